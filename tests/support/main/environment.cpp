@@ -1,0 +1,89 @@
+#include "tests/support/main/environment.h"
+
+#include <glog/logging.h>
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/base/message_loop.h"
+#include "platform/base/weak_callback.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds kPollInterval{5};
+
+fs::path home;
+
+class TemporaryHome : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    // Short, because a socket's path holds only 108 bytes.
+    char name[] = "/tmp/qv-XXXXXX";
+    PCHECK(mkdtemp(name));
+    home = name;
+    setenv("HOME", name, 1);
+    for (const auto& [variable, folder] : {std::pair{"XDG_DATA_HOME", "data"},
+                                           {"XDG_STATE_HOME", "state"},
+                                           {"XDG_CONFIG_HOME", "config"},
+                                           {"XDG_CACHE_HOME", "cache"},
+                                           {"XDG_RUNTIME_DIR", "run"}}) {
+      fs::create_directory(home / folder);
+      fs::permissions(home / folder, fs::perms::owner_all);
+      setenv(variable, (home / folder).c_str(), 1);
+    }
+  }
+
+  void OnTestEnd(const testing::TestInfo&) override {
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+  }
+};
+
+}  // namespace
+
+const fs::path& Home() {
+  return home;
+}
+
+fs::path BinFolder() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ostringstream content;
+  content << std::ifstream(path, std::ios::binary).rdbuf();
+  return content.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view content) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = nbase::Clock::now() + limit;
+  while (!condition()) {
+    if (nbase::Clock::now() >= deadline) return false;
+    bool waited = false;
+    if (auto* loop = nbase::MessageLoop::Current()) {
+      const nbase::WeakCallbackFlag scope;
+      loop->PostTask(scope.ToWeakCallback([&] { waited = true; }), kPollInterval);
+      loop->RunUntil([&] { return waited; });
+    }
+    if (!waited) std::this_thread::sleep_for(kPollInterval);
+  }
+  return true;
+}
+
+}  // namespace test
+
+int main(int argc, char** argv) {
+  testing::InitGoogleMock(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new test::TemporaryHome);
+  return RUN_ALL_TESTS();
+}

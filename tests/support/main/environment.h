@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace test {
+
+// Long enough for a loaded machine under the sanitizers; only a failing test waits it out.
+inline constexpr std::chrono::seconds kPatience{30};
+
+// The running test's own HOME, which holds its XDG folders and is removed when the test ends.
+const std::filesystem::path& Home();
+
+// The folder of the built programs.
+std::filesystem::path BinFolder();
+
+// Empty when the file cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+// Creates the parent folders too.
+void WriteFile(const std::filesystem::path& path, std::string_view content);
+
+// Waits for `condition`, running the calling thread's message loop if it has one. False when the
+// time ran out.
+[[nodiscard]] bool WaitFor(const std::function<bool()>& condition,
+                           std::chrono::milliseconds limit = kPatience);
+
+}  // namespace test
