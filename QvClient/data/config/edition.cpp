@@ -1,0 +1,51 @@
+#include "QvClient/data/config/edition.h"
+
+constexpr Edition kEditionA{
+    .id = EditionId::kA,
+    .program_word = "QvClient",
+    .display_name = u"Quorra",
+    .client_type = "win_zelk",
+    .theme_variant = "a",
+    .mutex_name = "QvClientAppGloabalMutex",
+    .pipe_name = "QV_VIDEO_PC_CLIENT",
+    .database_file = u"qvclient.db",
+    .temp_suffix = u".qvclient.tmp",
+    .download_folder = u"qvdownload",
+    .has_danmu = true,
+    .has_comments = true,
+    .has_recommendations = true,
+    .has_subtitles = true,
+    .has_qr_login = true,
+    .has_mixed_search = true,
+};
+
+constexpr Edition kEditionB{
+    .id = EditionId::kB,
+    .program_word = "JzClient",
+    .display_name = u"Zimbari",
+    .client_type = "win_jz",
+    .theme_variant = "b",
+    .mutex_name = "JzClientAppGloabalMutex",
+    .pipe_name = "JZ_TV_PLATFORM_PC_CLIENT",
+    .database_file = u"jzclient.db",
+    .temp_suffix = u".jzclient.tmp",
+    .download_folder = u"jzdownload",
+};
+
+namespace {
+
+const Edition* current_edition = &kEditionB;
+
+}  // namespace
+
+void SetEdition(const Edition& edition) {
+  current_edition = &edition;
+}
+
+const Edition& GetEdition() {
+  return *current_edition;
+}
+
+WString EditionName(WStringView tail) {
+  return nbase::Utf8ToWide(GetEdition().program_word).append(tail);
+}

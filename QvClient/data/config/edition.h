@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/text.h"
+
+enum class EditionId { kA, kB };
+
+// What tells the two editions apart: their names, codes and features.
+struct Edition {
+  EditionId id;
+
+  // Names the program and its folders, and begins its window, log and settings names.
+  std::string_view program_word;
+  WStringView display_name;
+  std::string_view client_type;
+  // Holds the skins and pictures that replace the shared ones.
+  std::string_view theme_variant;
+
+  std::string_view mutex_name;
+  std::string_view pipe_name;
+  WStringView database_file;
+  // Ends the name of a cache file that is still being written.
+  WStringView temp_suffix;
+  // The download folder's name on a data drive.
+  WStringView download_folder;
+
+  bool has_danmu;
+  bool has_comments;
+  bool has_recommendations;
+  bool has_subtitles;
+  bool has_qr_login;
+  bool has_mixed_search;
+};
+
+extern const Edition kEditionA;
+extern const Edition kEditionB;
+
+// Called first thing by the program, before any other thread runs. The edition is B until then.
+void SetEdition(const Edition& edition);
+
+// Any thread.
+const Edition& GetEdition();
+
+// The program word followed by `tail`, as in EditionName(u"MainFrame").
+WString EditionName(WStringView tail);
+
+// Picks the running edition's row of a table that only one feature needs, such as its metrics.
+template <typename T>
+T ByEdition(T a, T b) {
+  return GetEdition().id == EditionId::kA ? a : b;
+}
