@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/base/text.h"
+#include "utility/net/http_client.h"
+
+namespace utility::net {
+
+enum DownloadState {
+  DOWNLOAD_STATE_DOWNLOADING = 1,
+  DOWNLOAD_STATE_FAILED = 2,
+  DOWNLOAD_STATE_FINISHED = 3,
+};
+
+// The callback's answer, which is read only after a progress report.
+enum DownloadCallbackState {
+  DOWNLOAD_CALLBACK_CONTINUE = 0,
+  DOWNLOAD_CALLBACK_STOP = 1,
+  DOWNLOAD_CALLBACK_STOP_AND_DELETE = 2,
+};
+
+enum DownloadError : std::uint32_t {
+  // The file could not be opened or written.
+  DOWNLOAD_ERROR_PATH_NOT_FOUND = 3,
+  DOWNLOAD_ERROR_ACCESS_DENIED = 5,
+  DOWNLOAD_ERROR_WRITE_FAULT = 29,
+  DOWNLOAD_ERROR_FILE_IN_USE = 32,
+  DOWNLOAD_ERROR_DISK_FULL = 112,
+
+  DOWNLOAD_ERROR_TRANSFER = 16384,
+  DOWNLOAD_ERROR_BAD_STATUS = 16385,
+  // A redirect that names no target, or one more than is followed.
+  DOWNLOAD_ERROR_NO_LOCATION = 16386,
+  // The report's `content_length` is then the size of the whole resource.
+  DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE = 16387,
+  DOWNLOAD_ERROR_INCOMPLETE = 16388,
+  // With these three, the report's `http_status` is a TransferStage.
+  DOWNLOAD_ERROR_CONNECT = 16391,
+  DOWNLOAD_ERROR_READ_HEAD = 16392,
+  DOWNLOAD_ERROR_SEND = 16393,
+};
+
+// Runs on the downloading thread. `url` differs from `requested_url` after a redirect.
+// `content_length` and `downloaded` count from `offset`, which drops to 0 when the server ignored
+// the range and the file was started over.
+using DownloadCallback = std::function<DownloadCallbackState(
+    const std::string& url, const std::string& requested_url, const WString& file_path,
+    DownloadState state, std::int64_t offset, std::int64_t content_length, std::int64_t downloaded,
+    const std::string& etag, std::uint32_t error_code, int http_status)>;
+
+// Downloads one address into one file and blocks until that has ended; any number of threads may
+// call at once. A download is true only when the whole body is in the file, and a reply that is
+// refused leaves the file untouched. It fails promptly once its thread has been asked to stop.
+class CDownloadClient {
+ public:
+  // Starts a new file and follows up to ten redirects. `size` receives the bytes written.
+  bool Download(const std::string& url, const WString& file_path, std::int64_t& size,
+                const std::string& referer) const;
+
+  // Resumes at `offset`, which must be the size of the partial file, and follows one redirect.
+  // Unless the callback stops it, the download ends with exactly one report, finished or failed.
+  bool Download(const std::string& url, const WString& file_path, std::int64_t offset,
+                const DownloadCallback& callback, const std::string& referer) const;
+
+  // True when `url` answers 302; `location` then receives the target, if the reply names one.
+  bool Check302(const std::string& url, std::string& location) const;
+};
+
+}  // namespace utility::net

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "utility/service_config.h"
+
+// Once per process, before the first upload and after the last, while no other thread runs.
+void QiniuUpload_GlobalSetup();
+void QiniuUpload_GlobalCleanup();
+
+// The service's permission to store one file.
+struct UploadToken {
+  std::string token;
+  std::string fileKey;
+};
+
+// Reads the answer to "/qiniu/temporary/token?". An unusable one is logged after the name of
+// `caller`, with its token masked.
+std::optional<UploadToken> ParseUploadToken(std::string_view body, std::string_view caller);
+
+struct UploadResult {
+  static constexpr int kStored = 200;
+
+  // The storage's HTTP status, or libcurl's error (below 100) when there was no answer.
+  int code = 0;
+  std::string message;
+
+  std::string hash;
+  std::string key;
+  std::string persistentId;
+
+  bool stored() const { return code == kStored; }
+};
+
+// Stores the file at `local_path` (UTF-8) under `key` on the upload host of `service`, in up to
+// three attempts. Blocks the calling thread, unless that is asked to stop. The host's certificate
+// is always verified.
+UploadResult Qiniu_Io_PutFile(const std::string& token, const std::string& key,
+                              const std::string& local_path,
+                              const utility::ServiceConfig& service = utility::GetServiceConfig());
