@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// An open file, not inherited by started programs. After a failure, errno tells why. One thread
+// at a time.
+class File {
+ public:
+  enum class Mode {
+    kRead,    // The file must exist.
+    kWrite,   // Creates the file if needed; keeps its content and writes from the start.
+    kAppend,  // Creates the file if needed; writes at the end.
+  };
+
+  // Locks are advisory. They keep out every other locker, in this process too, and end with the
+  // File or the process.
+  enum class Lock {
+    kNone,
+    kExclusive,      // Open fails with EWOULDBLOCK while another holds the file.
+    kExclusiveWait,  // Open waits for its turn.
+  };
+
+  static std::optional<File> Open(const std::string& path, Mode mode, Lock lock = Lock::kExclusive);
+
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  // Fills `buffer` as far as the file reaches and answers the count; nothing on an error.
+  std::optional<std::size_t> Read(std::span<char> buffer);
+
+  // Everything from the current position on.
+  std::optional<std::string> ReadAll();
+
+  // True when every byte was written.
+  bool Write(std::string_view bytes);
+  bool Truncate();
+  bool SyncToDisk();
+
+  int descriptor() const { return descriptor_; }
+
+ private:
+  explicit File(int descriptor) : descriptor_(descriptor) {}
+
+  int descriptor_;
+};
+
+// Reads a whole file, whoever has it locked.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Gives `path` the new content, readable by the user alone, or leaves it as it was: the bytes go
+// to a sibling that is synced and then renamed. Fails while the file is locked.
+bool ReplaceFile(const std::string& path, std::string_view content);
+
+// Fails when `to` exists.
+bool MoveFile(const std::string& from, const std::string& to);
+
+// Deletes a file, or a link itself, unless somebody has it locked.
+bool DeleteUnlockedFile(const std::string& path);
+
+// The code by which a failed file operation is known to the download code and the service.
+inline constexpr std::uint32_t kErrorDiskFull = 112;
+std::uint32_t FileErrorCode(int error_number);
+
+}  // namespace os

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace os {
+
+// Milliseconds since the machine started. Unlike steady_clock it goes on counting during suspend,
+// so a server time carried forward by it is still right after waking.
+std::uint64_t GetTickCount64();
+
+}  // namespace os

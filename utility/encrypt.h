@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/text.h"
+
+// Digests, encodings and ciphers over byte strings. An empty result is the only sign of failure.
+// Any thread.
+namespace utility::encrypt {
+
+namespace md5 {
+
+// Upper-case hex with each group of four bytes reversed: ids and cache names depend on that.
+std::string GetMD5(std::string_view text);
+
+// Of a file's content: upper-case hex in the usual order.
+std::string GetMD5(const WString& path);
+
+}  // namespace md5
+
+namespace sha1 {
+
+// The raw digest; empty for an empty text.
+std::string GetSHA1(std::string_view text);
+
+}  // namespace sha1
+
+namespace etag {
+
+// The object store's hash of a file, but in the standard Base64 alphabet.
+std::string GetETag(const WString& path);
+
+}  // namespace etag
+
+namespace hmac {
+
+// The raw digest.
+std::string HMacSha256(std::string_view data, std::string_view key);
+
+}  // namespace hmac
+
+namespace base64 {
+
+std::string Base64Encode(std::string_view bytes);
+
+// Stops at the first character outside the alphabet.
+std::string Base64Decode(std::string_view text);
+
+}  // namespace base64
+
+namespace url {
+
+std::string UrlEncode(std::string_view text);
+
+// Also turns "+" into a blank.
+std::string UrlDecode(std::string_view text);
+
+}  // namespace url
+
+// CBC mode. The vector needs at least 16 bytes, and the fill is never checked.
+namespace aes {
+
+// PKCS#7 fill, with a key of 16, 24 or 32 bytes.
+std::string AESEncode(std::string_view data, std::string_view key, std::string_view iv);
+std::string AESDecode(std::string_view cipher_text, std::string_view key, std::string_view iv);
+
+// For the service's stream addresses: AES-128 with the first 16 bytes of the key.
+std::string PKCS5Decode(std::string_view cipher_text, std::string_view key, std::string_view iv);
+
+}  // namespace aes
+
+}  // namespace utility::encrypt
