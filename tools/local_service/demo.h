@@ -1,0 +1,46 @@
+#pragma once
+
+// The fixed points of the demo data, for tests to refer to. docs/local-service.md has the rest.
+
+#include <chrono>
+
+namespace local_service::demo {
+
+// Accounts, by phone number. Any other number of 11 digits registers a plain account.
+inline constexpr char kPlainPhone[] = "10000000001";
+inline constexpr char kVipPhone[] = "10000000002";
+inline constexpr char kLapsedPhone[] = "10000000003";
+inline constexpr char kLifetimePhone[] = "10000000004";
+
+// Dramas. The last row of the home channel holds these, in this order.
+inline constexpr int kFreeDrama = 1001;         // Short episodes, as MP4. Also the first banner.
+inline constexpr int kHlsDrama = 1016;          // Short episodes, as HLS.
+inline constexpr int kLongDrama = 1013;         // Free, long episodes; offers the 4K trial.
+inline constexpr int kVipDrama = 1025;          // For members, long episodes.
+inline constexpr int kPrerollDrama = 1037;      // Free, long episodes that open with a pre-roll.
+inline constexpr int kNoSubtitlesDrama = 1020;  // All others list three subtitle files.
+inline constexpr int kTrailerOnlyDrama = 1083;  // So is every upcoming drama.
+inline constexpr int kRefusedDrama = 1084;
+
+// Ids run on from kFreeDrama: first the released dramas, then the upcoming ones.
+inline constexpr int kReleasedDramas = 84;
+inline constexpr int kUpcomingDramas = 24;
+
+// An episode's "id", and in decimal its "sid". Episodes count from 1.
+constexpr int EpisodeId(int drama, int episode) {
+  return drama * 100 + episode;
+}
+
+inline constexpr std::chrono::seconds kShortLength{20};
+inline constexpr std::chrono::seconds kLongLength{330};
+inline constexpr std::chrono::seconds kPrerollLength{15};
+
+// Channels, by their "target".
+inline constexpr char kHomeChannel[] = "CHANNEL_INDEX";
+inline constexpr char kVipChannel[] = "CHANNEL_VIP";
+inline constexpr char kEmptyChannel[] = "CHANNEL_SHORTS";
+
+// The calendar, in days from today. Today's list needs two pages of 20.
+inline constexpr int kEmptyDay = 6;
+
+}  // namespace local_service::demo
