@@ -18,7 +18,7 @@ class CQvClientEnvManager {
  public:
   static constexpr int kStartCostNotMeasured = 9999;
 
-  static CQvClientEnvManager* GetInstance();
+  static CQvClientEnvManager& GetInstance();
 
   // Forgets all that an earlier run of the client in this process has set.
   void Reset();
