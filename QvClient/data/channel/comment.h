@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/text.h"
+
+namespace channel {
+
+struct CommentUserStruct {
+  std::int64_t id = 0;
+  std::int64_t createTime = 0;
+  std::int64_t updateTime = 0;
+  int sex = 0;
+  std::string loginName;
+  std::string nickName;
+  std::string mobile;
+  std::string birthday;
+  std::string headImgUrl;
+  std::string bgImgUrl;
+};
+
+struct CommentImageStruct {
+  std::string url;
+  WString localPath;  // The cached picture, once a box has fetched it.
+  float height = 0;
+  float width = 0;
+};
+
+// Times are milliseconds since 1970.
+struct CommentReplyStruct {
+  std::int64_t id = 0;
+  std::int64_t createTime = 0;
+  std::int64_t updateTime = 0;
+  std::int64_t authorId = 0;
+  std::string authorName;
+  std::string content;
+  bool liked = false;
+  int likeCount = 0;
+  int realLikeCount = 0;
+  int replyCount = 0;
+  std::string ipAddress;
+  std::string reply2UserName;
+  std::vector<CommentImageStruct> images;
+};
+
+// A comment has all that a reply has, and can be answered.
+struct CommentStruct : CommentReplyStruct {
+  std::string type;
+  std::int64_t typeId = 0;
+  float score = 0;
+  bool deleted = false;
+  std::string ip;
+  std::vector<CommentReplyStruct> replies;
+  CommentUserStruct author;
+  std::string msg;  // Why the service refused to post it.
+};
+
+struct CommentPageStruct {
+  int total = 0;
+  int currentPage = 0;
+  bool isEnd = false;
+  bool end = false;
+  std::vector<CommentStruct> content;
+};
+
+// One bar of the score histogram.
+struct CommentScoreLevelStruct {
+  int count = 0;
+  int level = 0;
+};
+
+struct CommentScoreStruct {
+  std::string qvScoreTitle;
+  std::string qvScoreSubTitle;
+  std::string qvScore;
+  std::string rewardDesc;
+  bool showScore = false;
+  std::vector<CommentScoreLevelStruct> levelUserCountDtos;
+};
+
+namespace comment_parser {
+
+CommentPageStruct ParseCommentPage(std::string_view body);
+CommentStruct ParseCommentDetailPage(std::string_view body);
+CommentScoreStruct ParseCommentScore(std::string_view body);
+
+// A refused comment or reply comes back empty but for its `msg`.
+CommentStruct ParseUploadedComment(std::string_view body);
+
+}  // namespace comment_parser
+}  // namespace channel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace channel {
+
+struct FavoriteAlbumStruct {
+  std::int64_t id = 0;  // The season's.
+  float score = 0;
+  bool finish = false;
+  bool isMovie = false;
+  bool favorite = false;
+  int episodeAllNum = 0;
+  int episodeNo = 0;
+  std::string title;
+  std::string cover;
+  std::string upInfo;
+  std::string brief;
+  std::string shortBrief;
+  std::string year;
+  std::string cat;
+  std::string area;
+  std::string status;
+  std::string cover3;
+  std::string feeMode;
+  std::string actor;
+  std::string dramaType;
+  std::string classify;
+  std::string alias;
+  std::string favoriteStatus;
+  std::string horizontalUrl;
+  std::string verticalUrl;
+};
+
+struct FavoritePageStruct {
+  int total = 0;
+  int currentPage = 0;
+  bool isEnd = false;
+  std::vector<FavoriteAlbumStruct> results;
+};
+
+namespace favorite_parser {
+
+// By drama id in decimal. A drama that is not listed is no favourite.
+std::map<std::string, bool> ParseFavoriteState(std::string_view body);
+
+FavoritePageStruct ParseFavoriteDramaList(std::string_view body);
+
+}  // namespace favorite_parser
+}  // namespace channel

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "QvClient/data/channel/album.h"
+
+namespace channel {
+
+// One entry of the navigation bar.
+struct ChannelNavigatorStruct {
+  ChannelNavigatorStruct() = default;
+  ChannelNavigatorStruct(int id, WString name, int groupFlag = 0)
+      : groupFlag(groupFlag), id(id), name(std::move(name)) {}
+
+  int groupFlag = 0;  // 1 for the entries that the client adds to the channel group itself.
+  int id = -1;
+  WString name;
+  std::string type;
+  std::string target;
+  std::string riskLevel;
+  bool isDefault = false;
+};
+
+struct VideoStruct {
+  int id = 0;
+  std::string videoDurationStr;
+  std::string videoPlayLink;
+};
+
+// One slide of the carousel.
+struct BannerAlbumStruct {
+  int id = 0;
+  WString name;
+  WString title;
+  std::string imgUrl;
+  std::string cover;
+  std::string targetUrl;
+  std::string type;
+  std::string redirectUrl;
+  std::string position;
+  WString filmSubtitle;
+  WString filmTitle;
+  float filmScore = 0;
+  VideoStruct relatedVideo;
+};
+
+struct BannerListStruct {
+  WString title;
+  std::vector<BannerAlbumStruct> banners;
+
+  bool IsEmpty() const { return banners.empty(); }
+};
+
+struct ChannelPageStruct {
+  int id = -1;  // Not from the service.
+  BannerListStruct bannerTop;
+  std::vector<SectionStruct> sections;
+};
+
+namespace navigator_parser {
+
+std::vector<ChannelNavigatorStruct> Parse(std::string_view body);
+
+}  // namespace navigator_parser
+
+namespace page_parser {
+
+ChannelPageStruct Parse(std::string_view body);
+
+// Unlike every other parser, throws a std::exception for JSON that is no envelope.
+std::vector<AlbumStruct> ParseSection(std::string_view body);
+
+}  // namespace page_parser
+}  // namespace channel

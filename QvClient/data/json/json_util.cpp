@@ -1,0 +1,51 @@
+#include "QvClient/data/json/json_util.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+namespace json_util {
+
+const Json& At(const Json& object, std::string_view key) {
+  const Json* member = object.as_object().if_contains(key);
+  if (!member) throw std::out_of_range("no key named " + std::string(key));
+  return *member;
+}
+
+float AsScore(const Json& json) {
+  if (json.is_number()) return As<float>(json);
+  if (!json.is_string() || json.get_string().empty()) return 0;
+  return TextToFloat(As<std::string>(json));
+}
+
+std::string AsYear(const Json& json) {
+  if (json.is_int64()) return std::to_string(As<int>(json));
+  return json.is_string() ? As<std::string>(json) : std::string();
+}
+
+float TextToFloat(const std::string& text) {
+  static const locale_t kPlainLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  char* end = nullptr;
+  errno = 0;
+  const float number = strtof_l(text.c_str(), &end, kPlainLocale);
+  if (end == text.c_str()) throw std::invalid_argument("invalid stof argument");
+  if (errno == ERANGE || !std::isfinite(number)) {
+    throw std::out_of_range("stof argument out of range");
+  }
+  return number;
+}
+
+int Truncate(double number) {
+  using Limits = std::numeric_limits<int>;
+  const double whole = std::trunc(number);
+  // Written so that NaN fails too.
+  if (!(whole >= Limits::min() && whole <= Limits::max())) {
+    throw std::out_of_range("number does not fit an integer");
+  }
+  return static_cast<int>(whole);
+}
+
+}  // namespace json_util

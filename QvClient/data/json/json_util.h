@@ -1,0 +1,66 @@
+#pragma once
+
+#include <boost/json/value.hpp>
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/base/text.h"
+
+// Exact conversions of JSON values. Whatever does not fit throws a std::exception. Any thread.
+namespace json_util {
+
+using Json = boost::json::value;
+
+// Reads every element of an array with `ReadElement`.
+template <auto ReadElement>
+auto ListOf(const Json& json) {
+  const boost::json::array& array = json.as_array();
+  std::vector<decltype(ReadElement(json))> list;
+  list.reserve(array.size());
+  for (const Json& element : array) list.push_back(ReadElement(element));
+  return list;
+}
+
+// A flag, a number, a text, or a list of these. An integer may be written 5.0 but not 5.5, and a
+// flag is never 0 or 1.
+template <typename T>
+T As(const Json& json) {
+  if constexpr (std::same_as<T, bool>) {
+    return json.as_bool();
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    return json.to_number<T>();
+  } else if constexpr (std::same_as<T, std::string>) {
+    return T(std::string_view(json.as_string()));
+  } else if constexpr (std::same_as<T, WString>) {
+    return nbase::Utf8ToWide(json.as_string());
+  } else {
+    return ListOf<As<typename T::value_type>>(json);
+  }
+}
+
+// An absent or null key gives zero, false or nothing, not the member's default.
+template <typename T>
+void GetValue(const boost::json::object& object, std::string_view key, T& member) {
+  const Json* json = object.if_contains(key);
+  member = json && !json->is_null() ? As<T>(*json) : T();
+}
+
+// The member `key` of an object, which must be there.
+const Json& At(const Json& object, std::string_view key);
+
+// A number, or a text that begins with one. An empty text or another kind gives 0.
+float AsScore(const Json& json);
+
+// A text, or an integer in decimal. Another kind gives an empty text.
+std::string AsYear(const Json& json);
+
+// The number that `text` begins with, whatever the process's locale.
+float TextToFloat(const std::string& text);
+
+// Drops the fraction.
+int Truncate(double number);
+
+}  // namespace json_util

@@ -1,0 +1,105 @@
+#include "QvClient/data/json/reply.h"
+
+#include <glog/logging.h>
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+
+#include "QvClient/data/json/envelope.h"
+
+namespace json_util {
+namespace {
+
+// Does nothing for a text that is not JSON.
+void VisitDocument(std::string_view text, const Visitor& visit) {
+  // The document is read once and dropped whole, so its nodes need no freeing one by one.
+  boost::json::monotonic_resource arena(text.size());
+  boost::json::error_code error;
+  const Json document = boost::json::parse(text, error, &arena);
+  if (!error) visit(document);
+}
+
+bool HasShape(const Json& json, Shape shape) {
+  switch (shape) {
+    case Shape::kAny:
+      return true;
+    case Shape::kNotNull:
+      return !json.is_null();
+    case Shape::kObject:
+      return json.is_object();
+    case Shape::kArray:
+      return json.is_array();
+  }
+  return false;
+}
+
+bool IsUsable(const Json& data, const ReplyRules& rules) {
+  if (!HasShape(data, rules.data)) return false;
+  if (rules.member.empty()) return true;
+  const Json* member = data.as_object().if_contains(rules.member);
+  return member && HasShape(*member, rules.member_shape);
+}
+
+void Complain(std::string_view parser, const Complaint& complaint, std::string_view body,
+              std::string_view msg = {}) {
+  using enum Complaint::Quote;
+  if (complaint.text.empty()) return;
+  LOG(ERROR) << parser << ' ' << complaint.text << (complaint.quote == kBody ? body : "")
+             << (complaint.quote == kMsg ? msg : "");
+}
+
+void OpenEnvelope(const Json& envelope, const ReplyRules& rules, std::string_view body,
+                  const Visitor& visit_data) {
+  if (As<std::string>(At(envelope, "code")) != kSuccessCode) {
+    const std::string msg = rules.refusal_has_msg ? As<std::string>(At(envelope, "msg")) : "";
+    Complain(rules.parser, rules.refusal, body, msg);
+  } else if (const Json& data = At(envelope, "data"); IsUsable(data, rules)) {
+    visit_data(data);
+  } else {
+    Complain(rules.parser, rules.bad_data, body);
+  }
+}
+
+}  // namespace
+
+void VisitReply(const ReplyRules& rules, std::string_view body, const Visitor& visit_data) {
+  try {
+    VisitDocument(body,
+                  [&](const Json& envelope) { OpenEnvelope(envelope, rules, body, visit_data); });
+  } catch (const std::exception& error) {
+    if (rules.on_exception == OnException::kThrow) throw;
+    if (rules.on_exception == OnException::kLog) LogException(rules.parser, error);
+  }
+}
+
+void VisitFile(std::string_view parser, std::string_view text, const Visitor& visit_document) {
+  try {
+    VisitDocument(text, visit_document);
+  } catch (const std::exception& error) {
+    LogException(parser, error);
+  }
+}
+
+void LogException(std::string_view parser, const std::exception& error) {
+  LOG(ERROR) << parser << " parse json exception: " << error.what();
+}
+
+std::optional<ResponseEnvelope> ParseEnvelope(std::string_view body) {
+  std::optional<ResponseEnvelope> envelope;
+  VisitDocument(body, [&](const Json& document) {
+    const auto text = [&](std::string_view key) -> std::optional<std::string> {
+      const Json* json = document.is_object() ? document.get_object().if_contains(key) : nullptr;
+      if (!json || !json->is_string()) return std::nullopt;
+      return As<std::string>(*json);
+    };
+    if (const auto code = text("code")) envelope = {*code, text("msg").value_or("")};
+  });
+  return envelope;
+}
+
+bool IsSuccessReply(std::string_view body) {
+  const std::optional<ResponseEnvelope> envelope = ParseEnvelope(body);
+  return envelope && envelope->Succeeded();
+}
+
+}  // namespace json_util

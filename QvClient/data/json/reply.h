@@ -1,0 +1,71 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "QvClient/data/json/json_util.h"
+
+// The steps that all parsers share. Whatever goes wrong, a parser answers its default result and
+// never a partly read one; a text that is not JSON at all is not even logged. Any thread.
+namespace json_util {
+
+// A log line: the parser's name, `text`, then a quotation from the reply.
+struct Complaint {
+  enum class Quote { kNothing, kBody, kMsg };
+
+  std::string_view text;  // Empty for no line at all.
+  Quote quote = Quote::kBody;
+};
+
+inline constexpr Complaint kFailed{"parse json failed: "};
+inline constexpr Complaint kFailedWithMsg{"parse json failed, msg=", Complaint::Quote::kMsg};
+inline constexpr Complaint kKeyFailed{"parse json key failed: "};
+inline constexpr Complaint kKeyDataFailed{"parse json key data failed: "};
+inline constexpr Complaint kKeyDataFailedBriefly{"parse json key data failed.",
+                                                 Complaint::Quote::kNothing};
+
+// What "data" must be before it is read.
+enum class Shape { kAny, kNotNull, kObject, kArray };
+
+enum class OnException { kLog, kIgnore, kThrow };
+
+// Where one endpoint's envelope departs from the usual.
+struct ReplyRules {
+  std::string_view parser;
+  Shape data = Shape::kAny;
+  // A member that the data object must have, and what that must be.
+  std::string_view member;
+  Shape member_shape = Shape::kAny;
+  Complaint bad_data;
+  // For a code other than "0000".
+  Complaint refusal = kFailed;
+  bool refusal_has_msg = true;
+  OnException on_exception = OnException::kLog;
+};
+
+using Visitor = std::function<void(const Json&)>;
+
+void VisitReply(const ReplyRules& rules, std::string_view body, const Visitor& visit_data);
+void VisitFile(std::string_view parser, std::string_view text, const Visitor& visit_document);
+
+void LogException(std::string_view parser, const std::exception& error);
+
+// What `read` makes of the "data" of a successful reply.
+template <typename Reader>
+auto ParseReply(const ReplyRules& rules, std::string_view body, Reader read) {
+  std::invoke_result_t<Reader, const Json&> result;
+  VisitReply(rules, body, [&](const Json& data) { result = read(data); });
+  return result;
+}
+
+// What `read` makes of a document that has no envelope.
+template <typename Reader>
+auto ParseFile(std::string_view parser, std::string_view text, Reader read) {
+  std::invoke_result_t<Reader, const Json&> result;
+  VisitFile(parser, text, [&](const Json& document) { result = read(document); });
+  return result;
+}
+
+}  // namespace json_util

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/text.h"
+
+namespace search {
+
+// How the user came by the keyword.
+enum class KeywordKind : int {
+  kHistory = 0,
+  kSuggestion = 1,
+  kMainSearchBox = 2,
+  kBannerSearchBox = 3,
+};
+
+struct SpecialTagStruct {
+  int id = 0;
+  WString name;
+};
+
+// One hit.
+struct SearchAlbumStruct {
+  std::int64_t id = 0;
+  WString title;  // The matching words stand between "<em>" and "</em>".
+  WString subtitle;
+  WString cat;
+  WString classify;
+  WString area;
+  std::string year;
+  WString description;
+  WString recommendInfo;
+  std::string cover;
+  std::string cover3;
+  std::string cornerMark;
+  std::vector<SpecialTagStruct> tag_special;
+  std::vector<std::string> tagList;
+  std::string searchAfter;  // The cursor of the page that follows this hit.
+  bool deleted = false;
+  bool isOperationRecommend = false;  // Not from the service.
+};
+
+struct VipActivityTipsStruct {
+  std::string activityType;
+  std::string tipsType;
+  std::string activityTipsTitle;
+  int vipDay = 0;
+};
+
+struct SearchResultStruct {
+  std::vector<SearchAlbumStruct> searchDramaList;
+  VipActivityTipsStruct activityTips;
+
+  // Set by the main window.
+  WString keyword;
+  KeywordKind keywordKind = KeywordKind::kHistory;
+};
+
+struct HotSearchItem {
+  int dramaId = 0;
+  int rank = 0;  // Set by the list that shows it.
+  std::string title;
+  std::string shortDesc;
+  std::string topDaysStr;
+  std::string firstThreeDaysStr;
+  std::string cover;
+  std::string sortValue;
+  std::string markType;
+  std::vector<std::string> specialTagList;
+};
+
+// A drama suggested while the user types.
+struct SearchLenovoItemStruct {
+  std::string id;
+  std::string title;
+  std::string cover;
+  std::string score;
+  std::string classify;
+  std::string year;
+  std::string cat;
+};
+
+struct SearchLenovoStruct {
+  std::vector<WString> searchTips;
+  std::vector<SearchLenovoItemStruct> seasonList;
+};
+
+namespace search_parser {
+
+SearchResultStruct ParseSearchResult(std::string_view body);
+std::vector<HotSearchItem> ParseHotSearchList(std::string_view body);
+SearchLenovoStruct ParseSearchLenovo(std::string_view body);
+
+}  // namespace search_parser
+}  // namespace search
