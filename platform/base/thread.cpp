@@ -62,6 +62,12 @@ bool ThreadManager::PostDelayedTask(int id, Task task, Milliseconds delay) {
   return true;
 }
 
+void ThreadManager::RequestStop(int id) {
+  std::lock_guard lock(Table().mutex);
+  const auto entry = Table().loops.find(id);
+  if (entry != Table().loops.end()) entry->second->RequestStop();
+}
+
 FrameworkThread::FrameworkThread(std::string name) : name_(std::move(name)) {}
 
 FrameworkThread::~FrameworkThread() {

@@ -23,6 +23,9 @@ class ThreadManager {
   // False, and the task is dropped, when no thread has that id.
   static bool PostTask(int id, Task task);
   static bool PostDelayedTask(int id, Task task, Milliseconds delay);
+
+  // Raises the stop mark of the thread that has that id, if any.
+  static void RequestStop(int id);
 };
 
 // A named thread that runs a message loop.

@@ -1,0 +1,120 @@
+// How requests travel, are cancelled and end. The requests are in data_center_requests.cpp, the
+// file transfers in data_center_files.cpp.
+
+#include "QvClient/data/http/data_center.h"
+
+#include <glog/logging.h>
+
+#include <future>
+#include <initializer_list>
+#include <memory>
+
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/http/api_request.h"
+#include "QvClient/data/http/domain_selection.h"
+#include "QvClient/data/http/worker.h"
+#include "utility/service_config.h"
+
+namespace {
+
+// These threads only fetch; nobody will look at the result any more.
+constexpr ThreadId kFetchingThreads[] = {
+    kThreadFile,         kThreadLargeFile,    kThreadVideoDownload, kThreadPosterImage1,
+    kThreadPosterImage2, kThreadPosterImage3, kThreadNetChannel,    kThreadMonitor};
+// These also carry the last watch history and usage events.
+constexpr ThreadId kSendingThreads[] = {kThreadNet, kThreadDefault};
+constexpr nbase::Milliseconds kSendingGrace{500};
+
+void WaitForQueuedTasks(ThreadId thread, nbase::Clock::time_point deadline) {
+  const auto reached = std::make_shared<std::promise<void>>();
+  const auto future = reached->get_future();
+  if (nbase::ThreadManager::PostTask(thread, [reached] { reached->set_value(); })) {
+    future.wait_until(deadline);
+  }
+}
+
+}  // namespace
+
+CDataCenter& CDataCenter::GetInstance() {
+  static CDataCenter instance;
+  return instance;
+}
+
+void CDataCenter::Shutdown() {
+  for (const ThreadId thread : kFetchingThreads) nbase::ThreadManager::RequestStop(thread);
+  const auto deadline = nbase::Clock::now() + kSendingGrace;
+  for (const ThreadId thread : kSendingThreads) {
+    WaitForQueuedTasks(thread, deadline);
+    nbase::ThreadManager::RequestStop(thread);
+  }
+  std::lock_guard lock(mutex_);
+  api_base_.clear();
+  open_tasks_.clear();
+}
+
+void CDataCenter::SelectDomain(std::function<void(bool found)> done) {
+  auto& env = CQvClientEnvManager::GetInstance();
+  const std::string last_used = env.GetSettings().domain;
+  const auto adopt = [=, this, &env](const std::optional<std::string>& base) {
+    if (base) {
+      std::lock_guard lock(mutex_);
+      api_base_ = *base;
+    }
+    if (base && *base != last_used) {
+      env.ChangeSettings([&](env::ClientSettingsStruct& settings) { settings.domain = *base; });
+    }
+    LOG_IF(ERROR, !base) << "CDataCenter::SelectDomain no API host answers.";
+    if (done) done(base.has_value());
+  };
+  api::RunOn(kThreadMonitor, std::bind_front(api::FindReachableBase, last_used), adopt);
+}
+
+std::string CDataCenter::GetApiBase() const {
+  std::lock_guard lock(mutex_);
+  return api_base_.empty() ? utility::GetServiceConfig().api_base : api_base_;
+}
+
+// A request is prepared on its worker: that reads files, and a signature should carry the time at
+// which it is sent, however long the queue was.
+utility::net::HttpResponse CDataCenter::Perform(const api::Request& request) const {
+  return api::Perform(api::Prepare(request, GetApiBase()));
+}
+
+void CDataCenter::Send(const api::Request& request, Completion done) {
+  api::RunOn(
+      request.endpoint.thread, [this, request] { return Perform(request).body; },
+      [done = std::move(done)](const std::string& body) {
+        if (done) done(body);
+      });
+}
+
+TaskToken CDataCenter::SendCancelable(const api::Request& request, TokenCompletion done) {
+  const TaskToken token = BeginTask();
+  Send(request, [this, token, done = std::move(done)](const std::string& body) {
+    if (EndTask(token) && done) done(token, body);
+  });
+  return token;
+}
+
+TaskToken CDataCenter::BeginTask() {
+  std::lock_guard lock(mutex_);
+  open_tasks_.insert(++last_token_);
+  return last_token_;
+}
+
+void CDataCenter::CancelTask(TaskToken token) {
+  std::lock_guard lock(mutex_);
+  open_tasks_.erase(token);
+}
+
+bool CDataCenter::IsTaskCanceled(TaskToken token) const {
+  std::lock_guard lock(mutex_);
+  return !open_tasks_.contains(token);
+}
+
+bool CDataCenter::EndTask(TaskToken token) {
+  std::lock_guard lock(mutex_);
+  const bool open = open_tasks_.erase(token) > 0;
+  LOG_IF(INFO, !open) << "CDataCenter::EndTask Task was canceled:" << token;
+  return open;
+}
