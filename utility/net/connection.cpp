@@ -1,0 +1,176 @@
+#include "utility/net/connection.h"
+
+#include <glog/logging.h>
+#include <openssl/x509v3.h>
+#include <poll.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/asio/write.hpp>
+#include <optional>
+#include <set>
+
+#include "platform/base/message_loop.h"
+#include "utility/net/transfer_error.h"
+#include "utility/service_config.h"
+
+namespace utility::net {
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using boost::system::error_code;
+using std::chrono::milliseconds;
+using Step = TransferError::Step;
+
+// How often a blocked operation looks at its thread's stop mark.
+constexpr milliseconds kStopCheckInterval{50};
+
+void ThrowIf(const error_code& error, Step step) {
+  if (error) throw TransferError(step, error.message());
+}
+
+// A socket whose blocking reads and writes give up. Asio's own ignore SO_RCVTIMEO and wait for
+// ever, and a timer around an asynchronous TLS write would count the time spent encrypting too.
+class TimedSocket {
+ public:
+  using lowest_layer_type = tcp::socket::lowest_layer_type;
+  using executor_type = tcp::socket::executor_type;
+
+  TimedSocket(asio::io_context& io, Timeouts timeouts)
+      : io_(io), socket_(io), timeouts_(timeouts) {}
+
+  lowest_layer_type& lowest_layer() { return socket_.lowest_layer(); }
+
+  void Connect(const tcp::resolver::results_type& endpoints) {
+    error_code result;
+    asio::async_connect(socket_, endpoints, [&](error_code error, const auto&) { result = error; });
+    while (!io_.stopped()) {
+      if (nbase::IsStopRequested()) ThrowIf(asio::error::operation_aborted, Step::kConnect);
+      io_.run_for(kStopCheckInterval);
+    }
+    ThrowIf(result, Step::kConnect);
+    socket_.set_option(tcp::no_delay(true), result);
+    if (!result) socket_.non_blocking(true, result);
+    ThrowIf(result, Step::kSetUp);
+  }
+
+  template <typename Buffers>
+  std::size_t read_some(const Buffers& buffers, error_code& error) {
+    return Await(POLLIN, timeouts_.receive, error,
+                 [&] { return socket_.read_some(buffers, error); });
+  }
+
+  template <typename Buffers>
+  std::size_t write_some(const Buffers& buffers, error_code& error) {
+    return Await(POLLOUT, timeouts_.send, error,
+                 [&] { return socket_.write_some(buffers, error); });
+  }
+
+ private:
+  std::size_t Await(short event, milliseconds timeout, error_code& error, auto attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = timeout.count() > 0 ? Clock::now() + timeout : Clock::time_point::max();
+    while (!nbase::IsStopRequested()) {
+      // Taken before the attempt, so that a thread that was not scheduled still gets a last one.
+      const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+      const std::size_t count = attempt();
+      if (error != asio::error::would_block) return count;
+      if (left.count() <= 0) {
+        error = asio::error::timed_out;
+        return 0;
+      }
+      pollfd waiter{.fd = socket_.native_handle(), .events = event};
+      poll(&waiter, 1, static_cast<int>(std::min(left, kStopCheckInterval).count()));
+    }
+    error = asio::error::operation_aborted;
+    return 0;
+  }
+
+  asio::io_context& io_;
+  tcp::socket socket_;
+  Timeouts timeouts_;
+};
+
+using TlsStream = asio::ssl::stream<TimedSocket&>;
+
+asio::ssl::context MakeTlsContext() {
+  asio::ssl::context context(asio::ssl::context::tlsv12_client);
+  context.set_options(asio::ssl::context::no_compression);
+  context.set_verify_mode(asio::ssl::verify_peer);
+  // The system's folder is searched on demand; parsing its bundle would cost more than a request.
+  SSL_CTX_set_default_verify_dir(context.native_handle());
+  // The crash reporter talks to the production hosts even under the test marker.
+  for (const auto& file : std::set{GetServiceConfig().ca_file, GetProductionServiceConfig().ca_file}) {
+    error_code error;
+    if (!file.empty()) context.load_verify_file(file, error);
+    LOG_IF(ERROR, error) << "MakeTlsContext cannot load " << file << ": " << error.message();
+  }
+  return context;
+}
+
+void Handshake(TlsStream& stream, const std::string& host) {
+  SSL* ssl = stream.native_handle();
+  // SSL_set1_host takes both names and numeric addresses.
+  if (!SSL_set_tlsext_host_name(ssl, host.c_str()) || !SSL_set1_host(ssl, host.c_str())) {
+    throw TransferError(Step::kSetUp, "unusable server name");
+  }
+  error_code error;
+  stream.handshake(TlsStream::client, error);
+  ThrowIf(error, Step::kSetUp);
+}
+
+}  // namespace
+
+struct Connection::Streams {
+  explicit Streams(Timeouts timeouts) : socket(io, timeouts) {}
+
+  asio::io_context io;
+  TimedSocket socket;
+  std::optional<TlsStream> tls;
+};
+
+Connection::Connection(const Endpoint& endpoint, Timeouts timeouts)
+    : streams_(std::make_unique<Streams>(timeouts)) {
+  // An empty host would resolve to this machine.
+  if (endpoint.host.empty()) ThrowIf(asio::error::host_not_found, Step::kSetUp);
+  error_code error;
+  const auto addresses = tcp::resolver(streams_->io)
+                             .resolve(endpoint.host, endpoint.port, tcp::resolver::flags(), error);
+  ThrowIf(error, Step::kSetUp);
+  streams_->socket.Connect(addresses);
+  if (endpoint.is_https) {
+    auto context = MakeTlsContext();  // The stream takes a reference count of its own.
+    Handshake(streams_->tls.emplace(streams_->socket, context), endpoint.host);
+  }
+}
+
+Connection::~Connection() {
+  error_code not_connected;
+  streams_->socket.lowest_layer().shutdown(tcp::socket::shutdown_both, not_connected);
+}
+
+void Connection::Write(std::string_view bytes) {
+  error_code error;
+  if (streams_->tls) {
+    asio::write(*streams_->tls, asio::buffer(bytes), error);
+  } else {
+    asio::write(streams_->socket, asio::buffer(bytes), error);
+  }
+  ThrowIf(error, Step::kSend);
+}
+
+std::size_t Connection::ReadSome(std::span<char> buffer) {
+  const asio::mutable_buffer target(buffer.data(), buffer.size());
+  error_code error;
+  const std::size_t count = streams_->tls ? streams_->tls->read_some(target, error)
+                                          : streams_->socket.read_some(target, error);
+  if (error == asio::error::eof) return 0;
+  ThrowIf(error, error == asio::ssl::error::stream_truncated ? Step::kCutShort : Step::kRead);
+  return count;
+}
+
+}  // namespace utility::net

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace utility::net {
+
+struct Endpoint {
+  bool is_https = false;
+  std::string host;
+  std::string port;
+};
+
+// How long one write or one read may stay blocked; 0 for no limit.
+struct Timeouts {
+  std::chrono::milliseconds send;
+  std::chrono::milliseconds receive;
+};
+
+// A blocking connection over TCP or verified TLS 1.2. Every operation throws TransferError on
+// failure, and also once the calling thread has been asked to stop.
+class Connection {
+ public:
+  Connection(const Endpoint& endpoint, Timeouts timeouts);
+  ~Connection();
+
+  void Write(std::string_view bytes);
+
+  // Waits for at least one byte. Returns 0 when the peer has closed in good order.
+  std::size_t ReadSome(std::span<char> buffer);
+
+ private:
+  struct Streams;
+  std::unique_ptr<Streams> streams_;
+};
+
+}  // namespace utility::net

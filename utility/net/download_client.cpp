@@ -1,0 +1,247 @@
+#include "utility/net/download_client.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <system_error>
+
+#include "utility/net/download_file.h"
+#include "utility/net/http_exchange.h"
+#include "utility/net/transfer_error.h"
+
+namespace utility::net {
+namespace {
+
+using namespace std::chrono_literals;
+using Step = TransferError::Step;
+
+constexpr Timeouts kTimeouts{.send = 2000ms, .receive = 3000ms};
+constexpr ResponseLimits kLimits{.head = 64 * 1024,
+                                 .body = std::numeric_limits<std::int64_t>::max()};
+constexpr std::int64_t kProgressStep = 200 * 1024;
+constexpr int kWholeFileRedirects = 10;
+constexpr int kResumableRedirects = 1;
+
+enum HttpStatus { kOk = 200, kPartialContent = 206, kFound = 302, kRangeNotSatisfiable = 416 };
+
+std::string LastValue(const ResponseHead& head, std::string_view name) {
+  const auto values = head.Values(name);
+  return values.empty() ? std::string() : values.back();
+}
+
+std::string Unquote(std::string text) {
+  if (text.starts_with('"')) text.erase(0, 1);
+  if (text.ends_with('"')) text.pop_back();
+  return text;
+}
+
+// "bytes <first>-<last>/<total>", where either side may be "*".
+struct ContentRange {
+  explicit ContentRange(const std::string& value) {
+    std::int64_t number = 0;
+    if (std::sscanf(value.c_str(), "bytes %18" SCNd64, &number) == 1) first = number;
+    if (std::sscanf(value.c_str(), "bytes%*[^/]/%18" SCNd64, &number) == 1) total = number;
+  }
+
+  std::optional<std::int64_t> first;
+  std::optional<std::int64_t> total;
+};
+
+DownloadError FileError(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return DOWNLOAD_ERROR_DISK_FULL;
+    case EWOULDBLOCK:
+      return DOWNLOAD_ERROR_FILE_IN_USE;
+    case ENOENT:
+    case ENOTDIR:
+      return DOWNLOAD_ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return DOWNLOAD_ERROR_ACCESS_DENIED;
+    default:
+      return DOWNLOAD_ERROR_WRITE_FAULT;
+  }
+}
+
+// One call of Download: what it was asked for, and what its next report says.
+class Transfer {
+ public:
+  Transfer(const std::string& url, const WString& file_path, std::int64_t offset,
+           const DownloadCallback& callback, const std::string& referer)
+      : requested_url_(url),
+        file_path_(file_path),
+        callback_(callback),
+        referer_(referer),
+        url_(url),
+        offset_(offset) {}
+
+  bool Run(int redirects_left) {
+    while (const auto exchange = Request()) {
+      const ResponseHead& head = exchange->head();
+      status_ = head.status;
+      if (!head.is_http || status_ != kFound) return Receive(*exchange);
+      const std::string location = LastValue(head, "Location");
+      if (location.empty() || redirects_left-- == 0) return Fail(DOWNLOAD_ERROR_NO_LOCATION);
+      url_ = location;
+    }
+    return false;
+  }
+
+  std::int64_t downloaded() const { return downloaded_; }
+
+ private:
+  // Null after a failure, which has been reported.
+  std::unique_ptr<HttpExchange> Request() {
+    Step failed_step = Step::kSetUp;
+    try {
+      if (auto request = HttpRequest::For(url_)) {
+        auto& fields = request->fields;
+        if (offset_ > 0) fields.emplace_back("Range", "bytes=" + std::to_string(offset_) + "-");
+        if (!referer_.empty()) fields.emplace_back("Referer", referer_);
+        return std::make_unique<HttpExchange>(*request, kTimeouts, kLimits);
+      }
+    } catch (const std::exception& error) {
+      if (const auto* failure = dynamic_cast<const TransferError*>(&error)) {
+        failed_step = failure->step();
+      }
+      if (failed_step == Step::kSetUp) std::cerr << "Error: " << error.what() << '\n';
+    }
+    FailBeforeReply(failed_step);
+    return nullptr;
+  }
+
+  void FailBeforeReply(Step step) {
+    if (step == Step::kSetUp || step == Step::kConnect) {
+      status_ = DOWNLOAD_STAGE_CONNECT;
+      Fail(DOWNLOAD_ERROR_CONNECT);
+    } else if (step == Step::kSend) {
+      status_ = DOWNLOAD_STAGE_SEND;
+      Fail(DOWNLOAD_ERROR_SEND);
+    } else {
+      status_ = DOWNLOAD_STAGE_READ;
+      Fail(DOWNLOAD_ERROR_READ_HEAD);
+    }
+  }
+
+  bool Receive(HttpExchange& exchange) {
+    const ResponseHead& head = exchange.head();
+    const ContentRange range(LastValue(head, "Content-Range"));
+    if (!IsAcceptable(head, range)) return Fail(DOWNLOAD_ERROR_BAD_STATUS);
+    etag_ = Unquote(LastValue(head, "ETag"));
+    if (status_ == kRangeNotSatisfiable) {
+      content_length_ = range.total.value_or(0);
+      return Fail(DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE);
+    }
+
+    content_length_ = static_cast<std::int64_t>(head.content_length.value_or(0));
+    try {
+      if (!StoreBody(exchange)) return false;
+    } catch (const TransferError& error) {
+      return Fail(error.step() == Step::kCutShort ? DOWNLOAD_ERROR_INCOMPLETE
+                                                  : DOWNLOAD_ERROR_TRANSFER);
+    } catch (const std::system_error& error) {
+      return Fail(FileError(error.code().value()));
+    }
+    if (status_ == kPartialContent && range.total && start() + downloaded_ != *range.total) {
+      return Fail(DOWNLOAD_ERROR_INCOMPLETE);
+    }
+    content_length_ = downloaded_;
+    Report(DOWNLOAD_STATE_FINISHED);
+    return true;
+  }
+
+  bool IsAcceptable(const ResponseHead& head, const ContentRange& range) const {
+    if (!head.is_http) return false;
+    // A range other than the one asked for would put its bytes in the wrong place.
+    if (status_ == kPartialContent) return range.first.value_or(start()) == start();
+    return status_ == kOk || status_ == kRangeNotSatisfiable;
+  }
+
+  // False when the callback stopped it. The file is closed before the last report is made.
+  bool StoreBody(HttpExchange& exchange) {
+    DownloadFile file(file_path_);
+    if (status_ == kOk || offset_ <= 0) {
+      file.Empty();
+      offset_ = 0;
+    }
+    std::int64_t reported = 0;
+    for (auto piece = exchange.ReadBody(); !piece.empty(); piece = exchange.ReadBody()) {
+      file.Append(piece, downloaded_);
+      if (downloaded_ - reported < kProgressStep) continue;
+      reported = downloaded_;
+      file.SyncIfDue();
+      const DownloadCallbackState answer = Report(DOWNLOAD_STATE_DOWNLOADING);
+      if (answer == DOWNLOAD_CALLBACK_STOP_AND_DELETE) file.Delete();
+      if (answer == DOWNLOAD_CALLBACK_STOP_AND_DELETE || answer == DOWNLOAD_CALLBACK_STOP) {
+        return false;
+      }
+    }
+    file.Sync();
+    return true;
+  }
+
+  std::int64_t start() const { return std::max<std::int64_t>(offset_, 0); }
+
+  DownloadCallbackState Report(DownloadState state, std::uint32_t error = 0) const {
+    if (!callback_) return DOWNLOAD_CALLBACK_CONTINUE;
+    return callback_(url_, requested_url_, file_path_, state, offset_, content_length_, downloaded_,
+                     etag_, error, status_);
+  }
+
+  bool Fail(DownloadError error) const {
+    Report(DOWNLOAD_STATE_FAILED, error);
+    return false;
+  }
+
+  const std::string requested_url_;
+  const WString file_path_;
+  const DownloadCallback& callback_;
+  const std::string referer_;
+
+  std::string url_;
+  std::int64_t offset_;
+  std::int64_t content_length_ = 0;
+  std::int64_t downloaded_ = 0;
+  std::string etag_;
+  int status_ = 0;
+};
+
+}  // namespace
+
+bool CDownloadClient::Download(const std::string& url, const WString& file_path, std::int64_t& size,
+                               const std::string& referer) const {
+  if (!HttpRequest::For(url)) return false;
+  const DownloadCallback no_callback;
+  Transfer transfer(url, file_path, 0, no_callback, referer);
+  const bool complete = transfer.Run(kWholeFileRedirects);
+  size = transfer.downloaded();
+  return complete;
+}
+
+bool CDownloadClient::Download(const std::string& url, const WString& file_path,
+                               std::int64_t offset, const DownloadCallback& callback,
+                               const std::string& referer) const {
+  return Transfer(url, file_path, offset, callback, referer).Run(kResumableRedirects);
+}
+
+bool CDownloadClient::Check302(const std::string& url, std::string& location) const {
+  const auto request = HttpRequest::For(url);
+  if (!request) return false;
+  try {
+    const HttpExchange exchange(*request, kTimeouts, kLimits);
+    if (!exchange.head().is_http || exchange.head().status != kFound) return false;
+    const auto locations = exchange.head().Values("Location");
+    if (!locations.empty()) location = locations.front();
+    return true;
+  } catch (const std::exception& error) {
+    std::cerr << "Error: " << error.what() << '\n';
+    return false;
+  }
+}
+
+}  // namespace utility::net

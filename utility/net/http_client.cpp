@@ -1,0 +1,100 @@
+#include "utility/net/http_client.h"
+
+#include <iostream>
+
+#include "utility/net/http_exchange.h"
+#include "utility/net/transfer_error.h"
+
+namespace utility::net {
+namespace {
+
+using Step = TransferError::Step;
+
+constexpr ResponseLimits kLimits{.head = 8 * 1024, .body = 8 * 1024 * 1024};
+
+struct Call {
+  const char* method;
+  const HeaderMap& headers;
+  std::optional<std::string_view> body;
+  int send_timeout_ms;
+  int recv_timeout_ms;
+  int http_version;
+};
+
+HttpResponse Exchange(HttpRequest request, const Call& call) {
+  request.method = call.method;
+  request.version = call.http_version;
+  request.fields.insert(request.fields.end(), call.headers.begin(), call.headers.end());
+  request.body = call.body;
+
+  using std::chrono::milliseconds;
+  HttpExchange exchange(
+      request, {milliseconds(call.send_timeout_ms), milliseconds(call.recv_timeout_ms)}, kLimits);
+  if (!exchange.head().is_http) throw TransferError(Step::kRead, "the reply is not HTTP");
+
+  HttpResponse response(exchange.head().status);
+  for (const auto& [name, value] : exchange.head().fields) response.headers[name] = value;
+  for (auto piece = exchange.ReadBody(); !piece.empty(); piece = exchange.ReadBody()) {
+    response.body += piece;
+  }
+  return response;
+}
+
+TransferStage StageOf(Step step) {
+  if (step == Step::kConnect) return DOWNLOAD_STAGE_CONNECT;
+  return step == Step::kSend ? DOWNLOAD_STAGE_SEND : DOWNLOAD_STAGE_READ;
+}
+
+HttpResponse Perform(const std::string& url, const Call& call) {
+  const auto request = HttpRequest::For(url);
+  if (!request) return {};
+  try {
+    return Exchange(*request, call);
+  } catch (const std::exception& error) {
+    // Only a TLS GET can tell its caller which step failed.
+    const auto* failure = dynamic_cast<const TransferError*>(&error);
+    if (failure && failure->step() != Step::kSetUp && request->endpoint.is_https &&
+        call.method == std::string_view("GET")) {
+      return HttpResponse(StageOf(failure->step()));
+    }
+    std::cerr << "Error: " << error.what() << '\n';
+    return {};
+  }
+}
+
+}  // namespace
+
+HttpResponse CHttpClient::Get(const std::string& url, const HeaderMap& headers, int /*reserved*/,
+                              int send_timeout_ms, int recv_timeout_ms, int http_version) const {
+  return Perform(url, {"GET", headers, {}, send_timeout_ms, recv_timeout_ms, http_version});
+}
+
+std::string CHttpClient::Post(const std::string& url, const HeaderMap& headers,
+                              const std::string& body, int /*reserved*/, int send_timeout_ms,
+                              int recv_timeout_ms, int http_version) const {
+  return Perform(url, {"POST", headers, body, send_timeout_ms, recv_timeout_ms, http_version}).body;
+}
+
+std::string CHttpClient::Delete(const std::string& url, const HeaderMap& headers, int /*reserved*/,
+                                int send_timeout_ms, int recv_timeout_ms, int http_version) const {
+  return Perform(url, {"DELETE", headers, {}, send_timeout_ms, recv_timeout_ms, http_version}).body;
+}
+
+bool CHttpClient::ParseUrl(const std::string& url, bool& is_https, std::string& host,
+                           std::string& port, std::string& target) {
+  constexpr std::string_view kSeparator = "://";
+  if (!url.starts_with("https://") && !url.starts_with("http://")) return false;
+  is_https = url.starts_with("https");
+  port = is_https ? "443" : "80";
+
+  const std::string rest = url.substr(url.find(kSeparator) + kSeparator.size());
+  const auto slash = rest.find('/');
+  if (slash == 0 || slash == std::string::npos) return false;
+  const auto colon = std::min(rest.find(':'), slash);
+  host = rest.substr(0, colon);
+  if (colon + 1 < slash) port = rest.substr(colon + 1, slash - colon - 1);
+  target = rest.substr(slash);
+  return true;
+}
+
+}  // namespace utility::net
