@@ -1,12 +1,14 @@
 #include "utility/net/download_client.h"
 
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
 #include <limits>
 #include <system_error>
 
-#include "utility/net/download_file.h"
+#include "platform/os/file.h"
 #include "utility/net/http_exchange.h"
 #include "utility/net/transfer_error.h"
 
@@ -14,12 +16,15 @@ namespace utility::net {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 using Step = TransferError::Step;
 
 constexpr Timeouts kTimeouts{.send = 2000ms, .receive = 3000ms};
 constexpr ResponseLimits kLimits{.head = 64 * 1024,
                                  .body = std::numeric_limits<std::int64_t>::max()};
 constexpr std::int64_t kProgressStep = 200 * 1024;
+// Waiting for the disk at every progress report would set the pace of a fast download.
+constexpr std::chrono::seconds kSyncInterval{1};
 constexpr int kWholeFileRedirects = 10;
 constexpr int kResumableRedirects = 1;
 
@@ -48,24 +53,12 @@ struct ContentRange {
   std::optional<std::int64_t> total;
 };
 
-DownloadError FileError(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      return DOWNLOAD_ERROR_DISK_FULL;
-    case EWOULDBLOCK:
-      return DOWNLOAD_ERROR_FILE_IN_USE;
-    case ENOENT:
-    case ENOTDIR:
-      return DOWNLOAD_ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return DOWNLOAD_ERROR_ACCESS_DENIED;
-    default:
-      return DOWNLOAD_ERROR_WRITE_FAULT;
-  }
+std::int64_t Size(const os::File& file) {
+  return lseek(file.descriptor(), 0, SEEK_END);
+}
+
+void CheckFile(bool succeeded) {
+  if (!succeeded) throw std::system_error(errno, std::generic_category());
 }
 
 // One call of Download: what it was asked for, and what its next report says.
@@ -145,7 +138,7 @@ class Transfer {
       return Fail(error.step() == Step::kCutShort ? DOWNLOAD_ERROR_INCOMPLETE
                                                   : DOWNLOAD_ERROR_TRANSFER);
     } catch (const std::system_error& error) {
-      return Fail(FileError(error.code().value()));
+      return Fail(os::FileErrorCode(error.code().value()));
     }
     if (status_ == kPartialContent && range.total && start() + downloaded_ != *range.total) {
       return Fail(DOWNLOAD_ERROR_INCOMPLETE);
@@ -164,25 +157,44 @@ class Transfer {
 
   // False when the callback stopped it. The file is closed before the last report is made.
   bool StoreBody(HttpExchange& exchange) {
-    DownloadFile file(file_path_);
+    const std::string path = nbase::WideToUtf8(file_path_);
+    auto file = os::File::Open(path, os::File::Mode::kAppend);
+    CheckFile(file.has_value());
     if (status_ == kOk || offset_ <= 0) {
-      file.Empty();
+      if (Size(*file) > 0) CheckFile(file->Truncate());
       offset_ = 0;
     }
+
     std::int64_t reported = 0;
+    last_sync_ = Clock::now();
     for (auto piece = exchange.ReadBody(); !piece.empty(); piece = exchange.ReadBody()) {
-      file.Append(piece, downloaded_);
+      Append(*file, piece);
       if (downloaded_ - reported < kProgressStep) continue;
       reported = downloaded_;
-      file.SyncIfDue();
+      if (Clock::now() - last_sync_ >= kSyncInterval) Sync(*file);
       const DownloadCallbackState answer = Report(DOWNLOAD_STATE_DOWNLOADING);
-      if (answer == DOWNLOAD_CALLBACK_STOP_AND_DELETE) file.Delete();
+      if (answer == DOWNLOAD_CALLBACK_STOP_AND_DELETE) unlink(path.c_str());
       if (answer == DOWNLOAD_CALLBACK_STOP_AND_DELETE || answer == DOWNLOAD_CALLBACK_STOP) {
         return false;
       }
     }
-    file.Sync();
+    Sync(*file);
     return true;
+  }
+
+  void Append(os::File& file, std::string_view piece) {
+    if (!file.Write(piece)) {
+      const int error = errno;
+      // Some of the piece may have been stored.
+      downloaded_ = std::max(downloaded_, Size(file) - offset_);
+      throw std::system_error(error, std::generic_category());
+    }
+    downloaded_ += std::ssize(piece);
+  }
+
+  void Sync(os::File& file) {
+    CheckFile(file.SyncToDisk());
+    last_sync_ = Clock::now();
   }
 
   std::int64_t start() const { return std::max<std::int64_t>(offset_, 0); }
@@ -193,7 +205,7 @@ class Transfer {
                      etag_, error, status_);
   }
 
-  bool Fail(DownloadError error) const {
+  bool Fail(std::uint32_t error) const {
     Report(DOWNLOAD_STATE_FAILED, error);
     return false;
   }
@@ -209,6 +221,7 @@ class Transfer {
   std::int64_t downloaded_ = 0;
   std::string etag_;
   int status_ = 0;
+  Clock::time_point last_sync_;
 };
 
 }  // namespace

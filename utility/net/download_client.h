@@ -22,14 +22,8 @@ enum DownloadCallbackState {
   DOWNLOAD_CALLBACK_STOP_AND_DELETE = 2,
 };
 
+// A failure of the file is reported with its os::FileErrorCode instead, such as os::kErrorDiskFull.
 enum DownloadError : std::uint32_t {
-  // The file could not be opened or written.
-  DOWNLOAD_ERROR_PATH_NOT_FOUND = 3,
-  DOWNLOAD_ERROR_ACCESS_DENIED = 5,
-  DOWNLOAD_ERROR_WRITE_FAULT = 29,
-  DOWNLOAD_ERROR_FILE_IN_USE = 32,
-  DOWNLOAD_ERROR_DISK_FULL = 112,
-
   DOWNLOAD_ERROR_TRANSFER = 16384,
   DOWNLOAD_ERROR_BAD_STATUS = 16385,
   // A redirect that names no target, or one more than is followed.
