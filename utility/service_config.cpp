@@ -86,8 +86,8 @@ ServiceConfig Load(bool with_test_overrides) {
   } catch (const std::runtime_error& error) {
     static std::atomic<unsigned> failures;
     if (failures++ % kFailuresPerLogLine == 0) {
-LOG(ERROR) << "GetServiceConfig cannot use " << path << ": " << error.what();
-}
+      LOG(ERROR) << "GetServiceConfig cannot use " << path << ": " << error.what();
+    }
     return {};
   }
 }

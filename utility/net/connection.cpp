@@ -104,7 +104,8 @@ asio::ssl::context MakeTlsContext() {
   // The system's folder is searched on demand; parsing its bundle would cost more than a request.
   SSL_CTX_set_default_verify_dir(context.native_handle());
   // The crash reporter talks to the production hosts even under the test marker.
-  for (const auto& file : std::set{GetServiceConfig().ca_file, GetProductionServiceConfig().ca_file}) {
+  for (const auto& file :
+       std::set{GetServiceConfig().ca_file, GetProductionServiceConfig().ca_file}) {
     error_code error;
     if (!file.empty()) context.load_verify_file(file, error);
     LOG_IF(ERROR, error) << "MakeTlsContext cannot load " << file << ": " << error.message();

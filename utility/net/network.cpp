@@ -16,7 +16,8 @@ using os::AdapterKind;
 bool IsServiceOnLoopback() {
   bool is_https = false;
   std::string host, port, target;
-  if (!net::CHttpClient::ParseUrl(GetServiceConfig().api_base + "/", is_https, host, port, target)) {
+  if (!net::CHttpClient::ParseUrl(GetServiceConfig().api_base + "/", is_https, host, port,
+                                  target)) {
     return false;
   }
   in_addr address{};

@@ -32,7 +32,8 @@ std::optional<UploadToken> ParseUploadToken(std::string_view body, std::string_v
     if (!data->is_object()) return reject("null data", body);
     UploadToken grant{.token = std::string(data->at("token").as_string()),
                       .fileKey = std::string(data->at("fileKey").as_string())};
-    if (grant.token.empty() || grant.fileKey.empty()) return reject("empty token or file key", body);
+    if (grant.token.empty() || grant.fileKey.empty())
+      return reject("empty token or file key", body);
     return grant;
   } catch (const std::exception& exception) {
     return reject("exception", exception.what());

@@ -54,7 +54,8 @@ class Peer {
                             .target = message.target(),
                             .body = message.body(),
                             .head = received.substr(0, received.find("\r\n\r\n") + 4)};
-    for (const auto& field : message) request.fields.emplace_back(field.name_string(), field.value());
+    for (const auto& field : message)
+      request.fields.emplace_back(field.name_string(), field.value());
     return request;
   }
 
