@@ -10,7 +10,10 @@
 // Any thread.
 namespace utility::system {
 
-// Whether the marker "QV_DEBUG" or "QV_TEST" lies in the application-data folder right now.
+inline constexpr WStringView kDebugMarker = u"QV_DEBUG";  // A crash starts no reporter.
+inline constexpr WStringView kTestMarker = u"QV_TEST";    // The service's test hosts are used.
+
+// Whether a file or folder of the marker's name lies in the application-data folder right now.
 bool IsDebug();
 bool IsTest();
 

@@ -29,6 +29,9 @@ class File {
 
   static std::optional<File> Open(const std::string& path, Mode mode, Lock lock = Lock::kExclusive);
 
+  // Creates a file for the user alone, replacing the "XXXXXX" that ends `path` to make it new.
+  static std::optional<File> CreateUnique(std::string& path);
+
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
   ~File();

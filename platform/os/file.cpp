@@ -1,0 +1,167 @@
+#include "platform/os/file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace os {
+namespace {
+
+constexpr std::uint32_t kErrorFileNotFound = 2;
+constexpr std::uint32_t kErrorPathNotFound = 3;
+constexpr std::uint32_t kErrorAccessDenied = 5;
+constexpr std::uint32_t kErrorGeneralFailure = 31;
+constexpr std::uint32_t kErrorSharingViolation = 32;
+
+int OpenFlags(File::Mode mode) {
+  // Without O_NONBLOCK, opening a named pipe would wait for its other end.
+  if (mode == File::Mode::kRead) return O_RDONLY | O_NONBLOCK;
+  return O_WRONLY | O_CREAT | (mode == File::Mode::kAppend ? O_APPEND : 0);
+}
+
+}  // namespace
+
+std::optional<File> File::Open(const std::string& path, Mode mode, Lock lock) {
+  const int descriptor = TEMP_FAILURE_RETRY(open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666));
+  if (descriptor < 0) return std::nullopt;
+  File file(descriptor);
+  if (lock == Lock::kNone) return file;
+  const int operation = lock == Lock::kExclusive ? LOCK_EX | LOCK_NB : LOCK_EX;
+  // Any other error means a file system without locks, which must stay usable.
+  if (TEMP_FAILURE_RETRY(flock(descriptor, operation)) != 0 && errno == EWOULDBLOCK) {
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::optional<File> File::CreateUnique(std::string& path) {
+  const int descriptor = mkostemp(path.data(), O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  return File(descriptor);
+}
+
+File::File(File&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  std::swap(descriptor_, other.descriptor_);
+  return *this;
+}
+
+File::~File() {
+  if (descriptor_ < 0) return;
+  const int error = errno;
+  // Closing alone would leave the lock with a child that is between fork and exec.
+  flock(descriptor_, LOCK_UN);
+  close(descriptor_);
+  errno = error;
+}
+
+std::optional<std::size_t> File::Read(std::span<char> buffer) {
+  std::size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t count =
+        TEMP_FAILURE_RETRY(read(descriptor_, buffer.data() + filled, buffer.size() - filled));
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    filled += count;
+  }
+  return filled;
+}
+
+std::optional<std::string> File::ReadAll() {
+  std::string content;
+  std::array<char, 16 * 1024> buffer;
+  while (const auto count = Read(buffer)) {
+    content.append(buffer.data(), *count);
+    if (*count < buffer.size()) return content;
+  }
+  return std::nullopt;
+}
+
+bool File::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = TEMP_FAILURE_RETRY(write(descriptor_, bytes.data(), bytes.size()));
+    if (count < 0) return false;
+    bytes.remove_prefix(count);
+  }
+  return true;
+}
+
+bool File::Truncate() {
+  return ftruncate(descriptor_, 0) == 0 && lseek(descriptor_, 0, SEEK_SET) == 0;
+}
+
+bool File::SyncToDisk() {
+  return fdatasync(descriptor_) == 0;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  auto file = File::Open(path, File::Mode::kRead, File::Lock::kNone);
+  return file ? file->ReadAll() : std::nullopt;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view content) {
+  const auto old_file = File::Open(path, File::Mode::kRead);
+  if (!old_file && errno != ENOENT) return false;
+
+  // Not derived from the target's name, which may already be as long as a name can be.
+  std::string sibling = path.substr(0, path.rfind('/') + 1) + ".saving-XXXXXX";
+  auto file = File::CreateUnique(sibling);
+  if (!file) return false;
+  if (file->Write(content) && file->SyncToDisk() && rename(sibling.c_str(), path.c_str()) == 0) {
+    return true;
+  }
+  const int error = errno;
+  unlink(sibling.c_str());
+  errno = error;
+  return false;
+}
+
+bool MoveFile(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  // Some network and FUSE file systems do not know the flag.
+  if (access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool DeleteUnlockedFile(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode)) return unlink(path.c_str()) == 0;
+  const auto held = File::Open(path, File::Mode::kRead);
+  return (held || errno != EWOULDBLOCK) && unlink(path.c_str()) == 0;
+}
+
+std::uint32_t FileErrorCode(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+    case EDQUOT:
+      return kErrorDiskFull;
+    case ENOENT:
+      return kErrorFileNotFound;
+    case ENOTDIR:
+      return kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return kErrorAccessDenied;
+    case EWOULDBLOCK:
+      return kErrorSharingViolation;
+    default:
+      return kErrorGeneralFailure;
+  }
+}
+
+}  // namespace os

@@ -1,0 +1,40 @@
+#include "platform/os/picture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include "platform/os/file.h"
+
+namespace os {
+namespace {
+
+QImage Decode(const std::string& path) {
+  QImageReader reader(QString::fromStdString(path));
+  reader.setDecideFormatFromContent(true);
+  // Drawing these needs fonts, and so a display; an error page may pass for one, too.
+  const QByteArray format = reader.format();
+  if (format.startsWith("svg") || format == "pdf") return {};
+  return reader.read();
+}
+
+}  // namespace
+
+bool IsDecodablePicture(const std::string& path) {
+  return !Decode(path).isNull();
+}
+
+bool ResizePictureToPng(const std::string& source, const std::string& target, int width,
+                        int height) {
+  if (width <= 0 || height <= 0) return false;
+  const QImage picture = Decode(source);
+  if (picture.isNull()) return false;
+  const QImage resized =
+      picture.convertToFormat(QImage::Format_ARGB32)
+          .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QBuffer png;
+  return resized.save(&png, "PNG") &&
+         ReplaceFile(target, std::string_view(png.data().constData(), png.data().size()));
+}
+
+}  // namespace os
