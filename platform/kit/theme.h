@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+// GUI thread, while a Kit runs.
+namespace ui {
+
+// 0xAARRGGBB.
+using Color = std::uint32_t;
+
+// Reads "#AARRGGBB", "0xAARRGGBB", "#RRGGBB", a colour of the theme, or "whiteNN" and "blackNN" for
+// NN percent opacity. An empty text is transparent; so is an unknown name, which is logged.
+Color ParseColor(std::string_view text);
+
+// Where a skin or picture of the theme is: the edition's own file before the shared one, and the
+// SVG drawing of the same stem before a ".png" or ".gif". An absolute path stands for itself.
+std::filesystem::path ResolveThemeFile(std::string_view name);
+
+}  // namespace ui
