@@ -9,12 +9,21 @@
 namespace os {
 namespace {
 
+// The decoder would paint the missing part of such a file grey and report success.
+bool IsCutJpeg(const std::string& path) {
+  constexpr std::string_view kStartOfScan = "\xFF\xDA";
+  constexpr std::string_view kEndOfImage = "\xFF\xD9";
+  const std::string bytes = ReadWholeFile(path).value_or("");
+  return bytes.find(kEndOfImage, bytes.rfind(kStartOfScan)) == std::string::npos;
+}
+
 QImage Decode(const std::string& path) {
   QImageReader reader(QString::fromStdString(path));
   reader.setDecideFormatFromContent(true);
   // Drawing these needs fonts, and so a display; an error page may pass for one, too.
   const QByteArray format = reader.format();
   if (format.startsWith("svg") || format == "pdf") return {};
+  if (format == "jpeg" && IsCutJpeg(path)) return {};
   return reader.read();
 }
 

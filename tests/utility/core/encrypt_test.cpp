@@ -1,0 +1,98 @@
+#include "utility/encrypt.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/os/file.h"
+#include "tests/support/main/environment.h"
+
+namespace utility::encrypt {
+namespace {
+
+using base64::Base64Decode;
+using base64::Base64Encode;
+
+const std::string kKey = "0123456789abcdefghijklmnopqrstuv";
+const std::string kShortKey = kKey.substr(0, 16);
+const std::string kIv = "fedcba9876543210";
+
+WString FileHolding(std::string_view content) {
+  test::WriteFile(test::Home() / "file", content);
+  return (test::Home() / "file").u16string();
+}
+
+TEST(Digests, AgreeWithPublishedVectors) {
+  EXPECT_EQ(md5::GetMD5("abc"), "98500190B04FD23C7D3F96D6727FE128");
+  EXPECT_EQ(md5::GetMD5(FileHolding("abc")), "900150983CD24FB0D6963F7D28E17F72");
+  EXPECT_EQ(Base64Encode(sha1::GetSHA1("abc")), "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");
+  EXPECT_EQ(sha1::GetSHA1(""), "");
+  // RFC 4231, case 2.
+  EXPECT_EQ(Base64Encode(hmac::HMacSha256("what do ya want for nothing?", "Jefe")),
+            "W9zBRr9gdU5qBCQmCJV1x1oAPwidJzmDnexYuWTsOEM=");
+  EXPECT_EQ(Base64Encode(hmac::HMacSha256({}, {})), "thNnmggU2ex3L5XXeMNfxf8Wl8STcVZTxscSFEKSxa0=");
+}
+
+TEST(Digests, OfFilesAroundTheBlockSize) {
+  constexpr std::size_t kBlock = 4 * 1024 * 1024;
+  EXPECT_EQ(etag::GetETag(FileHolding("")), "Fto5o-5ea0sNMlW_75VgGJCv2AcJ");
+  EXPECT_EQ(etag::GetETag(FileHolding("abc")), "FqmZPjZHBoFquj4lcXhQwmyc0Nid");
+  EXPECT_EQ(etag::GetETag(FileHolding(std::string(kBlock, 'x'))), "Fkk5OW5+chpF3A0VKM4zZIOjd06h");
+  const WString two_blocks = FileHolding(std::string(kBlock + 1, 'x'));
+  EXPECT_EQ(etag::GetETag(two_blocks), "lpjo84MHk/xWLfYFddxpcNLmxdDB");
+  EXPECT_EQ(md5::GetMD5(two_blocks), "C37E28FDAFDB7319C5822431121BF043");
+}
+
+TEST(Digests, OfAMissingUnreadableOrLockedFileAreEmpty) {
+  const WString locked = FileHolding("abc");
+  const auto holder = os::File::Open(test::Home() / "file", os::File::Mode::kRead);
+  for (const WString& path : {locked + u".missing", test::Home().u16string(), locked}) {
+    EXPECT_EQ(md5::GetMD5(path), "");
+    EXPECT_EQ(etag::GetETag(path), "");
+  }
+}
+
+TEST(Base64, RoundTripsAndStopsAtAForeignCharacter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foobar", "Zm9vYmFy"}, {{"\xFB\xFF\0", 3}, "+/8A"}};
+  for (const auto& [bytes, text] : cases) {
+    EXPECT_EQ(Base64Encode(bytes), text);
+    EXPECT_EQ(Base64Decode(text), bytes);
+  }
+  EXPECT_EQ(Base64Decode("Zm9v\nYmFy"), "foo");
+  EXPECT_EQ(Base64Decode("Zm9vY"), "foo");
+  EXPECT_EQ(Base64Decode("Zm9vYg"), "foob");
+}
+
+TEST(Url, EncodesBytesAndPassesMalformedEscapes) {
+  EXPECT_EQ(url::UrlEncode("a b+~*'()-_.!/剧"), "a%20b%2B~*'()-_.!%2F%E5%89%A7");
+  EXPECT_EQ(url::UrlDecode("%e5%89%A7+%2B%zz%-1%1x%41%4"), "剧 +%zz%-1%1xA%4");
+}
+
+TEST(Aes, AgreesWithTheOpensslTool) {
+  const std::pair<std::size_t, const char*> cases[] = {
+      {16, "Nsuiisa/4UmRVVfGejSdkbUOBGdWvNFk2c+p38Z1nHQ="},
+      {24, "bc7MNeAL53gPQqkcXY3SOImvHBwiC9/Qq1MeW/QcQEs="},
+      {32, "WEMyQpzHtPV1leOKOnRVTEaRb03GEAZTuHUTwq5gyHo="}};
+  for (const auto& [key_size, cipher_text] : cases) {
+    const std::string key = kKey.substr(0, key_size);
+    EXPECT_EQ(Base64Encode(aes::AESEncode("sixteen byte msg", key, kIv + "more")), cipher_text);
+    EXPECT_EQ(aes::AESDecode(Base64Decode(cipher_text) + "tail", key, kIv), "sixteen byte msg");
+  }
+  EXPECT_EQ(aes::PKCS5Decode(Base64Decode(cases[0].second), kKey, kIv), "sixteen byte msg");
+}
+
+TEST(Aes, RefusesBadKeysVectorsAndLengths) {
+  const std::string block = aes::AESEncode("text", kShortKey, kIv);
+  EXPECT_EQ(aes::AESEncode("text", kKey.substr(0, 20), kIv), "");
+  EXPECT_EQ(aes::AESEncode("text", kKey, kIv.substr(1)), "");
+  EXPECT_EQ(aes::AESDecode(block.substr(1), kShortKey, kIv), "");
+  EXPECT_EQ(aes::PKCS5Decode(block, kKey.substr(0, 15), kIv), "");
+}
+
+TEST(Aes, TheTwoDecodersDifferOnAnImpossibleFill) {
+  const std::string unfilled = aes::AESEncode("sixteen byte msg", kShortKey, kIv).substr(0, 16);
+  EXPECT_EQ(aes::AESDecode(unfilled, kShortKey, kIv), "sixteen byte msg");
+  EXPECT_EQ(aes::PKCS5Decode(unfilled, kShortKey, kIv), "");
+}
+
+}  // namespace
+}  // namespace utility::encrypt
