@@ -19,7 +19,7 @@ volatile bool go_on = true;
 }
 
 [[gnu::noipa, gnu::no_sanitize("address", "undefined")]] void CrashBy(std::string_view way) {
-  int* volatile nowhere = nullptr;
+  volatile int* volatile nowhere = nullptr;
   void (*volatile no_function)() = nullptr;
   if (way == "write") *nowhere = 1;
   if (way == "call") no_function();
