@@ -1,0 +1,63 @@
+#include "utility/net/url.h"
+
+#include <gtest/gtest.h>
+
+#include "utility/net/http_client.h"
+
+namespace utility::url {
+namespace {
+
+TEST(UrlTest, SplitsAddresses) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://h:8443/a?b=1#c", "tls h 8443 /a?b=1#c"},
+      {"https://h:/", "tls h 443 /"},
+      {"http://h/a:b?u=https://x/", "plain h 80 /a:b?u=https://x/"},
+      {"h/a", "refused"},
+      {"HTTPS://h/", "refused"},
+      {"ftp://h/", "refused"},
+      {"http://", "refused"},
+      {"http:///a", "refused"},
+      {"http://h", "refused"},
+  };
+  for (const auto& [url, expected] : cases) {
+    bool tls = false;
+    std::string host, port, target;
+    const bool split = net::CHttpClient::ParseUrl(url, tls, host, port, target);
+    EXPECT_EQ(split ? (tls ? "tls " : "plain ") + host + ' ' + port + ' ' + target : "refused",
+              expected)
+        << url;
+  }
+}
+
+TEST(UrlTest, AppendsParametersUnencodedAfterAnAmpersand) {
+  for (auto [url, expected] : {std::pair<std::string, std::string>{"/p", "/p?&a=&b=x &y"},
+                               {"/p?", "/p?&a=&b=x &y"},
+                               {"/p?z=1", "/p?z=1&a=&b=x &y"}}) {
+    UrlAppendParams(url, {{"b", "x &y"}, {"a", ""}});
+    EXPECT_EQ(url, expected);
+  }
+}
+
+TEST(UrlTest, BuildsTheSignedText) {
+  EXPECT_EQ(ExtractSignSource("https://h/app/drama/page?z=9", "GET",
+                              {{"t", "99"}, {"ct", "C1"}, {"cv", "V1"}, {"aliId", "A1"}},
+                              {{"quality", "HD"}, {"dramaId", "7"}, {"hsdrOpen", ""}}),
+            "GET\naliId:A1\nct:C1\ncv:V1\nt:99\n/app/drama/page?dramaId=7&hsdrOpen&quality=HD");
+  EXPECT_EQ(ExtractSignSource("https://h/p", "POST", {}, {}), "POST\n/p");
+  EXPECT_EQ(ExtractSignSource("https://h?q/p?r", "GET", {}, {}), "GET\n/p?r");
+  EXPECT_EQ(ExtractSignSource("https://h", "GET", {}, {}), "");
+  EXPECT_EQ(ExtractSignSource("/p", "GET", {}, {}), "");
+}
+
+TEST(UrlTest, ParsesInAppLinks) {
+  ParamMap params{{"kept", "1"}};
+  EXPECT_EQ(ParseZELKJump("zelkjump://video", params), "video");
+  EXPECT_EQ(ParseZELKJump("ZELKJUMP://video?a=1", params), "");
+  EXPECT_EQ(
+      ParseZELKJump("see?n=1 zelkjump://season?seasonId=12&x&&y=&u=a%20=b&seasonId=13", params),
+      "season");
+  EXPECT_EQ(params, (ParamMap{{"kept", "1"}, {"seasonId", "13"}, {"y", ""}, {"u", "a%20=b"}}));
+}
+
+}  // namespace
+}  // namespace utility::url
