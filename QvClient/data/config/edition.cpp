@@ -1,5 +1,7 @@
 #include "QvClient/data/config/edition.h"
 
+#include "platform/os/folders.h"
+
 constexpr Edition kEditionA{
     .id = EditionId::kA,
     .program_word = "QvClient",
@@ -10,7 +12,6 @@ constexpr Edition kEditionA{
     .pipe_name = "QV_VIDEO_PC_CLIENT",
     .database_file = u"qvclient.db",
     .temp_suffix = u".qvclient.tmp",
-    .download_folder = u"qvdownload",
     .has_danmu = true,
     .has_comments = true,
     .has_recommendations = true,
@@ -29,7 +30,6 @@ constexpr Edition kEditionB{
     .pipe_name = "JZ_TV_PLATFORM_PC_CLIENT",
     .database_file = u"jzclient.db",
     .temp_suffix = u".jzclient.tmp",
-    .download_folder = u"jzdownload",
 };
 
 namespace {
@@ -40,6 +40,7 @@ const Edition* current_edition = &kEditionB;
 
 void SetEdition(const Edition& edition) {
   current_edition = &edition;
+  os::SetProductWord(std::string(edition.program_word));
 }
 
 const Edition& GetEdition() {
@@ -48,4 +49,8 @@ const Edition& GetEdition() {
 
 WString EditionName(WStringView tail) {
   return nbase::Utf8ToWide(GetEdition().program_word).append(tail);
+}
+
+std::string EditionName(std::string_view tail) {
+  return std::string(GetEdition().program_word).append(tail);
 }

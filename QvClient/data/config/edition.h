@@ -23,8 +23,6 @@ struct Edition {
   WStringView database_file;
   // Ends the name of a cache file that is still being written.
   WStringView temp_suffix;
-  // The download folder's name on a data drive.
-  WStringView download_folder;
 
   bool has_danmu;
   bool has_comments;
@@ -45,6 +43,7 @@ const Edition& GetEdition();
 
 // The program word followed by `tail`, as in EditionName(u"MainFrame").
 WString EditionName(WStringView tail);
+std::string EditionName(std::string_view tail);
 
 // Picks the running edition's row of a table that only one feature needs, such as its metrics.
 template <typename T>

@@ -28,6 +28,10 @@ class CQvClientEnvManager {
   // The edition's code, followed by the channel id when there is one.
   std::string GetClientType() const;
 
+  // Never empty. The id that is set holds for this run, also when it could not be stored.
+  std::string GetClientId() const;
+  void SetClientId(std::string id) { Set(&State::client_id, std::move(id)); }
+
   std::string GetChannelId() const { return Get(&State::channel_id); }
   void SetChannelId(std::string id) { Set(&State::channel_id, std::move(id)); }
   std::string GetSubChannelId() const { return Get(&State::sub_channel_id); }
@@ -75,10 +79,11 @@ class CQvClientEnvManager {
  private:
   struct ServerClock {
     std::int64_t timestamp = 0;
-    std::int64_t tick = 0;
+    std::uint64_t tick = 0;
   };
 
   struct State {
+    std::string client_id;
     std::string channel_id;
     std::string sub_channel_id;
     std::map<std::string, std::string> channel_names;

@@ -9,7 +9,6 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/http_transport.h"
 #include "QvClient/data/http/worker.h"
-#include "utility/client.h"
 #include "utility/encrypt.h"
 #include "utility/net/url.h"
 #include "utility/service_config.h"
@@ -60,9 +59,7 @@ Value Value::AlreadyEncoded(std::string text) {
 
 std::map<std::string, std::string> ClientIdentity() {
   const auto& env = CQvClientEnvManager::GetInstance();
-  std::string id = utility::client::ReadClientID();
-  if (id.empty()) id = utility::client::GenerateClientID();
-  return {{"aliId", id}, {"ct", env.GetClientType()}, {"cv", env.GetVersion()}};
+  return {{"aliId", env.GetClientId()}, {"ct", env.GetClientType()}, {"cv", env.GetVersion()}};
 }
 
 PreparedRequest Prepare(const Request& request, const std::string& api_base) {

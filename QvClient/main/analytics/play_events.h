@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+struct PlayEpisodeInfo;
+namespace channel {
+struct DramaDetailStruct;
+}
+
+// The usage events of playback. Lengths and positions are milliseconds. Any thread.
+namespace analytics {
+
+enum class PlayStage { kClick = 0, kMediaPlaying = 1, kPlaying = 2, kTrial4K = 4 };
+enum class ErrorStage { kStarting = 2, kPlaying = 3 };
+
+void ReportVideoPlayProcess(PlayStage stage, const channel::DramaDetailStruct& detail,
+                            const PlayEpisodeInfo& episode, bool is_retry);
+
+// Sums up a play that the user leaves.
+void ReportVideoPlay(const channel::DramaDetailStruct& detail, const PlayEpisodeInfo& episode,
+                     int length, int position, float speed);
+
+// Sums up a play that reached its end.
+void ReportVideoPlayComplete(const channel::DramaDetailStruct& detail,
+                             const PlayEpisodeInfo& episode, int length, float speed);
+
+void ReportPlayError(ErrorStage stage, const channel::DramaDetailStruct& detail,
+                     const PlayEpisodeInfo& episode, const std::string& code,
+                     const std::string& error_detail);
+
+}  // namespace analytics

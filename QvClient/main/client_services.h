@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/os/file.h"
+
+struct LaunchCommand;
+
+// The process-wide services that windows and workers take for granted: folders, logs, settings,
+// the client's identity, acceleration and uploads. They are up for as long as this object lives,
+// which is from before the first worker starts until after the last has ended.
+class CClientServices {
+ public:
+  explicit CClientServices(const LaunchCommand& command);
+  CClientServices(const CClientServices&) = delete;
+  CClientServices& operator=(const CClientServices&) = delete;
+  ~CClientServices();
+
+ private:
+  void StartLogging();
+
+  // Whoever clears the log folder spares the files that are locked.
+  std::vector<os::File> log_locks_;
+};

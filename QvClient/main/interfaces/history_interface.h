@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "QvClient/main/interfaces/interface.h"
+
+// The local watch history.
+class CHistoryInterface : public CInterface {
+ public:
+  static constexpr std::string_view kName = "history";
+
+  // Gives the episode last watched and the position in it. False, with both left as they are,
+  // when the drama was never watched.
+  virtual bool GetDramaHistory(int drama_id, std::string& episode_id, int& position_ms) const = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+enum class PlayState {
+  kNone = 0,  // A play request has just begun.
+  kIdle = 1,
+  kRequesting = 2,
+  kNoResource = 3,
+  kOpening = 4,
+  kPlaying = 5,
+  kPaused = 6,
+  kPausedForVip = 10,
+  kPausedForLoginTrial = 11,
+  kPausedForLogin = 12,
+  kPausedForVipQuality = 13,
+  kPausedForLoginWhilePlaying = 14,
+  kEnded = 15,
+  kNoNextEpisode = 16,
+  kError = 17,
+  kStopped = 19,
+  kClosed = 20,
+};
+
+// How a play continues the one before it.
+enum class ContinuousKind { kFirst = 0, kNextEpisode = 4, kQualitySwitch = 6 };
+
+enum class SubtitleMode {
+  kAppended = 0,  // A downloaded file.
+  kEmbedded = 1,  // One of the stream's own tracks.
+  kOff = 2,
+};
