@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <exception>
 #include <string_view>
@@ -98,24 +99,30 @@ using Required = Row<Presence::kRequired, Member, Reader>;
 template <auto Member, auto Reader = nullptr>
 using Nullable = Row<Presence::kNullable, Member, Reader>;
 
-// Reads the rows in order. An error goes on to the enclosing record or parser.
+template <typename Owner, std::size_t kCount, std::derived_from<Owner> Record>
+void ReadRows(const Json& object, const Field<Owner> (&fields)[kCount], Record& record) {
+  for (const Field<Owner>& field : fields) {
+    if (IsThisEdition(field.editions)) field.read(object, field.key, record);
+  }
+}
+
+// Reads the rows in order, after those of any `inherited` tables. An error goes on to the
+// enclosing record or parser.
 template <typename Record, std::size_t kCount>
-Record Read(const Json& json, const Field<Record> (&fields)[kCount]) {
+Record Read(const Json& json, const Field<Record> (&fields)[kCount], const auto&... inherited) {
   json.as_object();  // Throws for any other kind, which the rows rely on.
   Record record;
-  for (const Field<Record>& field : fields) {
-    if (IsThisEdition(field.editions)) {
-      field.read(json, field.key, record);
-    }
-  }
+  (ReadRows(json, inherited, record), ...);
+  ReadRows(json, fields, record);
   return record;
 }
 
 // An error costs this record only: it reads as a default one, and its list keeps its length.
 template <typename Record, std::size_t kCount>
-Record ReadOrDefault(const Json& json, const Field<Record> (&fields)[kCount]) {
+Record ReadOrDefault(const Json& json, const Field<Record> (&fields)[kCount],
+                     const auto&... inherited) {
   try {
-    return Read(json, fields);
+    return Read(json, fields, inherited...);
   } catch (const std::exception&) {
     return Record();
   }

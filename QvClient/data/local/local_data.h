@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ class CLocalData {
   bool CleanDownloadTasks(const std::string& uid, channel::DownloadTaskState state);
   bool CleanDownloadTasksNotState(const std::string& uid, channel::DownloadTaskState state);
 
+  // For the functions of `local_data`.
+  std::vector<std::string> GetOwnerIds() const;  // The signed-in user, if any, then the device.
   local_data::WatchHistory& watch_history() { return *watch_history_; }
   local_data::SearchHistory& search_history() { return *search_history_; }
 
@@ -102,6 +105,8 @@ class CLocalData {
   CLocalData();
   ~CLocalData();
 
+  mutable std::mutex mutex_;
+  Options options_;  // Guarded by mutex_.
   const std::unique_ptr<local_data::Database> database_;
   const std::unique_ptr<local_data::WatchHistory> watch_history_;
   const std::unique_ptr<local_data::SearchHistory> search_history_;
@@ -117,7 +122,7 @@ void SetHistoryList(channel::HistoryList history);
 // Puts an entry first, in place of its season's older one, and stores it shortly. An entry without
 // `uid` gets the present owner.
 void AddHistory(const channel::HistoryAlbumStruct& entry);
-void AddHistoryList(const channel::HistoryList& entries);
+void AddHistoryList(channel::HistoryList entries);
 
 // Brings the stored rows of the first 200 entries up to date, `now` or shortly.
 void SaveHistory(bool now);

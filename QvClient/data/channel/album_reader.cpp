@@ -1,0 +1,48 @@
+#include "QvClient/data/channel/album_reader.h"
+
+#include "QvClient/data/json/fields.h"
+
+namespace channel {
+
+using namespace json_util;
+
+ImageStruct ReadImage(const Json& json) {
+  using R = ImageStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::url>("url"),
+      Value<&R::width>("width"),
+      Value<&R::height>("height"),
+  };
+  return Read(json, kFields);
+}
+
+AlbumStruct ReadAlbum(const Json& json) {
+  using R = AlbumStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::dramaId>("dramaId"),
+      Value<&R::title>("title"),
+      Value<&R::subTitle>("subTitle"),
+      Fallback<&R::subTitle>("subtitle"),
+      Value<&R::shortDesc>("shortDesc"),
+      Value<&R::coverUrl>("coverUrl"),
+      Value<&R::dramaType>("dramaType"),
+      Value<&R::feeMode>("feeMode"),
+      Guarded<&R::imageList, ListOf<ReadImage>>("imageList"),
+      Value<&R::vipFlag>("vipFlag"),
+      Value<&R::cornerMark>("cornerMark"),
+      Value<&R::videoPlayLink>("videoPlayLink"),
+      Guarded<&R::year, AsYear>("year", SentTo::kEditionB),
+      Guarded<&R::plotTypeList>("plotTypeList", SentTo::kEditionB),
+      Guarded<&R::normalLabelList>("normalLabelList", SentTo::kEditionB),
+      Value<&R::episodeCount>("episodeCount"),
+      Guarded<&R::score, AsScore>("score"),
+      Guarded<&R::seasonNo>("seasonNo"),
+      Value<&R::icon>("icon"),
+      Value<&R::targetType>("targetType"),
+      Value<&R::targetId>("targetId"),
+      Value<&R::sectionId>("sectionId"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+}  // namespace channel

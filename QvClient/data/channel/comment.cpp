@@ -1,0 +1,134 @@
+#include "QvClient/data/channel/comment.h"
+
+#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/fields.h"
+#include "QvClient/data/json/reply.h"
+
+namespace channel {
+namespace {
+
+using namespace json_util;
+
+CommentUserStruct ReadUser(const Json& json) {
+  using R = CommentUserStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Value<&R::createTime>("createTime"),
+      Value<&R::updateTime>("updateTime"),
+      Value<&R::sex>("sex"),
+      Value<&R::loginName>("loginName"),
+      Value<&R::nickName>("nickName"),
+      Value<&R::mobile>("mobile"),
+      Value<&R::birthday>("birthday"),
+      Value<&R::headImgUrl>("headImgUrl"),
+      Value<&R::bgImgUrl>("bgImgUrl"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+CommentImageStruct ReadPicture(const Json& json) {
+  using R = CommentImageStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::url>("url"),
+      Value<&R::height>("height"),
+      Value<&R::width>("width"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+constexpr Field<CommentReplyStruct> kReplyFields[] = {
+      Value<&CommentReplyStruct::id>("id"),
+      Value<&CommentReplyStruct::createTime>("createTime"),
+      Value<&CommentReplyStruct::updateTime>("updateTime"),
+      Value<&CommentReplyStruct::authorId>("authorId"),
+      Value<&CommentReplyStruct::authorName>("authorName"),
+      Value<&CommentReplyStruct::content>("content"),
+      Value<&CommentReplyStruct::liked>("liked"),
+      Value<&CommentReplyStruct::likeCount>("likeCount"),
+      Value<&CommentReplyStruct::realLikeCount>("realLikeCount"),
+      Value<&CommentReplyStruct::replyCount>("replyCount"),
+      Value<&CommentReplyStruct::ipAddress>("ipAddress"),
+      Value<&CommentReplyStruct::reply2UserName>("reply2UserName"),
+      Guarded<&CommentReplyStruct::images, ListOf<ReadPicture>>("images"),
+};
+
+CommentReplyStruct ReadReply(const Json& json) {
+  return ReadOrDefault(json, kReplyFields);
+}
+
+CommentStruct ReadComment(const Json& json) {
+  using R = CommentStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::type>("type"),
+      Value<&R::typeId>("typeId"),
+      Value<&R::score>("score"),
+      Value<&R::deleted>("deleted"),
+      Value<&R::ip>("ip"),
+      Required<&R::author, ReadUser>("author"),
+      Guarded<&R::replies, ListIfArray<ReadReply>>("replies"),
+  };
+  return ReadOrDefault(json, kFields, kReplyFields);
+}
+
+CommentPageStruct ReadPage(const Json& json) {
+  using R = CommentPageStruct;
+  static constexpr Field<R> kFields[] = {
+      Guarded<&R::content, ListOf<ReadComment>>("content"),
+      Value<&R::total>("total"),
+      Value<&R::currentPage>("currentPage"),
+      Value<&R::isEnd>("isEnd"),
+      Value<&R::end>("end"),
+  };
+  return Read(json, kFields);
+}
+
+CommentScoreLevelStruct ReadScoreLevel(const Json& json) {
+  using R = CommentScoreLevelStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::count>("count"),
+      Value<&R::level>("level"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+CommentScoreStruct ReadScore(const Json& json) {
+  using R = CommentScoreStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::qvScoreTitle>("qvScoreTitle"),
+      Value<&R::qvScoreSubTitle>("qvScoreSubTitle"),
+      Value<&R::qvScore>("qvScore"),
+      Value<&R::rewardDesc>("rewardDesc"),
+      Value<&R::showScore>("showScore"),
+      Guarded<&R::levelUserCountDtos, ListOf<ReadScoreLevel>>("levelUserCountDtos"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+constexpr ReplyRules RulesOf(std::string_view parser) {
+  return {.parser = parser, .data = Shape::kObject, .bad_data = kKeyDataFailed};
+}
+
+}  // namespace
+
+CommentPageStruct comment_parser::ParseCommentPage(std::string_view body) {
+  return ParseReply(RulesOf("channel::comment_parser::ParseCommentPage"), body, ReadPage);
+}
+
+CommentStruct comment_parser::ParseCommentDetailPage(std::string_view body) {
+  return ParseReply(RulesOf("channel::comment_parser::ParseCommentDetailPage"), body, ReadComment);
+}
+
+CommentScoreStruct comment_parser::ParseCommentScore(std::string_view body) {
+  return ParseReply(RulesOf("channel::comment_parser::ParseCommentScore"), body, ReadScore);
+}
+
+CommentStruct comment_parser::ParseUploadedComment(std::string_view body) {
+  CommentStruct comment =
+      ParseReply(RulesOf("channel::comment_parser::ParseUploadedComment"), body, ReadComment);
+  if (const auto envelope = ParseEnvelope(body); envelope && !envelope->Succeeded()) {
+    comment.msg = envelope->msg;
+  }
+  return comment;
+}
+
+}  // namespace channel

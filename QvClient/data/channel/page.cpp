@@ -1,0 +1,112 @@
+#include "QvClient/data/channel/page.h"
+
+#include "QvClient/data/channel/album_reader.h"
+#include "QvClient/data/json/fields.h"
+#include "QvClient/data/json/reply.h"
+
+namespace channel {
+namespace {
+
+using namespace json_util;
+
+ChannelNavigatorStruct ReadNavigator(const Json& json) {
+  using R = ChannelNavigatorStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Value<&R::name>("name"),
+      Value<&R::type>("type"),
+      Value<&R::target>("target"),
+      Value<&R::riskLevel>("riskLevel"),
+      Value<&R::isDefault>("isDefault"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+VideoStruct ReadVideo(const Json& json) {
+  using R = VideoStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Value<&R::videoDurationStr>("videoDurationStr"),
+      Value<&R::videoPlayLink>("videoPlayLink"),
+  };
+  return Read(json, kFields);
+}
+
+BannerAlbumStruct ReadBanner(const Json& json) {
+  using R = BannerAlbumStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Value<&R::name>("name"),
+      Value<&R::title>("title"),
+      Value<&R::imgUrl>("imgUrl"),
+      Value<&R::cover>("cover3", SentTo::kEditionB),
+      Fallback<&R::cover>("cover"),
+      Value<&R::targetUrl>("targetUrl"),
+      Value<&R::type>("type"),
+      Value<&R::redirectUrl>("redirectUrl"),
+      Value<&R::position>("position"),
+      Value<&R::filmSubtitle>("filmSubtitle"),
+      Value<&R::filmTitle>("filmTitle"),
+      Value<&R::filmScore>("filmScore"),
+      Guarded<&R::relatedVideo, ReadVideo>("relatedVideo"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+BannerListStruct ReadBannerList(const Json& json) {
+  return {.banners = ListOf<ReadBanner>(json)};
+}
+
+SectionStruct ReadSection(const Json& json) {
+  using R = SectionStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Value<&R::name>("name"),
+      Value<&R::display>("display"),
+      Value<&R::sectionType>("sectionType"),
+      Value<&R::targetId>("targetId"),
+      Value<&R::displayTitle>("displayTitle"),
+      Required<&R::sectionContents, ListOf<ReadAlbum>>("sectionContents", SentTo::kEditionA),
+      Guarded<&R::sectionContents, ListOf<ReadAlbum>>("sectionContents", SentTo::kEditionB),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+ChannelPageStruct ReadPage(const Json& json) {
+  using R = ChannelPageStruct;
+  static constexpr Field<R> kFields[] = {
+      Nullable<&R::bannerTop, ReadBannerList>("bannerTop"),
+      Nullable<&R::sections, ListOf<ReadSection>>("sections"),
+  };
+  return Read(json, kFields);
+}
+
+}  // namespace
+
+std::vector<ChannelNavigatorStruct> navigator_parser::Parse(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::navigator_parser::Parse",
+  };
+  return ParseReply(kRules, body, ListOf<ReadNavigator>);
+}
+
+ChannelPageStruct page_parser::Parse(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::page_parser::Parse",
+      .data = Shape::kNotNull,
+      .bad_data = kFailed,
+  };
+  return ParseReply(kRules, body, ReadPage);
+}
+
+std::vector<AlbumStruct> page_parser::ParseSection(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::page_parser::ParseSection",
+      .data = Shape::kArray,
+      .bad_data = kFailed,
+      .on_exception = OnException::kThrow,
+  };
+  return ParseReply(kRules, body, ListOf<ReadAlbum>);
+}
+
+}  // namespace channel

@@ -1,0 +1,146 @@
+#include "QvClient/data/channel/schedule.h"
+
+#include "QvClient/data/json/fields.h"
+#include "QvClient/data/json/reply.h"
+
+namespace channel {
+namespace {
+
+using namespace json_util;
+
+PlayDateAlbumStruct ReadPlayDateAlbum(const Json& json) {
+  using R = PlayDateAlbumStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::dramaId>("dramaId"),
+      Value<&R::year>("year"),
+      Value<&R::title>("title"),
+      Value<&R::subTitle>("subTitle"),
+      Value<&R::plotType>("plotType"),
+      Value<&R::cover>("cover"),
+      Value<&R::area>("area"),
+      Value<&R::tvStatusDesc>("tvStatusDesc"),
+      Value<&R::dramaType>("dramaType"),
+      Value<&R::dramaTypeDesc>("dramaTypeDesc"),
+      Value<&R::description>("description"),
+      Guarded<&R::specialTagList>("specialTagList"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+PlayDatePageStruct ReadPlayDatePage(const Json& json) {
+  using R = PlayDatePageStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::total>("total"),
+      Value<&R::isEnd>("end"),
+      Guarded<&R::isEnd>("isEnd"),
+      Guarded<&R::content, ListOf<ReadPlayDateAlbum>>("content"),
+  };
+  return Read(json, kFields);
+}
+
+UpcomingVideoStruct ReadPreview(const Json& json) {
+  using R = UpcomingVideoStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::videoId>("videoId"),
+      Value<&R::title>("title"),
+      Value<&R::cover>("cover"),
+      Value<&R::url>("url"),
+      Value<&R::duration>("duration"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+std::vector<std::string> ReadPictureUrls(const Json& json) {
+  std::vector<std::string> urls;
+  for (const Json& picture : json.as_array()) {
+    std::string url;
+    GetValue(picture.as_object(), "url", url);
+    if (!url.empty()) urls.push_back(url);
+  }
+  return urls;
+}
+
+UpcomingAlbumStruct ReadUpcomingAlbum(const Json& json) {
+  using R = UpcomingAlbumStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::dramaId>("dramaId"),
+      Value<&R::year>("year"),
+      Value<&R::favoriteStatus>("favoriteStatus"),
+      Value<&R::title>("title"),
+      Value<&R::firstPlayDesc>("firstPlayDesc"),
+      Value<&R::plotType>("plotType"),
+      Value<&R::cover>("cover"),
+      Value<&R::intro>("intro"),
+      Value<&R::area>("area"),
+      Value<&R::dramaType>("dramaType"),
+      Value<&R::dramaTypeDesc>("dramaTypeDesc"),
+      Value<&R::cover3Url>("cover3Url"),
+      Guarded<&R::specialTagList>("specialTagList"),
+      Guarded<&R::horizontalImageList, ReadPictureUrls>("horizontalImageList"),
+      Guarded<&R::previewInfo, ReadPreview>("previewInfo"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+UpcomingPageStruct ReadUpcomingPage(const Json& json) {
+  using R = UpcomingPageStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::total>("total"),
+      Value<&R::currentPage>("currentPage"),
+      Value<&R::isEnd>("isEnd"),
+      Guarded<&R::content, ListOf<ReadUpcomingAlbum>>("content"),
+  };
+  return Read(json, kFields);
+}
+
+UpcomingScheduleStruct ReadSchedule(const Json& json) {
+  using R = UpcomingScheduleStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::dramaId>("dramaId"),
+      Value<&R::favoriteNum>("favoriteNum"),
+      Value<&R::playDate>("playDate"),
+      Value<&R::subscribeFlag>("subscribeFlag"),
+      Value<&R::isNew>("isNew"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+ShareRewardStruct ReadShareReward(const Json& json) {
+  using R = ShareRewardStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::taskId>("taskId"),
+      Value<&R::rewardType>("rewardType"),
+      Value<&R::value>("value"),
+      Value<&R::shareFlag>("shareFlag"),
+      Guarded<&R::dramaDetails, ListOf<ReadSchedule>>("dramaDetails"),
+  };
+  return Read(json, kFields);
+}
+
+}  // namespace
+
+PlayDatePageStruct playdate::parse_playdate_page(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::playdate::parse_playdate_page",
+  };
+  return ParseReply(kRules, body, ReadPlayDatePage);
+}
+
+UpcomingPageStruct upcoming_parser::ParseUpcomingPage(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::upcoming_parser::ParseUpcomingPage",
+  };
+  return ParseReply(kRules, body, ReadUpcomingPage);
+}
+
+ShareRewardStruct upcoming_parser::ParseUpcomingDramaInfo(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::upcoming_parser::ParseUpcomingDramaInfo",
+      .data = Shape::kObject,
+      .bad_data = kKeyDataFailedBriefly,
+      .refusal = kFailedWithMsg,
+  };
+  return ParseReply(kRules, body, ReadShareReward);
+}
+
+}  // namespace channel

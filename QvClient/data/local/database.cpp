@@ -1,0 +1,129 @@
+#include "QvClient/data/local/database.h"
+
+#include <glog/logging.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include <filesystem>
+
+#include "QvClient/data/local/schema.h"
+#include "platform/os/folders.h"
+
+namespace local_data {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Prepare(soci::statement& statement, const std::string& sql, const Values& parameters) {
+  for (const std::string& value : parameters) statement.exchange(soci::use(value));
+  statement.alloc();
+  statement.prepare(sql);
+  statement.define_and_bind();
+}
+
+std::string Pragma(soci::session& session, const std::string& pragma) {
+  return Connection(session).Query("PRAGMA " + pragma, 1, {}).at(0).at(0);
+}
+
+void CreateTables(soci::session& session) {
+  soci::transaction transaction(session);
+  for (const std::string& statement : Schema()) session << statement;
+  if (Pragma(session, "user_version") == "0") session << "PRAGMA user_version = " << kSchemaVersion;
+  transaction.commit();
+}
+
+// Null for a corrupt file. Other errors, such as a lock or a full disk, say nothing against the
+// file and are thrown.
+std::unique_ptr<soci::session> Connect(const std::string& path) {
+  try {
+    auto session = std::make_unique<soci::session>(soci::sqlite3, "timeout=2 db=\"" + path + '"');
+    if (Pragma(*session, "quick_check(1)") != "ok") return nullptr;
+    // Some writes come from the UI thread. With a write-ahead log they need not wait for the disk,
+    // and a crash still leaves the file whole.
+    Pragma(*session, "journal_mode = WAL");
+    *session << "PRAGMA synchronous = NORMAL";
+    CreateTables(*session);
+    return session;
+  } catch (const soci::sqlite3_soci_error& error) {
+    const int result = error.result() & 0xFF;  // Without the extended part.
+    if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) return nullptr;
+    throw;
+  }
+}
+
+void SetAside(const std::string& path) {
+  std::string aside = path + ".corrupt";
+  for (int i = 2; fs::exists(aside); ++i) aside = path + ".corrupt" + std::to_string(i);
+  // The journals go too, or they would be replayed into the new file.
+  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+    if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix);
+  }
+  LOG(ERROR) << "Database::Open corrupt database moved to " << aside;
+}
+
+}  // namespace
+
+void Connection::Execute(const std::string& sql, const Values& parameters) {
+  soci::statement statement(session_);
+  Prepare(statement, sql, parameters);
+  statement.execute(true);
+}
+
+std::vector<Values> Connection::Query(const std::string& sql, std::size_t columns,
+                                      const Values& parameters) {
+  Values row(columns);
+  std::vector<soci::indicator> indicators(columns);
+  soci::statement statement(session_);
+  for (std::size_t i = 0; i < columns; ++i) statement.exchange(soci::into(row[i], indicators[i]));
+  Prepare(statement, sql, parameters);
+
+  std::vector<Values> rows;
+  for (bool more = statement.execute(true); more; more = statement.fetch()) {
+    for (std::size_t i = 0; i < columns; ++i) {
+      if (indicators[i] == soci::i_null) row[i].clear();
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+Database::Database() = default;
+Database::~Database() = default;
+
+bool Database::Open(const std::string& path) {
+  const std::lock_guard lock(mutex_);
+  session_.reset();
+  try {
+    os::CreatePrivateFolders(fs::path(path).remove_filename());
+    session_ = Connect(path);
+    if (!session_) {
+      SetAside(path);
+      session_ = Connect(path);
+    }
+  } catch (const std::exception& error) {
+    LOG(ERROR) << "Database::Open cannot open " << path << ": " << error.what();
+  }
+  return session_ != nullptr;
+}
+
+void Database::Close() {
+  const std::lock_guard lock(mutex_);
+  session_.reset();
+}
+
+bool Database::Run(std::string_view failure, const Work& work) {
+  const std::lock_guard lock(mutex_);
+  try {
+    if (!session_) throw std::runtime_error("the database is not open");
+    soci::transaction transaction(*session_);
+    Connection connection(*session_);
+    work(connection);
+    transaction.commit();
+    return true;
+  } catch (const std::exception& error) {
+    LOG(ERROR) << failure << ": " << error.what();
+    return false;
+  }
+}
+
+}  // namespace local_data

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace soci {
+class session;
+}
+
+namespace local_data {
+
+// The values of a statement's "?" marks, or of a result's row. They travel as text: a column's
+// type turns them into numbers, and NULL reads as empty.
+using Values = std::vector<std::string>;
+
+// An open database, for the length of one Database::Run. Errors are thrown.
+class Connection {
+ public:
+  explicit Connection(soci::session& session) : session_(session) {}
+
+  void Execute(const std::string& sql, const Values& parameters = {});
+  std::vector<Values> Query(const std::string& sql, std::size_t columns, const Values& parameters);
+
+ private:
+  soci::session& session_;
+};
+
+// The store's one SQLite connection. Any thread; callers take turns.
+class Database {
+ public:
+  using Work = std::function<void(Connection&)>;
+
+  Database();
+  ~Database();
+
+  // Creates the file and its tables as needed. A corrupt file is renamed, never deleted.
+  bool Open(const std::string& path);
+  void Close();
+
+  // Runs `work` as one transaction. On an error nothing is changed, and `failure` is logged.
+  bool Run(std::string_view failure, const Work& work);
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<soci::session> session_;  // Guarded by mutex_; null while closed.
+};
+
+}  // namespace local_data

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "QvClient/data/channel/download.h"
+#include "QvClient/data/channel/history.h"
+#include "QvClient/data/channel/popup.h"
+#include "QvClient/data/local/table.h"
+
+namespace local_data {
+
+inline constexpr int kSchemaVersion = 1;
+
+extern const Table<channel::HistoryAlbumStruct> kPlayHistory;  // A row for each owner and season.
+extern const Table<channel::HistoryAlbumStruct> kPlayInfo;     // A row for each owner and episode.
+extern const Table<channel::TryWatch4KStruct> kTry4k;
+extern const Table<channel::PopupWindowItemStruct> kPopup;
+extern const Table<channel::DownloadTask> kDownload;
+
+// The statements that create whichever tables are missing.
+std::vector<std::string> Schema();
+
+}  // namespace local_data

@@ -1,0 +1,103 @@
+#include "QvClient/data/login/user_message.h"
+
+#include "QvClient/data/json/fields.h"
+#include "QvClient/data/json/reply.h"
+
+namespace login {
+namespace {
+
+using namespace json_util;
+
+constexpr Complaint kWrongCode{"parse json wrong code: "};
+constexpr Complaint kWrongData{"parse json wrong data: "};
+
+MessageAuthorStruct ReadAuthor(const Json& json) {
+  using R = MessageAuthorStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::nickName>("nickName"),
+      Value<&R::headImgUrl>("headImgUrl"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+MessageTargetStruct ReadTarget(const Json& json) {
+  using R = MessageTargetStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::title>("title"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+UserMessageStruct ReadMessage(const Json& json) {
+  using R = UserMessageStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Value<&R::createTime>("createTime"),
+      Value<&R::updateTime>("updateTime"),
+      Value<&R::isRead>("isRead"),
+      Value<&R::score>("score"),
+      Value<&R::createTimeStr>("createTimeStr"),
+      Value<&R::content>("content"),
+      Value<&R::targetLink>("targetLink"),
+      Value<&R::reply2UserId>("reply2UserId"),
+      Value<&R::reply2NickName>("reply2NickName"),
+      Value<&R::envImgUrl>("envImgUrl"),
+      Value<&R::actionType>("actionType"),
+      Value<&R::actionId>("actionId"),
+      Guarded<&R::author, ReadAuthor>("author"),
+      Guarded<&R::target, ReadTarget>("target"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+UserMessagePageStruct ReadPage(const Json& json) {
+  using R = UserMessagePageStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::currentPage>("currentPage"),
+      Guarded<&R::results, ListOf<ReadMessage>>("results"),
+      Value<&R::isEnd>("isEnd"),
+  };
+  return Read(json, kFields);
+}
+
+UserMessageCountStruct ReadCounts(const Json& json) {
+  using R = UserMessageCountStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::vipExtensionCount>("vipExtensionCount"),
+      Value<&R::userFeedbackCount>("userFeedbackCount"),
+      Value<&R::replyCount>("replyCount"),
+      Value<&R::atCount>("atCount"),
+      Value<&R::fansMsgCount>("fansMsgCount"),
+      Value<&R::likeCount>("likeCount"),
+      Value<&R::rewardMsgCount>("rewardMsgCount"),
+      Value<&R::systemMsgCount>("systemMsgCount"),
+      Value<&R::chosenMsgCount>("chosenMsgCount"),
+  };
+  return Read(json, kFields);
+}
+
+}  // namespace
+
+UserMessagePageStruct user_message::ParseUserMessagePage(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "login::user_message::ParseUserMessagePage",
+      .data = Shape::kObject,
+      .bad_data = kWrongData,
+      .refusal = kWrongCode,
+      .refusal_has_msg = false,
+  };
+  return ParseReply(kRules, body, ReadPage);
+}
+
+UserMessageCountStruct user_message::ParseUserMessageCount(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "login::user_message::ParseUserMessageCount",
+      .data = Shape::kObject,
+      .bad_data = kWrongData,
+      .refusal = kWrongCode,
+      .refusal_has_msg = false,
+  };
+  return ParseReply(kRules, body, ReadCounts);
+}
+
+}  // namespace login

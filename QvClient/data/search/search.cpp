@@ -1,0 +1,152 @@
+#include "QvClient/data/search/search.h"
+
+#include "QvClient/data/json/fields.h"
+#include "QvClient/data/json/reply.h"
+#include "utility/string.h"
+
+namespace search {
+namespace {
+
+using namespace json_util;
+
+// A number, or its decimal text.
+std::int64_t ReadId(const Json& json) {
+  return json.is_string() ? utility::string::stoll(As<std::string>(json)) : As<std::int64_t>(json);
+}
+
+SpecialTagStruct ReadSpecialTag(const Json& json) {
+  using R = SpecialTagStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Value<&R::name>("name"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+SearchAlbumStruct ReadHit(const Json& json) {
+  using R = SearchAlbumStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id, ReadId>("id"),
+      Fallback<&R::id, ReadId>("dramaId"),
+      Value<&R::title>("title"),
+      Fallback<&R::title>("alias"),
+      Value<&R::subtitle>("subtitle"),
+      Fallback<&R::subtitle>("subTitle"),
+      Value<&R::cat>("cat"),
+      Value<&R::classify>("classify"),
+      Value<&R::area>("area"),
+      Value<&R::year, AsYear>("year"),
+      Value<&R::description>("description"),
+      Value<&R::recommendInfo>("recommendInfo"),
+      Value<&R::cover>("cover"),
+      Fallback<&R::cover>("coverUrl"),
+      Value<&R::cover3>("cover3"),
+      Value<&R::cornerMark>("cornerMark"),
+      Guarded<&R::tag_special, ListOf<ReadSpecialTag>>("tag_special"),
+      Guarded<&R::tagList, ListIfArray<As<std::string>>>("tagList"),
+      Value<&R::searchAfter>("search_after"),
+      Fallback<&R::searchAfter>("searchAfter"),
+      Value<&R::deleted>("deleted"),
+  };
+  try {
+    return Read(json, kFields);
+  } catch (const std::exception& error) {
+    LogException("search::ReadHit", error);
+    return {};
+  }
+}
+
+VipActivityTipsStruct ReadActivityTips(const Json& json) {
+  using R = VipActivityTipsStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::activityType>("activityType"),
+      Value<&R::tipsType>("tipsType"),
+      Value<&R::activityTipsTitle>("activityTipsTitle"),
+      Fallback<&R::activityTipsTitle>("vipActivityTipsTitle"),
+      Value<&R::vipDay>("vipDay"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+SearchResultStruct ReadResult(const Json& json) {
+  using R = SearchResultStruct;
+  static constexpr Field<R> kFields[] = {
+      Guarded<&R::searchDramaList, ListOf<ReadHit>>("searchDramaList"),
+      Guarded<&R::activityTips, ReadActivityTips>("activityTips"),
+  };
+  return Read(json, kFields);
+}
+
+HotSearchItem ReadHotItem(const Json& json) {
+  using R = HotSearchItem;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::dramaId>("dramaId"),
+      Value<&R::title>("title"),
+      Value<&R::shortDesc>("shortDesc"),
+      Value<&R::topDaysStr>("topDaysStr"),
+      Value<&R::firstThreeDaysStr>("firstThreeDaysStr"),
+      Value<&R::cover>("cover"),
+      Value<&R::sortValue>("sortValue"),
+      Value<&R::markType>("markType"),
+      Guarded<&R::specialTagList>("specialTagList"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+std::vector<HotSearchItem> ReadHotItems(const Json& data) {
+  return ListIfArray<ReadHotItem>(At(data, "content"));
+}
+
+SearchLenovoItemStruct ReadSuggestedDrama(const Json& json) {
+  using R = SearchLenovoItemStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Value<&R::title>("title"),
+      Value<&R::cover>("cover"),
+      Value<&R::score>("score"),
+      Value<&R::classify>("classify"),
+      Value<&R::year>("year"),
+      Value<&R::cat>("cat"),
+  };
+  return ReadOrDefault(json, kFields);
+}
+
+SearchLenovoStruct ReadSuggestions(const Json& json) {
+  using R = SearchLenovoStruct;
+  static constexpr Field<R> kFields[] = {
+      Guarded<&R::searchTips>("searchTips"),
+      Guarded<&R::seasonList, ListOf<ReadSuggestedDrama>>("seasonList"),
+  };
+  return Read(json, kFields);
+}
+
+}  // namespace
+
+SearchResultStruct search_parser::ParseSearchResult(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "search::search_parser::ParseSearchResult",
+      .data = Shape::kObject,
+      .bad_data = kKeyDataFailed,
+  };
+  return ParseReply(kRules, body, ReadResult);
+}
+
+std::vector<HotSearchItem> search_parser::ParseHotSearchList(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "search::search_parser::ParseHotSearchList",
+      .data = Shape::kObject,
+      .bad_data = kKeyDataFailed,
+  };
+  return ParseReply(kRules, body, ReadHotItems);
+}
+
+SearchLenovoStruct search_parser::ParseSearchLenovo(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "search::search_parser::ParseSearchLenovo",
+      .data = Shape::kObject,
+      .bad_data = kKeyDataFailed,
+  };
+  return ParseReply(kRules, body, ReadSuggestions);
+}
+
+}  // namespace search
