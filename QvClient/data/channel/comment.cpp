@@ -37,19 +37,19 @@ CommentImageStruct ReadPicture(const Json& json) {
 }
 
 constexpr Field<CommentReplyStruct> kReplyFields[] = {
-      Value<&CommentReplyStruct::id>("id"),
-      Value<&CommentReplyStruct::createTime>("createTime"),
-      Value<&CommentReplyStruct::updateTime>("updateTime"),
-      Value<&CommentReplyStruct::authorId>("authorId"),
-      Value<&CommentReplyStruct::authorName>("authorName"),
-      Value<&CommentReplyStruct::content>("content"),
-      Value<&CommentReplyStruct::liked>("liked"),
-      Value<&CommentReplyStruct::likeCount>("likeCount"),
-      Value<&CommentReplyStruct::realLikeCount>("realLikeCount"),
-      Value<&CommentReplyStruct::replyCount>("replyCount"),
-      Value<&CommentReplyStruct::ipAddress>("ipAddress"),
-      Value<&CommentReplyStruct::reply2UserName>("reply2UserName"),
-      Guarded<&CommentReplyStruct::images, ListOf<ReadPicture>>("images"),
+    Value<&CommentReplyStruct::id>("id"),
+    Value<&CommentReplyStruct::createTime>("createTime"),
+    Value<&CommentReplyStruct::updateTime>("updateTime"),
+    Value<&CommentReplyStruct::authorId>("authorId"),
+    Value<&CommentReplyStruct::authorName>("authorName"),
+    Value<&CommentReplyStruct::content>("content"),
+    Value<&CommentReplyStruct::liked>("liked"),
+    Value<&CommentReplyStruct::likeCount>("likeCount"),
+    Value<&CommentReplyStruct::realLikeCount>("realLikeCount"),
+    Value<&CommentReplyStruct::replyCount>("replyCount"),
+    Value<&CommentReplyStruct::ipAddress>("ipAddress"),
+    Value<&CommentReplyStruct::reply2UserName>("reply2UserName"),
+    Guarded<&CommentReplyStruct::images, ListOf<ReadPicture>>("images"),
 };
 
 CommentReplyStruct ReadReply(const Json& json) {

@@ -10,9 +10,6 @@ namespace channel {
 struct DomainStruct {
   std::string scheme;
   std::string domain;  // "host" or "host:port".
-
-  // The login token goes to whichever entry is chosen, so it must be "https" or on this machine.
-  bool IsSecure() const;
 };
 
 namespace domain_parser {

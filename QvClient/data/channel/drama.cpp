@@ -22,11 +22,8 @@ AuthorityInfoStruct ReadAuthority(const Json& json) {
 SubTitleStruct ReadSubtitle(const Json& json) {
   using R = SubTitleStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::size>("size"),
-      Value<&R::id>("id"),
-      Value<&R::path>("path"),
-      Value<&R::type>("type"),
-      Value<&R::name>("name"),
+      Value<&R::size>("size"), Value<&R::id>("id"),     Value<&R::path>("path"),
+      Value<&R::type>("type"), Value<&R::name>("name"),
   };
   return Read(json, kFields);
 }
@@ -115,11 +112,8 @@ DramaInfoStruct ReadDramaInfo(const Json& json) {
 EpisodeStruct ReadEpisode(const Json& json) {
   using R = EpisodeStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::id>("id"),
-      Value<&R::sid>("sid"),
-      Value<&R::episodeNo>("episodeNo"),
-      Value<&R::feeMode>("feeMode"),
-      Value<&R::title>("title"),
+      Value<&R::id>("id"),           Value<&R::sid>("sid"),     Value<&R::episodeNo>("episodeNo"),
+      Value<&R::feeMode>("feeMode"), Value<&R::title>("title"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -127,12 +121,8 @@ EpisodeStruct ReadEpisode(const Json& json) {
 TrailerStruct ReadTrailer(const Json& json) {
   using R = TrailerStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::id>("id"),
-      Value<&R::videoType>("videoType"),
-      Value<&R::url>("url"),
-      Value<&R::cover>("cover"),
-      Value<&R::duration>("duration"),
-      Value<&R::title>("title"),
+      Value<&R::id>("id"),       Value<&R::videoType>("videoType"), Value<&R::url>("url"),
+      Value<&R::cover>("cover"), Value<&R::duration>("duration"),   Value<&R::title>("title"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -174,10 +164,8 @@ std::vector<QualityStruct> ReadQualities(const Json& data) {
 DownloadStruct ReadDownload(const Json& json) {
   using R = DownloadStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::url>("url"),
-      Value<&R::currentQuality>("currentQuality"),
-      Value<&R::size>("size"),
-      Value<&R::mediaId>("mediaId"),
+      Value<&R::url>("url"),     Value<&R::currentQuality>("currentQuality"),
+      Value<&R::size>("size"),   Value<&R::mediaId>("mediaId"),
       Value<&R::ptype>("ptype"),
   };
   R download = ReadOrDefault(At(json, "m3u8"), kFields);
@@ -221,18 +209,12 @@ std::string ReadWithoutMarkup(const Json& json) {
 RecommendAlbumStruct ReadRecommendation(const Json& json) {
   using R = RecommendAlbumStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::dramaId>("dramaId"),
-      Value<&R::title>("title"),
-      Value<&R::subTitle>("subTitle"),
-      Fallback<&R::subTitle>("subtitle"),
-      Value<&R::coverUrl>("coverUrl"),
-      Value<&R::cover3Url>("cover3Url"),
-      Value<&R::dramaType>("dramaType"),
-      Value<&R::feeMode>("feeMode"),
-      Value<&R::cornerMark>("cornerMark"),
-      Guarded<&R::favorite>("favorite"),
-      Guarded<&R::score, AsScore>("score"),
-      Guarded<&R::hitTag, ReadWithoutMarkup>("hitTag"),
+      Value<&R::dramaId>("dramaId"),        Value<&R::title>("title"),
+      Value<&R::subTitle>("subTitle"),      Fallback<&R::subTitle>("subtitle"),
+      Value<&R::coverUrl>("coverUrl"),      Value<&R::cover3Url>("cover3Url"),
+      Value<&R::dramaType>("dramaType"),    Value<&R::feeMode>("feeMode"),
+      Value<&R::cornerMark>("cornerMark"),  Guarded<&R::favorite>("favorite"),
+      Guarded<&R::score, AsScore>("score"), Guarded<&R::hitTag, ReadWithoutMarkup>("hitTag"),
   };
   return ReadOrDefault(json, kFields);
 }

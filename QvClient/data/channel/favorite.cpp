@@ -12,7 +12,8 @@ using FavoriteStates = std::map<std::string, bool>;
 
 FavoriteStates ReadStates(const Json& data) {
   FavoriteStates states;
-  for (const auto& member : data.as_object()) states.emplace(member.key(), As<bool>(member.value()));
+  for (const auto& member : data.as_object())
+    states.emplace(member.key(), As<bool>(member.value()));
   return states;
 }
 

@@ -119,19 +119,19 @@ std::string SerializeHistory(const HistoryList& history) {
   boost::json::array entries;
   for (const HistoryAlbumStruct& entry : history) {
     entries.push_back(boost::json::object{
-      {"title", entry.title},
-      {"seasonId", entry.seasonId},
-      {"episodeId", entry.episodeId},
-      {"episode", entry.episode},
-      {"coverUrl", entry.coverUrl},
-      {"totalLen", entry.totalLen},
-      {"seekToPosition", entry.seekToPosition},
-      {"closeMovieTime", entry.closeMovieTime},
-      {"quality", entry.quality},
-      {"type", entry.type},
-      {"localTime", entry.localTime},
-      {"finish", entry.finish},
-      {"realPlayTime", entry.realPlayTime},
+        {"title", entry.title},
+        {"seasonId", entry.seasonId},
+        {"episodeId", entry.episodeId},
+        {"episode", entry.episode},
+        {"coverUrl", entry.coverUrl},
+        {"totalLen", entry.totalLen},
+        {"seekToPosition", entry.seekToPosition},
+        {"closeMovieTime", entry.closeMovieTime},
+        {"quality", entry.quality},
+        {"type", entry.type},
+        {"localTime", entry.localTime},
+        {"finish", entry.finish},
+        {"realPlayTime", entry.realPlayTime},
     });
   }
   return boost::json::serialize(entries);

@@ -41,11 +41,8 @@ PlayDatePageStruct ReadPlayDatePage(const Json& json) {
 UpcomingVideoStruct ReadPreview(const Json& json) {
   using R = UpcomingVideoStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::videoId>("videoId"),
-      Value<&R::title>("title"),
-      Value<&R::cover>("cover"),
-      Value<&R::url>("url"),
-      Value<&R::duration>("duration"),
+      Value<&R::videoId>("videoId"), Value<&R::title>("title"),       Value<&R::cover>("cover"),
+      Value<&R::url>("url"),         Value<&R::duration>("duration"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -96,10 +93,8 @@ UpcomingPageStruct ReadUpcomingPage(const Json& json) {
 UpcomingScheduleStruct ReadSchedule(const Json& json) {
   using R = UpcomingScheduleStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::dramaId>("dramaId"),
-      Value<&R::favoriteNum>("favoriteNum"),
-      Value<&R::playDate>("playDate"),
-      Value<&R::subscribeFlag>("subscribeFlag"),
+      Value<&R::dramaId>("dramaId"),   Value<&R::favoriteNum>("favoriteNum"),
+      Value<&R::playDate>("playDate"), Value<&R::subscribeFlag>("subscribeFlag"),
       Value<&R::isNew>("isNew"),
   };
   return ReadOrDefault(json, kFields);

@@ -13,12 +13,9 @@ using namespace json_util;
 
 SortType ReadSortType(const Json& json) {
   static constexpr std::pair<std::string_view, SortType> kNames[] = {
-      {"SCORE", SortType::kScore},
-      {"HOT", SortType::kHot},
-      {"SEARCH", SortType::kSearch},
-      {"POPULARITY", SortType::kPopularity},
-      {"CLASSICS", SortType::kClassics},
-      {"MINORITY", SortType::kMinority},
+      {"SCORE", SortType::kScore},       {"HOT", SortType::kHot},
+      {"SEARCH", SortType::kSearch},     {"POPULARITY", SortType::kPopularity},
+      {"CLASSICS", SortType::kClassics}, {"MINORITY", SortType::kMinority},
   };
   const std::string_view text = json.as_string();
   for (const auto& [name, type] : kNames) {

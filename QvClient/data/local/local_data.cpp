@@ -28,8 +28,8 @@ constexpr char kOldestFirst[] = " ORDER BY TIMESTAMP, rowid";
 
 // Each way of updating a task writes the columns up to one of these.
 constexpr std::string_view kChangingColumns[] = {
-    "STATE", "FILESIZE", "DOWNLOADED_SIZE", "SRC_URL", "DOWNLOAD_URL",
-    "ETAG",  "LOCAL_PATH", "EXTRA_DATA",
+    "STATE",        "FILESIZE", "DOWNLOADED_SIZE", "SRC_URL",
+    "DOWNLOAD_URL", "ETAG",     "LOCAL_PATH",      "EXTRA_DATA",
 };
 
 bool UpdateTask(Database& database, const std::string& method, const DownloadTask& task,

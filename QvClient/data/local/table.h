@@ -84,7 +84,9 @@ struct Table {
   // `condition` is what follows WHERE, and may end in an ORDER BY.
   std::vector<Record> Select(Connection& db, std::string_view condition,
                              const Values& parameters) const {
-    constexpr bool kReadsStamp = requires(Record record) { record.timestamp; };
+    constexpr bool kReadsStamp = requires(Record record) {
+      record.timestamp;
+    };
     std::string sql = "SELECT " + Join(ColumnNames(), ", ");
     if (kReadsStamp) sql += ", strftime('%Y%m%d%H%M%S', TIMESTAMP)";
     sql.append(" FROM ").append(name).append(" WHERE ").append(condition);
@@ -110,7 +112,8 @@ struct Table {
  private:
   static std::string Join(std::span<const std::string_view> words, std::string_view separator) {
     std::string text;
-    for (const std::string_view word : words) text.append(text.empty() ? "" : separator).append(word);
+    for (const std::string_view word : words)
+      text.append(text.empty() ? "" : separator).append(word);
     return text;
   }
 

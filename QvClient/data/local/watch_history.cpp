@@ -42,7 +42,8 @@ void WatchHistory::Reload(const Owners& owners) {
 }
 
 bool WatchHistory::LoadNotUploaded(const Owners& owners, HistoryList& history) {
-  return Load(owners, "UID = ? AND STATE = " + ToText(channel::HistoryState::kNotUploaded), history);
+  return Load(owners, "UID = ? AND STATE = " + ToText(channel::HistoryState::kNotUploaded),
+              history);
 }
 
 void WatchHistory::Add(const HistoryList& entries) {
@@ -111,7 +112,8 @@ bool WatchHistory::Load(const Owners& owners, std::string_view condition, Histor
   Flush();
   history.clear();
   return database_.Run("WatchHistory::Load load history failed", [&](Connection& db) {
-    const std::string newest_first = std::string(condition) + " ORDER BY LOCAL_TIME DESC, rowid DESC";
+    const std::string newest_first =
+        std::string(condition) + " ORDER BY LOCAL_TIME DESC, rowid DESC";
     std::unordered_set<std::string> seasons;
     for (const std::string& owner : owners) {
       for (HistoryAlbumStruct& entry : kPlayHistory.Select(db, newest_first, {owner})) {

@@ -100,12 +100,8 @@ std::vector<HotSearchItem> ReadHotItems(const Json& data) {
 SearchLenovoItemStruct ReadSuggestedDrama(const Json& json) {
   using R = SearchLenovoItemStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::id>("id"),
-      Value<&R::title>("title"),
-      Value<&R::cover>("cover"),
-      Value<&R::score>("score"),
-      Value<&R::classify>("classify"),
-      Value<&R::year>("year"),
+      Value<&R::id>("id"),       Value<&R::title>("title"),       Value<&R::cover>("cover"),
+      Value<&R::score>("score"), Value<&R::classify>("classify"), Value<&R::year>("year"),
       Value<&R::cat>("cat"),
   };
   return ReadOrDefault(json, kFields);

@@ -9,9 +9,9 @@ namespace {
 using namespace json_util;
 
 constexpr Field<ManualUpdateInfo> kPackageFields[] = {
-      Value<&ManualUpdateInfo::clientVersion>("clientVersion"),
-      Value<&ManualUpdateInfo::clientType>("clientType"),
-      Value<&ManualUpdateInfo::downloadUrl>("downloadUrl"),
+    Value<&ManualUpdateInfo::clientVersion>("clientVersion"),
+    Value<&ManualUpdateInfo::clientType>("clientType"),
+    Value<&ManualUpdateInfo::downloadUrl>("downloadUrl"),
 };
 
 ManualUpdateInfo ReadManualUpdate(const Json& data) {
