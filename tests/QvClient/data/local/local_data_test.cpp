@@ -1,0 +1,322 @@
+#include "QvClient/data/local/local_data.h"
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "QvClient/data/thread_ids.h"
+#include "platform/base/thread.h"
+#include "tests/support/main/environment.h"
+
+namespace local_data {
+namespace {
+
+namespace fs = std::filesystem;
+using channel::DownloadTask;
+using channel::HistoryAlbumStruct;
+using channel::HistoryList;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::Field;
+using testing::IsEmpty;
+using enum channel::DownloadTaskState;
+
+constexpr char kAwkward[] = "长夜🌙 '); DROP TABLE download; -- \" :x ?";
+
+HistoryAlbumStruct Watched(std::string season, std::uint64_t time, std::string uid = "") {
+  return {.seasonId = season, .episodeId = "e", .localTime = time, .uid = uid};
+}
+
+auto Row(const std::string& uid, const std::string& season) {
+  return AllOf(Field(&HistoryAlbumStruct::uid, uid), Field(&HistoryAlbumStruct::seasonId, season));
+}
+
+DownloadTask Task(std::string episode, channel::DownloadTaskState state = kInit) {
+  return {.uid = "42", .seasonId = "7", .episodeId = episode, .quality = "HD", .state = state};
+}
+
+auto Episode(const std::string& id) {
+  return Field(&DownloadTask::episodeId, id);
+}
+
+class DatabaseThread : public nbase::FrameworkThread {
+ public:
+  DatabaseThread() : FrameworkThread("db") { Start(); }
+  ~DatabaseThread() override { Stop(); }
+
+ private:
+  void Init() override { nbase::ThreadManager::RegisterThread(kThreadDb); }
+  void Cleanup() override { nbase::ThreadManager::UnregisterThread(); }
+};
+
+// Runs no database thread, so a delayed write happens only when the store catches up by itself.
+class LocalData : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Open()); }
+  void TearDown() override { store_.Close(); }
+
+  bool Open() {
+    return store_.Open({database_, search_file_, "device", [this] { return user_; }});
+  }
+
+  void Restart() {
+    store_.Close();
+    ASSERT_TRUE(Open());
+  }
+
+  // Through a connection of its own; answers the first value of the result.
+  std::string Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(database_.c_str(), &db);
+    sqlite3_busy_timeout(db, 10'000);
+    std::string result;
+    const auto keep = [](void* out, int, char** values, char**) {
+      *static_cast<std::string*>(out) = values[0];
+      return 0;
+    };
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), keep, &result, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    return result;
+  }
+
+  CLocalData::DownloadTasks Tasks() {
+    CLocalData::DownloadTasks tasks;
+    EXPECT_TRUE(store_.LoadAllDownloadTasks("42", "7", tasks));
+    return tasks;
+  }
+
+  CLocalData& store_ = CLocalData::GetInstance();
+  const std::string database_ = test::Home() / "my 数据" / "store.db";
+  const std::string search_file_ = test::Home() / "history" / "search_history.dat";
+  std::string user_;
+};
+
+TEST_F(LocalData, APositionWrittenJustBeforeExitIsThereAtTheNextStart) {
+  HistoryAlbumStruct entry{kAwkward, "007",        kAwkward, 3, "c.jpg",           60'000,
+                           1000,     "2025-01-02", "HD",     2, 1'700'000'000'000, true,
+                           900};
+  AddHistory(entry);
+  entry.seekToPosition = 2000;
+  AddHistory(entry);
+  SaveHistory(false);
+  Restart();
+  entry.uid = "device";
+  EXPECT_THAT(GetHistoryList(false), ElementsAre(entry));
+  EXPECT_EQ(Sql("PRAGMA user_version"), "1");
+}
+
+TEST_F(LocalData, TheDatabaseThreadWritesUnasked) {
+  const DatabaseThread thread;
+  AddHistory(Watched("1", 10));
+  EXPECT_TRUE(test::WaitFor([&] { return Sql("SELECT count(*) FROM play_history") == "1"; }));
+}
+
+TEST_F(LocalData, TheUsersEntriesWinOverTheDevices) {
+  AddHistoryList({Watched("both", 10), Watched("device only", 30), Watched("other's", 40, "9")});
+  user_ = "42";
+  AddHistory(Watched("both", 20));  // Listed already, but under the device.
+  EXPECT_THAT(GetHistoryList(true), ElementsAre(Row("device", "device only"), Row("42", "both")));
+  user_.clear();
+  EXPECT_THAT(GetHistoryList(true),
+              ElementsAre(Row("device", "device only"), Row("device", "both")));
+}
+
+TEST_F(LocalData, SavingUpdatesRowsButAddsNone) {
+  AddHistory(Watched("stored", 10));
+  SetHistoryList({Watched("service's", 30, "device"), Watched("stored", 20, "device")});
+  SaveHistory(true);
+  EXPECT_EQ(Sql("SELECT group_concat(LOCAL_TIME) FROM play_history"), "20");
+}
+
+TEST_F(LocalData, WhatWasUploadedIsNotSentAgainWhoeverOwnsIt) {
+  AddHistoryList({Watched("1", 30), Watched("2", 20), Watched("3", 5)});
+  user_ = "42";
+  AddHistory(Watched("2", 10));
+  HistoryList waiting;
+  ASSERT_TRUE(store_.LoadNotUploadedHistory(waiting));
+  EXPECT_THAT(waiting, ElementsAre(Row("42", "2"), Row("device", "1"), Row("device", "3")));
+
+  store_.UpdateHistoryUploadState({"1", "2"}, true);
+  EXPECT_EQ(GetHistoryList(false).front().state, channel::HistoryState::kUploaded);
+  ASSERT_TRUE(store_.LoadNotUploadedHistory(waiting));
+  EXPECT_THAT(waiting, ElementsAre(Row("device", "3")));
+
+  // The later change wins, though its delay is the shorter.
+  store_.UpdateHistoryUploadState({"2", "3"}, true);
+  AddHistory(Watched("2", 40));
+  ASSERT_TRUE(store_.LoadNotUploadedHistory(waiting));
+  EXPECT_THAT(waiting, ElementsAre(Row("42", "2")));
+}
+
+TEST_F(LocalData, ClearingForgetsEveryOwnerButNotWhatComesAfter) {
+  AddHistoryList({Watched("1", 10), Watched("2", 20, "9")});
+  ClearHistory();
+  EXPECT_THAT(GetHistoryList(false), IsEmpty());
+  AddHistory(Watched("3", 30));
+  Restart();
+  EXPECT_EQ(Sql("SELECT group_concat(SEASON_ID) FROM play_history"), "3");
+}
+
+TEST_F(LocalData, PlayInfoIsKeptForEachEpisode) {
+  HistoryAlbumStruct first{.seasonId = "7", .episodeId = "a", .episode = 1, .uid = "42"};
+  const HistoryAlbumStruct second{.seasonId = "7", .episodeId = "b", .episode = 2, .uid = "42"};
+  EXPECT_TRUE(store_.InsertPlayInfoIntoDB(first));
+  EXPECT_TRUE(store_.InsertPlayInfoIntoDB(second));
+  first.realPlayTime = 5000;
+  EXPECT_TRUE(store_.SavePlayInfoToDB(first));
+
+  HistoryAlbumStruct loaded;
+  EXPECT_FALSE(store_.LoadPlayInfoFromDB("9", 7, "a", loaded));
+  EXPECT_TRUE(store_.LoadPlayInfoFromDB("42", 7, "b", loaded));
+  EXPECT_EQ(loaded, second);
+  HistoryList episodes;
+  EXPECT_TRUE(store_.LoadPlayInfoFromDB("42", 7, episodes));
+  EXPECT_THAT(episodes, ElementsAre(first, second));
+}
+
+TEST_F(LocalData, TrialsAndPopupsAge) {
+  for (const char* uid : {"old", "42", "9"}) {
+    EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = uid, .dramaId = 7, .episodeId = "e"}));
+  }
+  Sql("UPDATE try4k SET TIMESTAMP = datetime(TIMESTAMP, '-1 day') WHERE UID = 'old'");
+  std::vector<channel::TryWatch4KStruct> trials;
+  EXPECT_TRUE(store_.LoadTryWatchDataInSeconds(trials, 7200));
+  EXPECT_THAT(trials, ElementsAre(Field(&channel::TryWatch4KStruct::uid, "9"),
+                                  Field(&channel::TryWatch4KStruct::uid, "42")));
+
+  for (const int id : {1, 2}) EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = id}));
+  Sql("UPDATE popup SET TIMESTAMP = datetime(TIMESTAMP, '-1 day')");
+  EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = 2}));
+  std::vector<channel::PopupWindowItemStruct> popups;
+  EXPECT_TRUE(store_.LoadPopupsShownToday(popups));
+  EXPECT_THAT(popups, ElementsAre(Field(&channel::PopupWindowItemStruct::id, 2)));
+}
+
+TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
+  DownloadTask expected = Task("e");
+  expected.title = expected.cover = expected.seasonTag = kAwkward;
+  ASSERT_TRUE(store_.InsertDownloadTask(expected));
+  EXPECT_FALSE(store_.InsertDownloadTask(expected));
+  expected.timestamp = Tasks().at(0).timestamp;
+  EXPECT_EQ(std::to_string(expected.timestamp).size(), 14);
+
+  DownloadTask changed = Task("e", kPaused);
+  changed.fileSize = changed.downloadedSize = 5'000'000'000;
+  changed.srcUrl = changed.downloadUrl = changed.etag = changed.localPath = changed.extraData = "x";
+
+  EXPECT_TRUE(store_.UpdateDownloadTaskState(changed));
+  expected.state = kPaused;
+  EXPECT_THAT(Tasks(), ElementsAre(expected));
+  EXPECT_TRUE(store_.UpdateDownloadTask(changed));
+  expected.fileSize = expected.downloadedSize = 5'000'000'000;
+  expected.srcUrl = expected.downloadUrl = expected.etag = "x";
+  EXPECT_THAT(Tasks(), ElementsAre(expected));
+  EXPECT_TRUE(store_.StartDownloadTask(changed));
+  expected.localPath = "x";
+  EXPECT_THAT(Tasks(), ElementsAre(expected));
+  EXPECT_TRUE(store_.ResetDownloadTask(changed));
+  expected.extraData = "x";
+  EXPECT_THAT(Tasks(), ElementsAre(expected));
+}
+
+TEST_F(LocalData, TasksKeepTheirOrderAndTheirOwner) {
+  DownloadTask foreign = Task("z");
+  foreign.uid = "9";
+  for (const auto& task : {Task("z"), Task("m", kFinished), Task("a"), foreign, Task("b")}) {
+    ASSERT_TRUE(store_.InsertDownloadTask(task));
+  }
+  CLocalData::DownloadTasks tasks;
+  EXPECT_TRUE(store_.LoadDownloadTasksNotState("42", kFinished, tasks));
+  EXPECT_THAT(tasks, ElementsAre(Episode("z"), Episode("a"), Episode("b")));
+
+  EXPECT_TRUE(store_.DeleteDownloadTask(Task("z")));
+  EXPECT_THAT(Tasks(), ElementsAre(Episode("m"), Episode("a"), Episode("b")));
+  EXPECT_TRUE(store_.CleanDownloadTasksNotState("42", kFinished));
+  EXPECT_THAT(Tasks(), ElementsAre(Episode("m")));
+  EXPECT_TRUE(store_.CleanDownloadTasks("42", kFinished));
+  EXPECT_THAT(Tasks(), IsEmpty());
+  EXPECT_TRUE(store_.LoadDownloadTasks("9", kInit, tasks));
+  EXPECT_THAT(tasks, ElementsAre(Episode("z")));
+}
+
+TEST_F(LocalData, SearchHistoryKeepsTheLastTenKeywords) {
+  const WString awkward = nbase::Utf8ToWide(kAwkward);
+  for (char16_t letter = u'a'; letter <= u'k'; ++letter) AddSearchHistory({letter});
+  AddSearchHistory(u"e");
+  AddSearchHistory(awkward);
+  Restart();
+  EXPECT_THAT(GetSearchHistory(),
+              ElementsAre(awkward, u"e", u"k", u"j", u"i", u"h", u"g", u"f", u"d", u"c"));
+  ClearSearchHistory();
+  EXPECT_THAT(GetSearchHistory(), IsEmpty());
+  EXPECT_FALSE(fs::exists(search_file_));
+
+  test::WriteFile(search_file_, R"(["a",1])");
+  Restart();
+  EXPECT_THAT(GetSearchHistory(), IsEmpty());
+}
+
+TEST_F(LocalData, ACorruptDatabaseIsSetAside) {
+  store_.Close();
+  std::string bad_pages = test::ReadFile(database_);
+  std::fill(bad_pages.begin() + 4096, bad_pages.end(), 'x');
+  const std::pair<std::string, std::string> kCases[] = {{".corrupt", std::string(5000, 'x')},
+                                                        {".corrupt2", bad_pages}};
+  for (const auto& [suffix, content] : kCases) {
+    test::WriteFile(database_, content);
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(store_.InsertDownloadTask(Task("e")));
+    store_.Close();
+  }
+  for (const auto& [suffix, content] : kCases) {
+    EXPECT_TRUE(test::ReadFile(database_ + suffix) == content) << suffix;
+  }
+}
+
+TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {
+  store_.Close();
+  fs::remove(database_);
+  fs::create_directory(database_);
+  EXPECT_FALSE(Open());
+  EXPECT_FALSE(store_.InsertDownloadTask(Task("e")));
+  EXPECT_TRUE(fs::is_directory(database_));
+  AddHistory(Watched("1", 10));
+  EXPECT_EQ(GetHistoryList(true).size(), 1) << "the history still lives in memory";
+}
+
+TEST_F(LocalData, AProcessKilledWhileWritingLeavesAWholeDatabase) {
+  constexpr int kSeasons = 50;
+  store_.Close();
+  int progress[2];
+  ASSERT_EQ(pipe(progress), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(progress[0]);
+    Open();
+    for (std::uint64_t round = 1;; ++round) {
+      HistoryList entries;
+      for (int i = 0; i < kSeasons; ++i) entries.push_back(Watched(std::to_string(i), round));
+      AddHistoryList(entries);
+      SaveHistory(true);
+      if (round == 10 && write(progress[1], "!", 1) != 1) _exit(1);
+    }
+  }
+  close(progress[1]);
+  char mark = 0;
+  EXPECT_EQ(read(progress[0], &mark, 1), 1);
+  close(progress[0]);
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+
+  ASSERT_TRUE(Open());
+  const HistoryList history = GetHistoryList(false);
+  ASSERT_EQ(history.size(), kSeasons);
+  EXPECT_GE(history.back().localTime, 10);
+  EXPECT_EQ(history.front().localTime, history.back().localTime) << "half a round was stored";
+}
+
+}  // namespace
+}  // namespace local_data

@@ -1,0 +1,382 @@
+#include <glog/logging.h>
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "QvClient/data/channel/comment.h"
+#include "QvClient/data/channel/danmu.h"
+#include "QvClient/data/channel/domain.h"
+#include "QvClient/data/channel/download.h"
+#include "QvClient/data/channel/drama.h"
+#include "QvClient/data/channel/drama_filter.h"
+#include "QvClient/data/channel/favorite.h"
+#include "QvClient/data/channel/history.h"
+#include "QvClient/data/channel/page.h"
+#include "QvClient/data/channel/popup.h"
+#include "QvClient/data/channel/schedule.h"
+#include "QvClient/data/channel/top.h"
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/login/user.h"
+#include "QvClient/data/login/user_message.h"
+#include "QvClient/data/search/search.h"
+#include "QvClient/data/update/update_info.h"
+#include "tests/QvClient/data/records/samples.h"
+
+namespace channel {
+namespace {
+
+using sample::Reply;
+using testing::ElementsAre;
+using testing::Field;
+using testing::IsEmpty;
+using testing::Key;
+using testing::Pair;
+using testing::StartsWith;
+
+class Parsers : public testing::Test, private google::LogSink {
+ protected:
+  Parsers() { google::AddLogSink(this); }
+  ~Parsers() override {
+    google::RemoveLogSink(this);
+    SetEdition(kEditionB);
+  }
+
+  std::vector<std::string> log_;
+
+ private:
+  void send(google::LogSeverity, const char*, const char*, int, const google::LogMessageTime&,
+            const char* message, std::size_t length) override {
+    log_.emplace_back(message, length);
+  }
+};
+
+// The reply for `data`, with its first `from` replaced.
+std::string Edited(std::string_view data, std::string_view from, std::string_view to) {
+  std::string text(data);
+  return Reply(text.replace(text.find(from), from.size(), to));
+}
+
+AlbumStruct Card(const std::string& members) {
+  return page_parser::ParseSection(Reply(R"([{"title":"kept",)" + members + "}]")).at(0);
+}
+
+TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
+  for (const char* bad :
+       {R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
+        R"("dramaId":-1)", R"("icon":1)", R"("score":"abc")", R"("score":"1e99")",
+        R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])", R"("imageList":{})"}) {
+    EXPECT_EQ(Card(bad).title, u"") << bad;
+  }
+  EXPECT_EQ(Card(R"("episodeCount":5.0)").episodeCount, 5);
+  EXPECT_EQ(Card(R"("imageList":null,"icon":null)").title, u"kept");
+
+  const auto entries =
+      navigator_parser::Parse(Reply(R"([{"id":null},{"isDefault":1},7,{"id":2}])"));
+  EXPECT_THAT(
+      entries,
+      ElementsAre(Field(&ChannelNavigatorStruct::id, 0), Field(&ChannelNavigatorStruct::id, -1),
+                  Field(&ChannelNavigatorStruct::id, -1), Field(&ChannelNavigatorStruct::id, 2)));
+  EXPECT_THAT(log_, IsEmpty());
+}
+
+TEST_F(Parsers, ScoreAndYearComeInTwoKinds) {
+  const std::pair<std::string, float> kScores[] = {
+      {"8.5", 8.5}, {"9", 9}, {R"(" 8.5分")", 8.5}, {R"("")", 0}, {"true", 0}};
+  for (const auto& [json, score] : kScores) {
+    const AlbumStruct card = Card(R"("score":)" + json);
+    EXPECT_EQ(card.score, score) << json;
+    EXPECT_EQ(card.title, u"kept") << json;
+  }
+  EXPECT_EQ(Card(R"("year":2024)").year, "2024");
+  EXPECT_EQ(Card(R"("year":"90年代")").year, "90年代");
+  EXPECT_EQ(Card(R"("year":2024.0)").year, "");
+}
+
+TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
+  const std::string refused = R"({"code":"1001","msg":"why"})";
+  const std::string bare_refusal = R"({"code":"1001"})";
+  const std::string no_data = Reply("null");
+  const std::string page = "channel::page_parser::Parse ";
+  const struct {
+    std::function<void(std::string_view)> parse;
+    std::string body;
+    std::string line;  // Empty for none.
+  } kCases[] = {
+      {page_parser::Parse, "<html>", ""},
+      {page_parser::Parse, Reply(std::string(32, '[') + std::string(32, ']')), ""},
+      {page_parser::Parse, refused, page + "parse json failed: " + refused},
+      {page_parser::Parse, no_data, page + "parse json failed: " + no_data},
+      {page_parser::Parse, bare_refusal, page + "parse json exception: "},
+      {page_parser::Parse, R"({"code":0})", page + "parse json exception: "},
+      {page_parser::Parse, Reply(R"({"bannerTop":[]})"), page + "parse json exception: "},
+      {top_parser::ParseTopData, Reply("[]"), ""},
+      {comment_parser::ParseCommentPage, Reply("[]"),
+       "channel::comment_parser::ParseCommentPage parse json key data failed: " + Reply("[]")},
+      {drama_parser::ParseQualityList, no_data,
+       "channel::drama_parser::ParseQualityList parse json key failed: " + no_data},
+      {drama_parser::ParseRecommendDramaList, Reply(R"({"content":{}})"),
+       "channel::drama_parser::ParseRecommendDramaList parse json key failed: "},
+      {drama_parser::ParseDownloadSruct, bare_refusal,
+       "channel::drama_parser::ParseDownloadSruct parse json failed: " + bare_refusal},
+      {drama_parser::ParseSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
+      {favorite_parser::ParseFavoriteDramaList, refused,
+       "channel::favorite_parser::ParseFavoriteDramaList parse json failed, msg=why"},
+      {historyparser::ParseHistoryData, Reply("{}"), ""},
+      {danmu_parser::ParseDanmu, "{}", "channel::danmu_parser::ParseDanmu parse json exception: "},
+      {danmu_parser::ParseRealTimeDanmu, Reply(R"({"danmuList":null})"), ""},
+      {parse_download_extra, "", ""},
+      {login::login_parser::ParseLoginInfo, refused,
+       "login::login_parser::ParseLoginInfo parse json failed: why"},
+  };
+  for (const auto& [parse, body, line] : kCases) {
+    log_.clear();
+    parse(body);
+    if (line.empty()) {
+      EXPECT_THAT(log_, IsEmpty()) << body;
+    } else {
+      EXPECT_THAT(log_, ElementsAre(StartsWith(line))) << body;
+    }
+  }
+}
+
+TEST_F(Parsers, OnlyASectionRefreshThrows) {
+  EXPECT_THROW(page_parser::ParseSection("{}"), std::exception);
+  EXPECT_THAT(page_parser::ParseSection("not json"), IsEmpty());
+}
+
+TEST_F(Parsers, EnvelopeAlone) {
+  EXPECT_TRUE(json_util::IsSuccessReply(R"({"code":"0000"})"));
+  for (const char* body : {"", "[]", R"({"code":0})", R"({"code":"1001"})"}) {
+    EXPECT_FALSE(json_util::IsSuccessReply(body)) << body;
+  }
+  EXPECT_EQ(json_util::ParseEnvelope(R"({"code":"1001","msg":"why"})").value().msg, "why");
+}
+
+TEST_F(Parsers, ChannelPage) {
+  const ChannelPageStruct page = page_parser::Parse(Reply(sample::kPage));
+  EXPECT_EQ(page.bannerTop.banners.at(0).cover, "wide.jpg");
+  EXPECT_EQ(page.bannerTop.banners.at(0).relatedVideo.videoPlayLink, "v.mp4");
+  EXPECT_EQ(page.sections.at(0).sectionContents.at(0).year, "1999");
+  EXPECT_EQ(page.sections.at(1).name, u"空");
+
+  const auto banner = [](std::string_view from, std::string_view to) {
+    return page_parser::Parse(Edited(sample::kPage, from, to)).bannerTop.banners.at(0);
+  };
+  EXPECT_EQ(banner("wide.jpg", "").cover, "tall.jpg");
+  EXPECT_EQ(banner(R"("v.mp4")", "1").id, 0);
+
+  const AlbumStruct card = page_parser::ParseSection(Reply(sample::kCards)).at(0);
+  EXPECT_EQ(card.dramaId, 4000000000);
+  EXPECT_EQ(card.title, u"长夜🌙");
+  EXPECT_EQ(card.subTitle, u"第二季");
+  EXPECT_EQ(card.imageList.at(0).width, 640);
+  EXPECT_THAT(card.plotTypeList, ElementsAre("悬疑"));
+}
+
+TEST_F(Parsers, EditionAKnowsFewerKeys) {
+  SetEdition(kEditionA);
+  const ChannelPageStruct page = page_parser::Parse(Reply(sample::kPage));
+  EXPECT_EQ(page.bannerTop.banners.at(0).cover, "tall.jpg");
+  EXPECT_EQ(page.sections.at(0).sectionContents.at(0).year, "");
+  EXPECT_EQ(page.sections.at(1).id, -1);
+
+  const auto ranked = top_parser::ParseTopDramaData(Reply(sample::kTopDramas));
+  EXPECT_EQ(ranked.at(0).shortDesc, u"");
+  EXPECT_EQ(ranked.at(1).dramaId, 10);
+  EXPECT_EQ(historyparser::ParseHistoryData(Reply(sample::kHistory)).content.at(0).coverUrl,
+            "c.jpg");
+  EXPECT_THAT(danmu_parser::ParseDanmu(R"([{"p":",1"}])"), IsEmpty());
+}
+
+TEST_F(Parsers, RankLists) {
+  const auto groups = top_parser::ParseTopData(Reply(sample::kTopHome));
+  EXPECT_THAT(groups.at(0).topList, ElementsAre(Field(&TopTagStruct::sortType, SortType::kScore),
+                                                Field(&TopTagStruct::sortType, SortType::kMinority),
+                                                Field(&TopTagStruct::sortType, SortType::kNormal)));
+  EXPECT_EQ(groups.at(1).name, "");
+
+  const auto ranked = top_parser::ParseTopDramaData(Reply(sample::kTopDramas));
+  EXPECT_EQ(ranked.at(0).subTitle, u"short");
+  EXPECT_EQ(ranked.at(0).shortDesc, u"long");
+  EXPECT_EQ(ranked.at(0).coverUrl, "c.jpg");
+  EXPECT_EQ(ranked.at(0).sortType, SortType::kHot);
+  EXPECT_EQ(ranked.at(1).dramaId, 0) << "it has no year";
+}
+
+TEST_F(Parsers, Filters) {
+  const auto rows = drama_filter_parser::ParseFilter(Reply(sample::kFilters));
+  EXPECT_EQ(rows.at(0).dramaFilterItemList.at(1).filterType, "area");
+  EXPECT_EQ(rows.at(1).filterType, "year");
+  EXPECT_EQ(rows.at(2).filterType, "");
+  EXPECT_EQ(drama_filter_parser::SerializeFilterQuery(
+                {.sort = "hot", .sortName = "最热", .area = "北\"方", .page = 2, .rows = 30}),
+            R"({"sort":"hot","dramaType":"","plotType":"","area":"北\"方","year":"",)"
+            R"("contentLabel":"","page":2,"rows":30})");
+}
+
+TEST_F(Parsers, Comments) {
+  const CommentStruct comment = comment_parser::ParseCommentDetailPage(Reply(sample::kComment));
+  EXPECT_EQ(comment.id, 5000000000);
+  EXPECT_EQ(comment.score, 8);
+  EXPECT_EQ(comment.author.nickName, "阿青");
+  EXPECT_THAT(comment.images, ElementsAre(Field(&CommentImageStruct::width, 720),
+                                          Field(&CommentImageStruct::url, "")));
+  EXPECT_EQ(comment.replies.at(0).content, "同意");
+
+  const CommentPageStruct page = comment_parser::ParseCommentPage(Reply(sample::kCommentPage));
+  EXPECT_TRUE(page.isEnd);
+  EXPECT_THAT(page.content, ElementsAre(Field(&CommentStruct::id, 1), Field(&CommentStruct::id, 0),
+                                        Field(&CommentStruct::id, 0)));
+  EXPECT_EQ(comment_parser::ParseCommentScore(Reply(sample::kCommentScore))
+                .levelUserCountDtos.at(0)
+                .count,
+            40);
+  EXPECT_EQ(comment_parser::ParseUploadedComment(R"({"code":"2","msg":"太快了"})").msg, "太快了");
+}
+
+TEST_F(Parsers, DanmuIsGroupedBySecondAndOneBadItemEmptiesIt) {
+  const DanmuMap seconds = danmu_parser::ParseDanmu(sample::kDanmuFile);
+  ASSERT_THAT(seconds, ElementsAre(Key(0), Key(3), Key(5)));
+  EXPECT_EQ(seconds.at(0).size(), 2);
+  EXPECT_THAT(seconds.at(5),
+              ElementsAre(Field(&DanmuStruct::d, "一"), Field(&DanmuStruct::d, "三")));
+  EXPECT_THAT(danmu_parser::ParseDanmu(R"([{"p":",1"}])"), ElementsAre(Key(0)));
+  EXPECT_THAT(danmu_parser::ParseRealTimeDanmu(Reply(sample::kRealTimeDanmu)),
+              ElementsAre(Key(12)));
+  for (const char* time : {"abc,", "nan,", "1e30,", "2147483648,"}) {
+    EXPECT_THAT(danmu_parser::ParseDanmu(R"([{"p":"1,"},{"p":")" + std::string(time) + R"("}])"),
+                IsEmpty())
+        << time;
+  }
+}
+
+TEST_F(Parsers, Domains) {
+  EXPECT_THAT(domain_parser::ParseDomain(sample::kDomainFile),
+              ElementsAre(Field(&DomainStruct::scheme, "https"),
+                          Field(&DomainStruct::domain, "b.example")));
+  EXPECT_THAT(domain_parser::ParseDomain(R"([{"domain":"a"},{"domain":1}])"), IsEmpty());
+}
+
+TEST_F(Parsers, DramaDetail) {
+  const DramaDetailStruct detail = drama_parser::ParseDetail(Reply(sample::kDetail));
+  EXPECT_EQ(detail.authorityInfo.playRestricted, 2);
+  EXPECT_EQ(detail.watchInfo.m3u8.subtitle.at(0).track, -1);
+  EXPECT_EQ(detail.watchInfo.sortedItems.at(0).qualityDescription, u"高清");
+  EXPECT_EQ(detail.tria4kPlayInfo.mediaId, 5000000001);
+  EXPECT_EQ(detail.dramaInfo.imageList.size(), 2);
+  EXPECT_EQ(detail.episodeList.at(0).dramaId, 77);
+  EXPECT_EQ(detail.episodeList.at(1).episodeNo, -1);
+  EXPECT_EQ(detail.trailerList.at(0).dramaId, 77);
+
+  const auto without = [](const std::string& key) {
+    return drama_parser::ParseDetail(Edited(sample::kDetail, key, "other"));
+  };
+  EXPECT_EQ(without("imageList").episodeList.at(0).dramaId, -1);
+  EXPECT_EQ(without("subtitle").watchInfo.m3u8.url, "");
+  EXPECT_EQ(without("subtitle").newSign, "sign");
+  EXPECT_EQ(without("tria4kPlayInfo").newSign, "sign");
+  EXPECT_EQ(without("episodeList").newSign, "");
+}
+
+TEST_F(Parsers, PlayAndDownloadAddresses) {
+  EXPECT_EQ(drama_parser::ParsePlay(Reply(sample::kPlay)).m3u8.url, "secret");
+  EXPECT_EQ(drama_parser::ParsePlay(Edited(sample::kPlay, "subtitle", "other")).newSign, "");
+  EXPECT_EQ(drama_parser::ParseQualityList(Reply(sample::kPlay)).at(0).qualityCode, "SD");
+
+  const DownloadStruct download = drama_parser::ParseDownloadSruct(Reply(sample::kPlay));
+  EXPECT_EQ(download.mediaId, 5000000000);
+  EXPECT_EQ(download.newSign, "sign");
+  EXPECT_EQ(drama_parser::ParseDownloadSruct(Edited(sample::kPlay, "newSign", "other")).url, "");
+}
+
+TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
+  EXPECT_THAT(drama_parser::ParseSeasonList(Reply(sample::kSeasons)).dramaSeriesList,
+              ElementsAre(Field(&SeasonTitle::dramaId, 78), Field(&SeasonTitle::dramaId, 0)));
+
+  const auto cards = drama_parser::ParseRecommendDramaList(Reply(sample::kRecommendations));
+  EXPECT_EQ(cards.at(0).hitTag, "同导演 <> 1<2");
+  EXPECT_TRUE(cards.at(0).favorite);
+  EXPECT_EQ(cards.at(1).dramaId, 2);
+
+  const DramaDescStruct desc = drama_parser::ParseDesc(Reply(sample::kDesc));
+  EXPECT_EQ(desc.author.id, -1);
+  EXPECT_EQ(desc.actorList.at(0).chineseName, u"林");
+  EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "true", "1")).dramaId, -1);
+  EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "author", "other")).dramaId, -1);
+}
+
+TEST_F(Parsers, Favorites) {
+  using namespace favorite_parser;
+  EXPECT_THAT(ParseFavoriteState(Reply(sample::kFavoriteState)),
+              ElementsAre(Pair("123", true), Pair("456", false)));
+  EXPECT_THAT(ParseFavoriteState(Edited(sample::kFavoriteState, "false", "0")), IsEmpty());
+  EXPECT_THAT(ParseFavoriteDramaList(Reply(sample::kFavorites)).results,
+              ElementsAre(Field(&FavoriteAlbumStruct::horizontalUrl, "h.jpg"),
+                          Field(&FavoriteAlbumStruct::id, 0)));
+  EXPECT_EQ(ParseFavoriteDramaList(Reply(R"({"total":4})")).total, 4);
+  EXPECT_EQ(ParseFavoriteDramaList(Reply(R"({"total":4,"results":null})")).total, 0);
+}
+
+TEST_F(Parsers, HistoryPage) {
+  const HistoryPageStruct page = historyparser::ParseHistoryData(Reply(sample::kHistory));
+  const HistoryAlbumStruct& entry = page.content.at(0);
+  EXPECT_EQ(entry.coverUrl, "v.jpg");
+  EXPECT_EQ(entry.totalLen, 99);
+  EXPECT_EQ(entry.seekToPosition, 16777217) << "more digits than a float has";
+  EXPECT_EQ(entry.state, HistoryState::kFromService);
+  EXPECT_EQ(page.content.at(1), HistoryAlbumStruct());
+  EXPECT_EQ(historyparser::ParseHistoryData(Edited(sample::kHistory, "true", "null")).total, 0);
+}
+
+TEST_F(Parsers, SchedulesAndPopups) {
+  EXPECT_TRUE(playdate::parse_playdate_page(Reply(sample::kPlayDates)).isEnd);
+  EXPECT_FALSE(playdate::parse_playdate_page(Reply(R"({"end":true,"isEnd":false})")).isEnd);
+
+  const auto upcoming = upcoming_parser::ParseUpcomingPage(Reply(sample::kUpcoming)).content.at(0);
+  EXPECT_THAT(upcoming.horizontalImageList, ElementsAre("h.jpg"));
+  EXPECT_EQ(upcoming.previewInfo.url, "p.mp4");
+  EXPECT_THAT(upcoming_parser::ParseUpcomingDramaInfo(Reply(sample::kShareReward)).dramaDetails,
+              ElementsAre(Field(&UpcomingScheduleStruct::favoriteNum, 1.5)));
+  EXPECT_EQ(popup_parser::ParsePopupList(Reply(sample::kPopups)).at(0).id, 5000000000);
+}
+
+TEST_F(Parsers, Account) {
+  using namespace login::login_parser;
+  using namespace login::user_message;
+  const login::LoginInfo info = ParseLoginInfo(Reply(sample::kLogin));
+  EXPECT_EQ(info.id, 42);
+  EXPECT_EQ(info.token, "t0");
+  EXPECT_EQ(ParsePersonalInfo(Reply(sample::kUser)).vipInfo.expiredTime, 1900000000000);
+  EXPECT_EQ(ParseSavedUserInfo(SerializeSavedUserInfo({42, "t\"0"})).token, "t\"0");
+  EXPECT_EQ(ParseUserMessagePage(Reply(sample::kMessages)).results.at(0).target.title, "好看");
+  EXPECT_EQ(ParseUserMessageCount(Reply(sample::kMessageCounts)).chosenMsgCount, 9);
+}
+
+TEST_F(Parsers, Search) {
+  using namespace search::search_parser;
+  const search::SearchResultStruct result = ParseSearchResult(Reply(sample::kSearch));
+  ASSERT_EQ(result.searchDramaList.size(), 2);
+  EXPECT_EQ(result.searchDramaList[0].id, 5000000000);
+  EXPECT_EQ(result.searchDramaList[0].searchAfter, "c1");
+  const search::SearchAlbumStruct& under_other_keys = result.searchDramaList[1];
+  EXPECT_EQ(under_other_keys.id, 2);
+  EXPECT_EQ(under_other_keys.title, u"别名");
+  EXPECT_EQ(under_other_keys.cover, "c.jpg");
+  EXPECT_EQ(under_other_keys.searchAfter, "c2");
+  EXPECT_EQ(result.activityTips.activityTipsTitle, "送会员");
+  EXPECT_EQ(ParseHotSearchList(Reply(sample::kHotSearch)).at(0).markType, "HOT");
+  EXPECT_THAT(ParseSearchLenovo(Reply(sample::kSuggestions)).searchTips,
+              ElementsAre(u"长夜", u"长河"));
+}
+
+TEST_F(Parsers, Updates) {
+  const update::UpdateInfo info = update::parser::ParseUpdateInfo(Reply(sample::kUpdate));
+  EXPECT_EQ(info.clientVersion, "1.2.3");
+  EXPECT_TRUE(info.needForceUpdate);
+  EXPECT_EQ(update::parser::ParseManualUpdateInfo(Reply(sample::kUpdate)).downloadUrl, "u");
+  EXPECT_EQ(update::parser::ParseManualUpdateInfo(Reply("{}")).downloadUrl, "");
+}
+
+}  // namespace
+}  // namespace channel
