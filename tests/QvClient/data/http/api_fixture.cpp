@@ -38,8 +38,7 @@ std::string ApiTest::Answer() {
 }
 
 void ApiTest::Drain(ThreadId thread) {
-  ThreadManager::PostTask(thread, [done = Keep()] {
-    ThreadManager::PostTask(kThreadUi, [done] { done("drained"); });
-  });
+  ThreadManager::PostTask(
+      thread, [done = Keep()] { ThreadManager::PostTask(kThreadUi, [done] { done("drained"); }); });
   EXPECT_EQ(Answer(), "drained");
 }

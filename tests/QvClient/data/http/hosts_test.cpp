@@ -31,7 +31,8 @@ class DomainTest : public ApiTest {
 };
 
 TEST_F(DomainTest, ADeadDefaultFallsOverToTheListAndTheWinnerIsRemembered) {
-  const ScriptedServer list(Reply::Http(200, "[" + Entry(broken_.Url()) + "," + Entry(server_.Url()) + "]"));
+  const ScriptedServer list(
+      Reply::Http(200, "[" + Entry(broken_.Url()) + "," + Entry(server_.Url()) + "]"));
   test::UseServiceConfig({{"api_base", broken_.Url()}, {"domain_list_url", list.Url("/list")}});
 
   ASSERT_TRUE(Select());
@@ -94,7 +95,8 @@ TEST_F(FileTest, ACancelledPictureThatIsStillQueuedIsNotFetched) {
   };
   const auto fetch = [&](const char* name) {
     return api_.DownloadPosterImageWithToken(
-        server_.Url(name), Wide(file_), [name, done = Keep()](bool, auto, auto&, auto) { done(name); });
+        server_.Url(name), Wide(file_),
+        [name, done = Keep()](bool, auto, auto&, auto) { done(name); });
   };
   api_.DownloadPosterImage(server_.Url("/first"), Wide(file_), {});
   api_.CancelTask(fetch("/cancelled"));

@@ -164,7 +164,8 @@ TEST_F(ApiTest, EveryRequestGoesOutInItsShapeAndCompletesOnTheUiThread) {
     EXPECT_EQ(request.Field("token"), expected.token);
     EXPECT_EQ(request.Field("aliId") + request.Field("ct") + request.Field("cv"),
               "DEVICEwin_jz0.0.0");
-    const bool is_signed = request.Path().starts_with("/app/drama/") || request.Path().ends_with("/sms");
+    const bool is_signed =
+        request.Path().starts_with("/app/drama/") || request.Path().ends_with("/sms");
     EXPECT_EQ(request.Field("x-ca-sign").empty(), !is_signed);
     EXPECT_EQ(request.Field("uet"), request.Path() == "/app/drama/download" ? "8" : "");
   }
@@ -237,7 +238,9 @@ TEST_F(ApiTest, ADestroyedOwnerReceivesNothing) {
 
 TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefused) {
   std::atomic<int> accepted = 4;
-  script_ = [&](auto&) { return test::Reply::Http(200, accepted-- > 0 ? kAccepted : R"({"code":"1"})"); };
+  script_ = [&](auto&) {
+    return test::Reply::Http(200, accepted-- > 0 ? kAccepted : R"({"code":"1"})");
+  };
   channel::HistoryList records(101);
   for (std::size_t i = 0; i < records.size(); ++i) records[i].seasonId = std::to_string(i);
   const auto upload = [&] {
@@ -249,7 +252,8 @@ TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefused) {
 
   EXPECT_EQ(upload(), std::string(kAccepted) + "101");
   std::vector<long> sizes;
-  for (const auto& request : server_.Requests()) sizes.push_back(std::ranges::count(request.body, '{'));
+  for (const auto& request : server_.Requests())
+    sizes.push_back(std::ranges::count(request.body, '{'));
   EXPECT_THAT(sizes, testing::ElementsAre(50, 50, 1));
   EXPECT_THAT(LastRequest().body, HasSubstr(R"("seasonId":"100")"));
 

@@ -1,0 +1,82 @@
+#include "QvClient/frame/shell/feedback.h"
+
+#include <glog/logging.h>
+
+#include <boost/json.hpp>
+#include <sstream>
+
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/login/user.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "platform/os/hardware.h"
+#include "platform/os/launcher.h"
+#include "utility/crash_dump.h"
+#include "utility/encrypt.h"
+#include "utility/net/network.h"
+#include "utility/net/url.h"
+#include "utility/service_config.h"
+#include "utility/system.h"
+#include "utility/version.h"
+
+std::string SerializeFeedbackDeviceInfo(const FeedbackDeviceInfo& info) {
+  return boost::json::serialize(boost::json::object{{"netENV", info.netENV},
+                                                    {"phoneType", info.phoneType},
+                                                    {"mobile", info.mobile},
+                                                    {"phoneOSVersion", info.phoneOSVersion},
+                                                    {"phoneOSType", info.phoneOSType}});
+}
+
+namespace feedback {
+namespace {
+
+bool IsSignedIn() {
+  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  return login && login->IsLogin();
+}
+
+std::string SystemSummary() {
+  const os::Hardware hardware = os::DescribeHardware();
+  std::ostringstream text;
+  text << utility::system::GetSystemNumbers() << " CPU:" << hardware.processor
+       << " Cores:" << hardware.cores << " Memory:" << (hardware.memory_bytes >> 20) << "MB"
+       << " Version:" << utility::client::GetClientVersion().ToString()
+       << " ClientID:" << CQvClientEnvManager::GetInstance().GetClientId();
+  return text.str();
+}
+
+FeedbackDeviceInfo DescribeDevice() {
+  FeedbackDeviceInfo info;
+  info.netENV = utility::network::toString(utility::network::GetNetworkType());
+  if (IsSignedIn()) {
+    info.mobile = std::to_string(CInterfaceComponent::GetLoginInterface()->GetUserInfo().id);
+  }
+  info.phoneOSVersion = SystemSummary();
+  info.phoneOSType = "PC";
+  return info;
+}
+
+void OpenPage(std::string url, utility::url::ParamMap params) {
+  params["ct"] = CQvClientEnvManager::GetInstance().GetClientType();
+  params["token"] = GetLoginToken();
+  for (auto& [key, value] : params) value = utility::encrypt::url::UrlEncode(value);
+  utility::url::UrlAppendParams(url, params);
+  os::OpenInBrowser(url);
+}
+
+}  // namespace
+
+void OpenForm() {
+  const std::string device = SerializeFeedbackDeviceInfo(DescribeDevice());
+  OpenPage(utility::GetServiceConfig().feedback_page,
+           {{"app_ext_info", utility::encrypt::base64::Base64Encode(device)}});
+  // The reporter reads the log files as they are on disk.
+  google::FlushLogFiles(google::GLOG_INFO);
+  os::Launch(utility::system::ReporterCommand("FEEDBACK"));
+}
+
+void OpenList() {
+  if (IsSignedIn()) OpenPage(utility::GetServiceConfig().mobile_site + "/feedback/list", {});
+}
+
+}  // namespace feedback

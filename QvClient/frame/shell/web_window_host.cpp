@@ -1,0 +1,59 @@
+#include "QvClient/frame/shell/web_window_host.h"
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/shell/cef_window.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interfaces/main_interface.h"
+#include "platform/base/thread.h"
+
+namespace {
+
+constexpr nbase::Milliseconds kUnloadTime{400};
+
+}  // namespace
+
+CWebWindowHost::CWebWindowHost(CMainInterface& main, CModalParentWindow& modal_parent)
+    : main_(main), modal_parent_(modal_parent) {
+  CEventHub::GetInstance().Subscribe(AppEvent::kLoginSucceed,
+                                     nbase::Bind(&CWebWindowHost::OnLoginSucceed, this));
+}
+
+CWebWindowHost::~CWebWindowHost() {
+  ui::DestroyWindow(window_);
+}
+
+void CWebWindowHost::Open(const std::string& page_url) {
+  if (GetVisibleWindow()) return ui::SetForegroundWindow(window_);
+  ui::DestroyWindow(window_);
+  auto* window = ui::Window::Create(
+      std::make_unique<CEFWindow>(page_url),
+      {ui::WindowKind::kNativePopup, main_.GetHwnd(), WString(GetEdition().display_name)});
+  if (!window) return;
+  pending_clear_.Cancel();
+  window_ = window->GetHWND();
+  main_.ShowObscureCover();
+  window->CenterWindow();
+  window->ShowModal(&modal_parent_);
+  window->Reopen(false);
+}
+
+HWND CWebWindowHost::GetVisibleWindow() const {
+  return ui::IsWindowVisible(window_) ? window_ : nullptr;
+}
+
+void CWebWindowHost::OnHidden() {
+  nbase::ThreadManager::PostDelayedTask(
+      kThreadUi, pending_clear_.ToWeakCallback([this] { ClearAway(); }), kUnloadTime);
+}
+
+void CWebWindowHost::OnLoginSucceed() {
+  if (auto* window = static_cast<CEFWindow*>(ui::Window::FromHandle(GetVisibleWindow()))) {
+    window->CallJSFunction("on_login_succeed");
+  }
+}
+
+void CWebWindowHost::ClearAway() {
+  ui::DestroyWindow(window_);
+  main_.HideObscureCover();
+}

@@ -1,0 +1,75 @@
+#include "QvClient/installer/uninstall_follow_up.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/installer/uninstall_info.h"
+#include "QvClient/main/analytics/analytics.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/main/interfaces/main_interface.h"
+#include "platform/base/thread.h"
+#include "utility/file_system.h"
+
+namespace installer {
+namespace {
+
+void WriteFile(const WString& name, const std::string& text) {
+  using utility::fs::FileSystem;
+  nbase::ThreadManager::PostTask(kThreadPingback, [=] {
+    FileSystem::save_local_string_file(FileSystem::get_appdata_dir() + name, text);
+  });
+}
+
+void WriteUserFile() {
+  WriteFile(u"UnInstallU.json", SerializeUninstallInfo(UninstallOperation::kUninstall));
+}
+
+void WriteAllFiles() {
+  WriteFile(u"UnInstallReason.json", analytics::BuildUninstallReasonTemplate());
+  WriteFile(u"UnInstallPingback.json", analytics::BuildUninstallPingbackTemplate());
+  WriteUserFile();
+}
+
+}  // namespace
+
+CUninstallFollowUp::CUninstallFollowUp() {
+  CEventHub& hub = CEventHub::GetInstance();
+  hub.Subscribe(AppEvent::kLoginSucceed, nbase::Bind(&CUninstallFollowUp::OnLogin, this));
+  hub.Subscribe(AppEvent::kLogout, ToWeakCallback(&WriteUserFile));
+  WriteAllFiles();
+}
+
+void CUninstallFollowUp::OnUninstallerRequest() {
+  CMainInterface* main = CInterfaceComponent::GetMainInterface();
+  CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  if (gift_ != Gift::kNotAsked || !main || !login) return;
+  main->ShowAndActivate();
+  if (login->IsLogin()) return RequestGift();
+  gift_ = Gift::kAwaitingLogin;
+  login->ShowLoginWindow(nullptr, nullptr, true);
+}
+
+void CUninstallFollowUp::OnLogin() {
+  WriteAllFiles();
+  if (gift_ == Gift::kAwaitingLogin) RequestGift();
+}
+
+void CUninstallFollowUp::RequestGift() {
+  gift_ = Gift::kRequested;
+  CDataCenter::GetInstance().RequestUninstallCancel(
+      GetLoginToken(), SerializeUninstallInfo(UninstallOperation::kCancel),
+      nbase::Bind(&CUninstallFollowUp::OnUninstallerCancelVIPResponse, this));
+}
+
+void CUninstallFollowUp::OnUninstallerCancelVIPResponse(const std::string& body) {
+  const UninstallCancelResult gift = ParseUninstallCancelVIPResponse(body);
+  const int days = gift.flag && gift.days > 0 ? gift.days : 0;
+  LOG_IF(ERROR, days == 0) << "CUninstallFollowUp::OnUninstallerCancelVIPResponse "
+                           << (body.empty() ? "get empty json data." : "get no vip:") << body;
+  if (auto* main = CInterfaceComponent::GetMainInterface()) main->ShowVipActivityWindow(days);
+}
+
+}  // namespace installer

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/base/weak_callback.h"
+
+namespace installer {
+
+// Keeps the files that the uninstaller reads up to date with who is signed in, and claims the gift
+// with which the uninstaller tries to keep the user. UI thread only.
+class CUninstallFollowUp : public nbase::SupportWeakCallback {
+ public:
+  // Writes the files. Needs the main and login interfaces.
+  CUninstallFollowUp();
+
+  // The user took the uninstaller's offer. Only the first call of a run counts.
+  void OnUninstallerRequest();
+
+ private:
+  enum class Gift { kNotAsked, kAwaitingLogin, kRequested };
+
+  void OnLogin();
+  void RequestGift();
+  void OnUninstallerCancelVIPResponse(const std::string& body);
+
+  Gift gift_ = Gift::kNotAsked;
+};
+
+}  // namespace installer

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What the client tells the uninstaller and the service about an uninstallation.
+namespace installer {
+
+enum class UninstallOperation { kUninstall = 1, kCancel = 2 };
+
+// The client and its signed-in user as they are now, as JSON.
+std::string SerializeUninstallInfo(UninstallOperation operation);
+
+// The gift for a user who stays.
+struct UninstallCancelResult {
+  bool flag = false;
+  int days = 0;
+
+  bool operator==(const UninstallCancelResult&) const = default;
+};
+
+UninstallCancelResult ParseUninstallCancelVIPResponse(std::string_view body);
+
+}  // namespace installer
