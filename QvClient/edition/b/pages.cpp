@@ -1,0 +1,3 @@
+#include "QvClient/edition/edition_pages.h"
+
+constexpr EditionPages kEditionBPages{};

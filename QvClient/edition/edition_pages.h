@@ -1,0 +1,6 @@
+#pragma once
+
+#include "QvClient/frame/main/main_page.h"
+
+extern const EditionPages kEditionAPages;
+extern const EditionPages kEditionBPages;

@@ -1,0 +1,214 @@
+#include "QvClient/frame/main/main_frame.h"
+
+#include <glog/logging.h>
+
+#include <cmath>
+#include <utility>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/ipc/ipc_message.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/account/sign_in_state.h"
+#include "QvClient/frame/main/drama_history.h"
+#include "QvClient/frame/main/navigator_list.h"
+#include "QvClient/frame/window_messages.h"
+#include "QvClient/main/analytics/analytics.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/pipe/pipe_server.h"
+#include "platform/base/thread.h"
+#include "utility/string.h"
+
+namespace {
+
+using nbase::ThreadManager;
+
+constexpr double kShareOfScreen = 0.8333;
+constexpr ui::Size kMinSize{1024, 576};
+constexpr nbase::Milliseconds kStartCostWait{10'000};
+constexpr char kPartnerChannel[] = "ravavarid";
+
+ui::Size OpeningSize() {
+  const ui::Rect screen = ui::GetWorkArea(ui::GetCursorPos());
+  return {std::max<int>(kMinSize.width, std::lround(screen.Width() * kShareOfScreen)),
+          std::max<int>(kMinSize.height, std::lround(screen.Height() * kShareOfScreen))};
+}
+
+// Banner videos wait for proof that the machine starts a video quickly, but not for ever.
+void AssumeQuickPlayerStart() {
+  auto& environment = CQvClientEnvManager::GetInstance();
+  if (environment.GetPlayerStartCost() == CQvClientEnvManager::kStartCostNotMeasured) {
+    environment.SetPlayerStartCost(0);
+  }
+}
+
+// The web window needs the id on the UI thread, where it should not have to wait for it.
+void PrefetchPartnerDeviceId() {
+  auto& environment = CQvClientEnvManager::GetInstance();
+  if (environment.GetChannelId() != kPartnerChannel) return;
+  ThreadManager::PostTask(kThreadLenovoSdk, [&environment] { environment.GetPartnerDeviceId(); });
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server)
+    : edition_pages_(edition_pages), pipe_server_(pipe_server) {}
+
+CMainFrame::~CMainFrame() = default;
+
+std::string CMainFrame::GetWindowClassName() const {
+  return EditionName("MainFrame");
+}
+
+void CMainFrame::InitWindow() {
+  ui::Control* page_host = nullptr;
+  if (!Require("client", channel_list_) || !Require("page_host", page_host)) {
+    Quit();
+    return;
+  }
+  SetIcon("brand/logo.svg");
+  SetMinSize(kMinSize);
+  Resize(OpeningSize());
+  top_bar_ = std::make_unique<CTopBar>(*GetRoot(), GetHWND(), CTopBar::Place::kMainWindow);
+  navigator_ = std::make_unique<CNavigatorList>(*GetRoot());
+  CPageSwitcher::Delegate& delegate = *this;
+  pages_ =
+      std::make_unique<CPageSwitcher>(delegate, *page_host, connection_.index(), edition_pages_);
+
+  CEventHub::GetInstance().Subscribe(
+      AppEvent::kPlayerKernelInited,
+      nbase::Bind(&CMainFrame::OnPlayerKernelInitializedEvent, this));
+  CreatePlayerWindow();
+}
+
+// The player window raises this event once its engine runs. There is no such window yet.
+void CMainFrame::CreatePlayerWindow() {
+  ThreadManager::PostTask(kThreadUi,
+                          [] { CEventHub::GetInstance().Notify(AppEvent::kPlayerKernelInited); });
+}
+
+void CMainFrame::OnPlayerKernelInitializedEvent() {
+  if (exiting_ || sign_in_) return;
+  sign_in_ = std::make_unique<CSignInState>();
+  history_ = std::make_unique<CDramaHistory>();
+  registration_.Register<CMainInterface>(this);
+  ThreadManager::PostTask(kThreadPipeServer, [this] { StartPipeServer(); });
+
+  pages_->Show({kPageLoading});
+  Show(ui::Activation::kTakeFocus);
+  connection_.Connect();
+
+  analytics::ReportAppStart();
+  PrefetchPartnerDeviceId();
+  ThreadManager::PostDelayedTask(kThreadUi, AssumeQuickPlayerStart, kStartCostWait);
+}
+
+void CMainFrame::StartPipeServer() {
+  const bool served = pipe_server_.Init();
+  LOG_IF(ERROR, !served) << "CMainFrame::StartPipeServer init pipe server failed.";
+}
+
+void CMainFrame::Exit() {
+  if (std::exchange(exiting_, true)) return;
+  LOG(INFO) << "CMainFrame::Exit exiting.";
+  Hide();
+  if (pages_) HideChannel();
+  std::vector<HWND> owned;
+  for (const ui::Window* window : GetAll()) {
+    if (window->GetParent() == GetHWND() && window->GetKind() != ui::WindowKind::kChild) {
+      owned.push_back(window->GetHWND());
+    }
+  }
+  for (const HWND window : owned) ui::DestroyWindow(window);
+
+  if (auto* player = CInterfaceComponent::GetPlayerInterface()) {
+    player->StopAndQuit();
+  } else {
+    Quit();
+  }
+}
+
+void CMainFrame::Quit() {
+  pipe_server_.Stop();
+  ThreadManager::PostTask(kThreadUi, [] { nbase::MessageLoop::Current()->Quit(); });
+}
+
+// Without a tray icon, nothing could bring the window back.
+void CMainFrame::HideToTray() {
+  Exit();
+}
+
+void CMainFrame::ShowAndActivate() {
+  if (exiting_) return;
+  const bool was_hidden = !IsVisible();
+  Show(ui::Activation::kTakeFocus);
+  if (IsMinimized()) Restore();
+  ui::SetForegroundWindow(GetHWND());
+  if (was_hidden) CEventHub::GetInstance().Notify(AppEvent::kMainRestored);
+}
+
+void CMainFrame::EnableMainWindow(bool enable) {
+  enable ? EnableAfterModal() : DisableForModal();
+}
+
+void CMainFrame::EnableAfterModal() {
+  CModalParentWindow::EnableAfterModal();
+  if (IsVisible()) ui::SetForegroundWindow(GetHWND());
+}
+
+void CMainFrame::HideObscureCover() {
+  cover_.Hide();
+}
+
+LRESULT CMainFrame::HandleMessage(const ui::Message& message) {
+  CMainPage* page = pages_ ? pages_->GetCurrentPage() : nullptr;
+  switch (message.id) {
+    case WM_CLOSE:
+      HideToTray();
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      if (page) page->OnMainWindowMoved();
+      break;
+    case WM_ACTIVATE:
+      if (page) page->OnMainWindowActivated(message.wparam == WA_ACTIVE);
+      break;
+    case UWM_TOPBAR_EVENT:
+      OnTopBarEvent(static_cast<TopBarControl>(message.wparam),
+                    static_cast<TopBarEvent>(message.lparam));
+      return 0;
+    case UWM_CHANNEL_PAGE_RETRY:
+      connection_.Connect();
+      return 0;
+  }
+  return WindowImplBase::HandleMessage(message);
+}
+
+void CMainFrame::OnSize(SizeType type, ui::Size) {
+  if (top_bar_ && type != SIZE_MINIMIZED) top_bar_->UpdateMaxRestoreButtons(type != SIZE_MAXIMIZED);
+}
+
+bool CMainFrame::HandleIPCMessage(const std::string& text) {
+  LOG(INFO) << "CMainFrame::HandleIPCMessage ipc message " << text;
+  ThreadManager::PostTask(kThreadUi, nbase::Bind(&CMainFrame::DoHandleIPCMessage, this, text));
+  return true;
+}
+
+void CMainFrame::DoHandleIPCMessage(const std::string& text) {
+  const auto [command, parameter] = ipc::parse(text);
+  LOG(INFO) << "CMainFrame::DoHandleIPCMessage ipc message " << command << ":" << parameter;
+  if (exiting_) return;
+  if (command == ipc::kCommandOpen) {
+    ShowAndActivate();
+  } else if (command == ipc::kCommandUninstallGift) {
+    OnUninstallerRequest();
+  } else if (command == ipc::kCommandPlay) {
+    auto* player = CInterfaceComponent::GetPlayerInterface();
+    if (player) player->PlayLocalEpisode(utility::string::s2ws(parameter), {}, {}, {});
+  }
+}
+
+void CMainFrame::OnUninstallerRequest() {
+  if (std::exchange(uninstaller_asked_, true)) return;
+  ShowAndActivate();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "QvClient/frame/main/page_switcher.h"
+#include "QvClient/frame/main/service_connection.h"
+#include "QvClient/frame/main/top_bar.h"
+#include "QvClient/frame/shell/modal_window.h"
+#include "QvClient/frame/shell/nothing_window.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/main_interface.h"
+#include "platform/kit/window.h"
+
+class CDramaHistory;
+class CNavigatorList;
+class CPipeServer;
+class CSignInState;
+
+// The main window. It starts the client's parts, and then mostly passes calls between them. It
+// outlives the worker threads, which use its interfaces. UI thread only, except where
+// CMainInterface says otherwise.
+//
+//   main_frame.cpp           start, exit, the window itself, forwarded commands
+//   main_frame_pages.cpp     navigator and pages
+//   main_frame_commands.cpp  the top bar's buttons, and the windows that they open
+class CMainFrame : public ui::WindowImplBase,
+                   public CModalParentWindow,
+                   public CMainInterface,
+                   private CPageSwitcher::Delegate,
+                   private CServiceConnection::Delegate {
+ public:
+  CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server);
+  ~CMainFrame() override;
+
+  std::string GetWindowClassName() const override;
+
+  // CModalParentWindow
+  HWND GetHwnd() const override { return GetHWND(); }
+  void EnableAfterModal() override;
+
+  // CMainInterface
+  void Exit() override;
+  void Quit() override;
+  bool HandleIPCMessage(const std::string& text) override;
+  void RequestServerTime() override { connection_.RequestServerTime(); }
+  void HideToTray() override;
+  void ShowAndActivate() override;
+  void EnableMainWindow(bool enable) override;
+  void ShowObscureCover() override { cover_.Show(); }
+  void HideObscureCover() override;
+  HWND GetObscureCoverHwnd() const override { return cover_.GetHwnd(); }
+
+  void ShowChannelPage(int id) override;
+  void OpenChannelItem(const channel::ChannelNavigatorStruct& item) override;
+  void OpenChannelById(int id) override;
+  void ShowPreviousPage() override;
+  bool ShowPersonalCenterTab(PersonalCenterTab tab) override;
+  void StartSearch(const WString& keyword, SearchSource source, bool add_to_history) override;
+
+  void ShowFullHistoryWindow() override;
+  void ShowMessageWindow(bool show) override;
+  void ShowSettingsWindow(bool show) override;
+  void ShowVipActivityWindow(int days) override;
+  void OpenVipPage() override;
+  void OnWebWindowHidden() override;
+  void OpenFeedBackWebPage() override;
+  void OpenFeedbackListPage() override;
+
+  const CPageSwitcher& pages() const { return *pages_; }
+
+ private:
+  // ui::WindowImplBase
+  std::string GetSkinFolder() const override { return "main"; }
+  std::string GetSkinFile() const override { return "MainUI.xml"; }
+  void InitWindow() override;
+  LRESULT HandleMessage(const ui::Message& message) override;
+  void OnSize(SizeType type, ui::Size size) override;
+
+  // CPageSwitcher::Delegate
+  void HideChannel() override;
+  void ShowChannel(const channel::ChannelNavigatorStruct& channel) override;
+  void OnPageChanged(PageKey page) override;
+
+  // CServiceConnection::Delegate
+  void OnServiceFound() override;
+  void OnChannelsLoaded() override;
+  void OnRankListsLoaded() override;
+  void OnConnectFailed() override;
+
+  void CreatePlayerWindow();
+  void OnPlayerKernelInitializedEvent();
+  void StartPipeServer();
+  void DoHandleIPCMessage(const std::string& text);
+  void OnUninstallerRequest();
+
+  void ShowPage(PageKey page);
+  void ReloadCurrentPage();
+
+  void OnTopBarEvent(TopBarControl control, TopBarEvent event);
+  void OnTopBarClick(TopBarControl control);
+
+  const EditionPages edition_pages_;
+  CPipeServer& pipe_server_;
+  CServiceConnection connection_{*this};
+  CObscureCover cover_{*this};
+
+  // From InitWindow on.
+  ui::Box* channel_list_ = nullptr;
+  std::unique_ptr<CTopBar> top_bar_;
+  std::unique_ptr<CNavigatorList> navigator_;
+  std::unique_ptr<CPageSwitcher> pages_;
+
+  // Once the player's engine has started.
+  std::unique_ptr<CSignInState> sign_in_;
+  std::unique_ptr<CDramaHistory> history_;
+
+  bool uninstaller_asked_ = false;
+  bool exiting_ = false;
+
+  CInterfaceRegistration registration_;
+};

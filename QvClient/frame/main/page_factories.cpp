@@ -1,0 +1,19 @@
+#include "QvClient/frame/main/channel_page_loading_window.h"
+#include "QvClient/frame/main/main_page.h"
+#include "QvClient/main/interfaces/page_id.h"
+
+std::vector<PageFactory> GetPageFactories(const EditionPages& edition_pages) {
+  return {
+      {kPageSearch, u"MainSearchWindow", edition_pages.create_search_page},
+
+      {kPagePersonalCenter, u"PersonalCenterWindow", nullptr},
+
+      {kPageCategory, u"CategoryWindow", nullptr},
+
+      {kPageLoading, u"ChannelLoadingWindow", MakePage<CChannelPageLoadingWindow>},
+
+      {kPageUpcoming, u"UpComingWindow", nullptr},
+
+      {kPagePlayDate, u"PlayDateWindow", nullptr},
+  };
+}

@@ -1,0 +1,87 @@
+#include "QvClient/frame/main/service_connection.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/main/interface_component.h"
+#include "utility/string.h"
+
+namespace {
+
+constexpr std::string_view kServerTimeHeader = "ServerTimeStamp";
+// The upcoming page covers the same dramas.
+constexpr std::string_view kUnlistedRankList = "期待榜";
+
+void StoreServerTime(const utility::net::HttpResponse& response) {
+  // Proxies change the case of header names.
+  const auto header = std::ranges::find_if(response.headers, [](const auto& field) {
+    return field.first.size() == kServerTimeHeader.size() &&
+           utility::string::find(field.first, kServerTimeHeader) == 0;
+  });
+  const auto time = header == response.headers.end() ? 0 : utility::string::stoll(header->second);
+  if (time > 0) {
+    CQvClientEnvManager::GetInstance().SetServerTimestamp(time);
+  } else {
+    LOG(ERROR) << "CServiceConnection::RequestServerTime no header " << kServerTimeHeader << ".";
+  }
+}
+
+void ApplyGlobalConfig(const std::string& body) {
+  // Without an answer, what the service said last time stays in the settings.
+  if (body.empty()) return;
+  const config::GlobalConfigStruct config = config::parser::ParseGlobalConfig(body);
+  auto& environment = CQvClientEnvManager::GetInstance();
+  environment.SetGlobalConfig(config);
+  environment.SetCdnPlayOnBlock(config.ENABLE_CDN_PLAY_ON_BLOCK == 1);
+  environment.ChangeSettings([&](env::ClientSettingsStruct& settings) {
+    settings.app.main_popup_times_day = config.popup_frequency;
+    settings.app.disable_gpu_danmu = config.ENABLE_PC120_CPU_DANMU;
+  });
+}
+
+}  // namespace
+
+void CServiceConnection::Connect() {
+  if (std::exchange(connecting_, true)) return;
+  CDataCenter::GetInstance().SelectDomain(nbase::Bind(&CServiceConnection::OnDomainSelected, this));
+}
+
+void CServiceConnection::RequestServerTime() {
+  CDataCenter::GetInstance().RequestIpChange(GetLoginToken(), StoreServerTime);
+}
+
+void CServiceConnection::OnDomainSelected(bool found) {
+  if (!found) return Fail();
+  auto& service = CDataCenter::GetInstance();
+  RequestServerTime();
+  service.RequestGlobalConfig(GetLoginToken(), ApplyGlobalConfig);
+  service.RequestChannelNavigator(GetLoginToken(),
+                                  nbase::Bind(&CServiceConnection::OnNavigatorResponse, this));
+  delegate_.OnServiceFound();
+}
+
+void CServiceConnection::OnNavigatorResponse(const std::string& body) {
+  auto channels = channel::navigator_parser::Parse(body);
+  std::erase_if(channels, [](const auto& entry) { return entry.id <= 0; });
+  if (channels.empty()) return Fail();
+
+  connecting_ = false;
+  index_.channels = std::move(channels);
+  delegate_.OnChannelsLoaded();
+  CDataCenter::GetInstance().RequestTopHome(
+      GetLoginToken(), nbase::Bind(&CServiceConnection::OnTopHomeResponse, this));
+}
+
+void CServiceConnection::OnTopHomeResponse(const std::string& body) {
+  index_.rank_lists = channel::top_parser::ParseTopData(body);
+  std::erase_if(index_.rank_lists, [](const auto& list) { return list.name == kUnlistedRankList; });
+  delegate_.OnRankListsLoaded();
+}
+
+void CServiceConnection::Fail() {
+  connecting_ = false;
+  delegate_.OnConnectFailed();
+}

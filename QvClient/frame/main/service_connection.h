@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "QvClient/frame/main/catalogue_index.h"
+#include "platform/base/weak_callback.h"
+
+// Finds the service, and fetches what the client needs of it before any page: its clock, its
+// configuration, its channels and its rank lists. UI thread only.
+class CServiceConnection : public virtual nbase::SupportWeakCallback {
+ public:
+  class Delegate {
+   public:
+    // Requests reach the service from now on.
+    virtual void OnServiceFound() = 0;
+    virtual void OnChannelsLoaded() = 0;
+    // Only after the channels.
+    virtual void OnRankListsLoaded() = 0;
+    // No host answered, or it gave no channels. Connect may be called again.
+    virtual void OnConnectFailed() = 0;
+
+   protected:
+    ~Delegate() = default;
+  };
+
+  explicit CServiceConnection(Delegate& delegate) : delegate_(delegate) {}
+
+  // Does nothing while an attempt is under way.
+  void Connect();
+  void RequestServerTime();
+
+  const CatalogueIndex& index() const { return index_; }
+
+ private:
+  void OnDomainSelected(bool found);
+  void OnNavigatorResponse(const std::string& body);
+  void OnTopHomeResponse(const std::string& body);
+  void Fail();
+
+  Delegate& delegate_;
+  CatalogueIndex index_;
+  bool connecting_ = false;
+};

@@ -1,0 +1,104 @@
+#include "QvClient/frame/main/top_bar.h"
+
+#include "QvClient/frame/window_messages.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/main/interfaces/main_interface.h"
+#include "platform/kit/box.h"
+#include "utility/file_system.h"
+#include "utility/string.h"
+
+namespace {
+
+constexpr char kSearchEdit[] = "main_search_edit";
+constexpr char kAvatar[] = "main_login_btn";
+constexpr char kSignIn[] = "user_login_btn";
+constexpr char kDefaultAvatar[] = "login/tip/avatar36.png";
+
+struct Report {
+  const char* name;
+  TopBarControl control;
+  TopBarEvent event = TopBarEvent::kClick;
+  ui::EventType trigger = ui::EventType::kClick;
+};
+
+constexpr Report kReports[] = {
+    {kSearchEdit, TopBarControl::kSearchEdit, TopBarEvent::kButtonUp, ui::EventType::kButtonUp},
+    {kAvatar, TopBarControl::kAvatar},
+    {kAvatar, TopBarControl::kAvatar, TopBarEvent::kHover, ui::EventType::kMouseHover},
+    {kAvatar, TopBarControl::kAvatar, TopBarEvent::kLeave, ui::EventType::kMouseLeave},
+    {kSignIn, TopBarControl::kSignIn},
+    {kSignIn, TopBarControl::kSignIn, TopBarEvent::kHover, ui::EventType::kMouseHover},
+    {kSignIn, TopBarControl::kSignIn, TopBarEvent::kLeave, ui::EventType::kMouseLeave},
+    {"main_history_btn", TopBarControl::kHistory},
+    {"main_refresh_btn", TopBarControl::kRefresh},
+    {"main_feedback_btn", TopBarControl::kFeedback},
+    {"main_message_btn", TopBarControl::kMessages},
+    {"main_setting_btn", TopBarControl::kSettings},
+    {"main_download_btn", TopBarControl::kDownloads},
+    {"main_minbtn", TopBarControl::kMinimize},
+    {"max_btn", TopBarControl::kMaximize},
+    {"restore_btn", TopBarControl::kRestore},
+    {"main_close_btn", TopBarControl::kClose},
+};
+
+void Attach(ui::Box& root, std::string_view name, ui::EventType type, ui::EventHandler handler) {
+  ui::Control* control = nullptr;
+  if (root.Require(name, control)) control->Attach(type, std::move(handler));
+}
+
+}  // namespace
+
+CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), place_(place) {
+  ReportEvents(main_window);
+  const auto submit = nbase::Bind(&CTopBar::OnSearchSubmit, this);
+  Attach(root_, kSearchEdit, ui::EventType::kReturn, submit);
+  Attach(root_, "main_search_btn", ui::EventType::kClick, submit);
+
+  for (const auto event : {AppEvent::kLoginSucceed, AppEvent::kLogout, AppEvent::kHeadImageReady}) {
+    CEventHub::GetInstance().Subscribe(event, nbase::Bind(&CTopBar::UpdateLoginState, this));
+  }
+  UpdateLoginState();
+}
+
+void CTopBar::UpdateMaxRestoreButtons(bool show_maximize) {
+  SetControlVisible("max_btn", show_maximize);
+  SetControlVisible("restore_btn", !show_maximize);
+}
+
+void CTopBar::ReportEvents(HWND main_window) {
+  for (const Report& report : kReports) {
+    Attach(root_, report.name, report.trigger, [main_window, &report] {
+      ui::SendMessage(main_window, UWM_TOPBAR_EVENT, static_cast<WPARAM>(report.control),
+                      static_cast<LPARAM>(report.event));
+    });
+  }
+}
+
+void CTopBar::UpdateLoginState() {
+  const auto* login = CInterfaceComponent::GetLoginInterface();
+  const bool signed_in = login && login->IsLogin();
+  SetControlVisible(kSignIn, !signed_in);
+  SetControlVisible(kAvatar, signed_in);
+  SetControlVisible("main_vip_badge", signed_in && login->IsVip());
+
+  const WString head_image = signed_in ? login->GetHeadImagePath() : WString();
+  const bool has_picture = utility::fs::FileSystem::path_file_exists(head_image);
+  if (auto* avatar = root_.Find(kAvatar)) {
+    avatar->SetBkImage(has_picture ? utility::string::ws2s(head_image) : kDefaultAvatar);
+  }
+}
+
+void CTopBar::OnSearchSubmit() {
+  const auto* edit = root_.Find(kSearchEdit);
+  const WString keyword = edit ? utility::string::trim(edit->GetText()) : WString();
+  auto* main = CInterfaceComponent::GetMainInterface();
+  if (!main || keyword.empty()) return;
+  const auto source = place_ == Place::kOverBanner ? SearchSource::kTopBar : SearchSource::kMainBar;
+  main->StartSearch(keyword, source, true);
+}
+
+void CTopBar::SetControlVisible(std::string_view name, bool visible) {
+  if (auto* control = root_.Find(name)) control->SetVisible(visible);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "QvClient/frame/main/main_page.h"
+#include "QvClient/main/worker_threads.h"
+#include "platform/base/thread.h"
+
+class CLocalStoreOwner;
+class CMainFrame;
+class CPipeServer;
+namespace os {
+class TerminationWatcher;
+}
+namespace ui {
+class Kit;
+}
+
+// The UI thread. Between Init and Cleanup it owns the workers, the local store and the windows.
+class MainThread : public nbase::FrameworkThread {
+ public:
+  MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server);
+  ~MainThread() override;
+
+  // Throws std::runtime_error when the workers cannot be started.
+  void Init() override;
+  void Cleanup() override;
+
+  // Null when its skin could not be built; the loop then quits at once.
+  CMainFrame* main_frame() const { return main_frame_; }
+
+ private:
+  void CreateMainFrame();
+
+  const EditionPages edition_pages_;
+  CPipeServer& pipe_server_;
+  uthread::WorkerThreads workers_;
+  std::unique_ptr<CLocalStoreOwner> store_;
+  std::unique_ptr<ui::Kit> kit_;
+  CMainFrame* main_frame_ = nullptr;
+  std::unique_ptr<os::TerminationWatcher> termination_watcher_;
+};

@@ -1,0 +1,54 @@
+#include "QvClient/main/run_client.h"
+
+#include <glog/logging.h>
+
+#include <utility>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/main/client_services.h"
+#include "QvClient/main/launch_command.h"
+#include "QvClient/main/main_thread.h"
+#include "QvClient/pipe/pipe_server.h"
+#include "QvClient/pipe/single_instance.h"
+#include "platform/os/termination.h"
+#include "utility/crash_dump.h"
+
+namespace {
+
+void RunFirstInstance(const LaunchCommand& command, const EditionPages& pages) {
+  CPipeServer pipe_server(GetPipePath());
+  os::CatchTerminationSignals();
+  utility::system::InstallCrashGuard();
+  FLAGS_stderrthreshold = google::GLOG_FATAL;
+
+  const CClientServices services(command);
+  MainThread(pages, pipe_server).RunOnCurrentThread();
+}
+
+bool Forward(const LaunchCommand& command) {
+  // A second launch has no log file; the terminal should hear only of its failures.
+  const int level = std::exchange(FLAGS_minloglevel, google::GLOG_ERROR);
+  const bool delivered = ForwardToRunningInstance(ipc::serialize(command.ToMessage()));
+  FLAGS_minloglevel = level;
+  return delivered;
+}
+
+}  // namespace
+
+int RunClient(const Edition& edition, const EditionPages& pages, int argc,
+              const char* const* argv) {
+  SetEdition(edition);
+  const LaunchCommand command = LaunchCommand::Parse(argc, argv);
+  if (command.is_sub_process) return 0;
+
+  // An instance that doesn't take the command is on its way out, and may be gone by a second try.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const CInstanceLock lock;
+    if (!lock.IsAnotherInstanceRunning()) {
+      RunFirstInstance(command, pages);
+      break;
+    }
+    if (Forward(command)) break;
+  }
+  return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+struct Edition;
+struct EditionPages;
+
+// The whole life of a client process: either it becomes the user's running instance of `edition`,
+// or it hands its command to that instance. Returns the exit status.
+int RunClient(const Edition& edition, const EditionPages& pages, int argc, const char* const* argv);
