@@ -19,6 +19,7 @@ inline constexpr UINT UWM_BANNER_SELECTED = WM_APP + 0x7F;  // payload: channel:
 inline constexpr UINT UWM_TOPBAR_EVENT = WM_APP + 0x80;     // See frame/main/top_bar.h.
 
 // From a video window to its parent.
+inline constexpr UINT UWM_PLAYER_COMMAND_DONE = WM_APP + 0x68;  // See frame/player/player_engine.h.
 inline constexpr UINT UWM_PLAYER_ANCHOR_MOUSE_ENTER = WM_APP + 0x6A;
 inline constexpr UINT UWM_PLAYER_ANCHOR_MOUSE_LEAVE = WM_APP + 0x6B;
 

@@ -77,3 +77,13 @@ std::string GetLoginToken() {
   const auto* login = CInterfaceComponent::GetLoginInterface();
   return login ? login->GetToken() : std::string();
 }
+
+bool IsUserSignedIn() {
+  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  return login && login->IsLogin();
+}
+
+bool IsUserVip() {
+  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  return login && login->IsLogin() && login->IsVip();
+}

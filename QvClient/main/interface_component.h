@@ -67,3 +67,7 @@ class CInterfaceRegistration {
 
 // The signed-in user's token, or an empty text. Any thread.
 std::string GetLoginToken();
+
+// Both are false while there is no login service. Any thread.
+bool IsUserSignedIn();
+bool IsUserVip();

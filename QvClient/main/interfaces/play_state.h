@@ -28,3 +28,11 @@ enum class SubtitleMode {
   kEmbedded = 1,  // One of the stream's own tracks.
   kOff = 2,
 };
+
+// The layouts of the player window.
+enum class DisplayMode {
+  kNormal = 0,  // With the side panel.
+  kFolded = 1,  // Without it; also for local files.
+  kSmall = 2,
+  kFullScreen = 3,
+};

@@ -1,0 +1,42 @@
+#include "QvClient/frame/player/anchor_window.h"
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/frame/window_messages.h"
+#include "player/player_messages.h"
+
+CPlayerAnchorWindow* CPlayerAnchorWindow::Create(HWND parent, const WString& title) {
+  return Window::Create(std::make_unique<CPlayerAnchorWindow>(),
+                        {.kind = ui::WindowKind::kChild, .parent = parent, .title = title});
+}
+
+std::string CPlayerAnchorWindow::GetWindowClassName() const {
+  return EditionName("PlayerAnchorUI");
+}
+
+void CPlayerAnchorWindow::InitWindow() {
+  ui::Control* background = nullptr;
+  if (!Require("background_btn", background)) return;
+  background->Attach(ui::EventType::kMouseEnter,
+                     [this] { ui::PostMessage(GetParent(), UWM_PLAYER_ANCHOR_MOUSE_ENTER); });
+  background->Attach(ui::EventType::kMouseLeave,
+                     [this] { ui::PostMessage(GetParent(), UWM_PLAYER_ANCHOR_MOUSE_LEAVE); });
+}
+
+LRESULT CPlayerAnchorWindow::HandleMessage(const ui::Message& message) {
+  switch (message.id) {
+    case WM_PLAYER_TIME_CHANGED:
+    case WM_PLAYER_STATE_CHANGED:
+    case WM_PLAYER_VOLUME_CHANGED:
+    case UWM_PLAYER_COMMAND_DONE:
+      ui::PostMessage(GetParent(), message);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      return 0;
+    default:
+      return WindowImplBase::HandleMessage(message);
+  }
+}
+
+HitCode CPlayerAnchorWindow::HitTest(ui::Point point) {
+  return display_mode_ == DisplayMode::kFullScreen ? HTCLIENT : WindowImplBase::HitTest(point);
+}
