@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/installer/uninstall_info.h"
@@ -50,6 +51,14 @@ void CUninstallFollowUp::OnUninstallerRequest() {
   if (login->IsLogin()) return RequestGift();
   gift_ = Gift::kAwaitingLogin;
   login->ShowLoginWindow(nullptr, nullptr, true);
+}
+
+void CUninstallFollowUp::OnServiceFound() {
+  if (CQvClientEnvManager::GetInstance().GetLaunchModeArg() != "uninstaller") return;
+  // Queues behind the check of the saved login, whose user must not be asked to sign in.
+  const auto request = nbase::Bind(&CUninstallFollowUp::OnUninstallerRequest, this);
+  nbase::ThreadManager::PostTask(kThreadNet,
+                                 [request] { nbase::ThreadManager::PostTask(kThreadUi, request); });
 }
 
 void CUninstallFollowUp::OnLogin() {

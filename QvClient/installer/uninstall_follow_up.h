@@ -16,6 +16,10 @@ class CUninstallFollowUp : public nbase::SupportWeakCallback {
   // The user took the uninstaller's offer. Only the first call of a run counts.
   void OnUninstallerRequest();
 
+  // Takes up the request of an uninstaller that has started this run. Call it after a saved login
+  // has been sent for checking.
+  void OnServiceFound();
+
  private:
   enum class Gift { kNotAsked, kAwaitingLogin, kRequested };
 

@@ -12,7 +12,11 @@
 #include "QvClient/frame/account/sign_in_state.h"
 #include "QvClient/frame/main/drama_history.h"
 #include "QvClient/frame/main/navigator_list.h"
+#include "QvClient/frame/shell/self_update.h"
+#include "QvClient/frame/shell/tray.h"
+#include "QvClient/frame/shell/web_window_host.h"
 #include "QvClient/frame/window_messages.h"
+#include "QvClient/installer/uninstall_follow_up.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_interface.h"
@@ -93,6 +97,7 @@ void CMainFrame::OnPlayerKernelInitializedEvent() {
   sign_in_ = std::make_unique<CSignInState>();
   history_ = std::make_unique<CDramaHistory>();
   registration_.Register<CMainInterface>(this);
+  StartShellParts();
   ThreadManager::PostTask(kThreadPipeServer, [this] { StartPipeServer(); });
 
   pages_->Show({kPageLoading});
@@ -104,6 +109,20 @@ void CMainFrame::OnPlayerKernelInitializedEvent() {
   ThreadManager::PostDelayedTask(kThreadUi, AssumeQuickPlayerStart, kStartCostWait);
 }
 
+void CMainFrame::StartShellParts() {
+  tray_ = std::make_unique<CTray>(*this);
+  web_ = std::make_unique<CWebWindowHost>(*this, *this);
+  self_update_ = std::make_unique<CSelfUpdate>(*this, [this] { return GetVisibleWebWindow(); });
+  uninstall_ = std::make_unique<installer::CUninstallFollowUp>();
+}
+
+void CMainFrame::StopShellParts() {
+  uninstall_.reset();
+  self_update_.reset();
+  web_.reset();
+  tray_.reset();
+}
+
 void CMainFrame::StartPipeServer() {
   const bool served = pipe_server_.Init();
   LOG_IF(ERROR, !served) << "CMainFrame::StartPipeServer init pipe server failed.";
@@ -112,6 +131,7 @@ void CMainFrame::StartPipeServer() {
 void CMainFrame::Exit() {
   if (std::exchange(exiting_, true)) return;
   LOG(INFO) << "CMainFrame::Exit exiting.";
+  StopShellParts();
   Hide();
   if (pages_) HideChannel();
   std::vector<HWND> owned;
@@ -134,9 +154,10 @@ void CMainFrame::Quit() {
   ThreadManager::PostTask(kThreadUi, [] { nbase::MessageLoop::Current()->Quit(); });
 }
 
-// Without a tray icon, nothing could bring the window back.
 void CMainFrame::HideToTray() {
-  Exit();
+  // Without a tray icon, nothing could bring the window back.
+  if (!tray_ || !tray_->IsShown()) return Exit();
+  Hide();
 }
 
 void CMainFrame::ShowAndActivate() {
@@ -154,11 +175,20 @@ void CMainFrame::EnableMainWindow(bool enable) {
 
 void CMainFrame::EnableAfterModal() {
   CModalParentWindow::EnableAfterModal();
-  if (IsVisible()) ui::SetForegroundWindow(GetHWND());
+  if (const HWND web_window = GetVisibleWebWindow()) {
+    ui::SetForegroundWindow(web_window);
+  } else if (IsVisible()) {
+    ui::SetForegroundWindow(GetHWND());
+  }
+}
+
+HWND CMainFrame::GetVisibleWebWindow() const {
+  return web_ ? web_->GetVisibleWindow() : nullptr;
 }
 
 void CMainFrame::HideObscureCover() {
   cover_.Hide();
+  if (self_update_) self_update_->OnCoverHidden();
 }
 
 LRESULT CMainFrame::HandleMessage(const ui::Message& message) {
@@ -201,14 +231,9 @@ void CMainFrame::DoHandleIPCMessage(const std::string& text) {
   if (command == ipc::kCommandOpen) {
     ShowAndActivate();
   } else if (command == ipc::kCommandUninstallGift) {
-    OnUninstallerRequest();
+    uninstall_->OnUninstallerRequest();
   } else if (command == ipc::kCommandPlay) {
     auto* player = CInterfaceComponent::GetPlayerInterface();
     if (player) player->PlayLocalEpisode(utility::string::s2ws(parameter), {}, {}, {});
   }
-}
-
-void CMainFrame::OnUninstallerRequest() {
-  if (std::exchange(uninstaller_asked_, true)) return;
-  ShowAndActivate();
 }

@@ -15,7 +15,13 @@
 class CDramaHistory;
 class CNavigatorList;
 class CPipeServer;
+class CSelfUpdate;
 class CSignInState;
+class CTray;
+class CWebWindowHost;
+namespace installer {
+class CUninstallFollowUp;
+}
 
 // The main window. It starts the client's parts, and then mostly passes calls between them. It
 // outlives the worker threads, which use its interfaces. UI thread only, except where
@@ -90,9 +96,11 @@ class CMainFrame : public ui::WindowImplBase,
 
   void CreatePlayerWindow();
   void OnPlayerKernelInitializedEvent();
+  void StartShellParts();
+  void StopShellParts();
   void StartPipeServer();
   void DoHandleIPCMessage(const std::string& text);
-  void OnUninstallerRequest();
+  HWND GetVisibleWebWindow() const;
 
   void ShowPage(PageKey page);
   void ReloadCurrentPage();
@@ -115,7 +123,12 @@ class CMainFrame : public ui::WindowImplBase,
   std::unique_ptr<CSignInState> sign_in_;
   std::unique_ptr<CDramaHistory> history_;
 
-  bool uninstaller_asked_ = false;
+  // From then until Exit.
+  std::unique_ptr<CTray> tray_;
+  std::unique_ptr<CWebWindowHost> web_;
+  std::unique_ptr<CSelfUpdate> self_update_;
+  std::unique_ptr<installer::CUninstallFollowUp> uninstall_;
+
   bool exiting_ = false;
 
   CInterfaceRegistration registration_;

@@ -2,7 +2,11 @@
 
 #include "QvClient/frame/account/sign_in_state.h"
 #include "QvClient/frame/main/main_frame.h"
+#include "QvClient/frame/shell/feedback.h"
+#include "QvClient/frame/shell/vip_activity_window.h"
+#include "QvClient/frame/shell/web_window_host.h"
 #include "QvClient/main/analytics/analytics.h"
+#include "utility/service_config.h"
 
 void CMainFrame::OnTopBarEvent(TopBarControl control, TopBarEvent event) {
   if (event == TopBarEvent::kClick) {
@@ -58,12 +62,26 @@ void CMainFrame::ShowSettingsWindow(bool) {
   LOG(WARNING) << "CMainFrame::ShowSettingsWindow the settings window is not available.";
 }
 
-void CMainFrame::ShowVipActivityWindow(int) {}
+void CMainFrame::ShowVipActivityWindow(int days) {
+  CSearchVIPActivityWindow::ShowOver(
+      *this, {.tipsType = days > 0 ? "SUCCESS" : "RECEIVED", .vipDay = days});
+}
 
-void CMainFrame::OpenVipPage() {}
+void CMainFrame::OpenVipPage() {
+  if (!web_) return;
+  // The player asks too, while the main window may be in the tray.
+  ShowAndActivate();
+  web_->Open(utility::GetServiceConfig().vip_page);
+}
 
-void CMainFrame::OnWebWindowHidden() {}
+void CMainFrame::OnWebWindowHidden() {
+  if (web_) web_->OnHidden();
+}
 
-void CMainFrame::OpenFeedBackWebPage() {}
+void CMainFrame::OpenFeedBackWebPage() {
+  feedback::OpenForm();
+}
 
-void CMainFrame::OpenFeedbackListPage() {}
+void CMainFrame::OpenFeedbackListPage() {
+  feedback::OpenList();
+}

@@ -3,8 +3,11 @@
 #include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/main/navigator_list.h"
+#include "QvClient/installer/uninstall_follow_up.h"
 
-void CMainFrame::OnServiceFound() {}
+void CMainFrame::OnServiceFound() {
+  if (uninstall_) uninstall_->OnServiceFound();
+}
 
 void CMainFrame::OnChannelsLoaded() {
   navigator_->LoadChannelNavigators(connection_.index().channels);
