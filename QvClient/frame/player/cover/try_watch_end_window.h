@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/kit/window.h"
+
+// What would let the user watch on.
+enum class TryWatchEndKind { kMember = 0, kLogin = 1 };
+
+// Covers the video once the free part of an episode is over, and offers what can be done next. UI
+// thread only.
+class CPlayerTryWatchEndWindow : public ui::WindowImplBase {
+ public:
+  explicit CPlayerTryWatchEndWindow(TryWatchEndKind kind) : kind_(kind) {}
+
+  std::string GetWindowClassName() const override;
+
+  // Makes the offers follow the user's present rights.
+  void Refresh();
+
+ private:
+  std::string GetSkinFolder() const override { return "player"; }
+  std::string GetSkinFile() const override { return "PlayerTryWatchEnd.xml"; }
+  void InitWindow() override;
+
+  void UpdateButtons();
+
+  const TryWatchEndKind kind_;
+  ui::Control* login_ = nullptr;
+  ui::Control* vip_box_ = nullptr;
+  ui::Control* app_button_ = nullptr;
+};
