@@ -28,6 +28,16 @@ if(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# qv_sanitizer_defaults(<library> <source in this folder>): compiles it into every program linking the
+# library. The sanitizers take their defaults from the program only.
+function(qv_sanitizer_defaults library source)
+  if(QV_SANITIZE)
+    set(is_program $<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>)
+    target_sources(${library} INTERFACE $<${is_program}:${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${source}>)
+    target_link_options(${library} INTERFACE $<${is_program}:-rdynamic>)
+  endif()
+endfunction()
+
 # Paths are hashed relative to the checkout, so that all checkouts share one cache.
 find_program(CCACHE ccache)
 if(CCACHE)

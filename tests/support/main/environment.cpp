@@ -44,6 +44,13 @@ class TemporaryHome : public testing::EmptyTestEventListener {
   }
 };
 
+// Tests make no sound, and reach neither the tray nor the screensaver of whoever runs them.
+void LeaveTheDesktopAlone() {
+  setenv("ALSA_CONFIG_PATH", (BinFolder() / "silent_alsa.conf").c_str(), 1);
+  setenv("PULSE_SERVER", "unix:/nonexistent", 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 }  // namespace
 
 const fs::path& Home() {
@@ -84,6 +91,7 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
+  test::LeaveTheDesktopAlone();
   testing::UnitTest::GetInstance()->listeners().Append(new test::TemporaryHome);
   return RUN_ALL_TESTS();
 }
