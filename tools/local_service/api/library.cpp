@@ -1,0 +1,92 @@
+// An account's favourites and watch history.
+
+#include <boost/json/parse.hpp>
+
+#include "tools/local_service/api/call.h"
+#include "tools/local_service/http/text.h"
+
+namespace local_service {
+namespace {
+
+constexpr std::size_t kHistoryBatchLimit = 50;
+
+json::value FavoriteStates(const Call& call) {
+  const std::string ids = call.request.Param("idString");
+  json::object states;
+  for (const std::string_view id : Split(ids, ",")) {
+    const Drama* drama = FindDrama(ToNumber(id).value_or(0));
+    states[id] = drama && call.IsFavorite(drama->id);
+  }
+  return states;
+}
+
+json::value AddFavorite(const Call& call) {
+  if (!call.account->favorites.insert(call.DramaOf("seasonId").id).second) {
+    throw Refusal{kAlreadyFavorite, "已经收藏过了"};
+  }
+  call.state.accounts.Save();
+  return nullptr;
+}
+
+json::value RemoveFavorite(const Call& call) {
+  call.account->favorites.erase(call.DramaOf("seasonId").id);
+  call.state.accounts.Save();
+  return nullptr;
+}
+
+long long WatchedAt(const json::value& record) {
+  return record.at("localTime").as_int64();
+}
+
+// A season keeps its newest record. One bad record refuses them all.
+json::value SaveHistory(const Call& call) {
+  const json::value records = json::parse(call.request.body);
+  if (records.as_array().size() > kHistoryBatchLimit) throw Refusal{kBadRequest, "记录过多"};
+  json::object history = call.account->history;
+  for (const json::value& record : records.as_array()) {
+    const long long time = WatchedAt(record);
+    const json::string& season = record.at("seasonId").as_string();
+    json::value& kept = history[season];
+    if (kept.is_null() || WatchedAt(kept) <= time) kept = record;
+  }
+  call.account->history = std::move(history);
+  call.state.accounts.Save();
+  return nullptr;
+}
+
+json::value ListHistory(const Call& call) {
+  std::vector<json::value> records;
+  for (const auto& [season, record] : call.account->history) records.push_back(record);
+  std::ranges::sort(records, std::greater(), WatchedAt);
+  const auto entry = [&](const json::value& record) {
+    json::object listed = record.as_object();
+    listed["id"] = record.at("seasonId");
+    listed["userId"] = call.account->id;
+    return listed;
+  };
+  const Page page(call.Number("pageNum"), call.Number("pageSize"));
+  return page.Wrap("content", ToArray(page.Of(records), entry), records.size());
+}
+
+json::value ClearHistory(const Call& call) {
+  call.account->history.clear();
+  call.state.accounts.Save();
+  return nullptr;
+}
+
+constexpr Endpoint kEndpoints[] = {
+    {"GET", "/behavior/v4/existence/subscriptions/season", FavoriteStates},
+    {"POST", "/behavior/v4/focus/season", AddFavorite, Needs::kAccount},
+    {"POST", "/behavior/v4/focus/cancel-season", RemoveFavorite, Needs::kAccount},
+    {"POST", "/user/history/save", SaveHistory, Needs::kAccount},
+    {"GET", "/user/history/list", ListHistory, Needs::kAccount},
+    {"POST", "/user/history/clear-all", ClearHistory, Needs::kAccount},
+};
+
+}  // namespace
+
+std::span<const Endpoint> LibraryEndpoints() {
+  return kEndpoints;
+}
+
+}  // namespace local_service

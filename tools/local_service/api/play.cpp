@@ -1,0 +1,207 @@
+// A drama's page, its description and the addresses of its episodes.
+
+#include "tools/local_service/api/cards.h"
+#include "tools/local_service/catalogue/media.h"
+#include "tools/local_service/demo.h"
+#include "tools/local_service/http/crypto.h"
+#include "tools/local_service/site/subtitles.h"
+
+namespace local_service {
+namespace {
+
+// An episode, and the secret that one answer's addresses are encrypted with.
+struct Playback {
+  const Drama& drama;
+  int episode_id;
+  std::string sign = RandomHex(32);
+};
+
+Playback RequestedPlayback(const Call& call) {
+  const Drama& drama = call.DramaOf("dramaId");
+  const int first = demo::EpisodeId(drama.id, 1);
+  const long long id = call.request.Param("episodeSid").empty() ? first : call.Number("episodeSid");
+  if (id < first || id >= first + drama.episodes) throw Refusal{kUnknown, "剧集不存在"};
+  return {drama, static_cast<int>(id)};
+}
+
+bool MayPlay(const Call& call, const media::Quality& quality) {
+  return !quality.vip || call.IsVip();
+}
+
+json::object Stream(const Call& call, const Playback& playback, const media::Quality& quality) {
+  const std::string sid = std::to_string(playback.episode_id);
+  const std::string url =
+      call.MediaUrl(media::Episode(playback.drama, quality)) + "?episode=" + sid;
+  const bool playable = playback.drama.access == Access::kPlayable;
+  return {{"url", playable ? Encrypt(url, playback.sign.substr(4, 16), kStreamIv) : ""},
+          {"currentQuality", quality.code},
+          {"episodeSid", sid},
+          {"mediaId", playback.episode_id},
+          {"ptype", "qn"},
+          {"commentRestricted", false}};
+}
+
+json::array Subtitles(const Call& call, const Playback& playback) {
+  json::array tracks;
+  if (call.request.Param("subtitle") != "3" || playback.drama.id == demo::kNoSubtitlesDrama) {
+    return tracks;
+  }
+  for (std::size_t i = 0; i < std::size(kLanguages); ++i) {
+    const Language& language = kLanguages[i];
+    tracks.push_back(
+        {{"id", i + 1},
+         {"name", language.name},
+         {"type", "srt"},
+         {"size", SubtitleText(language).size()},
+         {"path", call.state.hosts.subtitles[i] + SubtitlePath(language, playback.episode_id)}});
+  }
+  return tracks;
+}
+
+json::object WatchInfo(const Call& call, const Playback& playback) {
+  const media::Quality& wanted = media::FindQuality(call.request.Param("quality"));
+  json::object stream =
+      Stream(call, playback, MayPlay(call, wanted) ? wanted : media::kDefaultQuality);
+  const std::chrono::milliseconds preroll = demo::kPrerollLength;
+  stream["openingLength"] = playback.drama.id == demo::kPrerollDrama ? preroll.count() : 0;
+  stream["subtitle"] = Subtitles(call, playback);
+  const auto item = [&](const media::Quality& quality) {
+    return json::object{{"qualityDescription", quality.name},
+                        {"qualityCode", quality.code},
+                        {"canPlay", MayPlay(call, quality)},
+                        {"canShowVip", quality.vip}};
+  };
+  return {{"m3u8", std::move(stream)}, {"sortedItems", ToArray(media::kQualities, item)}};
+}
+
+// What the page and the play answer both carry beside the stream.
+json::object WithRights(json::object answer, const Call& call, const Playback& playback) {
+  answer["newSign"] = playback.sign;
+  answer["privilege"] = call.IsVip();
+  if (call.request.Param("tria4k") == "1" && playback.drama.long_episodes && !call.IsVip()) {
+    answer["tria4kPlayInfo"] = Stream(call, playback, media::kTrialQuality);
+  }
+  return answer;
+}
+
+json::object DramaInfo(const Call& call, const Drama& drama) {
+  const std::string poster = call.MediaUrl(media::Poster(drama));
+  return {{"dramaId", drama.id},
+          {"title", drama.title},
+          {"subtitle", drama.tagline},
+          {"cover", poster},
+          {"cover3Url", poster},
+          {"imageList", ImageList(call, drama)},
+          {"playStatus", PlayStatus(drama)},
+          {"seasonNo", 1},
+          {"score", drama.score},
+          {"year", Year(call, drama)},
+          {"area", drama.area},
+          {"plotType", PlotType(drama)},
+          {"dramaType", drama.kind.code},
+          {"feeMode", FeeMode(drama)},
+          {"cornerMark", CornerMark(drama)},
+          {"enable", true}};
+}
+
+json::array Episodes(const Drama& drama) {
+  json::array episodes;
+  for (int number = 1; drama.access == Access::kPlayable && number <= drama.episodes; ++number) {
+    const int id = demo::EpisodeId(drama.id, number);
+    episodes.push_back({{"id", id},
+                        {"sid", std::to_string(id)},
+                        {"episodeNo", number},
+                        {"feeMode", FeeMode(drama)},
+                        {"title", drama.episodes == 1 ? "正片" : ""}});
+  }
+  return episodes;
+}
+
+json::value DramaPage(const Call& call) {
+  const Playback playback = RequestedPlayback(call);
+  const Drama& drama = playback.drama;
+  json::array trailers;
+  if (drama.access != Access::kRefused) trailers.push_back(Trailer(call, drama));
+  const json::object authority{{"playRestricted", static_cast<int>(drama.access)},
+                               {"shareRestricted", false},
+                               {"commentRestricted", false},
+                               {"downloadRestricted", drama.access != Access::kPlayable}};
+  return WithRights({{"authorityInfo", authority},
+                     {"watchInfo", WatchInfo(call, playback)},
+                     {"dramaInfo", DramaInfo(call, drama)},
+                     {"episodeList", Episodes(drama)},
+                     {"trailerList", std::move(trailers)}},
+                    call, playback);
+}
+
+json::value PlayData(const Call& call) {
+  const Playback playback = RequestedPlayback(call);
+  return WithRights(WatchInfo(call, playback), call, playback);
+}
+
+json::array Cast(const Call& call, const Drama& drama) {
+  constexpr const char* kActors[] = {"沈砚舟", "温知夏", "陆青禾", "顾南乔", "江予白", "许照野",
+                                     "林见鹿", "苏晚棠", "程未央", "叶听澜", "祁望舒"};
+  constexpr const char* kRoles[] = {"阿远", "小满", "老周", "青姨", "十七"};
+  json::array cast;
+  for (int place = 0; place < std::ssize(kRoles); ++place) {
+    const int actor = (drama.id + place * 3) % std::ssize(kActors);
+    cast.push_back({{"id", actor + 1},
+                    {"chineseName", kActors[actor]},
+                    {"headUrl", call.MediaUrl(media::Avatar(actor))},
+                    {"roleName", kRoles[place]},
+                    {"mainActor", place < 2}});
+  }
+  return cast;
+}
+
+json::value Introduction(const Call& call) {
+  const Drama& drama = call.DramaOf("dramaId");
+  const json::object author{
+      {"id", 1}, {"nickName", "演示片库"}, {"headImgUrl", call.MediaUrl(media::Avatar(0))}};
+  return {
+      {"dramaId", drama.id},         {"title", drama.title},      {"subTitle", drama.tagline},
+      {"intro", Synopsis(drama)},    {"year", Year(call, drama)}, {"area", drama.area},
+      {"plotType", PlotType(drama)}, {"author", author},          {"actorList", Cast(call, drama)}};
+}
+
+// The first three dramas of a scene count as the seasons of one series.
+json::value Seasons(const Call& call) {
+  const Drama& drama = call.DramaOf("dramaId");
+  const auto related = [&](const Drama& other) {
+    return other.scene == drama.scene && std::max(other.variant, drama.variant) < 3;
+  };
+  const auto season = [](const Drama* other) {
+    return json::object{{"dramaId", other->id},
+                        {"seriesName", "第" + std::to_string(other->variant + 1) + "季"}};
+  };
+  return {{"dramaId", drama.id},
+          {"dramaSeriesList", ToArray(Select(ReleasedDramas(), related), season)}};
+}
+
+json::value Recommendations(const Call& call) {
+  const Drama& drama = call.DramaOf("dramaId");
+  const auto similar = [&](const Drama& other) {
+    return other.id != drama.id &&
+           (other.HasGenre(drama.genres[0]) || other.HasGenre(drama.genres[1]));
+  };
+  const Selection dramas = Select(ReleasedDramas(), similar, Order::kScore);
+  return json::object{{"content", Cards(call, Page(1, 12).Of(dramas))}};
+}
+
+constexpr Endpoint kEndpoints[] = {
+    {"GET", "/app/drama/page", DramaPage, Needs::kSignature},
+    {"GET", "/app/drama/play", PlayData, Needs::kSignature},
+    {"GET", "/drama/detail/intro", Introduction},
+    {"GET", "/drama/detail/secondary", Seasons},
+    {"GET", "/drama/detail/recommend", Recommendations},
+    {"GET", "/drama/comment/status/report", [](const Call&) { return json::value(); }},
+};
+
+}  // namespace
+
+std::span<const Endpoint> PlayEndpoints() {
+  return kEndpoints;
+}
+
+}  // namespace local_service

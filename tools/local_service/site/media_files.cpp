@@ -1,0 +1,59 @@
+#include <algorithm>
+
+#include "tools/local_service/catalogue/media.h"
+#include "tools/local_service/http/file_response.h"
+#include "tools/local_service/http/text.h"
+#include "tools/local_service/site/site.h"
+#include "tools/local_service/site/subtitles.h"
+#include "tools/local_service/system/files.h"
+
+namespace local_service {
+namespace {
+
+namespace fs = std::filesystem;
+
+// With a suffix from "-w100jpg" to "-w2400jpg": the narrowest stored copy that is wide enough.
+std::optional<std::string> ReadPicture(const fs::path& folder, std::string_view name) {
+  const auto [stem, suffix] = SplitOnce(name, ".jpg-w");
+  if (suffix.empty()) return ReadFile(folder / name);
+
+  const auto wanted = ToNumber(SplitOnce(suffix, "jpg").first);
+  if (!suffix.ends_with("jpg") || wanted < 100 || wanted > 2400) return std::nullopt;
+  const std::string picture = folder / (std::string(stem) + ".jpg");
+  for (const int width : media::kWidths) {
+    if (width < wanted) continue;
+    if (auto scaled = ReadFile(media::ScaledPath(picture, width))) return scaled;
+  }
+  return ReadFile(picture);
+}
+
+const char* VideoType(std::string_view name) {
+  if (name.ends_with(".m3u8")) return "application/vnd.apple.mpegurl";
+  return name.ends_with(".ts") ? "video/mp2t" : "video/mp4";
+}
+
+std::optional<std::string> ReadSubtitles(const fs::path& name) {
+  const Language* language = std::ranges::find(kLanguages, name.stem().native(), &Language::code);
+  if (language == std::end(kLanguages)) return std::nullopt;
+  return SubtitleText(*language);
+}
+
+}  // namespace
+
+std::optional<Response> AnswerMedia(const Request& request, const fs::path& folder) {
+  const auto serve = [&](std::optional<std::string> content, const char* type) {
+    return content ? FileResponse(request, std::move(*content), type) : NotFound();
+  };
+  // Only the last name of a path is used, so none leads out of the folder.
+  const fs::path path = request.path;
+  const std::string name = path.filename();
+  if (path.parent_path() == "/pictures")
+    return serve(ReadPicture(folder / "pictures", name), "image/jpeg");
+  if (path.parent_path() == "/videos")
+    return serve(ReadFile(folder / "videos" / name), VideoType(name));
+  if (request.path.starts_with("/subtitles/"))
+    return serve(ReadSubtitles(name), "text/plain; charset=utf-8");
+  return std::nullopt;
+}
+
+}  // namespace local_service
