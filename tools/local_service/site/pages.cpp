@@ -24,10 +24,7 @@ constexpr char kHead[] = R"html(<!doctype html><html lang="zh-CN"><meta charset=
 constexpr char kBridgeScript[] = R"html(<script>
   const bridge = window.NimCefWebInstance;
   const send = (command, param) => new Promise(resolve => bridge?.call(
-      'postMessageToPC', {function: 'qvjs://' + command, param}, (...reply) => {
-        const answer = reply.at(-1);
-        resolve(typeof answer == 'string' ? JSON.parse(answer) : answer);
-      }));
+      'postMessageToPC', {function: 'qvjs://' + command, param}, resolve));
   send('on_page_loaded');
 </script>
 )html";
@@ -108,6 +105,7 @@ std::optional<Response> AnswerPage(const Request& request, State& state) {
   if (path == "/bridge/report") return Response{};
   if (path == "/feedback")
     return Notice("意见反馈", "感谢你的反馈。演示服务不会把它发往任何地方。");
+  if (path == "/feedback/list") return Notice("我的反馈", "还没有反馈记录。");
   if (path == "/app") return Notice("下载移动应用", "演示服务没有可供下载的移动应用。");
   if (path == "/phone") return Phone(request, state);
   if (path.starts_with("/agree/")) return Agreement(path);

@@ -16,12 +16,17 @@ void Ffmpeg(std::vector<std::string> arguments) {
   Run(std::move(arguments));
 }
 
+// The one that players assume for a video of that size.
+const char* ColorMatrix(const Pan& pan) {
+  return pan.size.height > 576 ? "bt709" : "smpte170m";
+}
+
 // One whole pixel a frame: that is smooth without resampling, and next to free to encode.
 std::string Filters(const Pan& pan) {
   const auto [width, height] = pan.size;
   std::ostringstream filters;
-  filters << "scale=-2:" << pan.picture_height
-          << ":out_color_matrix=bt709,format=yuv420p,loop=-1:1,"
+  filters << "scale=-2:" << pan.picture_height << ":out_color_matrix=" << ColorMatrix(pan)
+          << ",format=yuv420p,loop=-1:1,"
           << "setpts=N/" << pan.frame_rate << "/TB,"
           << "crop=" << width << ":" << height << ":x='abs(mod(n,2*(iw-ow))-(iw-ow))':exact=1";
   if (!pan.label.empty()) {
@@ -70,7 +75,7 @@ void Film(const Pan& pan, const std::filesystem::path& file) {
           "-threads",
           "1",
           "-colorspace",
-          "bt709",
+          ColorMatrix(pan),
           "-g",
           to_string(pan.frame_rate * kKeyFrameSeconds),
           "-c:a",
