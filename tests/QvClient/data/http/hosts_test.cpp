@@ -2,7 +2,7 @@
 #include <future>
 
 #include "QvClient/data/env/env_manager.h"
-#include "tests/QvClient/data/http/api_fixture.h"
+#include "tests/support/api/api_fixture.h"
 
 namespace {
 

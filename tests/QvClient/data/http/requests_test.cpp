@@ -6,7 +6,7 @@
 #include "QvClient/data/channel/history.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
-#include "tests/QvClient/data/http/api_fixture.h"
+#include "tests/support/api/api_fixture.h"
 #include "utility/encrypt.h"
 
 namespace {

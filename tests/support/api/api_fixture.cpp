@@ -1,4 +1,4 @@
-#include "tests/QvClient/data/http/api_fixture.h"
+#include "tests/support/api/api_fixture.h"
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
