@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QvClient/main/interfaces/interface.h"
+#include "QvClient/main/interfaces/play_source.h"
 #include "QvClient/main/interfaces/play_state.h"
 #include "platform/base/text.h"
 #include "platform/kit/message.h"
@@ -17,14 +18,6 @@ struct SubTitleStruct;
 namespace ui {
 struct EventArgs;
 }
-
-// Where a play was started, for the usage events.
-struct PlaySource {
-  std::string page;
-  std::string group;
-  std::string section;
-  std::string channel;
-};
 
 enum class DetailMode {
   kPlay = 0,      // The drama's default episode plays.

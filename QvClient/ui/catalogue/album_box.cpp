@@ -1,0 +1,179 @@
+#include "QvClient/ui/catalogue/album_box.h"
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/ui/catalogue/poster_cache.h"
+#include "platform/kit/text_metrics.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+// The card as it was drawn. Its parts keep their share of the height at any other size.
+struct CardDesign {
+  ui::Size size;
+  double poster_ratio;
+  int poster_gap;
+  int title_height;  // 0 where it does not grow with the card.
+  const char* title_hot_color;
+  bool can_show_tags;
+};
+
+constexpr CardDesign kDesignA = {{191, 306}, 1.2984, 12, 24, "#FF0A84FF", false};
+constexpr CardDesign kDesignB = {{188, 305}, 1.3351, 8, 0, "mainthemecolor", true};
+
+constexpr int kHeightWithTags = 333;
+constexpr int kGapUnderTags = 6;
+constexpr int kGapBetweenTags = 6;
+constexpr int kTagPadding = 4;
+constexpr char kTagFont[] = "system_14";
+constexpr char kVipTitleHotColor[] = "#FFFFDD99";
+
+CardDesign Design() {
+  return ByEdition(kDesignA, kDesignB);
+}
+
+std::unique_ptr<ui::Label> MakeTag(const std::string& genre) {
+  auto tag = std::make_unique<ui::Label>();
+  tag->SetText(nbase::Utf8ToWide(genre));
+  tag->SetFont(kTagFont);
+  tag->SetStateTextColor(ui::State::kNormal, "white45");
+  tag->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
+  tag->SetBkImage("main/rank/rank_list_tag_bg.png");
+  tag->SetFixedSize({ui::MeasureText(tag->GetText(), kTagFont).width + kTagPadding, ui::kStretch});
+  return tag;
+}
+
+}  // namespace
+
+bool IsInsideWindow(const ui::Control& control) {
+  const ui::Window* window = control.GetWindow();
+  return window && control.GetScreenRect().Intersects(window->GetRect());
+}
+
+bool CAlbumBox::InitBox() {
+  ui::Box* root = LoadContent(GetSkinFile());
+  const bool complete = root && Require("poster", poster_) && Require("title", title_) &&
+                        Require("desc", desc_) && Require("poster_gap", poster_gap_) &&
+                        Require("corner_mark_label", corner_mark_) && InitExtraControls(*root);
+  if (!complete) return false;
+  if (Design().can_show_tags &&
+      !(Require("drama_tag_box", tag_box_) && Require("tag_gap", tag_gap_))) {
+    return false;
+  }
+  SetFixedSize({Design().size.width, GetDesignHeight()});
+  return true;
+}
+
+bool CAlbumBox::BindEvents() {
+  for (ui::Button* button : {poster_, title_}) {
+    if (button) button->AttachClick(nbase::Bind(&CAlbumBox::OnClick, this));
+  }
+  return true;
+}
+
+int CAlbumBox::GetDesignHeight() const {
+  return has_tag_row_ && tag_box_ ? kHeightWithTags : Design().size.height;
+}
+
+void CAlbumBox::SetItemSize(ui::Size size) {
+  SetFixedSize(size);
+  if (!IsInitialized()) return;
+
+  const CardDesign design = Design();
+  const auto share = [&](int length) { return size.height * length / GetDesignHeight(); };
+  poster_->SetFixedHeight(static_cast<int>(size.width * design.poster_ratio));
+  if (poster_gap_) poster_gap_->SetFixedHeight(share(design.poster_gap));
+  if (title_ && design.title_height > 0) title_->SetFixedHeight(share(design.title_height));
+  if (tag_gap_) tag_gap_->SetFixedHeight(share(kGapUnderTags));
+  FillTagRow();
+}
+
+void CAlbumBox::SetAlbumData(const channel::AlbumStruct& album) {
+  if (!IsInitialized() || !title_ || !desc_) return;
+  StoreAlbum(album);
+  title_->SetText(album.title);
+  desc_->SetText(album.subTitle);
+  const bool is_vip = album.pagePosition == kVipChannelPosition;
+  title_->SetStateTextColor(ui::State::kHot, is_vip ? kVipTitleHotColor : Design().title_hot_color);
+  if (corner_mark_) corner_mark_->SetVisible(album.cornerMark == "4K");
+  FillTagRow();
+}
+
+void CAlbumBox::StoreAlbum(const channel::AlbumStruct& album) {
+  if (album.coverUrl != album_.coverUrl) ClearPoster();
+  album_ = album;
+  RequestLayout();
+}
+
+// As many genres as fit into the card's width.
+void CAlbumBox::FillTagRow() {
+  if (!has_tag_row_ || !tag_box_) return;
+  tag_box_->SetVisible(true);
+  tag_gap_->SetVisible(true);
+  tag_box_->SetChildMargin(kGapBetweenTags);
+  tag_box_->RemoveAll();
+
+  int room = GetFixedWidth();
+  for (const std::string& genre : album_.plotTypeList) {
+    if (genre.empty()) continue;
+    std::unique_ptr<ui::Label> tag = MakeTag(genre);
+    if (tag->GetFixedWidth() > room) break;
+    room -= tag->GetFixedWidth() + kGapBetweenTags;
+    tag_box_->Add(std::move(tag));
+  }
+}
+
+void CAlbumBox::SetPos(const ui::Rect& rect) {
+  CCustomBaseBox::SetPos(rect);
+  if (poster_loaded_ || poster_request_.IsPending()) return;
+  if (!load_only_when_visible_ || IsInsideWindow(*this)) HandlePosterImage();
+}
+
+std::string CAlbumBox::GetPosterSuffix() const {
+  return kPosterW400;
+}
+
+void CAlbumBox::HandlePosterImage() {
+  if (poster_loaded_) return;
+  const std::string suffix = GetPosterSuffix();
+  DownloadImage(album_.coverUrl + suffix, GetAlbumCachePath(album_.coverUrl, suffix));
+}
+
+void CAlbumBox::DownloadImage(const std::string& url, const WString& path) {
+  if (!IsInitialized()) return;
+  poster_request_.Load(url, path, [this](const WString& file) {
+    poster_loaded_ = true;
+    ApplyPosterFile(file);
+  });
+}
+
+void CAlbumBox::ApplyPosterFile(const WString& path) {
+  // Cropped as it is drawn, so it stays right when the card is laid out later or changes shape.
+  poster_->SetBkImage(ui::MakeImageText(path, {.cover = true}));
+}
+
+void CAlbumBox::ClearPoster() {
+  poster_request_.Cancel();
+  poster_loaded_ = false;
+  if (IsInitialized()) poster_->SetBkImage({});
+}
+
+void CAlbumBox::OnClick() {
+  const int season_id = static_cast<int>(album_.dramaId);
+  if (season_id < 1) return;
+  ReportDramaClick(PlayDrama(season_id), nbase::WideToUtf8(album_.title), season_id);
+}
+
+void CAlbumBox::OnEnterView() {
+  ReportDramaExposure(nbase::WideToUtf8(album_.title), album_.dramaId);
+}
+
+void CAlbumBox::Reset() {
+  ClearPoster();
+  album_ = {};
+  if (IsInitialized()) {
+    if (title_) title_->SetText({});
+    if (desc_) desc_->SetText({});
+    if (tag_box_) tag_box_->RemoveAll();
+  }
+  CCustomBaseBox::Reset();
+}

@@ -1,0 +1,7 @@
+#include "QvClient/ui/catalogue/empty_page_box.h"
+
+#include "QvClient/data/config/edition.h"
+
+bool CChannelEmptyPageBox::IsAvailable() {
+  return ByEdition(false, true);
+}
