@@ -58,6 +58,8 @@ struct ChannelPageStruct {
   int id = -1;  // Not from the service.
   BannerListStruct bannerTop;
   std::vector<SectionStruct> sections;
+
+  bool IsEmpty() const { return bannerTop.IsEmpty() && sections.empty(); }
 };
 
 namespace navigator_parser {

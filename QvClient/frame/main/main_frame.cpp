@@ -66,8 +66,9 @@ std::string CMainFrame::GetWindowClassName() const {
 }
 
 void CMainFrame::InitWindow() {
+  CChannelHostWindow::InitWindow();
   ui::Control* page_host = nullptr;
-  if (!Require("client", channel_list_) || !Require("page_host", page_host)) {
+  if (!page_list() || !Require("page_host", page_host)) {
     Quit();
     return;
   }

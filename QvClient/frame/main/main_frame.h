@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "QvClient/frame/catalogue/channel_host_window.h"
 #include "QvClient/frame/main/page_switcher.h"
 #include "QvClient/frame/main/service_connection.h"
 #include "QvClient/frame/main/top_bar.h"
@@ -30,7 +31,7 @@ class CUninstallFollowUp;
 //   main_frame.cpp           start, exit, the window itself, forwarded commands
 //   main_frame_pages.cpp     navigator and pages
 //   main_frame_commands.cpp  the top bar's buttons, and the windows that they open
-class CMainFrame : public ui::WindowImplBase,
+class CMainFrame : public CChannelHostWindow,
                    public CModalParentWindow,
                    public CMainInterface,
                    private CPageSwitcher::Delegate,
@@ -77,11 +78,13 @@ class CMainFrame : public ui::WindowImplBase,
 
  private:
   // ui::WindowImplBase
-  std::string GetSkinFolder() const override { return "main"; }
   std::string GetSkinFile() const override { return "MainUI.xml"; }
   void InitWindow() override;
   LRESULT HandleMessage(const ui::Message& message) override;
   void OnSize(SizeType type, ui::Size size) override;
+
+  // CChannelHostWindow
+  void OnChannelUnreachable() override;
 
   // CPageSwitcher::Delegate
   void HideChannel() override;
@@ -114,7 +117,6 @@ class CMainFrame : public ui::WindowImplBase,
   CObscureCover cover_{*this};
 
   // From InitWindow on.
-  ui::Box* channel_list_ = nullptr;
   std::unique_ptr<CTopBar> top_bar_;
   std::unique_ptr<CNavigatorList> navigator_;
   std::unique_ptr<CPageSwitcher> pages_;

@@ -62,12 +62,17 @@ void CMainFrame::ReloadCurrentPage() {
 }
 
 void CMainFrame::HideChannel() {
-  channel_list_->SetVisible(false);
+  CloseChannel();
 }
 
 void CMainFrame::ShowChannel(const channel::ChannelNavigatorStruct& channel) {
   LOG(INFO) << "CMainFrame::ShowChannel " << channel.target;
-  channel_list_->SetVisible(true);
+  OpenChannel(channel);
+}
+
+void CMainFrame::OnChannelUnreachable() {
+  ShowPage({kPageLoading});
+  OnConnectFailed();
 }
 
 void CMainFrame::OnPageChanged(PageKey page) {

@@ -1,0 +1,103 @@
+#include "QvClient/frame/catalogue/channel_host_window.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/ui/catalogue/cache_card_box.h"
+#include "QvClient/ui/catalogue/empty_page_box.h"
+
+namespace {
+
+constexpr char kSourcePage[] = "首页";
+constexpr char kSlideDisplay[] = "SLIDE";
+
+// The list reaches under the navigator, for the banner's sake.
+constexpr ui::Insets kBesideNavigator = {.left = 144};
+constexpr ui::Insets kRowPadding = {.left = 30, .right = 30};
+
+int GetColumns(int window_width) {
+  if (window_width >= 1920) return 8;
+  if (window_width >= 1600) return 7;
+  return window_width >= 1280 ? 6 : 5;
+}
+
+}  // namespace
+
+ui::Size GetChannelCardSize(int window_width) {
+  constexpr int kCardGap = 12;
+  constexpr int kNavigatorAndPadding = 200;
+  constexpr double kPosterRatio = 1.3351;
+  constexpr int kCaptionHeight = 54;
+  const int columns = GetColumns(window_width);
+  const int width = (window_width - kCardGap * columns - kNavigatorAndPadding) / columns;
+  return {width, static_cast<int>(width * kPosterRatio) + kCaptionHeight};
+}
+
+void CChannelHostWindow::InitWindow() {
+  CChannelPageWindow::InitWindow();
+  if (!page_list()) return;
+  page_list()->Attach(ui::EventType::kResize, nbase::Bind(&CChannelHostWindow::SizeRows, this));
+}
+
+void CChannelHostWindow::OpenChannel(const channel::ChannelNavigatorStruct& entry) {
+  const bool is_another = entry.id != entry_.id || entry.target != entry_.target;
+  entry_ = entry;
+  if (is_another) {
+    RecycleRows();
+    LoadBanner(entry_, {});
+  }
+  page_list()->SetVisible(true);
+  RequestChannelPageData(entry_.target);
+}
+
+void CChannelHostWindow::CloseChannel() {
+  page_list()->SetVisible(false);
+}
+
+void CChannelHostWindow::OnRequestChannelPageResponse(const std::string& position,
+                                                      const std::string& body) {
+  if (position != entry_.target || !page_list()->IsVisible()) return;
+  if (body.empty() && page_list()->GetCount() == 0) return OnChannelUnreachable();
+  CChannelPageWindow::OnRequestChannelPageResponse(position, body);
+}
+
+bool CChannelHostWindow::LoadChannelPageData(const std::string& /*position*/,
+                                             const channel::ChannelPageStruct& page) {
+  RecycleRows();
+  LoadBanner(entry_, page.bannerTop);
+  for (const channel::SectionStruct& section : page.sections) AddSection(section);
+  if (page_list()->GetCount() == 0) {
+    AddEmptyPage();
+    return false;
+  }
+  SizeRows();
+  return true;
+}
+
+void CChannelHostWindow::AddSection(const channel::SectionStruct& section) {
+  CHCacheCardBox* row = AddRowFor(section, entry_.id);
+  if (!row) return;
+
+  const std::string channel_name = nbase::WideToUtf8(entry_.name);
+  const std::string label = std::to_string(section.id) + "#@#" + nbase::WideToUtf8(section.name);
+  row->SetSourcePage(kSourcePage);
+  row->SetSourceChannel(channel_name);
+  row->SetPlaySource({kSourcePage, label, label, channel_name});
+  row->SetMargin(kBesideNavigator);
+  row->SetPadding(kRowPadding);
+  row->SetSlideMode(section.display == kSlideDisplay);
+  row->SetCardData(section);
+}
+
+void CChannelHostWindow::AddEmptyPage() {
+  LOG(ERROR) << "CChannelHostWindow::LoadChannelPageData channel page data of id " << entry_.id
+             << " is empty.";
+  if (!CChannelEmptyPageBox::IsAvailable()) return;
+  page_list()->Emplace<CChannelEmptyPageBox>()->SetMargin(kBesideNavigator);
+}
+
+void CChannelHostWindow::SizeRows() {
+  const ui::Size card_size = GetChannelCardSize(GetSize().width);
+  for (CHCacheCardBox* row : page_list()->GetItems<CHCacheCardBox>()) {
+    row->SetChildItemSize(card_size);
+  }
+}
