@@ -61,8 +61,9 @@ void CChannelPageWindow::OnRequestChannelPageResponse(const std::string& positio
 
 bool CChannelPageWindow::LoadChannelPageData(const std::string& /*position*/,
                                              const channel::ChannelPageStruct& page) {
-  LOG_IF(ERROR, page.IsEmpty()) << "CChannelPageWindow::LoadChannelPageData channel page data of id "
-                                << page.id << " is empty.";
+  LOG_IF(ERROR, page.IsEmpty())
+      << "CChannelPageWindow::LoadChannelPageData channel page data of id " << page.id
+      << " is empty.";
   if (page.sections.empty()) return false;
 
   RecycleRows();

@@ -75,9 +75,9 @@ std::string CCustomBaseBox::GenerateCropImgAttr(const WString& path, int width, 
   const int down = WholePercent(picture.height, height);
   const ui::Size part = across > down ? ui::Size{PercentOf(down, width), picture.height}
                                       : ui::Size{picture.width, PercentOf(across, height)};
-  return ui::MakeImageText(path, {.source = ui::AlignedRect(ui::Rect::At({}, picture), part,
-                                                            ui::Align::kCenter,
-                                                            ui::Align::kCenter)});
+  return ui::MakeImageText(
+      path, {.source = ui::AlignedRect(ui::Rect::At({}, picture), part, ui::Align::kCenter,
+                                       ui::Align::kCenter)});
 }
 
 WString CCustomBaseBox::GenerateImgPath(std::string_view url, std::string_view suffix) {
