@@ -11,9 +11,12 @@ using std::to_string;
 
 constexpr int kKeyFrameSeconds = 2;
 
-void Ffmpeg(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"ffmpeg", "-nostdin", "-loglevel", "error"});
-  Run(std::move(arguments));
+void Ffmpeg(std::initializer_list<std::pair<const char*, std::string>> options,
+            const std::string& output) {
+  std::vector<std::string> command{"ffmpeg", "-nostdin", "-loglevel", "error"};
+  for (const auto& [name, value] : options) command.insert(command.end(), {name, value});
+  command.push_back(output);
+  Run(std::move(command));
 }
 
 // The one that players assume for a video of that size.
@@ -46,48 +49,40 @@ void ComposeSound(const std::filesystem::path& file) {
       "st(0,2*PI*t*" + root +
       ");0.05*pow(sin(PI*t/5),2)*(sin(ld(0))+0.6*sin(ld(0)*1.5)+0.4*sin(ld(0)*2.005)"
       "+0.2*sin(ld(0)*2.25))";
-  Ffmpeg({"-f", "lavfi", "-i", "aevalsrc='" + wave + "':s=44100:d=20", "-ac", "2", "-c:a", "aac",
-          "-b:a", "48k", file});
+  Ffmpeg({{"-f", "lavfi"},
+          {"-i", "aevalsrc='" + wave + "':s=44100:d=20"},
+          {"-ac", "2"},
+          {"-c:a", "aac"},
+          {"-b:a", "48k"}},
+         file);
 }
 
 void Film(const Pan& pan, const std::filesystem::path& file) {
   const std::string rate = to_string(pan.frame_rate);
-  Ffmpeg({"-framerate",
-          rate,
-          "-i",
-          pan.picture,
-          "-stream_loop",
-          "-1",
-          "-i",
-          pan.sound,
-          "-t",
-          to_string(pan.length.count()),
-          "-vf",
-          Filters(pan),
-          "-r",
-          rate,
-          "-c:v",
-          "libx264",
-          "-preset",
-          "ultrafast",
-          "-qp",
-          "24",
-          "-threads",
-          "1",
-          "-colorspace",
-          ColorMatrix(pan),
-          "-g",
-          to_string(pan.frame_rate * kKeyFrameSeconds),
-          "-c:a",
-          "copy",
-          "-movflags",
-          "+faststart",
-          file});
+  Ffmpeg({{"-framerate", rate},
+          {"-i", pan.picture},
+          {"-stream_loop", "-1"},
+          {"-i", pan.sound},
+          {"-t", to_string(pan.length.count())},
+          {"-vf", Filters(pan)},
+          {"-r", rate},
+          {"-c:v", "libx264"},
+          {"-preset", "ultrafast"},
+          {"-qp", "24"},
+          {"-threads", "1"},
+          {"-colorspace", ColorMatrix(pan)},
+          {"-g", to_string(pan.frame_rate * kKeyFrameSeconds)},
+          {"-c:a", "copy"},
+          {"-movflags", "+faststart"}},
+         file);
 }
 
 void Segment(const std::filesystem::path& video) {
-  Ffmpeg({"-i", video, "-c", "copy", "-hls_time", to_string(2 * kKeyFrameSeconds),
-          "-hls_playlist_type", "vod", media::Playlist(video)});
+  Ffmpeg({{"-i", video},
+          {"-c", "copy"},
+          {"-hls_time", to_string(2 * kKeyFrameSeconds)},
+          {"-hls_playlist_type", "vod"}},
+         media::Playlist(video));
 }
 
 }  // namespace local_service::studio

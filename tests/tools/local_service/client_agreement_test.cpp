@@ -1,0 +1,367 @@
+// The client's own requests and parsers against the service. One bad key blanks a whole record, so
+// the tests look for records that are full.
+
+#include <gmock/gmock.h>
+
+#include <ctime>
+#include <set>
+
+#include "QvClient/data/channel/drama.h"
+#include "QvClient/data/channel/drama_filter.h"
+#include "QvClient/data/channel/history.h"
+#include "QvClient/data/channel/page.h"
+#include "QvClient/data/channel/popup.h"
+#include "QvClient/data/channel/schedule.h"
+#include "QvClient/data/channel/top.h"
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/config/global_config.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/login/user.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/data/update/update_info.h"
+#include "platform/base/thread.h"
+#include "tests/support/main/environment.h"
+#include "tests/support/service/service.h"
+#include "tests/tools/local_service/fetch.h"
+#include "utility/encrypt.h"
+#include "utility/service_config.h"
+#include "utility/string.h"
+
+namespace {
+
+using namespace channel;
+using namespace local_service;
+using login::login_parser::ParseLoginInfo;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::StartsWith;
+
+bool AllSet(const auto&... texts) {
+  return (!texts.empty() && ...);
+}
+
+std::string Decrypt(const std::string& url, const std::string& sign) {
+  using namespace utility::encrypt;
+  return aes::PKCS5Decode(base64::Base64Decode(url), sign.substr(4, 16),
+                          utility::GetServiceConfig().stream_iv);
+}
+
+// The test's thread stands in for all of the client's.
+class ClientAgreementTest : public testing::Test {
+ protected:
+  ClientAgreementTest() {
+    for (int id = 0; id < kThreadCount; ++id) nbase::ThreadManager::RegisterThread(id);
+  }
+  ~ClientAgreementTest() override {
+    nbase::ThreadManager::UnregisterThread();
+    CDataCenter::GetInstance().Shutdown();
+    SetEdition(kEditionB);
+  }
+
+  // The first text that the request's completion is given.
+  template <typename Method, typename... Arguments>
+  std::string Ask(Method method, const Arguments&... arguments) {
+    std::optional<std::string> body;
+    (CDataCenter::GetInstance().*method)(arguments..., [&](const auto&... values) {
+      body = std::get<const std::string&>(std::tie(values...));
+    });
+    EXPECT_TRUE(test::WaitFor([&] { return body.has_value(); }));
+    return body.value_or("");
+  }
+
+  DramaDetailStruct Detail(const std::string& token, const DramaQuery& query) {
+    return drama_parser::ParseDetail(Ask(&CDataCenter::RequestDramaDetail, token, query));
+  }
+
+  void ExpectServed(const std::string& url) {
+    if (served_.insert(url).second) {
+      EXPECT_EQ(Fetch(url, {"Range: bytes=0-0"}).status, 206) << url;
+    }
+  }
+
+  void ExpectFull(const std::vector<AlbumStruct>& cards) {
+    EXPECT_FALSE(cards.empty());
+    for (const AlbumStruct& card : cards) {
+      EXPECT_TRUE(card.dramaId > 0 &&
+                  AllSet(card.title, card.subTitle, card.year, card.plotTypeList));
+      ExpectServed(card.coverUrl + "-w400jpg");
+    }
+  }
+
+  nbase::MessageLoop loop_;
+  test::Service service_;
+  std::set<std::string> served_;
+};
+
+TEST_F(ClientAgreementTest, ChannelsAreFull) {
+  const auto channels = navigator_parser::Parse(Ask(&CDataCenter::RequestChannelNavigator, ""));
+  ASSERT_THAT(channels, SizeIs(8));
+  for (const auto& channel : channels) {
+    SCOPED_TRACE(channel.target);
+    const auto page =
+        page_parser::Parse(Ask(&CDataCenter::RequestChannelPage, "", channel.target, 1));
+    EXPECT_EQ(page.sections.empty(),
+              channel.target == demo::kEmptyChannel || channel.id > 100000000);
+    EXPECT_EQ(page.bannerTop.banners.size() == 7, channel.isDefault);
+    for (const auto& banner : page.bannerTop.banners) {
+      EXPECT_TRUE(AllSet(banner.title, banner.cover, banner.redirectUrl));
+      ExpectServed(banner.imgUrl + "-w2400jpg");
+      if (banner.relatedVideo.id != 0) ExpectServed(banner.relatedVideo.videoPlayLink);
+    }
+    for (const auto& section : page.sections) {
+      ASSERT_THAT(section.sectionContents, SizeIs(testing::Ge(8)));
+      if (section.sectionType == "MAGIC_CUBE") {
+        for (const auto& tile : section.sectionContents) ExpectServed(tile.icon + "-w400jpg");
+        continue;
+      }
+      ExpectFull(section.sectionContents);
+      const auto next = page_parser::ParseSection(
+          Ask(&CDataCenter::RequestSectionSearchChange, "", section.id, 6));
+      ASSERT_FALSE(next.empty());
+      EXPECT_EQ(next[0].dramaId, section.sectionContents[6].dramaId);
+    }
+  }
+}
+
+TEST_F(ClientAgreementTest, EveryRankingAndEveryFilterOptionFindsDramas) {
+  const auto lists = top_parser::ParseTopData(Ask(&CDataCenter::RequestTopHome, ""));
+  ASSERT_THAT(lists, SizeIs(6));
+  for (const auto& list : lists) {
+    EXPECT_FALSE(list.topList.empty());
+    for (const auto& tag : list.topList) {
+      const auto entries =
+          top_parser::ParseTopDramaData(Ask(&CDataCenter::RequestTopDramaList, "", tag.id, 1, 40));
+      ExpectFull({entries.begin(), entries.end()});
+    }
+  }
+
+  using namespace drama_filter_parser;
+  using Query = DramaFilterQueryStruct;
+  const auto search = [&](const Query& query) {
+    return ParseFilteredDrama(
+        Ask(&CDataCenter::RequestDramaFilterSearch, SerializeFilterQuery(query)));
+  };
+  std::set<int> seen;
+  for (const int page : {1, 2, 3, 4}) {
+    for (const auto& card : search({.page = page, .rows = 40}))
+      EXPECT_TRUE(seen.insert(card.dramaId).second);
+  }
+  EXPECT_THAT(seen, SizeIs(demo::kReleasedDramas));
+
+  const std::map<std::string, std::string Query::*> fields{
+      {"sort", &Query::sort},         {"dramaType", &Query::dramaType},
+      {"plotType", &Query::plotType}, {"area", &Query::area},
+      {"year", &Query::year},         {"contentLabel", &Query::contentLabel}};
+  const auto rows = ParseFilter(Ask(&CDataCenter::RequestDramaFilter));
+  ASSERT_EQ(rows.size(), fields.size());
+  for (const auto& row : rows) {
+    for (const auto& option : row.dramaFilterItemList) {
+      SCOPED_TRACE(option.displayName);
+      Query query{.page = 1, .rows = 100};
+      query.*fields.at(row.filterType) = option.value;
+      const auto cards = search(query);
+      ExpectFull(cards);
+      EXPECT_EQ(cards.size() == seen.size(), option.value.empty() || row.filterType == "sort");
+    }
+  }
+}
+
+TEST_F(ClientAgreementTest, SchedulesCountFromTheServicesToday) {
+  // Noon on 30 June 2031, local time.
+  std::tm today{.tm_hour = 12, .tm_mday = 30, .tm_mon = 5, .tm_year = 131, .tm_isdst = -1};
+  service_.SetScenario(
+      {.clock_offset = std::chrono::seconds(std::mktime(&today) - std::time(nullptr))});
+
+  const auto upcoming = [&](const UpcomingQueryStruct& query) {
+    return upcoming_parser::ParseUpcomingPage(
+        Ask(&CDataCenter::RequestUpcomingDramaList, "", query));
+  };
+  EXPECT_FALSE(upcoming({.page = 2}).isEnd);
+  EXPECT_TRUE(upcoming({.page = 3}).isEnd);
+  EXPECT_EQ(upcoming({.playMonthType = 1}).content.at(0).firstPlayDesc, "6月30日上线");
+  EXPECT_EQ(upcoming({.orderType = 2, .playMonthType = 2}).content.at(0).firstPlayDesc,
+            "7月3日上线");
+  EXPECT_EQ(upcoming({.location = "%E6%97%A5%E6%9C%AC"}).content.at(0).area, "日本");
+  const auto all = upcoming({.rows = 100}).content;
+  ASSERT_THAT(all, SizeIs(demo::kUpcomingDramas));
+  for (const auto& drama : all) {
+    EXPECT_TRUE(AllSet(drama.title, drama.intro, drama.dramaTypeDesc));
+    EXPECT_EQ(drama.horizontalImageList.size(), drama.previewInfo.url.empty() ? 2u : 1u);
+    for (const auto& picture : drama.horizontalImageList) ExpectServed(picture + "-w1200jpg");
+  }
+
+  const std::string token = service_.SignIn(demo::kPlainPhone);
+  const auto id = all[0].dramaId;
+  EXPECT_THAT(Ask(&CDataCenter::RequestAddFavorite, token, id), HasSubstr("0000"));
+  EXPECT_THAT(Ask(&CDataCenter::RequestAddFavorite, token, id), HasSubstr("3001"));
+  const auto info = upcoming_parser::ParseUpcomingDramaInfo(
+      Ask(&CDataCenter::RequestUpcomingDramaInfo, token, id));
+  EXPECT_TRUE(info.dramaDetails.at(0).subscribeFlag);
+
+  const auto day = [&](const char* date, int page) {
+    return playdate::parse_playdate_page(
+        Ask(&CDataCenter::RequestPlayDateSchedule, "", date, page, 20));
+  };
+  EXPECT_FALSE(day("2031-06-30", 1).isEnd);
+  EXPECT_TRUE(day("2031-06-30", 2).isEnd);
+  EXPECT_THAT(day("2031-06-23", 1).content.at(0).tvStatusDesc, HasSubstr("已更新"));
+  EXPECT_THAT(day("2031-07-06", 1).content, IsEmpty());
+}
+
+TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
+  SetEdition(kEditionA);
+  for (int id = demo::kFreeDrama; id <= demo::kFreeDrama + demo::kReleasedDramas; ++id) {
+    SCOPED_TRACE(id);
+    const auto detail = Detail("", {.dramaId = id});
+    const auto& stream = detail.watchInfo.m3u8;
+    ASSERT_EQ(detail.dramaInfo.title, service_.DramaTitle(id));
+    const int access = id == demo::kRefusedDrama ? 0 : id >= demo::kTrailerOnlyDrama ? 2 : 1;
+    ASSERT_EQ(detail.authorityInfo.playRestricted, access);
+    EXPECT_EQ(stream.url.empty(), access != 1);
+    if (access == 2) ExpectServed(detail.trailerList.at(0).url);
+    if (access != 1) continue;
+
+    EXPECT_EQ(Decrypt(stream.url, detail.newSign),
+              service_.VideoUrl(id) + "?episode=" + detail.episodeList.at(0).sid);
+    ExpectServed(service_.VideoUrl(id));
+    EXPECT_EQ(stream.openingLength > 0, id == demo::kPrerollDrama);
+    EXPECT_EQ(stream.subtitle.empty(), id == demo::kNoSubtitlesDrama);
+  }
+
+  const auto detail = Detail("", {.dramaId = demo::kLongDrama, .quality = "AI4K", .tria4k = true});
+  EXPECT_EQ(detail.episodeList.at(0).feeMode, "free");
+  EXPECT_EQ(detail.watchInfo.m3u8.currentQuality, "HD");
+  EXPECT_THAT(Decrypt(detail.tria4kPlayInfo.url, detail.newSign),
+              StartsWith(service_.VideoUrl(demo::kLongDrama, "AI4K")));
+  EXPECT_THAT(Fetch(detail.watchInfo.m3u8.subtitle.at(2).path).body,
+              StartsWith("1\n00:00:00.200 --> 00:00:03.900\nThe wind"));
+  EXPECT_EQ(Detail("", {.dramaId = demo::kVipDrama}).episodeList.at(0).feeMode, "vip");
+
+  const DramaQuery second{demo::kVipDrama, std::to_string(demo::EpisodeId(demo::kVipDrama, 2)),
+                          "AI4K"};
+  const auto play = drama_parser::ParsePlay(
+      Ask(&CDataCenter::RequestDramaPlay, service_.SignIn(demo::kVipPhone), second, 0));
+  EXPECT_TRUE(play.privilege);
+  EXPECT_EQ(Decrypt(play.m3u8.url, play.newSign),
+            service_.VideoUrl(demo::kVipDrama, "AI4K") + "?episode=" + second.episodeSid);
+
+  const int id = demo::kFreeDrama;
+  ExpectServed(
+      drama_parser::ParseDesc(Ask(&CDataCenter::RequestDramaDesc, "", id)).actorList.at(0).headUrl);
+  EXPECT_THAT(drama_parser::ParseSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id))
+                  .dramaSeriesList,
+              SizeIs(3));
+  ExpectServed(
+      drama_parser::ParseRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id))
+          .at(0)
+          .coverUrl);
+}
+
+TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
+  const auto user = [&](const std::string& token) {
+    return login::login_parser::ParsePersonalInfo(Ask(&CDataCenter::RequestUserInfo, token));
+  };
+  for (const auto& [phone, valid, ever] : {std::tuple{demo::kPlainPhone, false, false},
+                                           {demo::kVipPhone, true, true},
+                                           {demo::kLapsedPhone, false, true},
+                                           {demo::kLifetimePhone, true, true}}) {
+    SCOPED_TRACE(phone);
+    const auto sign_in = [&](const std::string& code) {
+      return ParseLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code)).token;
+    };
+    Ask(&CDataCenter::RequestSMSCode, "", "+86", phone);
+    const std::string code = service_.SmsCode(phone);
+    EXPECT_EQ(sign_in("1"), "");
+    const std::string token = sign_in(code);
+    EXPECT_EQ(sign_in(code), "");
+
+    const auto info = user(token);
+    ExpectServed(info.headImgUrl);
+    EXPECT_EQ(info.vipInfo.valid, valid);
+    EXPECT_EQ(info.vipInfo.expiredTime > 0, ever);
+    Ask(&CDataCenter::RequestLogout, token);
+    EXPECT_EQ(user(token).id, 0);
+  }
+}
+
+TEST_F(ClientAgreementTest, AQrMarkSignsInOnceConfirmedUnlessItExpired) {
+  const auto new_mark = [&] {
+    const std::string body = Ask(&CDataCenter::RequestQrCodeLoginMark);
+    EXPECT_THAT(body, HasSubstr(service_.LastQrMark()));
+    return service_.LastQrMark();
+  };
+  const auto poll = [&](const std::string& mark) {
+    return ParseLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark)).mobile;
+  };
+  const std::string expired = new_mark();
+  EXPECT_TRUE(service_.ExpireQrMark(expired));
+  EXPECT_FALSE(service_.ConfirmQrMark(expired, demo::kVipPhone));
+  EXPECT_EQ(poll(expired), "");
+
+  const std::string mark = new_mark();
+  EXPECT_EQ(poll(mark), "");
+  Fetch(service_.media_base() + "/phone?confirm=" + demo::kVipPhone, {}, "POST");
+  EXPECT_EQ(poll(mark), demo::kVipPhone);
+  EXPECT_EQ(poll(mark), "");
+}
+
+TEST_F(ClientAgreementTest, AnAccountKeepsTheNewestRecordOfASeason) {
+  const std::string token = service_.SignIn(demo::kPlainPhone);
+  const auto watched = [](int position, int time) {
+    HistoryAlbumStruct record;
+    record.seasonId = "1001";
+    record.seekToPosition = position;
+    record.localTime = time;
+    return std::vector{record};
+  };
+  Ask(&CDataCenter::UploadHistory, token, watched(700, 20));
+  Ask(&CDataCenter::UploadHistory, token, watched(300, 10));
+  const auto history = [&](const std::string& owner) {
+    return historyparser::ParseHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20))
+        .content;
+  };
+  EXPECT_THAT(history(token),
+              testing::ElementsAre(testing::Field(&HistoryAlbumStruct::seekToPosition, 700)));
+  EXPECT_THAT(history(service_.SignIn(demo::kVipPhone)), IsEmpty());
+}
+
+TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
+  service_.SetScenario({.popups = true,
+                        .update = UpdateOffer{.package = "new"},
+                        .global_config = {{"popup_frequency", "9"}}});
+  EXPECT_EQ(
+      config::parser::ParseGlobalConfig(Ask(&CDataCenter::RequestGlobalConfig, "")).popup_frequency,
+      9);
+  ExpectServed(popup_parser::ParsePopupList(Ask(&CDataCenter::RequestPopupList, "")).at(0).icon);
+
+  const std::string url =
+      update::parser::ParseUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")).downloadUrl;
+  Fetched sound = Fetch(url);
+  service_.SetScenario({.update = UpdateOffer{.package = "new", .corrupt = true}});
+  Fetched corrupt = Fetch(url);
+  EXPECT_EQ(sound.body, "new");
+  EXPECT_NE(corrupt.body, "new");
+  EXPECT_EQ(corrupt.headers["ETag"], sound.headers["ETag"]);
+
+  const std::string content = "--\r\n\r\n" + std::string(2 << 20, '\0') + "\r\n";
+  test::WriteFile(test::Home() / "picture.png", content);
+  CDataCenter::GetInstance().UploadTrackingEvent(R"({"event":1})");
+  EXPECT_NE(Ask(&CDataCenter::UploadPicture, "",
+                utility::string::s2ws((test::Home() / "picture.png").string())),
+            "");
+  EXPECT_TRUE(test::ReadFile(service_.Uploads().at(0)) == content);
+  EXPECT_THAT(service_.UsageEvents(), Contains(R"({"event":1})"));
+  EXPECT_EQ(Fetch(utility::GetServiceConfig().upload_host + "/", {}, "POST").status, 401);
+}
+
+TEST_F(ClientAgreementTest, TheDomainListLeadsToTheMirror) {
+  service_.Inject(service_.api_base(), Fault::HangUp());
+  std::optional<bool> found;
+  CDataCenter::GetInstance().SelectDomain([&](bool result) { found = result; });
+  ASSERT_TRUE(test::WaitFor([&] { return found.has_value(); }));
+  EXPECT_EQ(CDataCenter::GetInstance().GetApiBase(), service_.mirror_base());
+}
+
+}  // namespace
