@@ -101,6 +101,9 @@ json::array SectionCards(const Call& call, const Section& section, std::size_t c
   if (section.layout == Layout::kShowcase) {
     dramas.clear();
     std::ranges::transform(kShowcase, std::back_inserter(dramas), FindDrama);
+  } else {
+    // Each row starts further down its list, or one favourite would lead them all.
+    cursor += (section.id % 100 - 1) * 3;
   }
   std::ranges::rotate(dramas, dramas.begin() + cursor % dramas.size());
   dramas.resize(
