@@ -81,6 +81,7 @@ std::optional<Clock::time_point> MessageLoop::RunDueTasks() {
   while (!quit_) {
     const Task task = TakeTask(now);
     if (!task) break;
+    pump_->WillRunTask();
     task();
   }
   std::lock_guard lock(mutex_);

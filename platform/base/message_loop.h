@@ -26,6 +26,9 @@ class MessagePump {
 
   // Any thread: a task was posted.
   virtual void Wake() = 0;
+
+  // Runs before each task.
+  virtual void WillRunTask() {}
 };
 
 // The task queue of the thread that constructs it. Tasks run one at a time: by due time, and in

@@ -76,6 +76,10 @@ class SupportWeakCallback {
     return flag_.ToWeakCallback(std::move(function));
   }
 
+ protected:
+  // For an object whose life has ended before its deletion: expires all it has given out so far.
+  void CancelWeakCallbacks() { flag_.Cancel(); }
+
  private:
   WeakCallbackFlag flag_;
 };

@@ -92,6 +92,8 @@ class Box : public Control {
 
   // How far the children that do not float are moved up and to the left.
   virtual Point GetChildOffset() const { return {}; }
+  // Whether the passive controls inside show this box's state.
+  virtual bool SharesState() const { return false; }
   // What the children took in the last layout pass, with the padding.
   Size GetExtent() const { return extent_; }
   // Makes this box the parent of a floating control that is none of its children.
@@ -100,6 +102,7 @@ class Box : public Control {
  private:
   friend class BoxLayout;
   friend class Control;
+  friend class ControlHost;
 
   struct Child {
     Control* control;
@@ -110,6 +113,8 @@ class Box : public Control {
   // Takes the child off the list, and answers whether it was owned.
   bool Unlink(const Control* child);
   void Release(Child child);
+  // Ends the weak pointers and callbacks of a control and of all that it owns.
+  static void Retire(Control& control);
   Point OffsetOf(const Control& child) const;
 
   std::vector<Child> children_;

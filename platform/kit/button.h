@@ -17,6 +17,9 @@ class ButtonBox : public Box {
  public:
   ButtonBox() { SetCursor(Cursor::kHand); }
   bool IsInteractive() const override { return true; }
+
+ protected:
+  bool SharesState() const override { return true; }
 };
 
 enum class Notify { kNo, kYes };

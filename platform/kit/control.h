@@ -219,6 +219,8 @@ class Control : public virtual nbase::SupportWeakCallback {
   friend class BoxLayout;
   friend class ControlHost;
 
+  bool SetLayoutAttribute(std::string_view name, std::string_view value);
+  void SetPointerState(bool hot, bool pushed);
   bool HasHandler(EventType type) const;
   bool RunHandlers(const EventArgs& event);
   void LogMissing(std::string_view name) const;

@@ -186,6 +186,8 @@ class Window : public virtual nbase::SupportWeakCallback {
 
   // For the platform layer.
   WindowWidget& widget() const { return *widget_; }
+  // The window whose native surface this one is drawn on.
+  Window& GetSurface() const;
   ControlHost& controls() const { return *controls_; }
 
  protected:
@@ -215,6 +217,7 @@ class Window : public virtual nbase::SupportWeakCallback {
  private:
   friend LRESULT SendMessage(HWND window, const Message& message);
   friend class Input;
+  friend class Stacking;
   friend class WindowWidget;
 
   static bool Open(std::unique_ptr<Window> window, const WindowOptions& options);
@@ -222,18 +225,21 @@ class Window : public virtual nbase::SupportWeakCallback {
   void SetWindowAttribute(std::string_view name, std::string_view value);
   LRESULT Deliver(const Message& message);
   void HandleSystemCommand(WPARAM command);
-  void HandleWheel(const Message& message);
+  void HandleInput(const Message& message);
+  HitCode HitTestBorder(Point point) const;
   void ArmTimer(WPARAM id, std::chrono::milliseconds period);
 
   HWND handle_ = nullptr;
   WindowOptions options_;
   std::unique_ptr<WindowWidget> widget_;
   std::unique_ptr<ControlHost> controls_;
+  HWND below_ = nullptr;
   bool visible_ = false;
   bool enabled_ = true;
   bool topmost_ = false;
   bool destroying_ = false;
-  std::optional<WPARAM>* modal_result_ = nullptr;  // On the stack of RunModalLoop.
+  bool modal_ = false;
+  std::optional<WPARAM> modal_result_;
   Insets caption_;
   Insets size_box_;
   std::map<WPARAM, nbase::WeakCallbackFlag> timers_;

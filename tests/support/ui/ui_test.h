@@ -71,7 +71,8 @@ class Target {
   Target(WString text) : text_(std::move(text)) {}
   Target(ui::Point screen_point) : point_(screen_point) {}
 
-  std::optional<ui::Point> Locate() const;
+  // On the screen. `window` is set to the control's.
+  std::optional<ui::Point> Locate(HWND* window = nullptr) const;
 
  private:
   ui::Control* FindControl() const;

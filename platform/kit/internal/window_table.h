@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/kit/message.h"
+
+namespace ui {
+
+class Window;
+
+// Owns the live windows and knows them by handle. GUI thread, but see message.h.
+namespace window_table {
+
+HWND Add(std::unique_ptr<Window> window);
+std::unique_ptr<Window> Remove(HWND handle);
+Window* Find(HWND handle);
+// Oldest first.
+std::vector<Window*> GetAll();
+
+}  // namespace window_table
+}  // namespace ui

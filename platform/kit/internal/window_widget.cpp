@@ -1,0 +1,261 @@
+#include "platform/kit/internal/window_widget.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/base/message_loop.h"
+#include "platform/kit/canvas.h"
+#include "platform/kit/internal/control_host.h"
+#include "platform/kit/internal/input.h"
+#include "platform/kit/internal/qt_types.h"
+#include "platform/kit/internal/rendition.h"
+#include "platform/kit/internal/shadow.h"
+#include "platform/kit/internal/stacking.h"
+
+namespace ui {
+namespace {
+
+constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+// A window manager has answered by then, if there is one.
+constexpr nbase::Milliseconds kWindowManagerPatience{400};
+
+QPoint KeptInside(const QRect& rect, QSize room) {
+  return {std::max(0, std::min(rect.x(), room.width() - rect.width())),
+          std::max(0, std::min(rect.y(), room.height() - rect.height()))};
+}
+
+QPoint ScreenOrigin(const QWidget& widget) {
+  return widget.window()->geometry().topLeft() + widget.mapTo(widget.window(), QPoint());
+}
+
+}  // namespace
+
+WindowWidget::WindowWidget(Window& window) : window_(window) {
+  resize(0, 0);
+  setMouseTracking(true);
+  setCursor(Qt::ArrowCursor);
+}
+
+WindowWidget::~WindowWidget() = default;
+
+Window* WindowWidget::WindowOf(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    if (const auto* own = dynamic_cast<const WindowWidget*>(widget)) return &own->window_;
+  }
+  return nullptr;
+}
+
+QWidget* WindowWidget::OwnerSurface() const {
+  const Window* owner = Window::FromHandle(window_.GetParent());
+  return owner ? owner->widget().window() : nullptr;
+}
+
+bool WindowWidget::NeedsSurface(QSize size) const {
+  const QWidget* root = OwnerSurface();
+  if (!root || window_.GetKind() == WindowKind::kNativePopup) return true;
+  if (window_.GetKind() != WindowKind::kPopup) return false;
+  if (!root->isVisible() || root->isMinimized()) return window_.modal_;
+  return size.width() > root->width() || size.height() > root->height();
+}
+
+void WindowWidget::Rehost() {
+  const Rect rect = GetScreenRect();
+  const bool keeps_place = hosted_ && window_.GetKind() != WindowKind::kChild;
+  {
+    const QScopedValueRollback changing(changing_, changing_ + 1);
+    Rehost(size());
+    if (keeps_place && GetScreenRect() != rect) Place(ToQt(rect));
+    if (!isWindow()) Place(ToQt(GetScreenRect()));
+  }
+  ReportGeometry();
+}
+
+void WindowWidget::Rehost(QSize size) {
+  const bool native = NeedsSurface(size);
+  QWidget* parent = OwnerSurface();
+  if (window_.GetKind() == WindowKind::kChild) parent = &Window::FromHandle(window_.GetParent())->widget();
+  // The desktop would hide a dependent surface together with a minimised one.
+  if (native && parent && (!parent->isVisible() || parent->isMinimized())) parent = nullptr;
+  if (hosted_ && native == isWindow() && (parent == parentWidget() || (native && isVisible()))) return;
+
+  hosted_ = true;
+  Qt::WindowFlags flags;
+  if (native) flags = Qt::FramelessWindowHint | (window_.GetParent() ? Qt::Dialog : Qt::Window);
+  flags.setFlag(Qt::WindowStaysOnTopHint, native && window_.IsTopmost());
+  setParent(parent, flags);
+  shadow_ = has_shadow_ && !native ? std::make_unique<Shadow>(corner_radius_) : nullptr;
+  if (shadow_) shadow_->setParent(parent);
+  SetShown(window_.IsVisible());
+  window_.controls().RequestLayout();
+  Stacking::Get().Apply(window_.GetSurface());
+
+  for (Window* other : Window::GetAll()) {
+    if (other->GetParent() == window_.GetHWND()) other->widget().Rehost();
+  }
+}
+
+void WindowWidget::Detach() {
+  const QScopedValueRollback changing(changing_, changing_ + 1);
+  reported_.reset();
+  state_check_.Cancel();
+  shadow_.reset();
+  hide();
+  if (parentWidget()) setParent(nullptr);
+}
+
+void WindowWidget::SetShown(bool shown) {
+  setVisible(shown);
+  PlaceShadow();
+}
+
+void WindowWidget::RaiseWithShadow() {
+  if (shadow_) shadow_->raise();
+  raise();
+}
+
+void WindowWidget::ApplyTopmost() {
+  // Through the widget, a change of flags would hide the window.
+  Qt::WindowFlags flags = windowFlags();
+  overrideWindowFlags(flags.setFlag(Qt::WindowStaysOnTopHint, window_.IsTopmost()));
+  if (windowHandle()) windowHandle()->setFlags(flags);
+}
+
+Rect WindowWidget::GetScreenRect() const {
+  return FromQt(QRect(ScreenOrigin(*this), size()));
+}
+
+void WindowWidget::SetScreenRect(const Rect& rect) {
+  const QRect wanted(ToQt(rect.TopLeft()), ToQt(rect.GetSize()).boundedTo(maximumSize()).expandedTo(minimumSize()));
+  if (FromQt(wanted) == GetScreenRect()) return;
+  {
+    const QScopedValueRollback changing(changing_, changing_ + 1);
+    if (state_ & kLargeStates) SetState(state_ & ~kLargeStates);
+    Rehost(wanted.size());
+    Place(wanted);
+  }
+  ReportGeometry();
+}
+
+void WindowWidget::Place(QRect rect) {
+  if (!isWindow()) rect.translate(-ScreenOrigin(*parentWidget()));
+  if (!isWindow() && window_.GetKind() == WindowKind::kPopup) rect.moveTo(KeptInside(rect, parentWidget()->size()));
+  setGeometry(rect);
+  PlaceShadow();
+}
+
+void WindowWidget::KeepPopupsInside() {
+  for (QObject* child : QObjectList(children())) {
+    auto* popup = dynamic_cast<WindowWidget*>(child);
+    if (!popup || popup->isWindow() || popup->window_.GetKind() != WindowKind::kPopup) continue;
+    popup->move(KeptInside(popup->geometry(), size()));
+    popup->PlaceShadow();
+  }
+}
+
+void WindowWidget::PlaceShadow() {
+  if (!shadow_) return;
+  shadow_->Surround(geometry());
+  shadow_->setVisible(!isHidden());
+}
+
+void WindowWidget::StartReporting() {
+  reported_ = {geometry().topLeft(), QSize(), SIZE_RESTORED};
+  ReportGeometry();
+}
+
+void WindowWidget::ReportGeometry() {
+  if (!reported_ || changing_ > 0) return;
+  const SizeType type = state_ & Qt::WindowMinimized ? SIZE_MINIMIZED : state_ & Qt::WindowMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  const Report now{geometry().topLeft(), size(), type};
+  const Report before = *std::exchange(reported_, now);
+  const bool moved = now.position != before.position;
+  const bool resized = now.size != before.size || now.type != before.type;
+  if (!moved && !resized) return;
+
+  const HWND handle = window_.GetHWND();
+  Input::Get().RefreshHoverSoon();
+  if (moved) SendMessage(handle, WM_MOVE);
+  if (resized) {
+    window_.controls().RequestLayout();
+    if (isWindow()) KeepPopupsInside();
+    SendMessage(handle, WM_SIZE, type, PackPair(width(), height()));
+  }
+  SendMessage(handle, WM_WINDOWPOSCHANGED);
+}
+
+void WindowWidget::SetState(Qt::WindowStates state) {
+  if (!isWindow() || state == state_) return;
+  {
+    const QScopedValueRollback changing(changing_, changing_ + 1);
+    state_check_.Cancel();
+    if (unaided_normal_) setGeometry(*std::exchange(unaided_normal_, std::nullopt));
+    setWindowState(state);
+    state_ = state;
+    if (state & kLargeStates && !(state & Qt::WindowMinimized) && QGuiApplication::platformName() == "xcb") {
+      nbase::MessageLoop::Current()->PostTask(state_check_.ToWeakCallback([this, before = size()] {
+        if (isVisible() && size() == before && size() == normalGeometry().size()) FillScreenUnaided();
+      }), kWindowManagerPatience);
+    }
+  }
+  ReportGeometry();
+}
+
+void WindowWidget::FillScreenUnaided() {
+  unaided_normal_ = geometry();
+  setGeometry(state_ & Qt::WindowFullScreen ? screen()->geometry() : screen()->availableGeometry());
+}
+
+bool WindowWidget::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WindowStateChange:
+      if (!unaided_normal_) state_ = windowState() & ~Qt::WindowActive;
+      [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+      ReportGeometry();
+      // Qt paints a resized surface straight away.
+      if (event->spontaneous()) ControlHost::UpdateAllLayouts();
+      return QWidget::event(event);
+    case QEvent::Close:
+      event->ignore();
+      if (window_.IsEnabled()) PostMessage(window_.GetHWND(), WM_SYSCOMMAND, SC_CLOSE);
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+      return true;
+    default:
+      return QWidget::event(event);
+  }
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect dirty = event->rect();
+  if (isWindow() && !window_.GetRoot()->IsOpaque()) painter.fillRect(dirty, ToQColor(ParseColor("bk_wnd_darkcolor")));
+  if (isWindow() || corner_radius_ == 0) return PaintControls(painter, dirty);
+
+  // A clip path would leave the corners jagged.
+  QImage layer(dirty.size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+  layer.setDevicePixelRatio(devicePixelRatio());
+  layer.fill(Qt::transparent);
+  QPainter layer_painter(&layer);
+  layer_painter.translate(-dirty.topLeft());
+  PaintControls(layer_painter, dirty);
+  CutCorners(layer_painter, rect(), corner_radius_);
+  layer_painter.end();
+  painter.drawImage(dirty.topLeft(), layer);
+}
+
+void WindowWidget::PaintControls(QPainter& painter, const QRect& dirty) {
+  Canvas canvas(painter, FromQt(dirty));
+  if (window_.GetRoot()->IsVisible()) window_.GetRoot()->Paint(canvas);
+}
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "platform/kit/window.h"
+
+namespace ui {
+
+class Shadow;
+
+// The Qt side of a window: a native surface, or a widget inside one. It paints the window's
+// controls and turns changes of geometry into messages. Input does not come through here: see
+// Input.
+class WindowWidget : public QWidget {
+ public:
+  explicit WindowWidget(Window& window);
+  ~WindowWidget() override;
+
+  // The window that a widget is, or is part of. May be null.
+  static Window* WindowOf(const QWidget* widget);
+
+  void SetCornerRadius(int radius) { corner_radius_ = radius; }
+  void SetHasShadow(bool has_shadow) { has_shadow_ = has_shadow; }
+  // Whether the controls cover the whole window, unless its corners are round.
+  void SetOpaque(bool opaque) { setAttribute(Qt::WA_OpaquePaintEvent, isWindow() || (opaque && corner_radius_ == 0)); }
+
+  // Moves the widget, if need be, to where its window's kind, parent and state say it belongs.
+  void Rehost();
+  // Cuts it loose, so that its former parent can be deleted first.
+  void Detach();
+  void SetShown(bool shown);
+  void RaiseWithShadow();
+  void ApplyTopmost();
+
+  Rect GetScreenRect() const;
+  void SetScreenRect(const Rect& rect);
+  // Sends what the window has not been told yet; nothing is sent before the first call.
+  void StartReporting();
+
+  Qt::WindowStates GetState() const { return state_; }
+  void SetState(Qt::WindowStates state);
+
+ private:
+  struct Report {
+    QPoint position;
+    QSize size;
+    SizeType type;
+  };
+
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void PaintControls(QPainter& painter, const QRect& dirty);
+
+  QWidget* OwnerSurface() const;
+  bool NeedsSurface(QSize size) const;
+  void Rehost(QSize size);
+  void Place(QRect screen_rect);
+  void KeepPopupsInside();
+  void PlaceShadow();
+  void ReportGeometry();
+  void FillScreenUnaided();
+
+  Window& window_;
+  int corner_radius_ = 0;
+  bool has_shadow_ = false;
+  bool hosted_ = false;
+  std::unique_ptr<Shadow> shadow_;
+  std::optional<Report> reported_;
+  int changing_ = 0;  // Above 0 between the steps of one change, which must not be reported.
+  Qt::WindowStates state_;
+  // The rectangle to go back to, while this class does a missing window manager's work.
+  std::optional<QRect> unaided_normal_;
+  nbase::WeakCallbackFlag state_check_;
+};
+
+}  // namespace ui
