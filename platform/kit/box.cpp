@@ -166,7 +166,8 @@ Point Box::OffsetOf(const Control& child) const {
 bool Box::IsOpaque() const {
   return Control::IsOpaque() || std::ranges::any_of(children_, [this](const Child& child) {
            const Control& control = *child.control;
-           return control.visible_ && control.pos_ == GetPos() && OffsetOf(control) == Point() && control.IsOpaque();
+           return control.visible_ && control.pos_ == GetPos() && OffsetOf(control) == Point() &&
+                  control.IsOpaque();
          });
 }
 
@@ -224,7 +225,8 @@ void Box::OnWindowChanged() {
 void ForEachControl(Control& root, const std::function<void(Control&)>& visit) {
   visit(root);
   const auto* box = dynamic_cast<Box*>(&root);
-  for (int i = 0; box && i < box->Box::GetCount(); ++i) ForEachControl(*box->Box::GetItemAt(i), visit);
+  for (int i = 0; box && i < box->Box::GetCount(); ++i)
+    ForEachControl(*box->Box::GetItemAt(i), visit);
 }
 
 }  // namespace ui

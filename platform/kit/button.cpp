@@ -15,7 +15,8 @@ void Selectable::SetSelected(bool selected, Notify notify) {
   control_.Invalidate();
   const nbase::WeakPtr control(&control_);
   if (selected && !group_.empty()) UnselectGroup(notify);
-  if (control && notify == Notify::kYes) control->Emit(selected ? EventType::kSelect : EventType::kUnselect);
+  if (control && notify == Notify::kYes)
+    control->Emit(selected ? EventType::kSelect : EventType::kUnselect);
 }
 
 void Selectable::UnselectGroup(Notify notify) {
@@ -24,7 +25,8 @@ void Selectable::UnselectGroup(Notify notify) {
   std::vector<nbase::WeakPtr<Control>> chosen;
   ForEachControl(*root, [&](Control& control) {
     const auto* other = dynamic_cast<Selectable*>(&control);
-    if (other && other != this && other->selected_ && other->group_ == group_) chosen.emplace_back(&control);
+    if (other && other != this && other->selected_ && other->group_ == group_)
+      chosen.emplace_back(&control);
   });
   for (const auto& control : chosen) {
     if (auto* other = dynamic_cast<Selectable*>(control.get())) other->SetSelected(false, notify);

@@ -17,7 +17,8 @@ bool IsTransparent(Color color) {
   return color >> 24 == 0;
 }
 
-void DrawRounded(QPainter& painter, const QRectF& rect, double radius, const QPen& pen, const QBrush& brush) {
+void DrawRounded(QPainter& painter, const QRectF& rect, double radius, const QPen& pen,
+                 const QBrush& brush) {
   radius = std::max(0.0, std::min({radius, rect.width() / 2, rect.height() / 2}));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(pen);
@@ -28,7 +29,8 @@ void DrawRounded(QPainter& painter, const QRectF& rect, double radius, const QPe
 }
 
 QByteArray KeyOf(WStringView text, const TextStyle& style, double scale) {
-  const std::int64_t numbers[] = {style.color, style.outline_color, style.outline_width, qRound(scale * 1000)};
+  const std::int64_t numbers[] = {style.color, style.outline_color, style.outline_width,
+                                  qRound(scale * 1000)};
   return QByteArray(style.font.data(), style.font.size())
       .append('\0')
       .append(reinterpret_cast<const char*>(numbers), sizeof numbers)
@@ -39,7 +41,8 @@ QByteArray KeyOf(WStringView text, const TextStyle& style, double scale) {
 QImage RenderText(WStringView text, const TextStyle& style, double scale) {
   const Size size = MeasureText(text, style.font);
   const int rim = style.outline_width;
-  QImage image(QSize(size.width + 2 * rim, size.height + 2 * rim) * scale, QImage::Format_ARGB32_Premultiplied);
+  QImage image(QSize(size.width + 2 * rim, size.height + 2 * rim) * scale,
+               QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return image;
   image.setDevicePixelRatio(scale);
   image.fill(Qt::transparent);
@@ -49,7 +52,8 @@ QImage RenderText(WStringView text, const TextStyle& style, double scale) {
     QPainterPath letters;
     letters.addText(rim, rim + BaselineOf(font.size, font.line_height), font.font, ToQt(text));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(letters, QPen(ToQColor(style.outline_color), 2 * rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(letters, QPen(ToQColor(style.outline_color), 2 * rim, Qt::SolidLine,
+                                     Qt::RoundCap, Qt::RoundJoin));
   }
   TextBlock(text, {.font = std::string(style.font)})
       .Draw(painter, Rect::At({rim, rim}, size), Align::kStart, Align::kStart, style.color);
@@ -71,7 +75,8 @@ void Canvas::StrokeRect(const Rect& rect, Color color, int width, int radius) {
   if (IsTransparent(color) || rect.IsEmpty() || width <= 0) return;
   const double half = width / 2.0;
   DrawRounded(painter_, QRectF(ToQt(rect)).adjusted(half, half, -half, -half), radius - half,
-              QPen(ToQColor(color), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin), Qt::NoBrush);
+              QPen(ToQColor(color), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
+              Qt::NoBrush);
 }
 
 void Canvas::DrawText(Point top_left, WStringView text, const TextStyle& style) {

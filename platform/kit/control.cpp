@@ -25,7 +25,8 @@ void ApplyClasses(Control& control, std::string_view names) {
 }
 
 Cursor ParseCursor(std::string_view text) {
-  return ParseChoice<Cursor>(text, {{"arrow", Cursor::kArrow}, {"hand", Cursor::kHand}, {"ibeam", Cursor::kText}});
+  return ParseChoice<Cursor>(
+      text, {{"arrow", Cursor::kArrow}, {"hand", Cursor::kHand}, {"ibeam", Cursor::kText}});
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ void Control::SetAttribute(std::string_view name, std::string_view value) {
       {"tooltiptext", [](auto& c, auto v) { c.SetToolTipText(nbase::Utf8ToWide(v)); }},
       {"dataid", [](auto& c, auto v) { c.SetDataID(v); }},
   };
-  const bool known = SetLayoutAttribute(name, value) || ApplyAttribute(kAttributes, *this, name, value) ||
+  const bool known = SetLayoutAttribute(name, value) ||
+                     ApplyAttribute(kAttributes, *this, name, value) ||
                      look_->SetAttribute(name, value);
   LOG_IF(WARNING, !known) << "unknown attribute " << name << " of control '" << name_ << "'";
 }
@@ -89,17 +91,29 @@ void Control::OnWindowChanged() {
   if (GetWindow()) Init();
 }
 
-void Control::SetFixedWidth(int width) { SetForLayout(fixed_size_.width, width); }
+void Control::SetFixedWidth(int width) {
+  SetForLayout(fixed_size_.width, width);
+}
 
-void Control::SetFixedHeight(int height) { SetForLayout(fixed_size_.height, height); }
+void Control::SetFixedHeight(int height) {
+  SetForLayout(fixed_size_.height, height);
+}
 
-void Control::SetFixedSize(Size size) { SetForLayout(fixed_size_, size); }
+void Control::SetFixedSize(Size size) {
+  SetForLayout(fixed_size_, size);
+}
 
-void Control::SetMaxWidth(int width) { SetForLayout(max_size_.width, width); }
+void Control::SetMaxWidth(int width) {
+  SetForLayout(max_size_.width, width);
+}
 
-void Control::SetMargin(const Insets& margin) { SetForLayout(margin_, margin); }
+void Control::SetMargin(const Insets& margin) {
+  SetForLayout(margin_, margin);
+}
 
-void Control::SetFloat(bool floating) { SetForLayout(float_, floating); }
+void Control::SetFloat(bool floating) {
+  SetForLayout(float_, floating);
+}
 
 void Control::SetAlignment(Align horizontal, Align vertical) {
   SetForLayout(halign_, horizontal);
@@ -134,15 +148,21 @@ Rect Control::GetScreenRect() const {
   return pos_.Moved((window ? window->ClientToScreen({}) : Point()) - GetScrollOffset());
 }
 
-int Control::GetContentWidth() const { return 0; }
+int Control::GetContentWidth() const {
+  return 0;
+}
 
-int Control::GetContentHeight(int) const { return 0; }
+int Control::GetContentHeight(int) const {
+  return 0;
+}
 
 bool Control::IsShown() const {
   return visible_ && (!parent_ || parent_->IsShown());
 }
 
-void Control::SetVisible(bool visible) { SetForLayout(visible_, visible); }
+void Control::SetVisible(bool visible) {
+  SetForLayout(visible_, visible);
+}
 
 bool Control::IsEnabled() const {
   return enabled_ && (!parent_ || parent_->IsEnabled());
@@ -191,7 +211,8 @@ bool Control::IsInteractive() const {
 }
 
 bool Control::StopsPointer() const {
-  return IsInteractive() || cursor_ != Cursor::kArrow || !tooltip_.empty() || look_->ReactsToPointer() ||
+  return IsInteractive() || cursor_ != Cursor::kArrow || !tooltip_.empty() ||
+         look_->ReactsToPointer() ||
          std::ranges::any_of(std::array{kMouseEnter, kMouseLeave, kMouseHover, kMouseMove},
                              [this](EventType type) { return HasHandler(type); });
 }
@@ -201,31 +222,57 @@ Control* Control::HitTest(Point point) {
   return (mouse_ ? *mouse_ : StopsPointer()) ? this : nullptr;
 }
 
-std::string Control::GetBkColor() const { return look_->Get(Look::kBackground); }
+std::string Control::GetBkColor() const {
+  return look_->Get(Look::kBackground);
+}
 
-void Control::SetBkColor(std::string_view color) { look_->Set(Look::kBackground, State::kNormal, color); }
+void Control::SetBkColor(std::string_view color) {
+  look_->Set(Look::kBackground, State::kNormal, color);
+}
 
-void Control::SetStateColor(State state, std::string_view color) { look_->Set(Look::kFill, state, color); }
+void Control::SetStateColor(State state, std::string_view color) {
+  look_->Set(Look::kFill, state, color);
+}
 
-std::string Control::GetBkImage() const { return look_->Get(Look::kBackImage); }
+std::string Control::GetBkImage() const {
+  return look_->Get(Look::kBackImage);
+}
 
-void Control::SetBkImage(const ImageText& image) { look_->Set(Look::kBackImage, State::kNormal, image.str()); }
+void Control::SetBkImage(const ImageText& image) {
+  look_->Set(Look::kBackImage, State::kNormal, image.str());
+}
 
-std::string Control::GetStateImage(State state) const { return look_->Get(Look::kStateImage, state); }
+std::string Control::GetStateImage(State state) const {
+  return look_->Get(Look::kStateImage, state);
+}
 
-void Control::SetStateImage(State state, const ImageText& image) { look_->Set(Look::kStateImage, state, image.str()); }
+void Control::SetStateImage(State state, const ImageText& image) {
+  look_->Set(Look::kStateImage, state, image.str());
+}
 
-std::string Control::GetForeImage(State state) const { return look_->Get(Look::kForeImage, state); }
+std::string Control::GetForeImage(State state) const {
+  return look_->Get(Look::kForeImage, state);
+}
 
-void Control::SetForeImage(State state, const ImageText& image) { look_->Set(Look::kForeImage, state, image.str()); }
+void Control::SetForeImage(State state, const ImageText& image) {
+  look_->Set(Look::kForeImage, state, image.str());
+}
 
-std::string Control::GetCoverImage() const { return look_->Get(Look::kCoverImage); }
+std::string Control::GetCoverImage() const {
+  return look_->Get(Look::kCoverImage);
+}
 
-void Control::SetCoverImage(const ImageText& image) { look_->Set(Look::kCoverImage, State::kNormal, image.str()); }
+void Control::SetCoverImage(const ImageText& image) {
+  look_->Set(Look::kCoverImage, State::kNormal, image.str());
+}
 
-void Control::SetBorderRound(int radius) { look_->SetRadius(radius); }
+void Control::SetBorderRound(int radius) {
+  look_->SetRadius(radius);
+}
 
-bool Control::IsOpaque() const { return look_->IsOpaque(); }
+bool Control::IsOpaque() const {
+  return look_->IsOpaque();
+}
 
 void Control::Paint(Canvas& canvas) {
   const bool has_look = !look_->IsEmpty();
@@ -239,7 +286,8 @@ void Control::Paint(Canvas& canvas) {
 
 void Control::Invalidate() {
   const Window* window = GetWindow();
-  if (window && !window->controls().IsLayoutPending()) window->controls().Invalidate(GetVisibleRect());
+  if (window && !window->controls().IsLayoutPending())
+    window->controls().Invalidate(GetVisibleRect());
 }
 
 void Control::RequestLayout() {

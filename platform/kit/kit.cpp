@@ -46,7 +46,8 @@ class Application : private CommandLine, public QApplication {
     setQuitOnLastWindowClosed(false);
     connect(this, &QGuiApplication::focusWindowChanged, OnFocusWindowChanged);
     // For the menus of edits and for the file choosers.
-    if (translator_.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) installTranslator(&translator_);
+    if (translator_.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      installTranslator(&translator_);
   }
 
   // For the few things that Qt draws itself.
@@ -74,7 +75,8 @@ class Application : private CommandLine, public QApplication {
       if (receiver->isWidgetType() || receiver->isWindowType()) ControlHost::UpdateAllLayouts();
     }
     // While a menu of Qt's is open, all input is the menu's.
-    const bool is_input = receiver->isWindowType() && Input::IsInput(*event) && !activePopupWidget();
+    const bool is_input =
+        receiver->isWindowType() && Input::IsInput(*event) && !activePopupWidget();
     Window* surface = is_input ? SurfaceOf(receiver) : nullptr;
     if (!surface) return QApplication::notify(receiver, event);
 
@@ -116,7 +118,8 @@ Kit::Kit(const KitOptions& options) {
 }
 
 Kit::~Kit() {
-  for (auto windows = Window::GetAll(); !windows.empty(); windows = Window::GetAll()) windows.front()->Destroy();
+  for (auto windows = Window::GetAll(); !windows.empty(); windows = Window::GetAll())
+    windows.front()->Destroy();
   Reaper::Collect();
   nbase::MessageLoop::Current()->SetPump(nullptr);
 }

@@ -24,8 +24,12 @@ void SetAlignWords(Label& label, std::string_view words) {
   const auto has = [words](std::string_view word) { return words.find(word) != words.npos; };
   const auto center = words.find("center");
   const bool centered = center != words.npos && (center == 0 || words[center - 1] != 'v');
-  label.SetTextAlignment(has("right") ? Align::kEnd : centered && !has("left") ? Align::kCenter : Align::kStart,
-                         has("top") ? Align::kStart : has("bottom") ? Align::kEnd : Align::kCenter);
+  label.SetTextAlignment(has("right")               ? Align::kEnd
+                         : centered && !has("left") ? Align::kCenter
+                                                    : Align::kStart,
+                         has("top")      ? Align::kStart
+                         : has("bottom") ? Align::kEnd
+                                         : Align::kCenter);
 }
 
 }  // namespace
@@ -36,7 +40,9 @@ Label::Label() : text_(std::make_unique<TextBlock>()) {
 
 Label::~Label() = default;
 
-WString Label::GetText() const { return text_->text(); }
+WString Label::GetText() const {
+  return text_->text();
+}
 
 void Label::SetText(WStringView text) {
   if (text_->SetText(text)) OnContentChanged();
@@ -48,19 +54,33 @@ void Label::SetTextSegments(const std::vector<TextSegment>& segments) {
   if (text_->SetText(text, segments)) OnContentChanged();
 }
 
-const std::vector<TextSegment>& Label::GetTextSegments() const { return text_->segments(); }
+const std::vector<TextSegment>& Label::GetTextSegments() const {
+  return text_->segments();
+}
 
-const std::string& Label::GetFont() const { return text_->format().font; }
+const std::string& Label::GetFont() const {
+  return text_->format().font;
+}
 
-void Label::SetFont(std::string_view font) { Label::SetAttribute("font", font); }
+void Label::SetFont(std::string_view font) {
+  Label::SetAttribute("font", font);
+}
 
-void Label::SetSingleLine(bool single_line) { Label::SetAttribute("singleline", single_line ? "true" : "false"); }
+void Label::SetSingleLine(bool single_line) {
+  Label::SetAttribute("singleline", single_line ? "true" : "false");
+}
 
-void Label::SetMaxLines(int lines) { Label::SetAttribute("maxlines", std::to_string(lines)); }
+void Label::SetMaxLines(int lines) {
+  Label::SetAttribute("maxlines", std::to_string(lines));
+}
 
-std::string Label::GetStateTextColor(State state) const { return look().Get(Look::kText, state); }
+std::string Label::GetStateTextColor(State state) const {
+  return look().Get(Look::kText, state);
+}
 
-void Label::SetStateTextColor(State state, std::string_view color) { look().Set(Look::kText, state, color); }
+void Label::SetStateTextColor(State state, std::string_view color) {
+  look().Set(Look::kText, state, color);
+}
 
 void Label::SetTextAlignment(Align horizontal, Align vertical) {
   text_halign_ = horizontal;
@@ -96,11 +116,13 @@ void Label::SetAttribute(std::string_view name, std::string_view value) {
       {"iconside",
        [](auto& l, auto v) {
          using enum IconSide;
-         l.SetForLayout(l.icon_side_, ParseChoice<IconSide>(v, {{"left", kLeft}, {"right", kRight}, {"top", kTop}}));
+         l.SetForLayout(l.icon_side_, ParseChoice<IconSide>(
+                                          v, {{"left", kLeft}, {"right", kRight}, {"top", kTop}}));
        }},
   };
   if (ApplyAttribute(kAttributes, *this, name, value)) return;
-  if (TextFormat format = text_->format(); !ApplyAttribute(kFormatAttributes, format, name, value)) {
+  if (TextFormat format = text_->format();
+      !ApplyAttribute(kFormatAttributes, format, name, value)) {
     Control::SetAttribute(name, value);
   } else if (text_->SetFormat(format)) {
     RequestLayout();
@@ -114,29 +136,35 @@ Size Label::IconRoom() const {
 }
 
 int Label::GetContentWidth() const {
-  return std::max(text_->GetWidth() + IconRoom().width, icon_ ? icon_size_ : 0) + text_padding_.Horizontal();
+  return std::max(text_->GetWidth() + IconRoom().width, icon_ ? icon_size_ : 0) +
+         text_padding_.Horizontal();
 }
 
 int Label::GetContentHeight(int width) const {
   if (icon_ && text_->text().empty()) return icon_size_ + text_padding_.Vertical();
-  const int text_height = text_->format().single_line
-                              ? text_->GetLineHeight()
-                              : text_->Measure(width - text_padding_.Horizontal() - IconRoom().width).height;
-  return std::max(text_height + IconRoom().height, icon_ ? icon_size_ : 0) + text_padding_.Vertical();
+  const int text_height =
+      text_->format().single_line
+          ? text_->GetLineHeight()
+          : text_->Measure(width - text_padding_.Horizontal() - IconRoom().width).height;
+  return std::max(text_height + IconRoom().height, icon_ ? icon_size_ : 0) +
+         text_padding_.Vertical();
 }
 
 void Label::PaintContent(Canvas& canvas) {
   const Color color = look().FindColor(Look::kText, GetState()).value_or(kDefaultTextColor);
-  const Align valign = text_valign_.value_or(text_->format().single_line ? Align::kCenter : Align::kStart);
+  const Align valign =
+      text_valign_.value_or(text_->format().single_line ? Align::kCenter : Align::kStart);
   Rect area = GetPos().Deflated(text_padding_);
   if (icon_) {
     // The icon and the text are aligned as one.
-    const Size content{std::min(GetContentWidth(), GetWidth()) - text_padding_.Horizontal(),
-                       std::min(GetContentHeight(GetWidth()), GetHeight()) - text_padding_.Vertical()};
+    const Size content{
+        std::min(GetContentWidth(), GetWidth()) - text_padding_.Horizontal(),
+        std::min(GetContentHeight(GetWidth()), GetHeight()) - text_padding_.Vertical()};
     area = AlignedRect(area, content, text_halign_, valign);
     PaintIcon(canvas, area, color);
     const Size room = IconRoom();
-    area = area.Deflated(icon_side_ == IconSide::kRight ? Insets{.right = room.width} : Insets{room.width, room.height});
+    area = area.Deflated(icon_side_ == IconSide::kRight ? Insets{.right = room.width}
+                                                        : Insets{room.width, room.height});
   }
   text_->Draw(canvas.painter(), area, text_halign_, valign, color);
 }

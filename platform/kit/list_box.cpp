@@ -52,7 +52,8 @@ void ListBox::SetAttribute(std::string_view name, std::string_view value) {
 
 void ListBox::SetPos(const Rect& rect) {
   Box::SetPos(rect);
-  range_ = {std::max(0, GetExtent().width - rect.Width()), std::max(0, GetExtent().height - rect.Height())};
+  range_ = {std::max(0, GetExtent().width - rect.Width()),
+            std::max(0, GetExtent().height - rect.Height())};
   bar_->Place();
   MoveTo(Clamped(position_));
 }
@@ -95,7 +96,8 @@ void ListBox::ScheduleGlide() {
   const auto step = [this, since = nbase::Clock::now()] {
     Glide(std::chrono::duration<double, std::milli>(nbase::Clock::now() - since).count());
   };
-  nbase::MessageLoop::Current()->PostTask(ToWeakCallback(glide_.ToWeakCallback(step)), kGlideInterval);
+  nbase::MessageLoop::Current()->PostTask(ToWeakCallback(glide_.ToWeakCallback(step)),
+                                          kGlideInterval);
 }
 
 void ListBox::Glide(double elapsed_ms) {
@@ -112,7 +114,8 @@ void ListBox::Glide(double elapsed_ms) {
 
 bool ListBox::HandleWheel(Point delta) {
   // An ordinary wheel moves a sideways list too, unless that would trap the page around it.
-  if (GetLayout() == Layout::kHorizontal && delta.x == 0 && !IsInsideVerticalList(*this)) delta.x = delta.y;
+  if (GetLayout() == Layout::kHorizontal && delta.x == 0 && !IsInsideVerticalList(*this))
+    delta.x = delta.y;
   const Point from = target_.value_or(position_);
   const Point to = Clamped(from - delta);
   if (to == from) return false;

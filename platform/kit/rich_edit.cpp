@@ -46,7 +46,9 @@ void RichEdit::CreateEditor(bool multi_line) {
   editor_->on_return = [this] { Emit(EventType::kReturn); };
 }
 
-WString RichEdit::GetText() const { return text_; }
+WString RichEdit::GetText() const {
+  return text_;
+}
 
 void RichEdit::SetText(WStringView text) {
   if (text == text_) return;
@@ -65,14 +67,18 @@ void RichEdit::OnTextChanged() {
   Emit(EventType::kTextChange);
 }
 
-const WString& RichEdit::GetPromptText() const { return style_->prompt; }
+const WString& RichEdit::GetPromptText() const {
+  return style_->prompt;
+}
 
 void RichEdit::SetPromptText(WStringView text) {
   style_->prompt = text;
   editor_->ApplyStyle(*style_);
 }
 
-bool RichEdit::IsReadOnly() const { return style_->read_only; }
+bool RichEdit::IsReadOnly() const {
+  return style_->read_only;
+}
 
 void RichEdit::SetReadOnly(bool read_only) {
   style_->read_only = read_only;
@@ -84,7 +90,9 @@ void RichEdit::SetMaxLength(int length) {
   editor_->ApplyStyle(*style_);
 }
 
-const std::string& RichEdit::GetFont() const { return style_->font; }
+const std::string& RichEdit::GetFont() const {
+  return style_->font;
+}
 
 void RichEdit::SetAttribute(std::string_view name, std::string_view value) {
   static constexpr Attribute<RichEdit> kAttributes[] = {
@@ -103,8 +111,10 @@ void RichEdit::SetAttribute(std::string_view name, std::string_view value) {
 }
 
 int RichEdit::GetContentHeight(int width) const {
-  const int height = style_->multi_line ? MeasureText(text_, style_->font, width - text_padding_.Horizontal()).height
-                                        : GetLineHeight(style_->font);
+  const int height =
+      style_->multi_line
+          ? MeasureText(text_, style_->font, width - text_padding_.Horizontal()).height
+          : GetLineHeight(style_->font);
   // The widget spaces its lines as the font asks, a little wider than labels do.
   const int lines = height / GetLineHeight(style_->font);
   return lines * (GetWidget()->fontMetrics().height() + 1) + text_padding_.Vertical();

@@ -57,7 +57,8 @@ Point Progress::GetValuePoint() const {
   const Rect track = GetTrackRect();
   const double share = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0;
   const int filled = std::lround(share * (vertical_ ? track.Height() : track.Width()));
-  return vertical_ ? Point{track.Center().x, track.bottom - filled} : Point{track.left + filled, track.Center().y};
+  return vertical_ ? Point{track.Center().x, track.bottom - filled}
+                   : Point{track.left + filled, track.Center().y};
 }
 
 void Progress::PaintContent(Canvas& canvas) {
@@ -92,13 +93,16 @@ void Slider::SetAttribute(std::string_view name, std::string_view value) {
 
 Rect Slider::GetTrackRect() const {
   const int half = thumb_size_ / 2;
-  return Progress::GetTrackRect().Deflated(IsVertical() ? Insets{0, half, 0, half} : Insets{half, 0, half, 0});
+  return Progress::GetTrackRect().Deflated(IsVertical() ? Insets{0, half, 0, half}
+                                                        : Insets{half, 0, half, 0});
 }
 
 void Slider::PaintContent(Canvas& canvas) {
   Progress::PaintContent(canvas);
-  const Rect thumb = Rect::At(GetValuePoint() - Point{thumb_size_ / 2, thumb_size_ / 2}, {thumb_size_, thumb_size_});
-  canvas.FillRect(IsHot() || IsPushed() ? thumb : thumb.Deflated(kRestingThumbInset), thumb_color_, thumb_size_);
+  const Rect thumb = Rect::At(GetValuePoint() - Point{thumb_size_ / 2, thumb_size_ / 2},
+                              {thumb_size_, thumb_size_});
+  canvas.FillRect(IsHot() || IsPushed() ? thumb : thumb.Deflated(kRestingThumbInset), thumb_color_,
+                  thumb_size_);
 }
 
 void Slider::MoveThumbTo(Point point) {

@@ -21,7 +21,8 @@
 namespace ui {
 
 Window::Window()
-    : widget_(std::make_unique<WindowWidget>(*this)), controls_(std::make_unique<ControlHost>(*this)) {}
+    : widget_(std::make_unique<WindowWidget>(*this)),
+      controls_(std::make_unique<ControlHost>(*this)) {}
 
 Window::~Window() = default;
 
@@ -34,7 +35,8 @@ bool Window::Open(std::unique_ptr<Window> owned, const WindowOptions& options) {
   Window& window = *owned;
   window.options_ = options;
   if (!parent) window.options_.kind = WindowKind::kTopLevel;
-  if (parent && options.kind == WindowKind::kTopLevel) window.options_.kind = WindowKind::kNativePopup;
+  if (parent && options.kind == WindowKind::kTopLevel)
+    window.options_.kind = WindowKind::kNativePopup;
   window.handle_ = window_table::Add(std::move(owned));
   Stacking::Get().Add(window);
   window.SetTitle(options.title);
@@ -52,7 +54,8 @@ bool Window::LoadSkin() {
   std::unique_ptr<Box> root = path.empty() ? std::make_unique<Box>() : BuildSkin(path, this);
   if (!root) return false;
   if (!path.empty()) {
-    for (const auto& [name, value] : ThemeStore::Get().LoadSkin(path)->attributes) SetWindowAttribute(name, value);
+    for (const auto& [name, value] : ThemeStore::Get().LoadSkin(path)->attributes)
+      SetWindowAttribute(name, value);
   }
   widget_->Rehost();
   controls_->SetRoot(std::move(root));
@@ -73,9 +76,13 @@ void Window::SetWindowAttribute(std::string_view name, std::string_view value) {
   LOG_IF(WARNING, !known) << GetSkinPath() << ": unknown window attribute " << name;
 }
 
-Window* Window::FromHandle(HWND handle) { return window_table::Find(handle); }
+Window* Window::FromHandle(HWND handle) {
+  return window_table::Find(handle);
+}
 
-std::vector<Window*> Window::GetAll() { return window_table::GetAll(); }
+std::vector<Window*> Window::GetAll() {
+  return window_table::GetAll();
+}
 
 void Window::Destroy() {
   if (!handle_ || std::exchange(destroying_, true)) return;
@@ -99,7 +106,9 @@ void Window::Destroy() {
   Reaper::DeleteSoon(window_table::Remove(handle_));
 }
 
-void Window::Close(WPARAM result) { PostMessage(handle_, WM_CLOSE, result); }
+void Window::Close(WPARAM result) {
+  PostMessage(handle_, WM_CLOSE, result);
+}
 
 void Window::SetTitle(WStringView title) {
   options_.title = title;
@@ -120,7 +129,9 @@ void Window::SetParent(HWND parent) {
   Stacking::Get().Apply(GetSurface());
 }
 
-Window& Window::GetSurface() const { return *WindowWidget::WindowOf(widget_->window()); }
+Window& Window::GetSurface() const {
+  return *WindowWidget::WindowOf(widget_->window());
+}
 
 void Window::Show(Activation activation) {
   if (destroying_) return;
@@ -128,7 +139,8 @@ void Window::Show(Activation activation) {
   const bool appears = !std::exchange(visible_, true);
   if (appears) SendMessage(handle_, WM_SHOWWINDOW, 1);
   if (!visible_) return;
-  const bool takes_focus = activation == Activation::kTakeFocus || (appears && GetKind() == WindowKind::kTopLevel);
+  const bool takes_focus =
+      activation == Activation::kTakeFocus || (appears && GetKind() == WindowKind::kTopLevel);
   widget_->setAttribute(Qt::WA_ShowWithoutActivating, !takes_focus);
   widget_->Rehost();
   widget_->SetShown(visible_);
@@ -146,7 +158,9 @@ void Window::Hide() {
   if (!visible_ && !destroying_) Focus::Get().Withdraw(*this);
 }
 
-bool Window::IsOnScreen() const { return widget_->isVisible() && !GetSurface().IsMinimized(); }
+bool Window::IsOnScreen() const {
+  return widget_->isVisible() && !GetSurface().IsMinimized();
+}
 
 void Window::Raise() {
   if (destroying_) return;
@@ -172,7 +186,8 @@ void Window::SetEnabled(bool enabled) {
   Input::Get().RefreshHoverSoon();
   // An input method talks to a focused edit directly.
   Window* focused = FromHandle(GetFocus());
-  if (!enabled && focused && (focused == this || IsChild(handle_, focused->handle_))) focused->ClearFocusedControl();
+  if (!enabled && focused && (focused == this || IsChild(handle_, focused->handle_)))
+    focused->ClearFocusedControl();
 }
 
 void Window::SetFocus() {
@@ -190,9 +205,13 @@ std::optional<WPARAM> Window::RunModalLoop() {
   return modal_result_;
 }
 
-Rect Window::GetRect() const { return widget_->GetScreenRect(); }
+Rect Window::GetRect() const {
+  return widget_->GetScreenRect();
+}
 
-Size Window::GetSize() const { return FromQt(widget_->size()); }
+Size Window::GetSize() const {
+  return FromQt(widget_->size());
+}
 
 void Window::SetRect(const Rect& rect) {
   if (!destroying_) widget_->SetScreenRect(rect);
@@ -200,60 +219,93 @@ void Window::SetRect(const Rect& rect) {
 
 void Window::CenterWindow() {
   const Window* parent = FromHandle(GetParent());
-  const bool over_parent = parent && (parent->GetSurface().IsOnScreen() || GetKind() == WindowKind::kChild || GetKind() == WindowKind::kCover);
+  const bool over_parent =
+      parent && (parent->GetSurface().IsOnScreen() || GetKind() == WindowKind::kChild ||
+                 GetKind() == WindowKind::kCover);
   const Rect screen = GetWorkArea(parent ? parent->GetRect().Center() : GetCursorPos());
-  Rect rect = AlignedRect(over_parent ? parent->GetRect() : screen, GetSize(), Align::kCenter, Align::kCenter);
+  Rect rect = AlignedRect(over_parent ? parent->GetRect() : screen, GetSize(), Align::kCenter,
+                          Align::kCenter);
   if (widget_->isWindow()) {
     rect = Rect::At({std::max(screen.left, std::min(rect.left, screen.right - rect.Width())),
-                     std::max(screen.top, std::min(rect.top, screen.bottom - rect.Height()))}, GetSize());
+                     std::max(screen.top, std::min(rect.top, screen.bottom - rect.Height()))},
+                    GetSize());
   }
   SetRect(rect);
 }
 
-void Window::SetMinSize(Size size) { widget_->setMinimumSize(ToQt(size)); }
+void Window::SetMinSize(Size size) {
+  widget_->setMinimumSize(ToQt(size));
+}
 
-void Window::SetMaxSize(Size size) { widget_->setMaximumSize(ToQt(size)); }
+void Window::SetMaxSize(Size size) {
+  widget_->setMaximumSize(ToQt(size));
+}
 
-void Window::Minimize() { widget_->SetState(widget_->GetState() | Qt::WindowMinimized); }
+void Window::Minimize() {
+  widget_->SetState(widget_->GetState() | Qt::WindowMinimized);
+}
 
-void Window::Maximize() { widget_->SetState(Qt::WindowMaximized); }
+void Window::Maximize() {
+  widget_->SetState(Qt::WindowMaximized);
+}
 
 void Window::Restore() {
-  widget_->SetState(widget_->GetState() & ~(IsMinimized() ? Qt::WindowMinimized : Qt::WindowMaximized));
+  widget_->SetState(widget_->GetState() &
+                    ~(IsMinimized() ? Qt::WindowMinimized : Qt::WindowMaximized));
 }
 
 void Window::SetFullScreen(bool full_screen) {
   widget_->SetState(widget_->GetState().setFlag(Qt::WindowFullScreen, full_screen));
 }
 
-bool Window::IsMinimized() const { return widget_->GetState() & Qt::WindowMinimized; }
+bool Window::IsMinimized() const {
+  return widget_->GetState() & Qt::WindowMinimized;
+}
 
-bool Window::IsMaximized() const { return widget_->GetState() & Qt::WindowMaximized; }
+bool Window::IsMaximized() const {
+  return widget_->GetState() & Qt::WindowMaximized;
+}
 
-bool Window::IsFullScreen() const { return widget_->GetState() & Qt::WindowFullScreen; }
+bool Window::IsFullScreen() const {
+  return widget_->GetState() & Qt::WindowFullScreen;
+}
 
 void Window::SetCursorHidden(bool hidden) {
   controls_->set_cursor_hidden(hidden);
   Input::Get().UpdateCursor();
 }
 
-Box* Window::GetRoot() const { return controls_->root(); }
+Box* Window::GetRoot() const {
+  return controls_->root();
+}
 
 Control* Window::GetControlAt(Point point) const {
   Control* found = finder_ ? finder_->FindControlFromPoint(point) : nullptr;
   return found && found->GetWindow() == this ? found : GetRoot()->HitTest(point);
 }
 
-bool Window::IsInteractiveAt(Point point) const { return controls_->GetInteractiveControlAt(point); }
+bool Window::IsInteractiveAt(Point point) const {
+  return controls_->GetInteractiveControlAt(point);
+}
 
-Control* Window::GetFocusedControl() const { return controls_->GetFocusedControl(); }
+Control* Window::GetFocusedControl() const {
+  return controls_->GetFocusedControl();
+}
 
-void Window::ClearFocusedControl() { controls_->SetFocusedControl(nullptr); }
+void Window::ClearFocusedControl() {
+  controls_->SetFocusedControl(nullptr);
+}
 
-void Window::UpdateLayout() { controls_->UpdateLayout(); }
+void Window::UpdateLayout() {
+  controls_->UpdateLayout();
+}
 
-void Window::Invalidate() { widget_->update(); }
+void Window::Invalidate() {
+  widget_->update();
+}
 
-std::unique_ptr<Control> Window::CreateControl(std::string_view) { return nullptr; }
+std::unique_ptr<Control> Window::CreateControl(std::string_view) {
+  return nullptr;
+}
 
 }  // namespace ui

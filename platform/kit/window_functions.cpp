@@ -21,38 +21,66 @@ auto CallIfAlive(HWND handle, Method method, const Args&... args) {
 
 }  // namespace
 
-void DestroyWindow(HWND window) { CallIfAlive(window, &Window::Destroy); }
+void DestroyWindow(HWND window) {
+  CallIfAlive(window, &Window::Destroy);
+}
 
-HWND GetParent(HWND window) { return CallIfAlive(window, &Window::GetParent); }
+HWND GetParent(HWND window) {
+  return CallIfAlive(window, &Window::GetParent);
+}
 
-void SetParent(HWND window, HWND parent) { CallIfAlive(window, &Window::SetParent, parent); }
+void SetParent(HWND window, HWND parent) {
+  CallIfAlive(window, &Window::SetParent, parent);
+}
 
 bool IsChild(HWND parent, HWND window) {
   if (CallIfAlive(window, &Window::GetKind) != WindowKind::kChild) return false;
   return GetParent(window) == parent || IsChild(parent, GetParent(window));
 }
 
-void ShowWindow(HWND window, Activation activation) { CallIfAlive(window, &Window::Show, activation); }
+void ShowWindow(HWND window, Activation activation) {
+  CallIfAlive(window, &Window::Show, activation);
+}
 
-void HideWindow(HWND window) { CallIfAlive(window, &Window::Hide); }
+void HideWindow(HWND window) {
+  CallIfAlive(window, &Window::Hide);
+}
 
-bool IsWindowVisible(HWND window) { return CallIfAlive(window, &Window::IsVisible); }
+bool IsWindowVisible(HWND window) {
+  return CallIfAlive(window, &Window::IsVisible);
+}
 
-bool IsIconic(HWND window) { return CallIfAlive(window, &Window::IsMinimized); }
+bool IsIconic(HWND window) {
+  return CallIfAlive(window, &Window::IsMinimized);
+}
 
-bool IsZoomed(HWND window) { return CallIfAlive(window, &Window::IsMaximized); }
+bool IsZoomed(HWND window) {
+  return CallIfAlive(window, &Window::IsMaximized);
+}
 
-void EnableWindow(HWND window, bool enabled) { CallIfAlive(window, &Window::SetEnabled, enabled); }
+void EnableWindow(HWND window, bool enabled) {
+  CallIfAlive(window, &Window::SetEnabled, enabled);
+}
 
-bool IsWindowEnabled(HWND window) { return CallIfAlive(window, &Window::IsEnabled); }
+bool IsWindowEnabled(HWND window) {
+  return CallIfAlive(window, &Window::IsEnabled);
+}
 
-Rect GetWindowRect(HWND window) { return CallIfAlive(window, &Window::GetRect); }
+Rect GetWindowRect(HWND window) {
+  return CallIfAlive(window, &Window::GetRect);
+}
 
-void SetWindowRect(HWND window, const Rect& rect) { CallIfAlive(window, &Window::SetRect, rect); }
+void SetWindowRect(HWND window, const Rect& rect) {
+  CallIfAlive(window, &Window::SetRect, rect);
+}
 
-Point ClientToScreen(HWND window, Point point) { return point + GetWindowRect(window).TopLeft(); }
+Point ClientToScreen(HWND window, Point point) {
+  return point + GetWindowRect(window).TopLeft();
+}
 
-Point ScreenToClient(HWND window, Point point) { return point - GetWindowRect(window).TopLeft(); }
+Point ScreenToClient(HWND window, Point point) {
+  return point - GetWindowRect(window).TopLeft();
+}
 
 void SetForegroundWindow(HWND handle) {
   Window* window = Window::FromHandle(handle);
@@ -61,15 +89,25 @@ void SetForegroundWindow(HWND handle) {
   Focus::Get().Take(*window);
 }
 
-HWND GetForegroundWindow() { return Focus::Get().GetActiveSurface(); }
+HWND GetForegroundWindow() {
+  return Focus::Get().GetActiveSurface();
+}
 
-void SetFocus(HWND window) { CallIfAlive(window, &Window::SetFocus); }
+void SetFocus(HWND window) {
+  CallIfAlive(window, &Window::SetFocus);
+}
 
-HWND GetFocus() { return Focus::Get().GetFocused(); }
+HWND GetFocus() {
+  return Focus::Get().GetFocused();
+}
 
-Point GetCursorPos() { return Input::Get().GetCursorPos(); }
+Point GetCursorPos() {
+  return Input::Get().GetCursorPos();
+}
 
-bool IsCursorInWindow(HWND window) { return GetWindowRect(window).Contains(GetCursorPos()); }
+bool IsCursorInWindow(HWND window) {
+  return GetWindowRect(window).Contains(GetCursorPos());
+}
 
 HWND WindowFromPoint(Point screen_point) {
   const Window* window = Input::Get().WindowAt(screen_point);
@@ -87,7 +125,8 @@ Rect GetWorkArea(Point screen_point) {
 namespace utility::window {
 
 bool IsPtInRect(ui::Point point, const ui::Rect& rect) {
-  return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
+  return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top &&
+         point.y <= rect.bottom;
 }
 
 void CenterWindow(HWND reference, HWND window) {

@@ -14,7 +14,8 @@ constexpr WPARAM kClosedByDesktop = 1;
 
 // The window that a press on this one's caption or border moves.
 Window& FrameOf(Window& window) {
-  const bool is_part = window.GetKind() == WindowKind::kChild || window.GetKind() == WindowKind::kCover;
+  const bool is_part =
+      window.GetKind() == WindowKind::kChild || window.GetKind() == WindowKind::kCover;
   Window* parent = is_part ? Window::FromHandle(window.GetParent()) : nullptr;
   return parent ? FrameOf(*parent) : window;
 }
@@ -98,11 +99,13 @@ void Window::HandleInput(const Message& message) {
     }
     case WM_NCLBUTTONDOWN:
       ClearFocusedControl();
-      if (FrameOf(*this).IsEnabled()) input.BeginFrameDrag(FrameOf(*this), static_cast<HitCode>(message.wparam));
+      if (FrameOf(*this).IsEnabled())
+        input.BeginFrameDrag(FrameOf(*this), static_cast<HitCode>(message.wparam));
       return;
     case WM_NCLBUTTONDBLCLK: {
       const Window& frame = FrameOf(*this);
-      const bool can_maximize = frame.GetKind() == WindowKind::kTopLevel && frame.IsEnabled() && !frame.IsFullScreen();
+      const bool can_maximize =
+          frame.GetKind() == WindowKind::kTopLevel && frame.IsEnabled() && !frame.IsFullScreen();
       if (message.wparam == HTCAPTION && can_maximize && input.TakeDoubleClick()) {
         SendMessage(frame.handle_, WM_SYSCOMMAND, frame.IsMaximized() ? SC_RESTORE : SC_MAXIMIZE);
       }
@@ -130,7 +133,8 @@ HitCode Window::HitTest(Point point) {
     if (border == HTCLIENT) border = HitTestBorder(point);
     if (border != HTCLIENT) return border;
   }
-  const Rect caption{caption_.left, caption_.top, GetSize().width - caption_.right, caption_.bottom};
+  const Rect caption{caption_.left, caption_.top, GetSize().width - caption_.right,
+                     caption_.bottom};
   return caption.Contains(point) ? HTCAPTION : HTCLIENT;
 }
 

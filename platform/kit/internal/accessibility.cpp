@@ -60,7 +60,8 @@ class AccessibleWindow : public QAccessibleWidget {
 
 class AccessibleControl : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
-  AccessibleControl(const AccessibleWindow& window, Control* control) : window_(window), control_(control) {}
+  AccessibleControl(const AccessibleWindow& window, Control* control)
+      : window_(window), control_(control) {}
 
   bool isValid() const override { return control_ && control_->GetWindow() == window_.GetWindow(); }
   QObject* object() const override { return nullptr; }
@@ -78,7 +79,8 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
 
   QAccessibleInterface* child(int index) const override {
     const std::vector<Control*> children = Children();
-    return index >= 0 && index < std::ssize(children) ? window_.InterfaceOf(children[index]) : nullptr;
+    return index >= 0 && index < std::ssize(children) ? window_.InterfaceOf(children[index])
+                                                      : nullptr;
   }
 
   int indexOfChild(const QAccessibleInterface* wanted) const override {
@@ -102,7 +104,8 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
     const auto* progress = dynamic_cast<const Progress*>(control_.get());
     if (kind == QAccessible::Name) return ToQt(own.empty() ? control_->GetToolTipText() : own);
     if (kind == QAccessible::Description) return QString::fromStdString(control_->GetName());
-    if (kind == QAccessible::Value) return progress ? QString::number(progress->GetValue()) : ToQt(own);
+    if (kind == QAccessible::Value)
+      return progress ? QString::number(progress->GetValue()) : ToQt(own);
     return {};
   }
 
@@ -120,7 +123,8 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
   }
 
   QStringList actionNames() const override {
@@ -128,7 +132,9 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
   }
 
   void doAction(const QString& name) override {
-    if (!actionNames().contains(name) || !control_->IsEnabled() || !window_.GetWindow()->IsEnabled()) return;
+    if (!actionNames().contains(name) || !control_->IsEnabled() ||
+        !window_.GetWindow()->IsEnabled())
+      return;
     // The click may open a modal dialog, which the caller must not have to wait for.
     nbase::MessageLoop::Current()->PostTask(nbase::Bind(&Control::Activate, control_.get()));
   }
@@ -150,7 +156,8 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
 QAccessibleInterface* AccessibleWindow::InterfaceOf(Control* control) const {
   QAccessible::Id& id = ids_[control];
   // A new control may have the address of a deleted one.
-  if (id && !QAccessible::accessibleInterface(id)->isValid()) QAccessible::deleteAccessibleInterface(std::exchange(id, 0));
+  if (id && !QAccessible::accessibleInterface(id)->isValid())
+    QAccessible::deleteAccessibleInterface(std::exchange(id, 0));
   if (!id) id = QAccessible::registerAccessibleInterface(new AccessibleControl(*this, control));
   return QAccessible::accessibleInterface(id);
 }

@@ -24,7 +24,8 @@ std::vector<std::string_view> SplitWords(std::string_view text);
 
 // The first choice serves for an unknown word.
 template <typename T>
-T ParseChoice(std::string_view text, std::initializer_list<std::pair<std::string_view, T>> choices) {
+T ParseChoice(std::string_view text,
+              std::initializer_list<std::pair<std::string_view, T>> choices) {
   for (const auto& [word, choice] : choices) {
     if (word == text) return choice;
   }

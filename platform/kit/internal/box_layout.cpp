@@ -20,12 +20,14 @@ BoxLayout::BoxLayout(const Box& box) : box_(box) {
 
 int BoxLayout::NaturalWidth(const Control& child) {
   const int fixed = child.fixed_size_.width;
-  return Limited(fixed >= 0 ? fixed : child.GetContentWidth(), child.min_size_.width, child.max_size_.width);
+  return Limited(fixed >= 0 ? fixed : child.GetContentWidth(), child.min_size_.width,
+                 child.max_size_.width);
 }
 
 int BoxLayout::NaturalHeight(const Control& child, int width) {
   const int fixed = child.fixed_size_.height;
-  return Limited(fixed >= 0 ? fixed : child.GetContentHeight(width), child.min_size_.height, child.max_size_.height);
+  return Limited(fixed >= 0 ? fixed : child.GetContentHeight(width), child.min_size_.height,
+                 child.max_size_.height);
 }
 
 int BoxLayout::WidthIn(const Control& child, int room) {
@@ -47,13 +49,17 @@ Rect BoxLayout::PlaceIn(const Control& child, const Rect& cell) {
 void BoxLayout::Share(std::vector<Claim>& claims, int room) {
   std::vector<Claim*> open;
   for (Claim& claim : claims) {
-    if (claim.length == kStretch) {open.push_back(&claim);
-    } else {room -= claim.length;}
+    if (claim.length == kStretch) {
+      open.push_back(&claim);
+    } else {
+      room -= claim.length;
+    }
   }
   while (!open.empty()) {
     // One that cannot take an equal share goes first, and the others share what it leaves.
     const int share = std::max(room, 0) / std::ssize(open);
-    auto next = std::ranges::find_if(open, [&](Claim* c) { return share < c->min || share > c->max; });
+    auto next =
+        std::ranges::find_if(open, [&](Claim* c) { return share < c->min || share > c->max; });
     if (next == open.end()) next = open.begin();
     room -= (*next)->length = Limited(share, (*next)->min, (*next)->max);
     open.erase(next);
@@ -84,10 +90,12 @@ std::vector<BoxLayout::Claim> BoxLayout::RowWidths(int room) const {
 void BoxLayout::ArrangeRow(const Rect& area, Result& result) const {
   const std::vector<Claim> widths = RowWidths(area.Width());
   int total = Gaps(flow_.size());
-  for (std::size_t i = 0; i < flow_.size(); ++i) total += widths[i].length + flow_[i]->margin_.Horizontal();
+  for (std::size_t i = 0; i < flow_.size(); ++i)
+    total += widths[i].length + flow_[i]->margin_.Horizontal();
   int x = area.left + std::max(0, AlignedOffset(box_.justify_, area.Width(), total));
   for (std::size_t i = 0; i < flow_.size(); ++i) {
-    const Rect cell{x, area.top, x + widths[i].length + flow_[i]->margin_.Horizontal(), area.bottom};
+    const Rect cell{x, area.top, x + widths[i].length + flow_[i]->margin_.Horizontal(),
+                    area.bottom};
     result.placements.push_back({flow_[i], PlaceIn(*flow_[i], cell)});
     x = cell.right + box_.child_margin_;
   }
@@ -118,7 +126,8 @@ void BoxLayout::ArrangeTiles(const Rect& area, Result& result) const {
   const int gap = box_.child_margin_;
   const Size tile = box_.tile_size_;
   int columns = box_.columns_;
-  if (columns <= 0) columns = tile.width > 0 ? (area.Width() + gap) / std::max(1, tile.width + gap) : 1;
+  if (columns <= 0)
+    columns = tile.width > 0 ? (area.Width() + gap) / std::max(1, tile.width + gap) : 1;
   columns = std::max(columns, 1);
   const int width = tile.width > 0 ? tile.width : (area.Width() - Gaps(columns)) / columns;
 
@@ -128,9 +137,10 @@ void BoxLayout::ArrangeTiles(const Rect& area, Result& result) const {
     rest = rest.subspan(row.size());
     int height = tile.height;
     for (const Control* child : tile.height > 0 ? row.first(0) : row) {
-      height = std::max(height, NaturalHeight(*child, WidthIn(*child, width)) + child->margin_.Vertical());
+      height = std::max(height,
+                        NaturalHeight(*child, WidthIn(*child, width)) + child->margin_.Vertical());
     }
-    for (int x = area.left; Control* child : row) {
+    for (int x = area.left; Control * child : row) {
       result.placements.push_back({child, PlaceIn(*child, Rect::At({x, y}, {width, height}))});
       x += width + gap;
     }
@@ -161,7 +171,8 @@ BoxLayout::Result BoxLayout::Arrange(const Rect& rect) const {
   result.extent.width += box_.padding_.Horizontal();
   result.extent.height += box_.padding_.Vertical();
   for (const auto& [child, owned] : box_.children_) {
-    if (child->visible_ && child->float_) result.placements.push_back({child, PlaceIn(*child, rect)});
+    if (child->visible_ && child->float_)
+      result.placements.push_back({child, PlaceIn(*child, rect)});
   }
   return result;
 }
@@ -195,7 +206,8 @@ int BoxLayout::GetContentHeight(int width) const {
   int highest = 0;
   for (std::size_t i = 0; i < flow_.size(); ++i) {
     const Control& child = *flow_[i];
-    const int height = NaturalHeight(child, is_row ? widths[i].length : WidthIn(child, room)) + child.margin_.Vertical();
+    const int height = NaturalHeight(child, is_row ? widths[i].length : WidthIn(child, room)) +
+                       child.margin_.Vertical();
     sum += height;
     highest = std::max(highest, height);
   }

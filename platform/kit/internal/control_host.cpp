@@ -55,10 +55,12 @@ void ControlHost::UpdateLayout() {
   for (int pass = 0; pass < kMaxLayoutPasses && std::exchange(layout_pending_, false); ++pass) {
     root_->SetPos(Rect::At({}, window_.GetSize()).Deflated(root_->GetMargin()));
   }
-  LOG_IF(WARNING, layout_pending_) << "the layout of " << window_.GetWindowClassName() << " does not settle";
+  LOG_IF(WARNING, layout_pending_)
+      << "the layout of " << window_.GetWindowClassName() << " does not settle";
   layout_pending_ = laying_out_ = false;
 
-  window_.widget().SetOpaque(root_->IsVisible() && root_->GetMargin() == Insets() && root_->IsOpaque());
+  window_.widget().SetOpaque(root_->IsVisible() && root_->GetMargin() == Insets() &&
+                             root_->IsOpaque());
   window_.widget().update();
   OnControlsMoved();
   const Control* focused = GetFocusedControl();
@@ -67,7 +69,8 @@ void ControlHost::UpdateLayout() {
 
 void ControlHost::UpdateAllLayouts() {
   const Reaper::Hold hold;
-  for (int round = 0; round < kMaxLayoutPasses && std::exchange(any_layout_pending, false); ++round) {
+  for (int round = 0; round < kMaxLayoutPasses && std::exchange(any_layout_pending, false);
+       ++round) {
     for (Window* window : Window::GetAll()) {
       if (IsWindow(window->GetHWND())) window->controls().UpdateLayout();
     }
@@ -116,8 +119,10 @@ Cursor ControlHost::GetCursor() const {
 void ControlHost::UpdateHover(std::optional<Point> point) {
   if (point && Own(pressed_)) return;
   std::vector<Stay> left = std::exchange(hovered_, {});
-  for (Control* control = point ? window_.GetControlAt(*point) : nullptr; control; control = control->GetParent()) {
-    const auto stay = std::ranges::find(left, control, [](const Stay& s) { return s.control.get(); });
+  for (Control* control = point ? window_.GetControlAt(*point) : nullptr; control;
+       control = control->GetParent()) {
+    const auto stay =
+        std::ranges::find(left, control, [](const Stay& s) { return s.control.get(); });
     if (stay != left.end() && control->hot_) {
       hovered_.push_back(std::exchange(*stay, {}));
     } else {
@@ -139,7 +144,9 @@ void ControlHost::UpdateHover(std::optional<Point> point) {
 
 void ControlHost::Enter(const Stay& stay, Point point) {
   Control* control = Own(stay.control);
-  if (!control || control->hot_ || std::ranges::find(hovered_, stay.lasts, &Stay::lasts) == hovered_.end()) return;
+  if (!control || control->hot_ ||
+      std::ranges::find(hovered_, stay.lasts, &Stay::lasts) == hovered_.end())
+    return;
   control->SetPointerState(true, control->pushed_);
   if (!control->IsEnabled()) return;
   if (control->HasHandler(kMouseHover)) {
@@ -150,7 +157,9 @@ void ControlHost::Enter(const Stay& stay, Point point) {
 }
 
 void ControlHost::UpdateToolTip() {
-  const auto has_tip = [this](const Stay& stay) { return Own(stay.control) && !stay.control->GetToolTipText().empty(); };
+  const auto has_tip = [this](const Stay& stay) {
+    return Own(stay.control) && !stay.control->GetToolTipText().empty();
+  };
   const auto found = std::ranges::find_if(hovered_, has_tip);
   ToolTip::Get().Follow(found == hovered_.end() ? nullptr : found->control.get());
 }
@@ -167,7 +176,8 @@ void ControlHost::OnButtonDown(Point point) {
   UpdateHover(point);
   const nbase::WeakPtr target(GetInteractiveControlAt(point));
   if (target && !target->IsEnabled()) return;
-  if (!target || target->moves_focus_) SetFocusedControl(target && target->TakesFocus() ? target.get() : nullptr);
+  if (!target || target->moves_focus_)
+    SetFocusedControl(target && target->TakesFocus() ? target.get() : nullptr);
   if (!Own(target)) return;
   pressed_ = target;
   target->SetPointerState(target->hot_, true);
@@ -184,7 +194,8 @@ void ControlHost::OnButtonUp(Point point) {
 }
 
 void ControlHost::CancelPress() {
-  if (const auto pressed = std::exchange(pressed_, {})) pressed->SetPointerState(pressed->hot_, false);
+  if (const auto pressed = std::exchange(pressed_, {}))
+    pressed->SetPointerState(pressed->hot_, false);
 }
 
 bool ControlHost::OnWheel(Point point, Point delta) {
@@ -216,7 +227,8 @@ bool ControlHost::FocusNextField(bool backwards) {
   std::vector<Control*> fields;
   ForEachControl(*root_, [&](Control& control) {
     const auto* edit = dynamic_cast<RichEdit*>(&control);
-    if (edit && edit->IsShown() && edit->IsEnabled() && !edit->IsReadOnly()) fields.push_back(&control);
+    if (edit && edit->IsShown() && edit->IsEnabled() && !edit->IsReadOnly())
+      fields.push_back(&control);
   });
   if (backwards) std::ranges::reverse(fields);
   auto next = std::ranges::find(fields, GetFocusedControl());

@@ -33,7 +33,9 @@ void ApplyLook(QWidget& widget, const EditorStyle& style) {
 }
 
 Qt::Alignment ToQt(Align align) {
-  return align == Align::kStart ? Qt::AlignLeft : align == Align::kEnd ? Qt::AlignRight : Qt::AlignHCenter;
+  return align == Align::kStart ? Qt::AlignLeft
+         : align == Align::kEnd ? Qt::AlignRight
+                                : Qt::AlignHCenter;
 }
 
 // Takes the surplus from just before the caret, where the user has put it.
@@ -145,7 +147,8 @@ class BlockEditor final : public QTextEdit, public Editor {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
-    const bool reports = style_.reports_return && IsReturn(*event) && !(event->modifiers() & Qt::ShiftModifier);
+    const bool reports =
+        style_.reports_return && IsReturn(*event) && !(event->modifiers() & Qt::ShiftModifier);
     reports ? Call(on_return) : QTextEdit::keyPressEvent(event);
   }
 

@@ -44,14 +44,16 @@ void Focus::OnSurfaceActivated(HWND surface) {
 void Focus::Withdraw(Window& hidden) {
   Window& surface = hidden.GetSurface();
   const auto found = remembered_.find(surface.GetHWND());
-  if (found != remembered_.end()) found->second = NearestShown(Window::FromHandle(found->second), surface).GetHWND();
+  if (found != remembered_.end())
+    found->second = NearestShown(Window::FromHandle(found->second), surface).GetHWND();
   OnSurfaceActivated(active_ == hidden.GetHWND() ? nullptr : active_);
 }
 
 void Focus::Update() {
   const Reaper::Hold hold;
   Window* surface = Window::FromHandle(active_);
-  Window* gainer = surface ? &NearestShown(Window::FromHandle(remembered_[active_]), *surface) : nullptr;
+  Window* gainer =
+      surface ? &NearestShown(Window::FromHandle(remembered_[active_]), *surface) : nullptr;
   const HWND handle = gainer ? gainer->GetHWND() : nullptr;
   if (handle == focused_) return;
 

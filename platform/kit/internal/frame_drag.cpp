@@ -23,9 +23,15 @@ constexpr std::pair<HitCode, Qt::Edges> kBorders[] = {
 };
 
 Rect Resized(Rect rect, Qt::Edges edges, QPoint by, const QWidget& limits) {
-  const QSize grown(edges & Qt::LeftEdge ? -by.x() : edges & Qt::RightEdge ? by.x() : 0,
-                    edges & Qt::TopEdge ? -by.y() : edges & Qt::BottomEdge ? by.y() : 0);
-  const QSize size = (ToQt(rect.GetSize()) + grown).boundedTo(limits.maximumSize()).expandedTo(limits.minimumSize());
+  const QSize grown(edges & Qt::LeftEdge    ? -by.x()
+                    : edges & Qt::RightEdge ? by.x()
+                                            : 0,
+                    edges & Qt::TopEdge      ? -by.y()
+                    : edges & Qt::BottomEdge ? by.y()
+                                             : 0);
+  const QSize size = (ToQt(rect.GetSize()) + grown)
+                         .boundedTo(limits.maximumSize())
+                         .expandedTo(limits.minimumSize());
   return AlignedRect(rect, FromQt(size), edges & Qt::LeftEdge ? Align::kEnd : Align::kStart,
                      edges & Qt::TopEdge ? Align::kEnd : Align::kStart);
 }
@@ -47,7 +53,10 @@ HitCode HitCodeOf(Qt::Edges wanted) {
 }
 
 FrameDrag::FrameDrag(HWND window, HitCode hit, QPoint pointer)
-    : window_(window), edges_(EdgesOf(hit)), start_pointer_(pointer), start_rect_(GetWindowRect(window)) {}
+    : window_(window),
+      edges_(EdgesOf(hit)),
+      start_pointer_(pointer),
+      start_rect_(GetWindowRect(window)) {}
 
 bool FrameDrag::MoveTo(QPoint pointer) {
   Window* window = Window::FromHandle(window_);
@@ -55,10 +64,12 @@ bool FrameDrag::MoveTo(QPoint pointer) {
   if (!window || (!started_ && by.manhattanLength() < kThreshold)) return true;
   if (!std::exchange(started_, true) && window->widget().isWindow()) {
     QWindow* surface = window->widget().windowHandle();
-    if (surface && (edges_ ? surface->startSystemResize(edges_) : surface->startSystemMove())) return false;
+    if (surface && (edges_ ? surface->startSystemResize(edges_) : surface->startSystemMove()))
+      return false;
   }
   if (window->IsMaximized()) return true;
-  window->SetRect(edges_ ? Resized(start_rect_, edges_, by, window->widget()) : start_rect_.Moved(FromQt(by)));
+  window->SetRect(edges_ ? Resized(start_rect_, edges_, by, window->widget())
+                         : start_rect_.Moved(FromQt(by)));
   return true;
 }
 

@@ -17,9 +17,10 @@ constexpr std::int64_t kLongestWaitMs = 3'600'000;
 
 GuiPump::GuiPump(nbase::MessageLoop& loop) : loop_(loop) {
   // Input, too, can be what a run is waiting for.
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-    if (end_run_if_done_) end_run_if_done_();
-  });
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          [this] {
+            if (end_run_if_done_) end_run_if_done_();
+          });
   Wake();
 }
 

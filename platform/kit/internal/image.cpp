@@ -33,7 +33,8 @@ class Animation {
       nbase::MessageLoop::Current()->PostTask(alive_.ToWeakCallback([this, &owner] {
         waiting_ = false;
         owner.Invalidate();
-      }), delay);
+      }),
+                                              delay);
     }
     return drawing_ ? rendition.RenderDrawing(*drawing_) : rendition.RenderFrame(frame_);
   }
@@ -150,13 +151,15 @@ class Image::Picture {
 
   void DecodeLater(const Rendition& rendition) {
     if (std::exchange(decoding_, true)) return;
-    ImageCache::Get().RenderLater(rendition, decode_.ToWeakCallback([this, key = rendition.Key()](bool ok) {
-      decoding_ = false;
-      if (!ok) file_.reset();
-      // Repainting after a failure decodes again, so it is done only to take a stand-in away.
-      if (ok || !shown_key_.isEmpty()) owner_->Invalidate();
-      shown_key_ = ok ? key : QByteArray();
-    }));
+    ImageCache::Get().RenderLater(rendition,
+                                  decode_.ToWeakCallback([this, key = rendition.Key()](bool ok) {
+                                    decoding_ = false;
+                                    if (!ok) file_.reset();
+                                    // Repainting after a failure decodes again, so it is done only
+                                    // to take a stand-in away.
+                                    if (ok || !shown_key_.isEmpty()) owner_->Invalidate();
+                                    shown_key_ = ok ? key : QByteArray();
+                                  }));
   }
 
   Control* const owner_;

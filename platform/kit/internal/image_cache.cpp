@@ -32,7 +32,8 @@ QImage ImageCache::Find(const QByteArray& key) const {
 
 void ImageCache::Insert(const QByteArray& key, const QImage& image) {
   // One that exceeds the capacity is kept alone: refusing it would have it decoded without end.
-  if (!image.isNull()) images_.insert(key, new QImage(image), std::min(image.sizeInBytes(), kCapacityBytes));
+  if (!image.isNull())
+    images_.insert(key, new QImage(image), std::min(image.sizeInBytes(), kCapacityBytes));
 }
 
 void ImageCache::RenderLater(const Rendition& rendition, std::function<void(bool)> done) {
@@ -40,8 +41,11 @@ void ImageCache::RenderLater(const Rendition& rendition, std::function<void(bool
   auto& waiting = waiting_[key];
   waiting.push_back(std::move(done));
   if (waiting.size() > 1) return;
-  const auto report = alive_.ToWeakCallback([this, key](const QImage& image) { OnRendered(key, image); });
-  decoders_.start([this, rendition, report] { loop_.PostTask(std::bind_front(report, rendition.Render())); }, ++requests_);
+  const auto report =
+      alive_.ToWeakCallback([this, key](const QImage& image) { OnRendered(key, image); });
+  decoders_.start(
+      [this, rendition, report] { loop_.PostTask(std::bind_front(report, rendition.Render())); },
+      ++requests_);
 }
 
 void ImageCache::OnRendered(const QByteArray& key, const QImage& image) {

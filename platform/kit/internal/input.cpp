@@ -38,8 +38,8 @@ HWND ParentOfChild(HWND handle) {
 
 bool Input::IsInput(const QEvent& event) {
   const QEvent::Type type = event.type();
-  return (type >= QEvent::MouseButtonPress && type <= QEvent::KeyRelease) || type == QEvent::Wheel ||
-         type == QEvent::Enter || type == QEvent::Leave;
+  return (type >= QEvent::MouseButtonPress && type <= QEvent::KeyRelease) ||
+         type == QEvent::Wheel || type == QEvent::Enter || type == QEvent::Leave;
 }
 
 void Input::Dispatch(Window& surface, QEvent& event, const QtDelivery& deliver_to_qt) {
@@ -86,7 +86,9 @@ Window* Input::WindowAt(Point screen_point) const {
 }
 
 Point Input::GetCursorPos() const {
-  if (const Window* surface = Window::FromHandle(pointer_surface_); surface && surface->IsOnScreen()) return pointer_;
+  if (const Window* surface = Window::FromHandle(pointer_surface_);
+      surface && surface->IsOnScreen())
+    return pointer_;
   return QGuiApplication::platformName() == "xcb" ? FromQt(QCursor::pos()) : kFarAway;
 }
 
@@ -119,7 +121,8 @@ void Input::RefreshHoverSoon() {
   nbase::MessageLoop::Current()->PostTask(alive_.ToWeakCallback([this] {
     refresh_pending_ = false;
     RefreshHover();
-  }), kRefreshDelay);
+  }),
+                                          kRefreshDelay);
 }
 
 void Input::RefreshHover() {
@@ -133,14 +136,16 @@ void Input::UpdateCursor() {
   const Window* window = Window::FromHandle(hovered_);
   if (!window) return;
   const ControlHost& controls = window->controls();
-  const Qt::CursorShape shape = controls.cursor_hidden() ? Qt::BlankCursor : ShapeOf(hit_, controls.GetCursor());
+  const Qt::CursorShape shape =
+      controls.cursor_hidden() ? Qt::BlankCursor : ShapeOf(hit_, controls.GetCursor());
   if (window->widget().cursor().shape() != shape) window->widget().setCursor(shape);
 }
 
 void Input::OnMouse(Window& surface, const QMouseEvent& event, const QtDelivery& deliver_to_qt) {
   TrackPointer(surface, event.position());
   desktop_pointer_ = event.globalPosition().toPoint();
-  const bool is_press = event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+  const bool is_press =
+      event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
   // Qt goes first: a handler of ours may nest a loop, and Qt must know by then how the buttons are.
   if (!is_press || TakesInput(WindowAt(surface, pointer_))) deliver_to_qt();
 
@@ -196,7 +201,8 @@ void Input::OnRelease() {
 
 void Input::EndPress() {
   drag_.reset();
-  if (Window* window = Window::FromHandle(std::exchange(captured_, nullptr))) window->controls().CancelPress();
+  if (Window* window = Window::FromHandle(std::exchange(captured_, nullptr)))
+    window->controls().CancelPress();
 }
 
 void Input::BeginFrameDrag(Window& window, HitCode hit) {
@@ -222,7 +228,8 @@ void Input::OnWheel(Window& surface, const QWheelEvent& event, const QtDelivery&
   const QPoint turn = event.angleDelta();
   const bool sideways = std::abs(turn.x()) > std::abs(turn.y());
   const Message message{sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
-                        static_cast<WPARAM>(PackPair(0, sideways ? turn.x() : turn.y())), PackPoint(pointer_)};
+                        static_cast<WPARAM>(PackPair(0, sideways ? turn.x() : turn.y())),
+                        PackPoint(pointer_)};
   if (turn.isNull()) return;
   for (HWND window = UpdateHoveredWindow(); window; window = ParentOfChild(window)) {
     const Outcome outcome = Send(window, message);
@@ -237,10 +244,12 @@ void Input::OnKey(Window& surface, const QKeyEvent& event, const QtDelivery& del
   if (down) Focus::Get().OnSurfaceActivated(surface.GetHWND());
   Window* window = Window::FromHandle(Focus::Get().GetFocused());
   if (!TakesInput(window)) return;
-  const Message message{down ? WM_KEYDOWN : WM_KEYUP, ToVirtualKey(event.key()), event.isAutoRepeat() ? kKeyRepeatBit : 0};
+  const Message message{down ? WM_KEYDOWN : WM_KEYUP, ToVirtualKey(event.key()),
+                        event.isAutoRepeat() ? kKeyRepeatBit : 0};
   if (Send(window->GetHWND(), message) != Outcome::kForWidget) return;
   const bool is_tab = down && message.wparam == VK_TAB;
-  if (!is_tab || !window->controls().FocusNextField(event.key() == Qt::Key_Backtab)) deliver_to_qt();
+  if (!is_tab || !window->controls().FocusNextField(event.key() == Qt::Key_Backtab))
+    deliver_to_qt();
 }
 
 }  // namespace ui

@@ -31,8 +31,8 @@ constexpr StateInfo kStates[] = {
 
 std::map<std::string, Slot, std::less<>> MakeSlotNames() {
   std::map<std::string, Slot, std::less<>> slots = {
-      {"bkcolor", {Look::kBackground, kNormal}}, {"forecolor", {Look::kVeil, kNormal}},
-      {"bordercolor", {Look::kBorder, kNormal}}, {"bkimage", {Look::kBackImage, kNormal}},
+      {"bkcolor", {Look::kBackground, kNormal}},    {"forecolor", {Look::kVeil, kNormal}},
+      {"bordercolor", {Look::kBorder, kNormal}},    {"bkimage", {Look::kBackImage, kNormal}},
       {"coverimage", {Look::kCoverImage, kNormal}},
   };
   for (int index = 0; const StateInfo& info : kStates) {
@@ -142,11 +142,13 @@ void Look::PaintBack(Canvas& canvas, State state) {
 void Look::PaintCover(Canvas& canvas, State state) {
   canvas.FillRect(owner_.GetPos(), FindColor(kVeil).value_or(0), GetRadius());
   PaintImage(canvas, kCoverImage, state);
-  canvas.StrokeRect(owner_.GetPos(), FindColor(kBorder, state).value_or(0), border_size_, GetRadius());
+  canvas.StrokeRect(owner_.GetPos(), FindColor(kBorder, state).value_or(0), border_size_,
+                    GetRadius());
 }
 
 void Look::PaintImage(Canvas& canvas, Layer layer, State state) {
-  if (const Entry* entry = Find(layer, state)) entry->image->Draw(canvas, owner_.GetPos(), GetRadius());
+  if (const Entry* entry = Find(layer, state))
+    entry->image->Draw(canvas, owner_.GetPos(), GetRadius());
 }
 
 }  // namespace ui

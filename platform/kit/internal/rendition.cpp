@@ -82,7 +82,8 @@ std::optional<PictureFile> PictureFile::Probe(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   PictureFile file{.path = path, .is_drawing = path.ends_with(".svg")};
-  file.stamp = qHashMulti(0, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size, status.st_ino);
+  file.stamp =
+      qHashMulti(0, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size, status.st_ino);
   if (file.is_drawing) {
     const QSvgRenderer drawing(NameOf(path));
     file.size = FromQt(drawing.defaultSize());
@@ -99,11 +100,21 @@ std::optional<PictureFile> PictureFile::Probe(const std::string& path) {
 
 QByteArray Rendition::Key() const {
   const std::int64_t numbers[] = {static_cast<std::int64_t>(file.stamp),
-                                  source.left, source.top, source.right, source.bottom,
-                                  corner.left, corner.top, corner.right, corner.bottom,
-                                  size.width, size.height, qRound(scale * 1000), radius,
+                                  source.left,
+                                  source.top,
+                                  source.right,
+                                  source.bottom,
+                                  corner.left,
+                                  corner.top,
+                                  corner.right,
+                                  corner.bottom,
+                                  size.width,
+                                  size.height,
+                                  qRound(scale * 1000),
+                                  radius,
                                   tint ? std::int64_t{*tint} : -1};
-  return QByteArray(reinterpret_cast<const char*>(numbers), sizeof numbers).append(file.path.c_str());
+  return QByteArray(reinterpret_cast<const char*>(numbers), sizeof numbers)
+      .append(file.path.c_str());
 }
 
 QImage Rendition::Render() const {
@@ -116,7 +127,8 @@ QImage Rendition::Render() const {
   if (source.GetSize() != file.size) reader.setClipRect(ToQt(source));
   // Enlarging is left until after decoding: only shrinking saves the decoder any work.
   const QSize wanted = DecodedSize(*this);
-  if (wanted.width() < source.Width() && wanted.height() < source.Height()) reader.setScaledSize(wanted);
+  if (wanted.width() < source.Width() && wanted.height() < source.Height())
+    reader.setScaledSize(wanted);
   const QImage image = reader.read();
   if (image.isNull()) return image;
   return Finish(image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), *this);
@@ -134,7 +146,9 @@ QImage Rendition::RenderDrawing(QSvgRenderer& drawing) const {
 
 QImage Rendition::RenderFrame(const QImage& frame) const {
   if (frame.isNull()) return frame;
-  return Finish(frame.copy(ToQt(source)).scaled(DecodedSize(*this), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), *this);
+  return Finish(frame.copy(ToQt(source))
+                    .scaled(DecodedSize(*this), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                *this);
 }
 
 void CutCorners(QPainter& painter, const QRectF& rect, double radius) {

@@ -29,9 +29,11 @@ void ScrollBar::Place() {
 ScrollBar::Thumb ScrollBar::GetThumb() const {
   const std::int64_t track = std::max(1, Along({GetWidth(), GetHeight()}));
   const int range = std::max(1, Along(list_.GetScrollRange()));
-  const int length = std::min(track, std::max<std::int64_t>(kShortestThumb, track * track / (track + range)));
+  const int length =
+      std::min(track, std::max<std::int64_t>(kShortestThumb, track * track / (track + range)));
   const int travel = track - length;
-  return {static_cast<int>(std::int64_t{travel} * Along(list_.GetScrollPos()) / range), length, travel};
+  return {static_cast<int>(std::int64_t{travel} * Along(list_.GetScrollPos()) / range), length,
+          travel};
 }
 
 void ScrollBar::PaintContent(Canvas& canvas) {
@@ -54,7 +56,8 @@ void ScrollBar::HandleEvent(EventType type, Point point) {
     if (grip_ >= 0 && grip_ < thumb.length) return;
     grip_ = thumb.length / 2;
   }
-  const int position = std::int64_t{at - grip_} * Along(list_.GetScrollRange()) / std::max(1, thumb.travel);
+  const int position =
+      std::int64_t{at - grip_} * Along(list_.GetScrollRange()) / std::max(1, thumb.travel);
   list_.SetScrollPos({position, position});
 }
 

@@ -12,7 +12,8 @@ constexpr int kDarkestAlpha = 90;
 }  // namespace
 
 Shadow::Shadow(int corner_radius)
-    : corner_(kReach + corner_radius), patch_(2 * corner_ + 1, 2 * corner_ + 1, QImage::Format_ARGB32_Premultiplied) {
+    : corner_(kReach + corner_radius),
+      patch_(2 * corner_ + 1, 2 * corner_ + 1, QImage::Format_ARGB32_Premultiplied) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   for (int y = 0; y < patch_.height(); ++y) {
     for (int x = 0; x < patch_.width(); ++x) {
@@ -29,7 +30,8 @@ void Shadow::Surround(const QRect& popup) {
 
 void Shadow::paintEvent(QPaintEvent*) {
   const auto band = [this](int index, int length) {
-    const int cuts[] = {0, std::min(corner_, length / 2), length - std::min(corner_, length / 2), length};
+    const int cuts[] = {0, std::min(corner_, length / 2), length - std::min(corner_, length / 2),
+                        length};
     return std::pair(cuts[index], cuts[index + 1] - cuts[index]);
   };
   const auto cell = [&](int column, int row, QSize size) {
@@ -40,7 +42,8 @@ void Shadow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
-      if (row != 1 || column != 1) painter.drawImage(cell(column, row, size()), patch_, cell(column, row, patch_.size()));
+      if (row != 1 || column != 1)
+        painter.drawImage(cell(column, row, size()), patch_, cell(column, row, patch_.size()));
     }
   }
 }

@@ -28,7 +28,8 @@ QString Displayed(const WString& text, const TextFormat& format) {
 
 void BreakLines(QTextLayout& layout, const TextFormat& format, int width, int max_lines) {
   QTextOption option;
-  option.setWrapMode(format.single_line ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setWrapMode(format.single_line ? QTextOption::NoWrap
+                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
   for (int count = 0; count < max_lines; ++count) {
@@ -43,7 +44,8 @@ Size MeasureLines(const WString& text, const TextFormat& format, int width, int 
   QTextLayout layout(Displayed(text, format), FontOf(format).font);
   BreakLines(layout, format, width, format.max_lines > 0 ? format.max_lines : kUnlimited);
   qreal widest = 0;
-  for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+  for (int i = 0; i < layout.lineCount(); ++i)
+    widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
   return {qCeil(widest), std::max(1, layout.lineCount()) * line_height};
 }
 
@@ -56,7 +58,8 @@ QString Shortened(const QTextLayout& layout, int width) {
   if (!has_more && last.naturalTextWidth() <= width) return {};
   QString line = text.mid(last.textStart(), last.textLength()).remove(QChar::LineSeparator);
   if (has_more) line += u'…';
-  return text.left(last.textStart()) + QFontMetricsF(layout.font()).elidedText(line, Qt::ElideRight, width);
+  return text.left(last.textStart()) +
+         QFontMetricsF(layout.font()).elidedText(line, Qt::ElideRight, width);
 }
 
 QList<QTextLayout::FormatRange> ColorRanges(const std::vector<TextSegment>& segments) {
@@ -80,7 +83,8 @@ int BaselineOf(int font_size, int line_height) {
 
 TextBlock::TextBlock() = default;
 
-TextBlock::TextBlock(WStringView text, TextFormat format) : text_(text), format_(std::move(format)) {}
+TextBlock::TextBlock(WStringView text, TextFormat format)
+    : text_(text), format_(std::move(format)) {}
 
 TextBlock::~TextBlock() = default;
 
@@ -125,7 +129,8 @@ Size TextBlock::Measure(int width) const {
 int TextBlock::CountLinesThatFit(int height) const {
   if (format_.single_line) return 1;
   const int line_height = GetLineHeight();
-  const int lines = std::max(1, (height + (format_.whole_lines ? 0 : line_height - 1)) / line_height);
+  const int lines =
+      std::max(1, (height + (format_.whole_lines ? 0 : line_height - 1)) / line_height);
   return format_.max_lines > 0 ? std::min(lines, format_.max_lines) : lines;
 }
 
@@ -143,7 +148,8 @@ void TextBlock::LayOutForDrawing(Size room) {
   }
 }
 
-void TextBlock::Draw(QPainter& painter, const Rect& rect, Align horizontal, Align vertical, Color color) {
+void TextBlock::Draw(QPainter& painter, const Rect& rect, Align horizontal, Align vertical,
+                     Color color) {
   if (text_.empty() || rect.Width() <= 0) return;
   if (!layout_ || layout_room_ != rect.GetSize()) LayOutForDrawing(rect.GetSize());
   const int line_height = GetLineHeight();
@@ -155,7 +161,8 @@ void TextBlock::Draw(QPainter& painter, const Rect& rect, Align horizontal, Alig
     painter.setClipRect(ToQt(rect).adjusted(0, -slack, 0, slack), Qt::IntersectClip);
   }
   painter.setPen(ToQColor(color));
-  int baseline = rect.top + AlignedOffset(vertical, rect.Height(), height) + BaselineOf(FontOf(format_).size, line_height);
+  int baseline = rect.top + AlignedOffset(vertical, rect.Height(), height) +
+                 BaselineOf(FontOf(format_).size, line_height);
   for (int i = 0; i < layout_->lineCount(); ++i, baseline += line_height) {
     const QTextLine line = layout_->lineAt(i);
     const int indent = AlignedOffset(horizontal, rect.Width(), qCeil(line.naturalTextWidth()));

@@ -34,7 +34,8 @@ class Bubble : public QWidget {
     const QSize room = parentWidget()->size();
     const int x = std::min(anchor.Center().x - width() / 2, room.width() - width() - kGap);
     const int below = anchor.bottom + kGap;
-    move(std::max(x, 0), below + height() <= room.height() ? below : std::max(0, anchor.top - kGap - height()));
+    move(std::max(x, 0),
+         below + height() <= room.height() ? below : std::max(0, anchor.top - kGap - height()));
     show();
   }
 
@@ -54,7 +55,8 @@ void ToolTip::Follow(Control* control) {
   if (control && control == control_.get()) return;
   Dismiss();
   control_ = control;
-  if (control) nbase::MessageLoop::Current()->PostTask(delay_.ToWeakCallback([this] { Show(); }), kDelay);
+  if (control)
+    nbase::MessageLoop::Current()->PostTask(delay_.ToWeakCallback([this] { Show(); }), kDelay);
 }
 
 void ToolTip::Dismiss() {

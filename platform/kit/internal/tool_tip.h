@@ -20,7 +20,9 @@ class ToolTip : public Single<ToolTip> {
   void Dismiss();
 
   // Empty while none is shown.
-  WString GetShownText() const { return bubble_ && control_ ? control_->GetToolTipText() : WString(); }
+  WString GetShownText() const {
+    return bubble_ && control_ ? control_->GetToolTipText() : WString();
+  }
 
  private:
   void Show();

@@ -77,10 +77,12 @@ void WindowWidget::Rehost() {
 void WindowWidget::Rehost(QSize size) {
   const bool native = NeedsSurface(size);
   QWidget* parent = OwnerSurface();
-  if (window_.GetKind() == WindowKind::kChild) parent = &Window::FromHandle(window_.GetParent())->widget();
+  if (window_.GetKind() == WindowKind::kChild)
+    parent = &Window::FromHandle(window_.GetParent())->widget();
   // The desktop would hide a dependent surface together with a minimised one.
   if (native && parent && (!parent->isVisible() || parent->isMinimized())) parent = nullptr;
-  if (hosted_ && native == isWindow() && (parent == parentWidget() || (native && isVisible()))) return;
+  if (hosted_ && native == isWindow() && (parent == parentWidget() || (native && isVisible())))
+    return;
 
   hosted_ = true;
   Qt::WindowFlags flags;
@@ -129,7 +131,8 @@ Rect WindowWidget::GetScreenRect() const {
 }
 
 void WindowWidget::SetScreenRect(const Rect& rect) {
-  const QRect wanted(ToQt(rect.TopLeft()), ToQt(rect.GetSize()).boundedTo(maximumSize()).expandedTo(minimumSize()));
+  const QRect wanted(ToQt(rect.TopLeft()),
+                     ToQt(rect.GetSize()).boundedTo(maximumSize()).expandedTo(minimumSize()));
   if (FromQt(wanted) == GetScreenRect()) return;
   {
     const QScopedValueRollback changing(changing_, changing_ + 1);
@@ -142,7 +145,8 @@ void WindowWidget::SetScreenRect(const Rect& rect) {
 
 void WindowWidget::Place(QRect rect) {
   if (!isWindow()) rect.translate(-ScreenOrigin(*parentWidget()));
-  if (!isWindow() && window_.GetKind() == WindowKind::kPopup) rect.moveTo(KeptInside(rect, parentWidget()->size()));
+  if (!isWindow() && window_.GetKind() == WindowKind::kPopup)
+    rect.moveTo(KeptInside(rect, parentWidget()->size()));
   setGeometry(rect);
   PlaceShadow();
 }
@@ -169,7 +173,9 @@ void WindowWidget::StartReporting() {
 
 void WindowWidget::ReportGeometry() {
   if (!reported_ || changing_ > 0) return;
-  const SizeType type = state_ & Qt::WindowMinimized ? SIZE_MINIMIZED : state_ & Qt::WindowMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  const SizeType type = state_ & Qt::WindowMinimized   ? SIZE_MINIMIZED
+                        : state_ & Qt::WindowMaximized ? SIZE_MAXIMIZED
+                                                       : SIZE_RESTORED;
   const Report now{geometry().topLeft(), size(), type};
   const Report before = *std::exchange(reported_, now);
   const bool moved = now.position != before.position;
@@ -195,10 +201,13 @@ void WindowWidget::SetState(Qt::WindowStates state) {
     if (unaided_normal_) setGeometry(*std::exchange(unaided_normal_, std::nullopt));
     setWindowState(state);
     state_ = state;
-    if (state & kLargeStates && !(state & Qt::WindowMinimized) && QGuiApplication::platformName() == "xcb") {
+    if (state & kLargeStates && !(state & Qt::WindowMinimized) &&
+        QGuiApplication::platformName() == "xcb") {
       nbase::MessageLoop::Current()->PostTask(state_check_.ToWeakCallback([this, before = size()] {
-        if (isVisible() && size() == before && size() == normalGeometry().size()) FillScreenUnaided();
-      }), kWindowManagerPatience);
+        if (isVisible() && size() == before && size() == normalGeometry().size())
+          FillScreenUnaided();
+      }),
+                                              kWindowManagerPatience);
     }
   }
   ReportGeometry();
@@ -238,7 +247,8 @@ bool WindowWidget::event(QEvent* event) {
 void WindowWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect dirty = event->rect();
-  if (isWindow() && !window_.GetRoot()->IsOpaque()) painter.fillRect(dirty, ToQColor(ParseColor("bk_wnd_darkcolor")));
+  if (isWindow() && !window_.GetRoot()->IsOpaque())
+    painter.fillRect(dirty, ToQColor(ParseColor("bk_wnd_darkcolor")));
   if (isWindow() || corner_radius_ == 0) return PaintControls(painter, dirty);
 
   // A clip path would leave the corners jagged.

@@ -24,7 +24,9 @@ class WindowWidget : public QWidget {
   void SetCornerRadius(int radius) { corner_radius_ = radius; }
   void SetHasShadow(bool has_shadow) { has_shadow_ = has_shadow; }
   // Whether the controls cover the whole window, unless its corners are round.
-  void SetOpaque(bool opaque) { setAttribute(Qt::WA_OpaquePaintEvent, isWindow() || (opaque && corner_radius_ == 0)); }
+  void SetOpaque(bool opaque) {
+    setAttribute(Qt::WA_OpaquePaintEvent, isWindow() || (opaque && corner_radius_ == 0));
+  }
 
   // Moves the widget, if need be, to where its window's kind, parent and state say it belongs.
   void Rehost();

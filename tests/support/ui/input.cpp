@@ -1,8 +1,8 @@
+#include <QtTest/qtestmouse.h>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
-#include <QtTest/qtestmouse.h>
 
 #include "platform/kit/internal/keys.h"
 #include "platform/kit/internal/qt_types.h"
@@ -41,8 +41,10 @@ void SendMouse(QEvent::Type type) {
   if (type != QEvent::MouseMove) mouse.pressed = type == QEvent::MouseButtonPress;
   QWindow* native = NativeOf(mouse.surface);
   if (!native) return;
-  qt_handleMouseEvent(native, LocalPosition(), ui::ToQt(mouse.position), mouse.pressed ? Qt::LeftButton : Qt::NoButton,
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, {}, ++mouse.clock_ms);
+  qt_handleMouseEvent(native, LocalPosition(), ui::ToQt(mouse.position),
+                      mouse.pressed ? Qt::LeftButton : Qt::NoButton,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, {},
+                      ++mouse.clock_ms);
 }
 
 // `window` is the one aimed at, if known: its surface is taken to be the uppermost.
@@ -54,7 +56,8 @@ void MoveTo(ui::Point point, HWND window = nullptr) {
     SendToSurface(std::exchange(mouse.surface, surface), QEvent(QEvent::Leave));
   }
   // Qt drops a move that goes nowhere, though the pointer may have been away meanwhile.
-  if (!mouse.pressed) SendToSurface(surface, QEnterEvent(LocalPosition(), LocalPosition(), ui::ToQt(point)));
+  if (!mouse.pressed)
+    SendToSurface(surface, QEnterEvent(LocalPosition(), LocalPosition(), ui::ToQt(point)));
   SendMouse(QEvent::MouseMove);
 }
 
@@ -87,7 +90,8 @@ void SendKey(QEvent::Type type, int qt_key, const QString& text, bool repeat = f
 }
 
 void SendVirtualKey(QEvent::Type type, int key, bool repeat) {
-  const auto* named = std::ranges::find(ui::kNamedKeys, key, [](const auto& pair) -> int { return pair.first; });
+  const auto* named =
+      std::ranges::find(ui::kNamedKeys, key, [](const auto& pair) -> int { return pair.first; });
   const bool is_named = named != std::end(ui::kNamedKeys);
   const QString text = !is_named || key == VK_SPACE ? QString(QChar(key)).toLower() : QString();
   SendKey(type, is_named ? named->second : key, text, repeat);
@@ -105,13 +109,16 @@ std::optional<ui::Point> Target::Locate(HWND* window) const {
   if (point_) return point_;
   const nbase::WeakPtr control(FindControl());
   Settle();
-  for (ui::Box* box = control ? control->GetParent() : nullptr; box && control; box = box->GetParent()) {
-    if (auto* list = dynamic_cast<ui::ListBox*>(box); list && control->GetVisibleRect().GetSize() != control->GetPos().GetSize()) {
+  for (ui::Box* box = control ? control->GetParent() : nullptr; box && control;
+       box = box->GetParent()) {
+    if (auto* list = dynamic_cast<ui::ListBox*>(box);
+        list && control->GetVisibleRect().GetSize() != control->GetPos().GetSize()) {
       list->EnsureVisible(*control.get());
     }
   }
   if (!control || !control->GetWindow() || control->GetVisibleRect().IsEmpty()) {
-    ADD_FAILURE() << "no control '" << name_ << nbase::WideToUtf8(text_) << "' is in view; shown:\n" << VisibleText();
+    ADD_FAILURE() << "no control '" << name_ << nbase::WideToUtf8(text_) << "' is in view; shown:\n"
+                  << VisibleText();
     return std::nullopt;
   }
   if (window) *window = control->GetWindow()->GetHWND();
@@ -120,7 +127,8 @@ std::optional<ui::Point> Target::Locate(HWND* window) const {
 
 ui::Point PointIn(const ui::Control* control, double x, double y) {
   const ui::Rect rect = control->GetScreenRect();
-  return {std::min<int>(rect.left + x * rect.Width(), rect.right - 1), std::min<int>(rect.top + y * rect.Height(), rect.bottom - 1)};
+  return {std::min<int>(rect.left + x * rect.Width(), rect.right - 1),
+          std::min<int>(rect.top + y * rect.Height(), rect.bottom - 1)};
 }
 
 void Hover(const Target& target) {
@@ -167,7 +175,8 @@ void Drag(const Target& from, const Target& to) {
   Press(from);
   const ui::Point start = mouse.position;
   const ui::Point way = *end - start;
-  for (int step = 1; step < kDragSteps; ++step) Hover(start + ui::Point{way.x * step / kDragSteps, way.y * step / kDragSteps});
+  for (int step = 1; step < kDragSteps; ++step)
+    Hover(start + ui::Point{way.x * step / kDragSteps, way.y * step / kDragSteps});
   Release(*end);
 }
 
@@ -175,7 +184,8 @@ void Wheel(const Target& target, int notches) {
   if (!MoveTo(target)) return;
   const QPoint turn(0, notches < 0 ? -ui::kWheelNotch : ui::kWheelNotch);
   for (int i = 0; i < std::abs(notches); ++i) {
-    SendToSurface(mouse.surface, QWheelEvent(LocalPosition(), ui::ToQt(mouse.position), {}, turn, Qt::NoButton, {}, Qt::NoScrollPhase, false));
+    SendToSurface(mouse.surface, QWheelEvent(LocalPosition(), ui::ToQt(mouse.position), {}, turn,
+                                             Qt::NoButton, {}, Qt::NoScrollPhase, false));
     Settle();
   }
   EXPECT_TRUE(WaitFor([] { return !IsAnyListGliding(); }));
@@ -185,7 +195,8 @@ void Wheel(const Target& target, int notches) {
 void Type(WStringView text) {
   for (const char32_t letter : ui::ToQt(text).toUcs4()) {
     const int key = letter < 0x80 ? static_cast<int>(QChar::toUpper(letter)) : Qt::Key_unknown;
-    for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) SendKey(type, key, QString::fromUcs4(&letter, 1));
+    for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
+      SendKey(type, key, QString::fromUcs4(&letter, 1));
   }
   Settle();
 }

@@ -97,13 +97,15 @@ std::vector<ui::Control*> FindAll(std::string_view name) {
 }
 
 ui::Control* FindText(WStringView text) {
-  const auto found = FindShown([text](const ui::Control& control) { return control.GetText() == text; });
+  const auto found =
+      FindShown([text](const ui::Control& control) { return control.GetText() == text; });
   return found.empty() ? nullptr : found.front();
 }
 
 std::string VisibleText() {
   std::string all;
-  for (const ui::Control* control : FindShown([](const ui::Control& c) { return !c.GetText().empty(); })) {
+  for (const ui::Control* control :
+       FindShown([](const ui::Control& c) { return !c.GetText().empty(); })) {
     all += nbase::WideToUtf8(control->GetText()) + '\n';
   }
   return all;
@@ -123,9 +125,8 @@ bool WaitForText(WStringView text) {
 }
 
 void When(std::function<bool()> condition, std::function<void()> action) {
-  nbase::MessageLoop::Current()->PostTask([condition, action] {
-    condition() ? action() : When(condition, action);
-  }, kPollInterval);
+  nbase::MessageLoop::Current()->PostTask(
+      [condition, action] { condition() ? action() : When(condition, action); }, kPollInterval);
 }
 
 void ClickWhenShown(const std::string& name) {

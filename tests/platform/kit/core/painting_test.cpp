@@ -1,0 +1,136 @@
+#include <QImage>
+#include <QPainter>
+
+#include "tests/platform/kit/core/kit_test.h"
+
+namespace ui {
+namespace {
+
+constexpr Color kRed = 0xFFFF0000;
+constexpr Color kGreen = 0xFF00FF00;
+constexpr Color kBlue = 0xFF0000FF;
+constexpr Color kBlack = 0xFF000000;
+
+// Two frames of one pixel, red and then green, 30 ms each.
+constexpr char kGif[] =
+    "47494638396101000100800000ff000000ff0021ff0b4e45545343415045322e300301000000"
+    "21f90400030000002c0000000001000100000202440100"
+    "21f90400030000002c00000000010001000002024c01003b";
+
+// A PNG, whatever its name says: `left` in the left half, `right` in the other.
+void WritePicture(const std::string& path, int side, Color left, Color right) {
+  QImage image(side, side, QImage::Format_RGB32);
+  image.fill(right);
+  QPainter(&image).fillRect(0, 0, side / 2, side, QColor(left));
+  ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+}
+
+class PaintingTest : public KitTest {
+ protected:
+  Color At(int x, int y) const { return test::PixelAt(window_->GetHWND(), {x, y}); }
+
+  TestWindow* window_ =
+      Open("<Box bkcolor='black'><Button name='b' width='100' height='100'/></Box>");
+  Control* button_ = window_->Find("b");
+};
+
+TEST_F(PaintingTest, ReadsColours) {
+  const std::pair<const char*, Color> cases[] = {{"#80102030", 0x80102030},
+                                                 {"0xE516191D", 0xE516191D},
+                                                 {"#102030", 0xFF102030},
+                                                 {"white45", 0x73FFFFFF},
+                                                 {"whiteblue", 0xFF0A84FF},
+                                                 {"mainthemecolor", 0xFFFF617B},
+                                                 {"", 0},
+                                                 {"#12", 0},
+                                                 {"white101", 0}};
+  for (const auto& [text, color] : cases) EXPECT_EQ(ParseColor(text), color) << text;
+}
+
+TEST_F(PaintingTest, StatesFallBackOnEachOther) {
+  button_->SetStateColor(State::kNormal, "#FF0000");
+  button_->SetStateColor(State::kHot, "#00FF00");
+  EXPECT_EQ(At(50, 50), kRed);
+  test::Press("b");
+  EXPECT_EQ(At(50, 50), kGreen);
+  test::Release("b");
+  button_->SetEnabled(false);
+  EXPECT_EQ(At(50, 50), kRed);
+}
+
+TEST_F(PaintingTest, CropsAndRoundsALargePictureOfAnyName) {
+  const std::string path = test::Home() / "it's' dest='0,0,1,1.jpg";
+  WritePicture(path, 800, kRed, kBlue);
+  EXPECT_EQ(GetImageSize(path), (Size{800, 800}));
+  button_->SetBkImage(path);
+  EXPECT_EQ(At(1, 1), kRed);
+  button_->SetBorderRound(20);
+  button_->SetBkImage(MakeImageText(path, {.source = Rect{400, 0, 9000, 400}}));
+  EXPECT_EQ(At(1, 1), kBlack);
+  EXPECT_EQ(At(10, 50), kBlue);
+}
+
+TEST_F(PaintingTest, NoticesAFileThatArrivesOrIsRewritten) {
+  for (const int side : {16, 800}) {
+    const std::string path = test::Home() / ("code" + std::to_string(side));
+    button_->SetBkImage("");
+    button_->SetBkImage(path);
+    EXPECT_EQ(At(50, 50), kBlack);
+    WritePicture(path, side, kRed, kRed);
+    EXPECT_EQ(At(50, 50), kRed);
+    WritePicture(path, side + 2, kGreen, kGreen);
+    button_->SetBkImage(path);
+    EXPECT_EQ(At(50, 50), kGreen);
+  }
+}
+
+TEST_F(PaintingTest, PlacesTintsAndPatchesDrawings) {
+  const std::string path = test::Home() / "frame.svg";
+  test::WriteFile(path, R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="12">
+      <rect width="12" height="12" fill="#f00"/><rect x="4" y="4" width="4" height="4" fill="#00f"/></svg>)");
+  button_->SetBkImage(MakeImageText(path, {.corner = Insets{4, 4, 4, 4}}));
+  EXPECT_EQ(At(3, 50), kRed);
+  EXPECT_EQ(At(4, 50), kBlue);
+  button_->SetBkImage("file='" + path + "' size='20' color='#00FF00'");
+  EXPECT_EQ(At(39, 50), kBlack);
+  EXPECT_EQ(At(40, 50), kGreen);
+}
+
+TEST_F(PaintingTest, AnimatesAndLoopsAGif) {
+  const std::string path = test::Home() / "loading";
+  test::WriteFile(path, QByteArray::fromHex(kGif).toStdString());
+  button_->SetBkImage(path);
+  for (const Color color : {kRed, kGreen, kRed})
+    EXPECT_TRUE(test::WaitFor([&] { return At(50, 50) == color; }));
+}
+
+TEST_F(PaintingTest, BlendsAndRoundsPopups) {
+  OpenIn(window_, WindowKind::kPopup, {200, 100, 300, 200}, "<Box bkcolor='#80FF0000'/>",
+         "roundcorner='16'");
+  EXPECT_EQ(At(250, 150), 0xFF800000);
+  EXPECT_EQ(At(201, 101), kBlack);
+}
+
+TEST(ThemeTest, AnEditionsFilesAndColoursWin) {
+  const auto theme = test::Home() / "theme";
+  test::WriteFile(
+      theme / "global.xml",
+      "<Global><Color name='x' value='#111111'/><Color name='y' value='#222222'/></Global>");
+  test::WriteFile(theme / "editions/a/global.xml",
+                  "<Global><Color name='x' value='#333333'/></Global>");
+  for (const char* file : {"logo.svg", "play.svg", "editions/a/logo.svg"})
+    test::WriteFile(theme / file, "");
+  test::UseOffscreenPlatform();
+  nbase::MessageLoop loop;
+  for (const std::string edition : {"a", "b"}) {
+    const Kit kit({"test", theme, edition});
+    EXPECT_EQ(ParseColor("x"), edition == "a" ? 0xFF333333 : 0xFF111111);
+    EXPECT_EQ(ParseColor("y"), 0xFF222222);
+    EXPECT_EQ(ResolveThemeFile("logo.png"),
+              theme / (edition == "a" ? "editions/a/logo.svg" : "logo.svg"));
+    EXPECT_EQ(ResolveThemeFile("play.gif"), theme / "play.svg");
+  }
+}
+
+}  // namespace
+}  // namespace ui

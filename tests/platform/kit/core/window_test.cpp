@@ -1,0 +1,227 @@
+#include <QEventLoop>
+#include <thread>
+
+#include "tests/platform/kit/core/kit_test.h"
+
+namespace ui {
+namespace {
+
+using namespace std::chrono_literals;
+using enum WindowKind;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+using WindowTest = KitTest;
+
+constexpr char kOneButton[] = "<Box><Button name='button' width='stretch' height='stretch'/></Box>";
+
+TEST_F(WindowTest, DeliversPostedMessagesInOrderAndFreesUndeliveredOnes) {
+  TestWindow* window = Open("<Box/>");
+  const HWND handle = window->GetHWND();
+  std::jthread([handle] {
+    for (WPARAM i = 0; i < 100; ++i) PostMessage(handle, WM_APP, i);
+  }).join();
+  EXPECT_THAT(window->Got(WM_APP), IsEmpty());
+  test::Settle();
+  EXPECT_THAT(window->Got(WM_APP), SizeIs(100));
+  EXPECT_TRUE(std::ranges::is_sorted(window->Got(WM_APP), {}, &Message::wparam));
+
+  const auto record = std::make_shared<int>();
+  window->Close();
+  EXPECT_TRUE(PostMessage(handle, {.id = WM_APP, .payload = record}));
+  test::Settle();
+  EXPECT_EQ(record.use_count(), 1);
+  EXPECT_FALSE(PostMessage(handle, WM_APP));
+  EXPECT_NE(Open("<Box/>")->GetHWND(), handle);
+}
+
+TEST_F(WindowTest, TimersAreNeverEarlyAndFlowInQtsOwnLoops) {
+  TestWindow* window = Open("<Box/>");
+  QEventLoop chooser;
+  window->hook = [&](const Message& message) {
+    if (message.id == WM_APP) chooser.exec();
+    if (message.id == WM_TIMER && window->Got(WM_TIMER).size() >= 3) chooser.quit();
+    return false;
+  };
+  const auto start = nbase::Clock::now();
+  window->SetTimer(1, 1ms);
+  window->SetTimer(1, 30ms);
+  window->SetTimer(2, 1ms);
+  window->KillTimer(2);
+  PostMessage(window->GetHWND(), WM_APP);
+  test::Settle();
+  EXPECT_GE(nbase::Clock::now() - start, 90ms);
+  EXPECT_THAT(window->Got(WM_TIMER), testing::Each(testing::Field(&Message::wparam, 1)));
+  window->hook = nullptr;
+}
+
+TEST_F(WindowTest, ModalLoopsNestAndOutliveTheirOwner) {
+  TestWindow* main = Open(kOneButton);
+  const nbase::WeakPtr weak_main(main);
+  std::vector<std::optional<WPARAM>> results;
+  TestWindow* outer =
+      OpenIn(main, kPopup, {0, 0, 50, 50}, "<Box><Button name='more' text='m'/></Box>");
+  TestWindow* inner = OpenIn(outer, kPopup, {0, 60, 50, 110});
+  outer->Find("more")->AttachClick([&] {
+    test::When([] { return true; }, [&] { test::CloseFromDesktop(inner->GetHWND()); });
+    results.push_back(inner->RunModalLoop());
+    EXPECT_TRUE(IsWindow(inner->GetHWND()));
+    main->Destroy();
+  });
+  main->Find("button")->AttachClick([&] {
+    test::ClickWhenShown("more");
+    results.push_back(outer->RunModalLoop());
+    EXPECT_FALSE(weak_main);
+    test::Settle();
+    EXPECT_EQ(main->GetWindowClassName(), "TestWindow");
+  });
+  test::Click("button");
+  EXPECT_THAT(results, ElementsAre(1, std::nullopt));
+  EXPECT_THAT(Window::GetAll(), IsEmpty());
+}
+
+TEST_F(WindowTest, StacksByOwnershipAndTransparentCoversTakeTheMouse) {
+  TestWindow* main = Open(kOneButton);
+  const Rect area{0, 0, 300, 200};
+  TestWindow* cover = OpenIn(main, kCover, area);
+  TestWindow* lanes = OpenIn(cover, kCover, area);
+  TestWindow* child = OpenIn(main, kChild, area);
+  const auto top = [] { return WindowFromPoint(kOrigin + Point{20, 20}); };
+  EXPECT_EQ(top(), lanes->GetHWND());
+  cover->Raise();
+  child->Raise();
+  EXPECT_EQ(top(), lanes->GetHWND());
+  lanes->PlaceBelow(cover->GetHWND());
+  EXPECT_EQ(top(), cover->GetHWND());
+
+  Record(main->Find("button"), {{EventType::kClick, "click"}});
+  test::Click(kOrigin + Point{20, 20});
+  EXPECT_THAT(TakeEvents(), IsEmpty());
+  test::Click(kOrigin + Point{350, 250});
+  EXPECT_THAT(TakeEvents(), ElementsAre("button click"));
+  EXPECT_THAT(cover->Got(WM_MOUSELEAVE), SizeIs(1));
+
+  cover->Hide();
+  EXPECT_EQ(top(), lanes->GetHWND());
+  const HWND lanes_handle = lanes->GetHWND();
+  cover->Destroy();
+  EXPECT_FALSE(IsWindow(lanes_handle));
+  EXPECT_EQ(top(), child->GetHWND());
+}
+
+TEST_F(WindowTest, KeepsPopupsInsideTheirRootOrGivesThemASurface) {
+  TestWindow* main = Open("<Box/>");
+  TestWindow* tip = OpenIn(main, kPopup, {380, -10, 440, 30});
+  EXPECT_EQ(tip->GetRect(), (Rect{340, 0, 400, 40}.Moved(kOrigin)));
+  EXPECT_EQ(GetFocus(), main->GetHWND());
+  main->Move({0, 0});
+  EXPECT_EQ(tip->GetRect(), (Rect{340, 0, 400, 40}));
+
+  TestWindow* large = OpenIn(main, kPopup, {10, 10, 700, 100}, kOneButton);
+  EXPECT_EQ(&large->GetSurface(), large);
+  EXPECT_EQ(large->GetRect(), (Rect{10, 10, 700, 100}));
+
+  main->Hide();
+  EXPECT_FALSE(tip->IsOnScreen());
+  test::When([&] { return tip->IsOnScreen(); }, [&] { tip->Close(7); });
+  EXPECT_EQ(tip->RunModalLoop(), 7);
+}
+
+TEST_F(WindowTest, ChildrenLayOutUnseenAndCanBeRehosted) {
+  TestWindow* first = Open("<Box/>");
+  TestWindow* second = Open("<Box/>");
+  TestWindow* child = Create(std::string("<Window>") + kOneButton + "</Window>",
+                             {.kind = kChild, .parent = first->GetHWND()});
+  child->SetRect(Rect::At(kOrigin + Point{10, 10}, {80, 60}));
+  test::Settle();
+  EXPECT_EQ(child->Got(WM_SIZE).back().GetSize(), (Size{80, 60}));
+  EXPECT_EQ(child->Find("button")->GetPos(), (Rect{0, 0, 80, 60}));
+
+  child->Show();
+  child->SetParent(second->GetHWND());
+  first->Destroy();
+  test::Settle();
+  EXPECT_TRUE(child->IsOnScreen());
+  second->Hide();
+  EXPECT_TRUE(utility::window::IsWindowVisible(child->GetHWND()));
+  EXPECT_FALSE(child->IsOnScreen());
+}
+
+TEST_F(WindowTest, DisablingSparesPopupsButNotChildren) {
+  TestWindow* main = Open("<Box/>");
+  TestWindow* child = OpenIn(main, kChild, {0, 0, 100, 100}, "<Box><RichEdit name='edit'/></Box>");
+  TestWindow* popup = OpenIn(main, kPopup, {200, 0, 300, 100}, kOneButton);
+  Record(popup->Find("button"), {{EventType::kClick, "click"}});
+  test::Click("edit");
+  main->SetEnabled(false);
+  test::Click("edit");
+  test::Type(u"x");
+  test::CloseFromDesktop(main->GetHWND());
+  test::Click("button");
+  EXPECT_EQ(test::TextOf("edit"), "");
+  EXPECT_THAT(TakeEvents(), ElementsAre("button click"));
+  EXPECT_EQ(child->Got(WM_KILLFOCUS).back().GetWindow(), popup->GetHWND());
+  popup->Hide();
+  EXPECT_EQ(GetFocus(), main->GetHWND());
+}
+
+TEST_F(WindowTest, TheHookSeesKeysAndWheelFirst) {
+  TestWindow* main = Open("<ListBox name='list'><Control height='900'/></ListBox>");
+  TestWindow* child = OpenIn(main, kChild, {0, 0, 100, 100}, "<Box><RichEdit name='edit'/></Box>");
+  child->hook = [](const Message& message) {
+    return (message.id == WM_KEYDOWN && message.wparam == 'B') ||
+           (message.id == WM_MOUSEWHEEL && message.GetWheelDelta() > 0);
+  };
+  test::Click("edit");
+  test::Type(u"abc");
+  EXPECT_EQ(test::TextOf("edit"), "ac");
+  test::KeyDown(VK_RIGHT, true);
+  EXPECT_TRUE(child->Got(WM_KEYDOWN).back().IsRepeat());
+  EXPECT_THAT(child->Got(WM_KEYUP), SizeIs(3));
+
+  test::Wheel("edit", -2);
+  test::Wheel("edit", 1);
+  EXPECT_EQ(main->Find<ListBox>("list")->GetScrollPos().y, 240);
+}
+
+TEST_F(WindowTest, ACoversCaptionAndBorderMoveAndResizeTheRoot) {
+  TestWindow* main = Open("<Box/>", "sizebox='4' mininfo='350,200'");
+  TestWindow* cover = OpenIn(main, kCover, {0, 0, 400, 300},
+                             "<Box><Button name='b' width='40' height='40' margin='10'/></Box>",
+                             "caption='0,0,0,56'");
+  test::Drag("b", kOrigin + Point{90, 90});
+  EXPECT_EQ(main->GetRect().TopLeft(), kOrigin);
+  test::Drag(kOrigin + Point{200, 20}, kOrigin + Point{300, 70});
+  EXPECT_EQ(main->GetRect(), (Rect{200, 100, 600, 400}));
+  test::Drag(Point{201, 398}, Point{401, 448});
+  EXPECT_EQ(main->GetRect(), (Rect{250, 100, 600, 450}));
+
+  // Forwarded and handled as well, it must still count once.
+  cover->hook = [&](const Message& message) {
+    return message.id == WM_NCLBUTTONDBLCLK && !PostMessage(main->GetHWND(), message);
+  };
+  test::DoubleClick(Point{400, 120});
+  EXPECT_TRUE(main->IsMaximized());
+  EXPECT_EQ(main->Got(WM_SIZE).back().wparam, SIZE_MAXIMIZED);
+  EXPECT_EQ(main->GetSize(), (Size{1920, 1080}));
+  main->Minimize();
+  main->Restore();
+  EXPECT_TRUE(main->IsMaximized());
+  main->Restore();
+  EXPECT_TRUE(test::WaitFor([&] { return main->GetRect() == Rect{250, 100, 600, 450}; }));
+  main->SetFullScreen(true);
+  EXPECT_TRUE(test::WaitFor([&] { return main->GetRect() == Rect{0, 0, 1920, 1080}; }));
+}
+
+TEST_F(WindowTest, ADialogsCaptionMovesOnlyTheDialog) {
+  TestWindow* main = Open("<Box/>");
+  TestWindow* dialog = OpenIn(main, kPopup, {0, 0, 101, 100}, "<Box/>", "caption='0,0,0,30'");
+  utility::window::CenterShowWindow(dialog->GetHWND());
+  EXPECT_EQ(dialog->GetRect().TopLeft(), (kOrigin + Point{150, 100}));
+  test::Drag(kOrigin + Point{160, 110}, kOrigin + Point{120, 130});
+  EXPECT_EQ(dialog->GetRect().TopLeft(), (kOrigin + Point{110, 120}));
+  EXPECT_EQ(main->GetRect().TopLeft(), kOrigin);
+}
+
+}  // namespace
+}  // namespace ui
