@@ -40,6 +40,8 @@ inline constexpr UINT UWM_COMMENT_MENU = WM_APP + 0x79;
 inline constexpr UINT UWM_COMMENT_MENU_LEAVE = WM_APP + 0x7A;
 inline constexpr UINT UWM_COMMENT_OPEN_DETAIL = WM_APP + 0x7D;
 
+// Danmaku. To the cover: wparam 1 opens the settings, 0 closes them, as their loss of focus does.
+inline constexpr UINT WM_DANMU_SETTINGS_POPUP = UWM_TIP_LOST_FOCUS;
 inline constexpr UINT UWM_DANMU_TICK = WM_APP + 0x7B;
 
 // The download lists.

@@ -36,3 +36,8 @@ enum class DisplayMode {
   kSmall = 2,
   kFullScreen = 3,
 };
+
+// The free part of the episode is over; only more rights let it go on.
+constexpr bool IsPausedForRights(PlayState state) {
+  return state == PlayState::kPausedForVip || state == PlayState::kPausedForLoginTrial;
+}

@@ -3,12 +3,23 @@
 #include <memory>
 #include <string_view>
 
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/frame/player/cover/cover_state.h"
 #include "QvClient/ui/player/player_tip_kind.h"
 #include "platform/kit/window.h"
 
+class CCoverChrome;
+class CCoverDanmu;
+class CCoverInput;
+class CCoverSideArea;
+class CCoverTips;
+class CCoverTitleBand;
+class CPlayerCtrlBox;
+class CSmallWindowFace;
 namespace channel {
 struct QualityStruct;
+}
+namespace ui {
+class Label;
 }
 
 // The transparent window over the video, with all that the user sees on top of the picture. It
@@ -29,11 +40,10 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   // The layout.
 
   void SetDisplayMode(DisplayMode mode);
-  DisplayMode GetDisplayMode() const { return mode_; }
   void SetSidePanelFolded(bool folded);
   void ShowFullScreenSidePanel(bool show);
   bool IsFullScreenSidePanelVisible() const;
-  // The title band, the control bar and the fold button. They stay while the user is at them.
+  // The title band, the control bar and the fold button; see CCoverChrome.
   void ShowControls(bool show);
 
   // The title band.
@@ -57,7 +67,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   void ResetPlaybackDisplay();
   // The small window's failure face; nothing in other layouts.
   void OnPlaybackFailed(bool failed);
-  void SetErrorState() { error_ = true; }
+  void SetErrorState() { state_.error = true; }
 
   void ShowPreRollTip();
   void SetPreRollCountdown(int seconds);
@@ -65,6 +75,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
 
   // The control bar.
 
+  // The normal layout keeps room for the bar, and does not leave that empty during a play.
   void SetControlBarVisible(bool visible);
   void EnableControls(bool enabled);
   void EnableSkipButton(bool enabled);
@@ -99,12 +110,45 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   void EnableCoverPopups(bool enabled);
 
   // For as long as the user types.
-  void SetHotkeysBlocked(bool blocked);
+  void SetHotkeysBlocked(bool blocked) { state_.hotkeys_blocked = blocked; }
 
  private:
   std::string GetSkinFolder() const override { return "player"; }
   std::string GetSkinFile() const override { return "PlayerSimplifiedCoverUI.xml"; }
+  void InitWindow() override;
+  LRESULT HandleMessage(const ui::Message& message) override;
+  HitCode HitTest(ui::Point point) override;
+  void OnSize(SizeType type, ui::Size size) override;
+  void OnTimer(WPARAM id) override;
 
-  DisplayMode mode_ = DisplayMode::kNormal;
-  bool error_ = false;
+  bool FindControls();
+  bool CreateParts();
+  void BindButtons();
+  bool OnButtonClick(const ui::EventArgs& click);
+
+  void ShowLoading(bool loading);
+  void OnPlayOpening();
+  void OnPlaying();
+  void OnPausedForRights();
+
+  CoverState state_;
+  ui::Insets caption_rect_;  // The skin's; other layouts do without it for a while.
+  bool ready_ = false;
+
+  CPlayerCtrlBox* bar_ = nullptr;
+  ui::Control* normal_face_ = nullptr;
+  ui::Control* client_area_ = nullptr;
+  ui::Control* loading_box_ = nullptr;
+  ui::Control* loading_4k_text_ = nullptr;
+  ui::Control* pre_roll_tip_ = nullptr;
+  ui::Label* pre_roll_seconds_ = nullptr;
+
+  // Each uses only those above it.
+  std::unique_ptr<CCoverTitleBand> title_;
+  std::unique_ptr<CSmallWindowFace> small_face_;
+  std::unique_ptr<CCoverSideArea> side_;
+  std::unique_ptr<CCoverTips> tips_;
+  std::unique_ptr<CCoverDanmu> danmu_;
+  std::unique_ptr<CCoverChrome> chrome_;
+  std::unique_ptr<CCoverInput> input_;
 };

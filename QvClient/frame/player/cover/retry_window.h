@@ -18,7 +18,6 @@ class CPlayerRetryWindow : public ui::WindowImplBase {
   std::string GetSkinFolder() const override { return "player"; }
   std::string GetSkinFile() const override { return "PlayerRetryWindow.xml"; }
   void InitWindow() override;
-  HitCode HitTest(ui::Point point) override;
 
   RetryKind kind_;
 };

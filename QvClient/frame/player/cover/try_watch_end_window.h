@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/label.h"
 #include "platform/kit/window.h"
 
 // What would let the user watch on.
@@ -27,4 +28,5 @@ class CPlayerTryWatchEndWindow : public ui::WindowImplBase {
   ui::Control* login_ = nullptr;
   ui::Control* vip_box_ = nullptr;
   ui::Control* app_button_ = nullptr;
+  ui::Label* message_ = nullptr;
 };

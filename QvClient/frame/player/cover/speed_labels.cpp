@@ -1,0 +1,18 @@
+#include "QvClient/frame/player/cover/speed_labels.h"
+
+#include <algorithm>
+
+WString GetSpeedLabel(int percent) {
+  const auto speed = std::ranges::find(kPlaySpeeds, percent, &PlaySpeed::percent);
+  return speed == kPlaySpeeds.end() ? WString() : WString(speed->label);
+}
+
+int GetSpeedPercent(WStringView label) {
+  const auto speed = std::ranges::find(kPlaySpeeds, label, &PlaySpeed::label);
+  return speed == kPlaySpeeds.end() ? kNormalSpeed : speed->percent;
+}
+
+WString GetSpeedButtonText(int percent) {
+  const WString label = GetSpeedLabel(percent);
+  return label.empty() || percent == kNormalSpeed ? u"倍速" : label;
+}

@@ -1,0 +1,77 @@
+#include "QvClient/frame/player/popups/resolution_tip_window.h"
+
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/main/interfaces/player_interface.h"
+#include "platform/kit/button.h"
+
+namespace {
+
+constexpr int kMinWidth = 115;
+constexpr ui::Insets kRowPadding{.left = 20, .right = 12};
+constexpr ui::Size kVipMarkSize{22, 12};
+constexpr int kVipMarkGap = 4;
+
+bool IsVip() {
+  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  return login && login->IsVip();
+}
+
+// The play goes on as it is, and switches by itself should the user become a member.
+void DeferVipQuality(CPlayerInterface& player, const std::string& code) {
+  if (player.IsFullScreen()) player.ExitFullScreen();
+  player.Pause(PlayState::kPausedForVipQuality);
+  player.SetPendingQuality(code, true);
+  if (!player.GetPendingQuality().empty()) player.Start();
+}
+
+}  // namespace
+
+void CResolutionTipWindow::LoadResolutionList() {
+  if (!list_) return;
+  list_->RemoveAll();
+  int widest = 0;
+  for (const channel::QualityStruct& quality : qualities_) {
+    widest = std::max(widest, AddRow(quality).GetContentWidth());
+  }
+  FitRows(std::max(kMinWidth, widest + list_->GetPadding().Horizontal()));
+}
+
+ui::Control& CResolutionTipWindow::AddRow(const channel::QualityStruct& quality) {
+  auto* row = list_->Emplace<ui::ButtonBox>();
+  row->SetAttribute("layout", "horizontal");
+  StyleRow(*row);
+  row->SetPadding(kRowPadding);
+  row->SetChildMargin(kVipMarkGap);
+  row->SetUserData(std::make_unique<PlayerCtrlResolutionStruct>(quality));
+  row->AttachClick(nbase::Bind(&CResolutionTipWindow::OnItemClick, this));
+
+  auto* label = row->Emplace<ui::Label>();
+  label->SetText(quality.qualityDescription);
+  label->SetFont(font_);
+  label->SetAlignment(ui::Align::kStart, ui::Align::kCenter);
+  ColorChoice(*label, quality.qualityCode == current_);
+
+  if (quality.canShowVip) {
+    auto* mark = row->Emplace<ui::Control>();
+    mark->SetName("resolution_vip_mark");
+    mark->SetFixedSize(kVipMarkSize);
+    mark->SetAlignment(ui::Align::kStart, ui::Align::kCenter);
+    mark->SetBkImage("player/resolution_vip_mark.png");
+  }
+  return *row;
+}
+
+void CResolutionTipWindow::OnItemClick(const ui::EventArgs& click) {
+  // A copy: the player has the rows built anew.
+  const PlayerCtrlResolutionStruct quality =
+      *click.sender->GetUserData<PlayerCtrlResolutionStruct>();
+  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
+  if (!player || quality.code.empty()) return;
+  if (quality.needs_vip && !IsVip()) {
+    DeferVipQuality(*player, quality.code);
+    return;
+  }
+  Hide();
+  player->SwitchQuality(quality.code, quality.description);
+}

@@ -1,0 +1,34 @@
+#include "QvClient/frame/player/popups/speed_tip_window.h"
+
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/player_interface.h"
+#include "platform/kit/button.h"
+
+namespace {
+
+constexpr int kWidth = 80;
+
+}  // namespace
+
+void CPlayerXSpeedTipWindow::RefreshSpeedList() {
+  if (!list_) return;
+  list_->RemoveAll();
+  for (const PlaySpeed& speed : kPlaySpeeds) {
+    auto* row = list_->Emplace<ui::Button>();
+    StyleRow(*row);
+    row->SetText(speed.label);
+    row->SetFont("system_16");
+    ColorChoice(*row, speed.percent == current_speed_);
+    row->SetUserData(std::make_unique<XSpeedConfig>(speed.percent));
+    row->AttachClick(nbase::Bind(&CPlayerXSpeedTipWindow::OnItemClick, this));
+  }
+  FitRows(kWidth);
+}
+
+void CPlayerXSpeedTipWindow::OnItemClick(const ui::EventArgs& click) {
+  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
+  if (!player) return;
+  current_speed_ = click.sender->GetUserData<XSpeedConfig>()->speed;
+  Hide();
+  player->SetRate(static_cast<float>(current_speed_) / kNormalSpeed);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "QvClient/frame/player/cover/speed_labels.h"
+#include "QvClient/frame/player/popups/list_window.h"
+
+// The speed that a row stands for.
+struct XSpeedConfig : ui::UserDataBase {
+  explicit XSpeedConfig(int speed) : speed(speed) {}
+  int speed;  // In percent.
+};
+
+// Lets the user choose the playback speed. UI thread only.
+class CPlayerXSpeedTipWindow : public CVListWindow {
+ public:
+  void SetCurrentSpeed(int percent) { current_speed_ = percent; }
+  void RefreshSpeedList();
+
+ private:
+  void OnItemClick(const ui::EventArgs& click);
+
+  int current_speed_ = kNormalSpeed;
+};

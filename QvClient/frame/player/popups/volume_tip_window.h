@@ -1,0 +1,36 @@
+#pragma once
+
+#include "QvClient/frame/shell/tip_windows.h"
+#include "platform/kit/label.h"
+#include "platform/kit/slider.h"
+
+// Base of the small pop-ups with an upright slider under its value. UI thread only.
+class CVSliderTipWindow : public CMouseSenseBaseWindow {
+ public:
+  std::string GetWindowClassName() const override;
+
+ protected:
+  std::string GetSkinFolder() const override { return "frame"; }
+  std::string GetSkinFile() const override { return "VSliderTipUI.xml"; }
+  void InitWindow() override;
+  void OnKillFocus(HWND) override { Hide(); }
+
+  ui::Label* value_text_ = nullptr;
+  ui::Slider* slider_ = nullptr;  // Null unless both were found.
+};
+
+// Sets the volume, and follows the changes that keys make meanwhile. UI thread only.
+class CVolumeTipWindow : public CVSliderTipWindow {
+ public:
+  void UpdateVolume();
+  void StartRefreshTimer();
+  void StopRefreshTimer();
+
+ private:
+  void InitWindow() override;
+  LRESULT HandleMessage(const ui::Message& message) override;
+  void OnTimer(WPARAM) override { UpdateVolume(); }
+
+  void OnSliderMoved();
+  void ShowPercent(int volume);
+};

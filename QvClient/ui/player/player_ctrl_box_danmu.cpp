@@ -1,0 +1,176 @@
+// The control bar's danmaku switch, input and settings button.
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/window_messages.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
+#include "platform/base/thread.h"
+#include "platform/kit/controls.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kSettingsLingerTime{1500};
+constexpr int kWidestNarrowCover = 780;
+constexpr int kNarrowBoxWidth = 202;
+constexpr int kBoxWidth = 272;
+
+// By mode, which is also the order that the switch goes through.
+constexpr std::string_view kSwitchIcons[] = {"danmaku", "danmaku_simple", "danmaku_off"};
+constexpr int kSwitchPositions = std::size(kSwitchIcons);
+
+bool IsLoggedIn() {
+  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  return login && login->IsLogin();
+}
+
+// Trailers and local files have no danmaku, nor have dramas whose comments are closed.
+bool EpisodeHasDanmu() {
+  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
+  if (!player) return true;
+  const PlayEpisodeSnapshot play = player->GetPlayEpisodeSnapshot();
+  return !play.authority.commentRestricted && play.episode.is_full_episode &&
+         play.episode.is_online;
+}
+
+void BlockHotkeys(bool blocked) {
+  if (auto* player = CInterfaceComponent::GetPlayerInterface()) player->SetHotkeysBlocked(blocked);
+}
+
+void AskForLogin() {
+  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
+  if (!player) return;
+  if (player->GetPlayState() == PlayState::kPlaying) {
+    player->Pause(PlayState::kPausedForLoginWhilePlaying);
+  }
+  player->ShowLogin(nullptr);
+}
+
+}  // namespace
+
+DanmuMode CPlayerCtrlBox::GetDanmuMode() {
+  if (!GetEdition().has_danmu) return DanmuMode::kHidden;
+  const int stored = CQvClientEnvManager::GetInstance().GetSettings().danmu.danmu_switch;
+  return stored >= 0 && stored < kSwitchPositions ? static_cast<DanmuMode>(stored)
+                                                  : DanmuMode::kAll;
+}
+
+void CPlayerCtrlBox::SetDanmuMode(DanmuMode mode) {
+  CQvClientEnvManager::GetInstance().ChangeSettings([mode](env::ClientSettingsStruct& settings) {
+    settings.danmu.danmu_switch = static_cast<int>(mode);
+  });
+}
+
+bool CPlayerCtrlBox::FindDanmuControls() {
+  return Require("danmu_switch", danmu_switch_) && Require("danmu_parent_box", danmu_box_) &&
+         Require("danmu_login_btn_parent", danmu_login_prompt_) &&
+         danmu_login_prompt_->Require("danmu_login_btn", danmu_login_) &&
+         Require("player_danmu_edit", danmu_edit_) && Require("danmu_send_btn", danmu_send_) &&
+         Require("danmu_setting", danmu_setting_);
+}
+
+void CPlayerCtrlBox::BindDanmuEvents() {
+  using enum ui::EventType;
+  danmu_edit_->Attach(kSetFocus, [] { BlockHotkeys(true); });
+  danmu_edit_->Attach(kKillFocus, [] { BlockHotkeys(false); });
+  danmu_edit_->Attach(kReturn, [this] { SendDanmu(); });
+  danmu_edit_->Attach(kTextChange, [this] { OnDanmuTextChanged(); });
+  danmu_send_->AttachClick([this] { SendDanmu(); });
+  danmu_switch_->AttachClick([this] { OnDanmuSwitchClick(); });
+  danmu_login_->AttachClick(&AskForLogin);
+  for (ui::EventType type : {kClick, kMouseEnter}) {
+    danmu_setting_->Attach(type, [this] { RequestDanmuSettings(true); });
+  }
+  danmu_setting_->Attach(kMouseLeave, [this] {
+    nbase::ThreadManager::PostDelayedTask(
+        kThreadUi, nbase::Bind(&CPlayerCtrlBox::RequestDanmuSettings, this, false),
+        kSettingsLingerTime);
+  });
+
+  CEventHub& hub = CEventHub::GetInstance();
+  hub.Subscribe(AppEvent::kLoginSucceed,
+                ToWeakCallback([this] { ApplyDanmuMode(true, GetDanmuMode()); }));
+  hub.Subscribe(AppEvent::kLogout,
+                ToWeakCallback([this] { ApplyDanmuMode(false, GetDanmuMode()); }));
+  OnDanmuTextChanged();
+  RefreshDanmuControls();
+}
+
+void CPlayerCtrlBox::SetDanmuAvailable(bool online) {
+  online_ = online;
+  RefreshDanmuControls();
+  if (online && GetDanmuMode() == DanmuMode::kHidden) return;  // EnableControls sees to these.
+  selector_->SetEnabled(online);
+  quality_->SetEnabled(online);
+}
+
+void CPlayerCtrlBox::ApplyDanmuMode(bool logged_in, DanmuMode mode) {
+  if (!online_) return;
+  danmu_login_prompt_->SetVisible(!logged_in);
+  danmu_edit_->SetVisible(logged_in);
+  danmu_edit_->SetPromptText(logged_in ? u"来一条超赞的弹幕" : u"");
+  danmu_send_->SetVisible(logged_in);
+
+  const bool offered = mode != DanmuMode::kHidden && EpisodeHasDanmu();
+  if (offered) danmu_switch_->SetIcon(kSwitchIcons[static_cast<int>(mode)]);
+  ShowDanmuSwitch(offered);
+  if (mode == DanmuMode::kOff) ShowDanmuInput(false);
+}
+
+void CPlayerCtrlBox::ShowDanmuSwitch(bool on) {
+  danmu_switch_->SetVisible(on);
+  danmu_switch_->SetEnabled(on);
+  ShowDanmuInput(on);
+}
+
+void CPlayerCtrlBox::ShowDanmuInput(bool show) {
+  danmu_box_->SetVisible(show);
+  danmu_setting_->SetVisible(show);
+}
+
+void CPlayerCtrlBox::FitDanmuBox(int cover_width) {
+  danmu_box_->SetFixedWidth(cover_width > kWidestNarrowCover ? kBoxWidth : kNarrowBoxWidth);
+}
+
+ui::Control* CPlayerCtrlBox::HitTestDanmuInput(ui::Point point) const {
+  for (ui::Control* input : {danmu_login_, static_cast<ui::Control*>(danmu_edit_)}) {
+    if (input->IsEnabled() && input->GetVisibleRect().Contains(point)) return input;
+  }
+  return nullptr;
+}
+
+void CPlayerCtrlBox::RefreshDanmuControls() {
+  online_ ? ApplyDanmuMode(IsLoggedIn(), GetDanmuMode()) : ShowDanmuSwitch(false);
+}
+
+void CPlayerCtrlBox::OnDanmuSwitchClick() {
+  const int next = (static_cast<int>(GetDanmuMode()) + 1) % kSwitchPositions;
+  SetDanmuMode(static_cast<DanmuMode>(next));
+  RefreshDanmuControls();
+  CEventHub::GetInstance().Notify(AppEvent::kDanmuMode, next);
+}
+
+// The send button counts what has to go from a text that is too long.
+void CPlayerCtrlBox::OnDanmuTextChanged() {
+  const std::size_t length = danmu_edit_->GetText().size();
+  const bool too_long = length > kMaxDanmuLength;
+  danmu_send_->SetEnabled(length > 0 && !too_long);
+  danmu_send_->SetText(too_long ? nbase::Utf8ToWide('-' + std::to_string(length - kMaxDanmuLength))
+                                : u"发送");
+  danmu_send_->SetStateTextColor(ui::State::kDisabled, too_long ? "#FFFF3141" : "#FF747779");
+}
+
+void CPlayerCtrlBox::SendDanmu() {
+  const WString text = danmu_edit_->GetText();
+  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
+  if (!text.empty() && player && player->SendDanmu(text)) danmu_edit_->SetText({});
+}
+
+void CPlayerCtrlBox::RequestDanmuSettings(bool open) const {
+  ui::PostMessage(GetWindow()->GetHWND(), WM_DANMU_SETTINGS_POPUP, open, 1);
+}
