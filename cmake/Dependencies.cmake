@@ -8,10 +8,12 @@ find_package(CURL REQUIRED)
 find_package(LibArchive REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(GTest REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Gui Widgets Svg Test WebChannel WebEngineWidgets)
+find_package(Qt6 REQUIRED COMPONENTS DBus Gui Widgets Svg Test WebChannel WebEngineWidgets)
 pkg_check_modules(glog REQUIRED IMPORTED_TARGET libglog)
 pkg_check_modules(vlc REQUIRED IMPORTED_TARGET libvlc)
 pkg_check_modules(qrencode REQUIRED IMPORTED_TARGET libqrencode)
+
+find_library(YUV yuv REQUIRED)
 
 find_library(SOCI_CORE soci_core REQUIRED)
 find_library(SOCI_SQLITE soci_sqlite3 REQUIRED)

@@ -55,16 +55,21 @@ std::vector<Window*> window_table::GetAll() {
   return windows;
 }
 
+bool window_table::PostTask(HWND handle, std::function<void()> task) {
+  Table& table = GetTable();
+  std::lock_guard lock(table.mutex);
+  if (!table.windows.contains(handle)) return false;
+  table.loop->PostTask(std::move(task));
+  return true;
+}
+
 bool IsWindow(HWND window) {
   return window_table::Find(window) != nullptr;
 }
 
 bool PostMessage(HWND window, Message message) {
-  Table& table = GetTable();
-  std::lock_guard lock(table.mutex);
-  if (!table.windows.contains(window)) return false;
-  table.loop->PostTask([window, message = std::move(message)] { SendMessage(window, message); });
-  return true;
+  return window_table::PostTask(
+      window, [window, message = std::move(message)] { SendMessage(window, message); });
 }
 
 bool PostMessage(HWND window, UINT id, WPARAM wparam, LPARAM lparam) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,10 @@ std::unique_ptr<Window> Remove(HWND handle);
 Window* Find(HWND handle);
 // Oldest first.
 std::vector<Window*> GetAll();
+
+// Any thread. Runs `task` on the GUI thread, in order with posted messages. False for a dead
+// handle; the window may still die before the task runs.
+bool PostTask(HWND handle, std::function<void()> task);
 
 }  // namespace window_table
 }  // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vlc/vlc.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "platform/kit/video_surface.h"
+
+namespace player {
+
+using Media = std::shared_ptr<libvlc_media_t>;
+
+// Carries a media player's pictures, with the subtitles blended in, from libvlc's output thread to
+// a window. It must outlive the playing. Any thread.
+class VideoOutput {
+ public:
+  explicit VideoOutput(HWND window) : surface_(window) {}
+
+  void Connect(libvlc_media_player_t* player);
+
+  // The medium whose tracks describe the pictures to come.
+  void SetMedia(Media media);
+  Media GetMedia() const;
+
+  // After a stop: removes the picture.
+  void Reset();
+
+  bool HasAppeared() const { return appeared_; }
+  ui::VideoSurface& surface() { return surface_; }
+
+ private:
+  class Stream;
+
+  static unsigned OnFormat(void** opaque, char* chroma, unsigned* width, unsigned* height,
+                           unsigned* pitches, unsigned* rows);
+
+  ui::VideoSurface surface_;
+  std::atomic<bool> appeared_ = false;
+  mutable std::mutex mutex_;
+  Media media_;  // Guarded by mutex_.
+};
+
+}  // namespace player
