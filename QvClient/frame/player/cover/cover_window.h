@@ -62,7 +62,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   // False for local files, which have neither danmaku nor other episodes.
   void SetOnlineFeatures(bool online);
   // A still in the video's place; empty for none.
-  void SetClientAreaImage(const ui::ImageText& path);
+  void SetClientAreaImage(const ui::ImageText& image);
   // For a drama that has nothing to play.
   void ResetPlaybackDisplay();
   // The small window's failure face; nothing in other layouts.

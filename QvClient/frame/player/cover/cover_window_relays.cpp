@@ -39,8 +39,8 @@ void CPlayerSimplifiedCoverWindow::UpdatePlayButtons(PlayState state) {
   small_face_->UpdatePlayButtons(state);
 }
 
-void CPlayerSimplifiedCoverWindow::SetClientAreaImage(const ui::ImageText& path) {
-  client_area_->SetBkImage(path.str().empty() ? "" : ui::MakeImageText(path, {.cover = true}));
+void CPlayerSimplifiedCoverWindow::SetClientAreaImage(const ui::ImageText& image) {
+  client_area_->SetBkImage(image);
 }
 
 void CPlayerSimplifiedCoverWindow::ShowPreRollTip() {
