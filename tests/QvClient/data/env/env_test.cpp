@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/ipc/ipc_message.h"
+#include "platform/os/folders.h"
+#include "platform/os/partner_sdk.h"
+#include "tests/support/main/environment.h"
+#include "utility/time.h"
+
+namespace {
+
+using Settings = env::ClientSettingsStruct;
+using Config = config::GlobalConfigStruct;
+
+TEST(SettingsTest, DamageCostsOnlyWhatItTouches) {
+  const Settings zeros{{0, 0, 0, 0, 0}, {.auto_run = 0}, {.volume = 0}};
+  const auto zeros_but = [&](auto change) {
+    Settings settings = zeros;
+    change(settings);
+    return settings;
+  };
+  const auto file = [](std::string danmu, std::string app) {
+    return R"({"danmu":)" + danmu + R"(,"app":)" + app + R"(,"player":{},"subtitle":{}})";
+  };
+  const std::pair<std::string, Settings> cases[] = {
+      {R"({"danmu":{"font_size":)", {}},
+      {"[]", {}},
+      {R"({"danmu":{},"app":{},"player":{"volume":5}})", {}},
+      {file("{}", "{}"), zeros},
+      {file(R"({"fitler_words":"no list"})", "{}"), zeros},
+      {file("{}", R"("text")"), zeros_but([](Settings& s) { s.app = {}; })},
+      {file(R"({"fitler_words":["a",1]})", "{}"), zeros_but([](Settings& s) { s.danmu = {}; })},
+      {file("{}", R"({"main_popup_times_day":null})"),
+       zeros_but([](Settings& s) { s.app.main_popup_times_day = 0; })},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(env::SerializeSettings(env::ParseSettings(text)), env::SerializeSettings(expected))
+        << text;
+  }
+}
+
+TEST(SettingsTest, AreSavedInTheEditionsFileAndComeBack) {
+  SetEdition(kEditionA);
+  auto& environment = CQvClientEnvManager::GetInstance();
+  const Settings settings{{1, 2, 40, 4, 5, {"剧透", "a\"b"}},
+                          {0, 7, "id", u"/视频/", 1},
+                          {30, 5'000'000'000},
+                          {2, "简体"},
+                          "https://api"};
+  EXPECT_FALSE(environment.SaveSettings(settings)) << "There is no folder yet.";
+  EXPECT_EQ(environment.GetSettings(), settings);
+
+  os::CreatePrivateFolders(os::DataFolder());
+  ASSERT_TRUE(environment.SaveSettings(settings));
+  EXPECT_EQ(test::ReadFile(os::DataFolder() + "QvClient.json"),
+            R"({"danmu":{"danmu_switch":1,"fitler_words":["剧透","a\"b"],"display_area":2,)"
+            R"("transparency":40,"ttl_level":4,"font_size":5},"app":{"auto_run":0,)"
+            R"("main_popup_times_day":7,"disable_gpu_danmu":1,"client_id":"id",)"
+            R"("video_cache_dir":"/视频/"},"player":{"volume":30,"retry_ts":5000000000},)"
+            R"("subtitle":{"mode":2,"name":"简体"},"domain":"https://api"})");
+  environment.Reset();
+  EXPECT_EQ(environment.load_settings(), settings);
+}
+
+TEST(GlobalConfigTest, IsReadWholeOrNotAtAll) {
+  const auto reply = [](std::string keys) {
+    return R"({"code":"0000","data":{"pcShowDownloadAppBtn":"1",)" + keys + "}}";
+  };
+  const std::pair<std::string, Config> cases[] = {
+      {reply(R"("AI4K_EXPERIENCE_DURATION_MINUTE":"5","popup_frequency":" 12x")"),
+       {.pcShowDownloadAppBtn = 1, .AI4K_EXPERIENCE_DURATION_MINUTE = 300, .popup_frequency = 12}},
+      {reply(R"("ENABLE_PC120_CPU_DANMU":"7","ENABLE_CDN_PLAY_ON_BLOCK":"")"),
+       {.pcShowDownloadAppBtn = 1, .ENABLE_PC120_CPU_DANMU = 1}},
+      {reply(R"("popup_frequency":5)"), {}},
+      {reply(R"("popup_frequency":"often")"), {}},
+      {reply(R"("AI4K_EXPERIENCE_DURATION_MINUTE":"40000000")"), {}},
+      {R"({"code":"0001","data":{"popup_frequency":"9"}})", {}},
+      {R"({"code":"0000","data":[]})", {}},
+      {"<html>", {}},
+  };
+  for (const auto& [body, expected] : cases) {
+    EXPECT_EQ(config::parser::ParseGlobalConfig(body), expected) << body;
+  }
+}
+
+TEST(EnvManagerTest, ServerClockRunsOnFromTheLastAnswer) {
+  auto& environment = CQvClientEnvManager::GetInstance();
+  const std::int64_t local = utility::time::GetCurrentTimestampInMS();
+  EXPECT_GE(environment.GetServerNow(), local);
+
+  environment.SetServerTimestamp(1000);
+  EXPECT_TRUE(test::WaitFor([&] { return environment.GetServerNow() > 1000; }));
+  EXPECT_LT(environment.GetServerNow(), 1'000'000);
+}
+
+TEST(EnvManagerTest, AsksThePartnerUntilItGivesAnId) {
+  const auto config = test::Home() / "service.json";
+  test::WriteFile(config, R"({"partner_appid":"a","partner_mch_id":"m","partner_key":"k"})");
+  setenv("QV_SERVICE_CONFIG", config.c_str(), 1);
+  auto& environment = CQvClientEnvManager::GetInstance();
+  EXPECT_EQ(environment.GetPartnerDeviceId(), "");
+
+  int calls = 0;
+  os::SetPartnerSdk([&](const std::string& request, std::span<char> answer) {
+    EXPECT_EQ(request, R"({"appid":"a","mchId":"m","key":"k"})");
+    std::ranges::fill(answer, 'x');  // Leaves no room for a NUL.
+    return ++calls == 1 ? -1 : 0;
+  });
+  EXPECT_EQ(environment.GetPartnerDeviceId(), "");
+  EXPECT_EQ(environment.GetPartnerDeviceId(), std::string(1024, 'x'));
+  environment.GetPartnerDeviceId();
+  EXPECT_EQ(calls, 2);
+  os::SetPartnerSdk({});
+}
+
+TEST(IpcMessageTest, AnythingButAMessageReadsAsEmpty) {
+  EXPECT_EQ(ipc::serialize({"play", "/剧 \"1\""}), R"({"cmd":"play","param":"/剧 \"1\""})");
+  EXPECT_EQ(ipc::parse(R"({"cmd":"open"})").cmd, "open");
+  for (const char* text : {"open", "[]", R"({"cmd":"play","param":1})"}) {
+    EXPECT_EQ(ipc::parse(text), ipc::CommonIPCMessage()) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "QvClient/frame/main/main_frame.h"
+
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/shell/message_box.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interfaces/history_interface.h"
+#include "tests/support/client/client_test.h"
+
+namespace {
+
+using local_service::Fault;
+namespace demo = local_service::demo;
+
+class MainFrameTest : public test::EditionsTest {
+ protected:
+  std::string CurrentChannel() const {
+    const auto* channel = main_frame().pages().GetCurrentChannel();
+    return channel ? channel->target : "<none>";
+  }
+};
+FOR_BOTH_EDITIONS(MainFrameTest);
+
+TEST_P(MainFrameTest, TheNavigatorSwitchesPagesAndMarksTheOneShown) {
+  Start();
+  Screenshot("main");
+  EXPECT_EQ(main_frame().GetTitle(), ByEdition(u"Quorra", u"Zimbari"));
+  EXPECT_EQ(CurrentChannel(), demo::kHomeChannel);
+  EXPECT_FALSE(test::Find("loading_tip"));
+  auto* navigator = test::Find<ui::Box>("channel_list_box");
+  const auto entries = navigator->GetItems<ui::Option>();
+  for (const ui::Option* entry : entries) EXPECT_NE(entry->GetText(), u"期待榜");
+
+  test::Click(entries[1]);
+  EXPECT_NE(CurrentChannel(), demo::kHomeChannel);
+  EXPECT_EQ(main_frame().pages().GetCurrentPageName(), nbase::WideToUtf8(entries[1]->GetText()));
+
+  main_frame().ShowChannelPage(4711);
+  EXPECT_TRUE(entries[1]->IsSelected()) << "An unknown page changes nothing.";
+  main_frame().ShowPreviousPage();
+  EXPECT_EQ(CurrentChannel(), demo::kHomeChannel);
+  EXPECT_TRUE(entries[0]->IsSelected() && !entries[1]->IsSelected());
+}
+
+TEST_P(MainFrameTest, RetryRecoversFromEitherKindOfFailure) {
+  const WString error = ByEdition(u"网络加载失败", u"网络错误，请检查网络设置");
+  service().Inject("", Fault::HangUp());
+  Launch();
+  ASSERT_TRUE(test::WaitForText(error));
+  Screenshot("offline");
+
+  service().ClearFaults();
+  service().Inject("/client/navigator", Fault::Refuse(), 1);
+  test::Click("retry_btn");
+  ASSERT_TRUE(WaitForRequest("/client/navigator"));
+  ASSERT_TRUE(test::WaitForText(error));
+
+  service().Inject("/client/navigator", Fault::Hold(), 1);
+  test::Click("retry_btn");
+  ASSERT_TRUE(WaitForRequest("/client/navigator", 2));
+  EXPECT_EQ(test::TextOf("loading_tip"), "网络加载中");
+  main_frame().Resize({1200, 700});
+  test::Settle();
+  EXPECT_EQ(test::FindWindow(EditionName("ChannelLoadingPageFrame"))->GetRect(),
+            main_frame().GetRect().Deflated({144, 64, 0, 0}));
+  service().Release();
+  EXPECT_TRUE(test::WaitFor([&] { return CurrentChannel() == demo::kHomeChannel; }));
+}
+
+using MainWindowTest = test::ClientTest;
+
+TEST_F(MainWindowTest, TheBarWorksTheWindow) {
+  Start();
+  test::Click("max_btn");
+  EXPECT_TRUE(test::WaitFor([&] { return main_frame().IsMaximized() && !test::Find("max_btn"); }));
+  test::Click("restore_btn");
+  EXPECT_TRUE(test::WaitFor([&] { return !main_frame().IsMaximized() && test::Find("max_btn"); }));
+  test::Click("main_search_edit");
+  EXPECT_EQ(WaitForUsageEvent("UM_Event_SearchClick")["UM_Key_SourceChannel"],
+            main_frame().pages().GetCurrentPageName());
+
+  int restored = 0;
+  const nbase::WeakCallbackFlag scope;
+  CEventHub::GetInstance().Subscribe(AppEvent::kMainRestored, scope.ToWeakCallback([&] { ++restored; }));
+  test::Click("main_minbtn");
+  EXPECT_TRUE(test::WaitFor([&] { return main_frame().IsMinimized(); }));
+  main_frame().ShowAndActivate();
+  EXPECT_TRUE(test::WaitFor([&] { return !main_frame().IsMinimized(); }));
+  test::Click("main_close_btn");
+  EXPECT_FALSE(main_frame().IsVisible());
+  main_frame().ShowAndActivate();
+  EXPECT_TRUE(main_frame().IsVisible());
+  EXPECT_EQ(restored, 1);
+}
+
+TEST_F(MainWindowTest, ExitsFromUnderADialog) {
+  Start();
+  test::When([] { return test::Find("msg_box_btn_ok"); }, [&] { main_frame().Exit(); });
+  EXPECT_FALSE(CMessageBoxWindow::Confirm(main_window(), u"确定全部删除吗"));
+  EXPECT_TRUE(WaitForExit());
+}
+
+TEST_F(MainWindowTest, TheHistoryInterfaceFollowsTheStore) {
+  const auto watched = [] {
+    std::string episode = "none";
+    int position = 0;
+    CInterfaceComponent::GetHistoryInterface()->GetDramaHistory(7, episode, position);
+    return episode + "@" + std::to_string(position);
+  };
+  Start();
+  EXPECT_EQ(watched(), "none@0");
+  local_data::AddHistory({.seasonId = "7", .episodeId = "71", .totalLen = 900, .seekToPosition = 500});
+  Restart();
+  EXPECT_EQ(watched(), "71@500");
+  CEventHub::GetInstance().Notify(AppEvent::kHistoryCleared);
+  EXPECT_EQ(watched(), "none@0");
+}
+
+}  // namespace

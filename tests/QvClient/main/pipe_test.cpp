@@ -1,0 +1,60 @@
+#include <future>
+
+#include "QvClient/frame/main/main_frame.h"
+#include "QvClient/pipe/pipe_server.h"
+#include "QvClient/pipe/single_instance.h"
+#include "tests/support/client/client_test.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string ReplyOf(os::LocalSocket& socket) {
+  return socket.Receive(100, test::kPatience).value_or("<none>");
+}
+
+std::string Ask(const std::string& request) {
+  auto socket = os::LocalSocket::Connect(GetPipePath());
+  return socket && socket->Send(request) ? ReplyOf(*socket) : "<refused>";
+}
+
+TEST(PipeServerTest, KeepsAnEarlyRequestAndRefusesClientsOnceStopped) {
+  const CInstanceLock lock;
+  EXPECT_FALSE(lock.IsAnotherInstanceRunning());
+  EXPECT_TRUE(CInstanceLock().IsAnotherInstanceRunning());
+
+  CPipeServer server(GetPipePath());
+  auto early = os::LocalSocket::Connect(GetPipePath());
+  ASSERT_TRUE(early && early->Send("{}"));
+  auto serving = std::async(std::launch::async, [&] { return server.Init(); });
+  EXPECT_EQ(ReplyOf(*early), "ERROR\0"s) << "There is no main window.";
+  server.Stop();
+  EXPECT_TRUE(serving.get());
+  EXPECT_EQ(Ask("{}"), "<refused>");
+}
+
+TEST(PipeServerTest, AStalledInstanceDoesNotHangALaunch) {
+  const CInstanceLock lock;
+  const CPipeServer never_serving(GetPipePath());
+  EXPECT_TRUE(ForwardToRunningInstance("{}"));
+}
+
+using PipeTest = test::ClientTest;
+
+TEST_F(PipeTest, AnswersOneRequestOfLimitedSizeOnEachConnection) {
+  Start();
+  const auto silent = os::LocalSocket::Connect(GetPipePath());
+  os::LocalSocket::Connect(GetPipePath());  // Hangs up at once.
+  EXPECT_EQ(Ask(std::string(4096, ' ')), "OK\0"s);
+  EXPECT_EQ(Ask(std::string(4097, ' ')), "<none>");
+
+  main_frame().Hide();
+  auto socket = os::LocalSocket::Connect(GetPipePath());
+  ASSERT_TRUE(socket->Send("{\"cmd\":\"open\"}\0rubbish"s));
+  EXPECT_EQ(ReplyOf(*socket), "OK\0"s);
+  socket->Send("{}");
+  EXPECT_EQ(ReplyOf(*socket), "<none>");
+  EXPECT_TRUE(test::WaitFor([&] { return main_frame().IsVisible(); }));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The real programs, each with an empty home, on an X server of the test's own.
+
+#include <gmock/gmock.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "tests/support/main/environment.h"
+#include "tests/support/program/program.h"
+#include "tests/support/service/service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using local_service::Fault;
+using test::Display;
+using test::Program;
+using testing::HasSubstr;
+
+struct Edition {
+  std::string program;
+  std::string title;
+
+  os::Command Command(std::vector<std::string> switches = {}) const {
+    return {test::BinFolder() / program, std::move(switches)};
+  }
+
+  std::string Log() const {
+    for (const auto& file : fs::recursive_directory_iterator(test::Home() / "data" / program)) {
+      if (file.path().filename() == program + "-INFO.log") return test::ReadFile(file);
+    }
+    return {};
+  }
+};
+
+const Edition kA{"QvClient", "Quorra"};
+const Edition kB{"JzClient", "Zimbari"};
+
+class ProgramTest : public testing::Test {
+ protected:
+  bool WaitForRequest(std::string_view text) {
+    return test::WaitFor([&] { return !service_.Requests(text).empty(); });
+  }
+
+  test::Service service_{{.banner_videos = false}};
+  Display display_;
+};
+
+class EditionProgramTest : public ProgramTest, public testing::WithParamInterface<Edition> {};
+INSTANTIATE_TEST_SUITE_P(Edition, EditionProgramTest, testing::Values(kA, kB),
+                         [](const auto& test) { return test.param.program; });
+
+TEST_P(EditionProgramTest, OneInstanceServesEveryLaunchAndEndsCleanly) {
+  const Edition& edition = GetParam();
+  Program client(edition.Command());
+  const std::string window = Display::WaitForWindow(edition.title);
+  ASSERT_NE(window, "");
+  EXPECT_TRUE(WaitForRequest("/top/home"));
+
+  test::OutputOf({"xdotool", {"windowminimize", window}});
+  ASSERT_TRUE(test::WaitFor([&] { return Display::FindWindow(edition.title).empty(); }));
+  EXPECT_EQ(Program(edition.Command()).Wait(), 0);
+  EXPECT_EQ(Display::WaitForWindow(edition.title), window);
+
+  const std::string video = test::Home() / "我的 剧集 --mode=x.mp4";
+  EXPECT_EQ(Program(edition.Command({"--mode=fsopen", "--file=" + video})).Wait(), 0);
+  EXPECT_TRUE(test::WaitFor(
+      [&] { return edition.Log().find("ipc message play:" + video + "\n") != std::string::npos; }));
+
+  client.Signal(SIGTERM);
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_TRUE(test::WaitFor([&] { return !client.IsAnyProcessLeft(); }));
+}
+
+TEST_F(ProgramTest, TheEditionsRunSideBySideAndAKilledOneStartsAgain) {
+  Program a(kA.Command());
+  Program b(kB.Command());
+  ASSERT_NE(Display::WaitForWindow(kA.title), "");
+  ASSERT_NE(Display::WaitForWindow(kB.title), "");
+
+  a.Signal(SIGKILL);
+  a.Wait();
+  ASSERT_TRUE(test::WaitFor([] { return Display::FindWindow(kA.title).empty(); }));
+  Program again(kA.Command());
+  const std::string window = Display::WaitForWindow(kA.title);
+  ASSERT_NE(window, "");
+
+  // This desktop has no tray.
+  test::OutputOf({"xdotool", {"windowactivate", "--sync", window, "key", "alt+F4"}});
+  EXPECT_EQ(again.Wait(), 0);
+  b.Signal(SIGINT);
+  EXPECT_EQ(b.Wait(), 0);
+}
+
+TEST_F(ProgramTest, ASilentServiceDoesNotHoldUpTheExit) {
+  service_.Inject("", Fault::Hold());
+  Program client(kB.Command());
+  ASSERT_TRUE(WaitForRequest("/ip/change"));
+  client.Signal(SIGTERM);
+  EXPECT_EQ(client.Wait(), 0);
+}
+
+TEST_F(ProgramTest, ABrowserHelperTouchesNothing) {
+  EXPECT_EQ(Program(kB.Command({"--type=renderer"})).Wait(), 0);
+  EXPECT_FALSE(exists(test::Home() / "data" / kB.program));
+}
+
+TEST_F(ProgramTest, ReportsTheChannelThatTheInstallerLeftBesideIt) {
+  const fs::path folder = test::Home() / "installed";
+  test::WriteFile(folder / "channels.csv", "旧名,sc19\n,sc19\n应用商店,sc19\n别家,sc20\n残行\n");
+  test::WriteFile(folder / "registry.json",
+                  R"({"SOFTWARE\\JzClient\\JzClient":{"ChannelID":"sc19","InstCmd":"setup_77.exe"}})");
+  fs::copy(test::BinFolder() / kB.program, folder);
+  fs::create_directory_symlink(test::BinFolder() / "resources", folder / "resources");
+
+  Program client({"env", {"LD_LIBRARY_PATH=" + test::BinFolder().string(), folder / kB.program}});
+  ASSERT_TRUE(test::WaitFor([&] { return !service_.UsageEvents().empty(); }));
+  EXPECT_THAT(service_.UsageEvents().front(),
+              HasSubstr(R"("arg2":"77","channel":"应用商店","clientType":"win_jz_sc19")"));
+}
+
+pid_t FindThread(pid_t process, const std::string& name) {
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(process) + "/task")) {
+    if (test::ReadFile(task.path() / "comm") == name + "\n") return std::stoi(task.path().filename());
+  }
+  return -1;
+}
+
+class CrashTest : public ProgramTest, public testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(On, CrashTest, testing::Bool(),
+                         [](const auto& test) { return test.param ? "Worker" : "UiThread"; });
+
+TEST_P(CrashTest, TheDumpAndTheLogsReachTheService) {
+  const bool on_worker = GetParam();
+  const Edition& edition = on_worker ? kA : kB;
+  Program client(edition.Command());
+  ASSERT_TRUE(WaitForRequest("/top/home"));
+  const pid_t thread = on_worker ? FindThread(client.pid(), "QvClient_NET") : client.pid();
+  ASSERT_EQ(tgkill(client.pid(), thread, SIGSEGV), 0);
+  EXPECT_EQ(client.Wait(), -SIGSEGV);
+
+  ASSERT_TRUE(test::WaitFor([&] { return !service_.Uploads().empty(); }));
+  EXPECT_EQ(service_.Requests("/qiniu/temporary/token").at(0).Param("type"),
+            on_worker ? "pc_zelk_crash" : "pc_jz_crash");
+  const std::string archive = service_.Uploads().front();
+  EXPECT_THAT(test::OutputOf({"7z", {"e", "-so", "-r", archive, "*.DMP"}}),
+              HasSubstr("signal: SIGSEGV"));
+  EXPECT_THAT(test::OutputOf({"7z", {"e", "-so", "-r", archive, "*-INFO.log"}}),
+              HasSubstr(edition.program + " 1.0.0.0 start."));
+}
+
+}  // namespace
