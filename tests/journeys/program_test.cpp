@@ -108,8 +108,9 @@ TEST_F(ProgramTest, ABrowserHelperTouchesNothing) {
 TEST_F(ProgramTest, ReportsTheChannelThatTheInstallerLeftBesideIt) {
   const fs::path folder = test::Home() / "installed";
   test::WriteFile(folder / "channels.csv", "旧名,sc19\n,sc19\n应用商店,sc19\n别家,sc20\n残行\n");
-  test::WriteFile(folder / "registry.json",
-                  R"({"SOFTWARE\\JzClient\\JzClient":{"ChannelID":"sc19","InstCmd":"setup_77.exe"}})");
+  test::WriteFile(
+      folder / "registry.json",
+      R"({"SOFTWARE\\JzClient\\JzClient":{"ChannelID":"sc19","InstCmd":"setup_77.exe"}})");
   fs::copy(test::BinFolder() / kB.program, folder);
   fs::create_directory_symlink(test::BinFolder() / "resources", folder / "resources");
 
@@ -121,7 +122,8 @@ TEST_F(ProgramTest, ReportsTheChannelThatTheInstallerLeftBesideIt) {
 
 pid_t FindThread(pid_t process, const std::string& name) {
   for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(process) + "/task")) {
-    if (test::ReadFile(task.path() / "comm") == name + "\n") return std::stoi(task.path().filename());
+    if (test::ReadFile(task.path() / "comm") == name + "\n")
+      return std::stoi(task.path().filename());
   }
   return -1;
 }

@@ -45,7 +45,8 @@ TEST_F(AnalyticsTest, EveryEventSaysWhoSentIt) {
   EXPECT_THAT(BuildUninstallPingbackTemplate(), HasSubstr(R"("UM_Key_SeasonID":"-1")"));
 
   SignIn(local_service::demo::kVipPhone);
-  ExpectEvent("UM_Event_LoginSuc", {{"UM_Key_UserType", "付费用户"}, {"UM_Key_LoginType", "手机号"}});
+  ExpectEvent("UM_Event_LoginSuc",
+              {{"UM_Key_UserType", "付费用户"}, {"UM_Key_LoginType", "手机号"}});
   EXPECT_NE(WaitForUsageEvent("UM_Event_LoginSuc")["UM_Key_UserID"], "");
   EXPECT_THAT(Log(), testing::Not(HasSubstr(GetLoginToken())));
 }
@@ -74,7 +75,8 @@ TEST_F(AnalyticsTest, ContentAndSearchEventsCarryTheirKeys) {
                                      {"UM_Key_SearchPortal", "首页"},
                                      {"UM_key_SearchRecommend", "无"}});
   ReportErrorPingback("CODE", "错&");
-  ExpectEvent("UM_Event_Errors", {{"UM_Key_ErrorsType", "CODE"}, {"UM_Key_Errors", "%E9%94%99%26"}});
+  ExpectEvent("UM_Event_Errors",
+              {{"UM_Key_ErrorsType", "CODE"}, {"UM_Key_Errors", "%E9%94%99%26"}});
 }
 
 TEST_F(AnalyticsTest, PlayEventsDescribeTheEpisode) {
@@ -99,8 +101,9 @@ TEST_F(AnalyticsTest, PlayEventsDescribeTheEpisode) {
   ReportVideoPlayComplete(detail, episode, 5000, 0);
   ExpectEvent("UM_Event_VideoPlay", {{"UM_Key_Rate", "100%"}, {"UM_Key_PlayDuration", "0"}});
   ReportVideoPlayProcess(PlayStage::kTrial4K, detail, episode, true);
-  ExpectEvent("UM_Event_VideoPlayProcess",
-              {{"UM_Key_Stage", "20"}, {"UM_Key_TrialType", "4K试看"}, {"UM_Key_PlayType", "在线重试"}});
+  ExpectEvent(
+      "UM_Event_VideoPlayProcess",
+      {{"UM_Key_Stage", "20"}, {"UM_Key_TrialType", "4K试看"}, {"UM_Key_PlayType", "在线重试"}});
 
   episode = {.quality = "HD", .source_channel = "即将上线"};
   ReportVideoPlay(detail, episode, 0, 10, 0);

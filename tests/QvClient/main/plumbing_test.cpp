@@ -110,9 +110,12 @@ TEST(LaunchCommandTest, BecomesTheMessageForTheRunningInstance) {
 }
 
 TEST(LaunchCommandTest, FindsTheSubChannelInTheInstallersName) {
-  const std::pair<WString, std::string> cases[] = {
-      {u" \"/my_files/pkg_77.exe\" /S ", "77"}, {u"\"/pkg_12345\"", "12345"}, {u"pkg_.exe", ""},
-      {u"pkg_.exe /S", ""}, {u"pkg.exe", ""}, {u"", ""}};
+  const std::pair<WString, std::string> cases[] = {{u" \"/my_files/pkg_77.exe\" /S ", "77"},
+                                                   {u"\"/pkg_12345\"", "12345"},
+                                                   {u"pkg_.exe", ""},
+                                                   {u"pkg_.exe /S", ""},
+                                                   {u"pkg.exe", ""},
+                                                   {u"", ""}};
   for (const auto& [line, id] : cases) EXPECT_EQ(ParseSubChannelId(line), id);
 }
 

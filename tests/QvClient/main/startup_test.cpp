@@ -15,7 +15,9 @@ using testing::HasSubstr;
 using testing::Not;
 using utility::fs::FileSystem;
 
-auto& Environment() { return CQvClientEnvManager::GetInstance(); }
+auto& Environment() {
+  return CQvClientEnvManager::GetInstance();
+}
 
 using StartupTest = test::EditionsTest;
 FOR_BOTH_EDITIONS(StartupTest);
@@ -33,7 +35,8 @@ TEST_P(StartupTest, AFirstStartSetsUpWhatLaterOnesFind) {
   const fs::path chosen = test::Home() / "downloads/";
   fs::create_directory(chosen);
   Environment().ChangeSettings([&](auto& all) { all.app.video_cache_dir = chosen.u16string(); });
-  const fs::path leftover = FileSystem::get_album_cache_dir() + ByEdition(u"a.qvclient.tmp", u"a.jzclient.tmp");
+  const fs::path leftover =
+      FileSystem::get_album_cache_dir() + ByEdition(u"a.qvclient.tmp", u"a.jzclient.tmp");
   const fs::path poster = FileSystem::get_album_cache_dir() + u"b.jpg";
   test::WriteFile(leftover, "half");
   test::WriteFile(poster, "whole");
@@ -63,9 +66,10 @@ TEST_F(ServicesTest, DamagedSettingsAndAnUnwritableRegistryDoNotStopTheStart) {
 
 TEST_F(ServicesTest, TakesOverTheServicesClockAndConfiguration) {
   constexpr std::chrono::hours kAhead{48};
-  service().SetScenario({.banner_videos = false,
-                         .global_config = {{"popup_frequency", "9"}, {"ENABLE_CDN_PLAY_ON_BLOCK", "0"}},
-                         .clock_offset = kAhead});
+  service().SetScenario(
+      {.banner_videos = false,
+       .global_config = {{"popup_frequency", "9"}, {"ENABLE_CDN_PLAY_ON_BLOCK", "0"}},
+       .clock_offset = kAhead});
   Start();
   const std::int64_t local = utility::time::GetCurrentTimestampInMS();
   EXPECT_NEAR(Environment().GetServerNow() - local, nbase::Milliseconds(kAhead).count(), 60'000);

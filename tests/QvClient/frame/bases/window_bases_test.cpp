@@ -63,7 +63,8 @@ TEST_F(WindowBasesTest, OnlyTheDialogsOwnAnswerIsConsentAndTheParentAlwaysComesB
                    EXPECT_FALSE(parent_->IsEnabled());
                    end(dialog);
                  });
-      EXPECT_EQ(by_handle ? dialog->RunModal(parent_->GetHWND()) : dialog->RunModal(parent_), result);
+      EXPECT_EQ(by_handle ? dialog->RunModal(parent_->GetHWND()) : dialog->RunModal(parent_),
+                result);
       ui::DestroyWindow(handle);
       test::Settle();
       EXPECT_TRUE(parent_->IsEnabled());

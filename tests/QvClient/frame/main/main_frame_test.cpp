@@ -80,7 +80,8 @@ TEST_F(MainWindowTest, TheBarWorksTheWindow) {
 
   int restored = 0;
   const nbase::WeakCallbackFlag scope;
-  CEventHub::GetInstance().Subscribe(AppEvent::kMainRestored, scope.ToWeakCallback([&] { ++restored; }));
+  CEventHub::GetInstance().Subscribe(AppEvent::kMainRestored,
+                                     scope.ToWeakCallback([&] { ++restored; }));
   test::Click("main_minbtn");
   EXPECT_TRUE(test::WaitFor([&] { return main_frame().IsMinimized(); }));
   main_frame().ShowAndActivate();
@@ -108,7 +109,8 @@ TEST_F(MainWindowTest, TheHistoryInterfaceFollowsTheStore) {
   };
   Start();
   EXPECT_EQ(watched(), "none@0");
-  local_data::AddHistory({.seasonId = "7", .episodeId = "71", .totalLen = 900, .seekToPosition = 500});
+  local_data::AddHistory(
+      {.seasonId = "7", .episodeId = "71", .totalLen = 900, .seekToPosition = 500});
   Restart();
   EXPECT_EQ(watched(), "71@500");
   CEventHub::GetInstance().Notify(AppEvent::kHistoryCleared);
