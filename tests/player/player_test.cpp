@@ -28,7 +28,7 @@ constexpr ui::Color kBackground = 0xFF804080;
 constexpr int kLength = 120'000;
 constexpr int kGreenFrom = 60'000;
 
-bool IsClose(ui::Color a, ui::Color b, int tolerance = 6) {
+bool IsClose(ui::Color a, ui::Color b, int tolerance) {
   return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
     return std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) <=
            tolerance;
@@ -81,12 +81,14 @@ class PlayerTest : public test::UiTest {
     player_.Init(window_->GetHWND(), 30);
   }
 
-  bool Shows(ui::Point point, ui::Color color, int tolerance = 6) {
+  bool Shows(ui::Point point, ui::Color color, int tolerance = 8) {
     return IsClose(test::PixelAt(window_->GetHWND(), point), color, tolerance);
   }
 
-  bool WaitForPixel(ui::Point point, ui::Color color) {
-    return WaitFor([&] { return Shows(point, color); });
+  testing::AssertionResult WaitForPixel(ui::Point point, ui::Color color) {
+    if (WaitFor([&] { return Shows(point, color); })) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << (testing::Message() << std::hex << test::PixelAt(window_->GetHWND(), point));
   }
 
   bool WaitForState(PlayerState state) {

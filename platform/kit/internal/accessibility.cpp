@@ -163,7 +163,8 @@ QAccessibleInterface* AccessibleWindow::InterfaceOf(Control* control) const {
 }
 
 QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
-  auto* widget = dynamic_cast<WindowWidget*>(object);
+  // The browser's own objects have no type information for the cast to read.
+  auto* widget = object->isWidgetType() ? dynamic_cast<WindowWidget*>(object) : nullptr;
   return widget ? new AccessibleWindow(widget) : nullptr;
 }
 
