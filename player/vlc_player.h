@@ -49,6 +49,9 @@ class VLCPlayer final : public IPlayer {
   bool AddSubTitle(const std::string& location, bool select) override;
   std::vector<Subtitle> GetSubtitleList() const override;
 
+  // Like Play, but begins at `start` without a glimpse or a sound of what comes before it.
+  bool PlayFrom(const std::string& url, std::int32_t start);
+
   // Holds for later plays too, also when it answers false before the first: muting ahead of Play
   // keeps the first moments silent.
   bool SetMute(bool mute);

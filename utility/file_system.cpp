@@ -133,11 +133,16 @@ bool FileSystem::IsPathOfDisk(const WString& path) {
 
 WString FileSystem::generate_file_name(std::string_view url) {
   if (url.empty()) return {};
-  std::string name = encrypt::md5::GetMD5(url);
+  return s2ws(encrypt::md5::GetMD5(url) + get_url_extension(url));
+}
+
+std::string FileSystem::get_url_extension(std::string_view url) {
+  constexpr char kLettersAndDigits[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   const std::string_view path = url.substr(0, url.find_first_of("?#"));
-  const std::size_t dot = path.rfind('.');
-  if (dot != std::string_view::npos && path.rfind('/') < dot) name += path.substr(dot);
-  return s2ws(name);
+  const std::size_t dot = path.find_last_not_of(kLettersAndDigits);
+  if (dot == std::string_view::npos || path[dot] != '.' || path.rfind('/') > dot) return {};
+  return std::string(path.substr(dot));
 }
 
 bool FileSystem::is_webp_file(const std::string& path) {

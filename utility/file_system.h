@@ -82,6 +82,8 @@ class FileSystem {
 
   // The cache name of a URL: its MD5 and its extension.
   static WString generate_file_name(std::string_view url);
+  // With its dot; empty unless it is made of letters and digits.
+  static std::string get_url_extension(std::string_view url);
 
   // Writes a desktop entry; the desktop heeds it only under a name that ends in ".desktop".
   // `arguments` and `icon` may be null. Answers 0 or kLinkFailed.

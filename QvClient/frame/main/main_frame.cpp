@@ -18,6 +18,7 @@
 #include "QvClient/frame/window_messages.h"
 #include "QvClient/installer/uninstall_follow_up.h"
 #include "QvClient/main/analytics/analytics.h"
+#include "QvClient/frame/player/player_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/pipe/pipe_server.h"
@@ -87,10 +88,11 @@ void CMainFrame::InitWindow() {
   CreatePlayerWindow();
 }
 
-// The player window raises this event once its engine runs. There is no such window yet.
+// It starts hidden and lasts until the client ends.
 void CMainFrame::CreatePlayerWindow() {
-  ThreadManager::PostTask(kThreadUi,
-                          [] { CEventHub::GetInstance().Notify(AppEvent::kPlayerKernelInited); });
+  const auto* player =
+      Create(std::make_unique<CPlayerWindow>(), {.title = WString(GetEdition().display_name)});
+  if (!player) Quit();
 }
 
 void CMainFrame::OnPlayerKernelInitializedEvent() {

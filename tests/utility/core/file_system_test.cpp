@@ -125,6 +125,7 @@ TEST(CacheNames, TakeThePathsExtensionButNoQuery) {
       {"http://h.test/a.jpg?x=1.5/2", ".jpg"},
       {"http://h.test/a.b.png#c", ".png"},
       {"http://h.test/a", ""},
+      {"http://h.test/a.x\\..\\y", ""},
       {"a.jpg", ""},
   };
   for (const auto& [url, extension] : cases) {

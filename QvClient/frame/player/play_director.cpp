@@ -1,0 +1,293 @@
+#include "QvClient/frame/player/play_director.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/frame/player/failure_probe.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/history_interface.h"
+#include "platform/base/thread.h"
+#include "player/player_messages.h"
+#include "utility/net/network.h"
+#include "utility/uuid.h"
+
+using nbase::ThreadManager;
+using utility::uuid::GenerateGUID;
+using Upload = CWatchRecorder::Upload;
+
+namespace {
+
+constexpr nbase::Milliseconds kErrorDelay{20};
+
+}  // namespace
+
+CPlayDirector::CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage)
+    : session_(session),
+      engine_(engine),
+      stage_(stage),
+      playback_(session, engine, stage, *this),
+      pipeline_(session, engine, stage, playback_) {
+  auto& hub = CEventHub::GetInstance();
+  hub.Subscribe(AppEvent::kLoginSucceed, nbase::Bind(&CPlayDirector::OnLoginSucceed, this));
+  hub.Subscribe(AppEvent::kLogout, nbase::Bind(&CPlayDirector::OnLogout, this));
+}
+
+void CPlayDirector::Stop() {
+  pipeline_.CancelRequests();
+  session_.ReportPreviousPlay();
+  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  session_.ReportPreviousPlay();
+  playback_.DropStream(Upload::kNow);
+  local_data::SaveHistory(false);
+  CQvClientEnvManager::GetInstance().ChangeSettings(
+      [volume = engine_.GetVolume()](auto& settings) { settings.player.volume = volume; });
+  session_.state = PlayState::kStopped;
+  session_.ClearEpisode();
+  stage_.Clear();
+}
+
+void CPlayDirector::OnPlayerStateChanged(int state) {
+  constexpr char kLog[] = "CPlayerWindow::OnPlayerStateChanged ";
+  switch (state) {
+    case player::PlayerState_End:
+      if (playback_.OnEndReached()) return DoOnMediaPlayEnd();
+      LOG(ERROR) << kLog << "on PlayerState_End, player does not reach end.";
+      return DoOnMediaPlayErrorSoon();
+    case player::PlayerState_EncounteredError:
+      ThreadManager::PostTask(kThreadPingback,
+                              std::bind_front(&PlayFailureProbe::OnEncounteredError,
+                                              PlayFailureProbe{session_.detail, session_.episode,
+                                                               session_.fault_replays != 0}));
+      return DoOnMediaPlayErrorSoon();
+    case player::PlayerState_SubtitleChanged:
+      return playback_.subtitles().OnTrackAdded();
+    default:
+      LOG(INFO) << kLog << "event type=" << state;
+  }
+}
+
+void CPlayDirector::DoOnMediaPlayEnd() {
+  PlayEpisodeInfo& episode = session_.episode;
+  if (episode.try4k_playing) return LeaveTry4K(session_.length_ms);
+  session_.Publish(PlayState::kEnded);
+  analytics::ReportVideoPlayComplete(session_.detail, episode, session_.length_ms,
+                                     engine_.GetRate());
+  if (!episode.is_online) return;
+  episode.auto_played = !session_.GetNextEpisodeId().empty();
+  InternalPlayNext();
+}
+
+void CPlayDirector::InternalPlayNext() {
+  constexpr char kLog[] = "CPlayerWindow::InternalPlayNext cannot play next, ";
+  if (session_.detail.episodeList.empty()) {
+    LOG(ERROR) << kLog << "episode list empty.";
+    return;
+  }
+  const std::string next = session_.GetNextEpisodeId();
+  if (next.empty()) {
+    session_.state = PlayState::kNoNextEpisode;
+    LOG(ERROR) << kLog << "find no available next episode id.";
+    return;
+  }
+  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.continuous_kind = ContinuousKind::kNextEpisode;
+  ++episode.continuous_count;
+  pipeline_.InternalPlayId({.episode_id = next, .quality = episode.quality});
+}
+
+// An error is often followed by an end. Handling the first drops the stream, and with it the
+// second.
+void CPlayDirector::DoOnMediaPlayErrorSoon() {
+  ThreadManager::PostDelayedTask(
+      kThreadUi, engine_.WhileThisMedia([this] { DoOnMediaPlayError(); }), kErrorDelay);
+}
+
+void CPlayDirector::DoOnMediaPlayError() {
+  constexpr char kLog[] = "CPlayerWindow::DoOnMediaPlayError media play error, ";
+  const bool online = session_.episode.is_online;
+  if (online && utility::network::GetNetworkState() == NET_STATE_DISCONNECTED) {
+    LOG(ERROR) << kLog << "network state none.";
+    return GiveUp(PlayerOverlay::kNetworkError);
+  }
+  if (!online || session_.fault_replays > 0) {
+    LOG(ERROR) << kLog << "tried before.";
+    return GiveUp(PlayerOverlay::kLoadFailed);
+  }
+  LOG(ERROR) << kLog << "trying replay url.";
+  ++session_.fault_replays;
+  session_.Publish(PlayState::kError);
+  TryPlayAfterFault(true);
+}
+
+void CPlayDirector::TryPlayAfterFault(bool fetch_again) {
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.auto_played = true;
+  LOG(INFO) << "CPlayerWindow::TryPlayAfterFault replay :"
+            << (fetch_again ? " force fetch url" : "") << " drama_id=" << episode.drama_id
+            << " episode_id=" << episode.episode_id << " at " << session_.position_ms;
+  // A trailer has only the one address.
+  if (!fetch_again || !episode.is_full_episode) {
+    playback_.ReplayFromOriginUrl(session_.position_ms);
+    return;
+  }
+  episode.play_uuid = GenerateGUID();
+  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
+  request.retry = true;
+  pipeline_.InternalPlayId(request);
+}
+
+void CPlayDirector::GiveUp(PlayerOverlay overlay) {
+  playback_.DropStream();
+  session_.episode.auto_played = false;
+  session_.Publish(PlayState::kError);
+  stage_.overlays().Show(overlay);
+}
+
+bool CPlayDirector::RetryPlay() {
+  const PlayEpisodeInfo& episode = session_.episode;
+  if (!episode.play_url.empty() || !episode.is_online) {
+    return playback_.ReplayFromOriginUrl(session_.position_ms);
+  }
+  const int drama_id = episode.drama_id;
+  if (drama_id < 1) return false;
+  const std::string play_id = GenerateGUID();
+  std::string episode_id = episode.episode_id;
+  if (episode_id.empty()) {
+    pipeline_.Play(drama_id, play_id, DetailMode::kPlay, {}, ContinuousKind::kFirst);
+    return true;
+  }
+  int position_ms = 0;
+  if (const CHistoryInterface* history = CInterfaceComponent::GetHistoryInterface()) {
+    history->GetDramaHistory(drama_id, episode_id, position_ms);
+  }
+  pipeline_.Play(drama_id, play_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
+  pipeline_.PlayEpisodeWithInfo(drama_id, play_id, episode_id, position_ms, {}, {},
+                                ContinuousKind::kFirst);
+  return true;
+}
+
+bool CPlayDirector::ReplayCurrentEpisode() {
+  if (session_.episode.episode_id.empty()) return false;
+  playback_.ReplayFromPlayUrl(std::max(session_.episode.preroll_length_ms, 1));
+  return true;
+}
+
+bool CPlayDirector::SeekToProgress(float fraction) {
+  const int length = session_.GetDisplayLength();
+  if (!engine_.HasMedia() || length < 1) return false;
+  const auto second = static_cast<int>(length / 1000 * std::clamp(fraction, 0.0f, 1.0f));
+  CEventHub::GetInstance().Notify(AppEvent::kPlaySeek, second);
+  if (session_.episode.try4k_playing && second >= CPlayerTrials::GetTry4KSeconds()) {
+    LeaveTry4K(second * 1000);
+    return true;
+  }
+  return playback_.Seek(second * 1000, Upload::kNow);
+}
+
+void CPlayDirector::SeekBySeconds(int seconds) {
+  if (!playback_.Seek(session_.position_ms + seconds * 1000, Upload::kWhenDue)) return;
+  CEventHub::GetInstance().Notify(AppEvent::kPlaySeek, session_.position_ms / 1000);
+}
+
+void CPlayDirector::StartTry4KPlay() {
+  PlayEpisodeInfo& episode = session_.episode;
+  if (!episode.try4k_ready || episode.try4k_url.empty()) return;
+  playback_.DropStream();
+  episode.try4k_playing = true;
+  playback_.InternalPlayUrl(episode.try4k_url, StartPosition::Exactly(session_.position_ms));
+  LOG(INFO) << "CPlayerWindow::StartTry4KPlay player has switched to 4K";
+}
+
+void CPlayDirector::LeaveTry4K(int position_ms) {
+  session_.episode.try4k_ended = true;
+  CPlayPipeline::Request request = pipeline_.Continue(position_ms);
+  if (IsUserVip()) request.quality = session_.episode.try4k_quality;
+  pipeline_.InternalPlayId(request);
+}
+
+bool CPlayDirector::SwitchQuality(const std::string& key, const WString& label) {
+  session_.episode.chosen_quality = key;
+  return SwitchQualityInternal(key, label);
+}
+
+bool CPlayDirector::SwitchQualityInternal(const std::string& key, const WString& label) {
+  PlayEpisodeInfo& episode = session_.episode;
+  if (episode.drama_id < 1 || episode.episode_id.empty() || !episode.is_full_episode) return false;
+  if (!episode.try4k_playing && key == episode.quality) return false;
+  if (episode.try4k_playing) {
+    episode.try4k_ended = true;
+    playback_.trials().RecordTry4KWatch(playback_.recorder().played_seconds());
+  }
+  episode.continuous_kind = ContinuousKind::kQualitySwitch;
+  episode.quality_switching = true;
+  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
+  request.quality = key;
+  pipeline_.InternalPlayId(request);
+  stage_.cover().ShowNotice(u"正在为您切换至" + label);
+  return true;
+}
+
+bool CPlayDirector::SetPendingQuality(const std::string& key, bool needs_vip) {
+  pending_quality_ = key;
+  pending_quality_needs_vip_ = needs_vip;
+  return !key.empty();
+}
+
+WString CPlayDirector::GetQualityLabel(const std::string& key) const {
+  const channel::QualityStruct* quality = session_.FindQuality(key);
+  return quality ? quality->qualityDescription : WString();
+}
+
+void CPlayDirector::SelectSubtitle(SubtitleMode mode, int index) {
+  const SubtitleMode before = std::exchange(session_.episode.subtitle_mode, mode);
+  if (mode == SubtitleMode::kOff) return playback_.subtitles().ShowSubtitle(false);
+  if (mode == SubtitleMode::kAppended && before == mode) return playback_.subtitles().Select(index);
+  // The service has a stream for each of the two modes.
+  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
+  request.default_subtitles = false;
+  request.with_subtitles = mode == SubtitleMode::kAppended;
+  pipeline_.InternalPlayId(request);
+}
+
+void CPlayDirector::OnLoginSucceed() {
+  switch (session_.state) {
+    case PlayState::kPausedForLoginTrial:
+    case PlayState::kPausedForLogin:
+    case PlayState::kPausedForLoginWhilePlaying:
+      if (!IsUserSignedIn()) return;
+      [[fallthrough]];
+    case PlayState::kPausedForVip:
+      playback_.RestartEpisode();
+      return playback_.trials().ShowTry4KTip();
+    case PlayState::kPausedForVipQuality:
+      if (!pending_quality_.empty() && (!pending_quality_needs_vip_ || IsUserVip())) {
+        const std::string key = std::exchange(pending_quality_, {});
+        SwitchQualityInternal(key, GetQualityLabel(key));
+      }
+      return;
+    case PlayState::kPaused:
+      return stage_.cover().HideTip(PlayerTip::kTryWatchLogin);
+    default:
+      return;
+  }
+}
+
+void CPlayDirector::OnLogout() {
+  const bool playing =
+      session_.state == PlayState::kOpening || session_.state == PlayState::kPlaying;
+  if (!playing || !session_.episode.quality_is_vip) return;
+  const auto free = std::find_if(
+      session_.qualities.rbegin(), session_.qualities.rend(),
+      [](const auto& quality) { return !quality.canShowVip && !quality.qualityCode.empty(); });
+  if (free != session_.qualities.rend()) {
+    SwitchQualityInternal(free->qualityCode, free->qualityDescription);
+  }
+}

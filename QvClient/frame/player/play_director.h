@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "QvClient/frame/player/play_pipeline.h"
+
+// Decides what plays next when an episode ends or fails, when the user wants it in another quality
+// or with other subtitles, and when the account changes. It owns the playback and the pipeline that
+// carry that out. UI thread only.
+class CPlayDirector : public virtual nbase::SupportWeakCallback, private CPlayWatchdog::Delegate {
+ public:
+  CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage);
+
+  CPlayback& playback() { return playback_; }
+  CPlayPipeline& pipeline() { return pipeline_; }
+
+  // As in CPlayerInterface.
+  bool ReplayCurrentEpisode();
+  bool RetryPlay();
+  bool SeekToProgress(float fraction);
+  void SeekBySeconds(int seconds);
+  bool SwitchQuality(const std::string& key, const WString& label);
+  bool SetPendingQuality(const std::string& key, bool needs_vip);
+  const std::string& GetPendingQuality() const { return pending_quality_; }
+  void SelectSubtitle(SubtitleMode mode, int index);
+
+  void InternalPlayNext();
+  void StartTry4KPlay();
+  // Ends the play, and stores all that is to outlast it.
+  void Stop();
+
+  // `state` is a player::PlayerState.
+  void OnPlayerStateChanged(int state);
+
+ private:
+  void TryPlayAfterFault(bool fetch_again) override;
+  void GiveUp(PlayerOverlay overlay) override;
+
+  void DoOnMediaPlayEnd();
+  void DoOnMediaPlayErrorSoon();
+  void DoOnMediaPlayError();
+  void LeaveTry4K(int position_ms);
+  bool SwitchQualityInternal(const std::string& key, const WString& label);
+  WString GetQualityLabel(const std::string& key) const;
+  void OnLoginSucceed();
+  void OnLogout();
+
+  PlaySession& session_;
+  CPlayerEngine& engine_;
+  CPlayerStage& stage_;
+  CPlayback playback_;
+  CPlayPipeline pipeline_;
+  std::string pending_quality_;
+  bool pending_quality_needs_vip_ = false;
+};

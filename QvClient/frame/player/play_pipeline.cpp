@@ -1,0 +1,299 @@
+#include "QvClient/frame/player/play_pipeline.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/frame/player/vod_url.h"
+#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/main/interfaces/main_interface.h"
+#include "utility/file_system.h"
+#include "utility/net/network.h"
+
+namespace {
+
+constexpr char kDefaultQuality[] = "HD";
+// The service's value for "list the subtitle files".
+constexpr int kWithSubtitles = 3;
+
+// The values of playRestricted.
+constexpr int kPlayable = 1;
+constexpr int kTrailersOnly = 2;
+
+bool IsOffline() {
+  return utility::network::GetNetworkState() == NET_STATE_DISCONNECTED;
+}
+
+bool IsRefused(const channel::DramaDetailStruct& page) {
+  const int access = page.authorityInfo.playRestricted;
+  return access != kPlayable && (access != kTrailersOnly || page.trailerList.empty());
+}
+
+// A membership may have begun or ended since the user's record was fetched.
+void CheckRights(const std::string& body, bool privilege) {
+  CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  if (login && !body.empty() && privilege != IsUserVip() && !IsOffline()) login->RefreshUserInfo();
+}
+
+}  // namespace
+
+void CPlayPipeline::CancelRequests() {
+  page_request_.Cancel();
+  play_request_.Cancel();
+  awaits_play_data_ = false;
+}
+
+void CPlayPipeline::LeaveCurrentPlay() {
+  session_.state = PlayState::kNone;
+  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  playback_.DropStream();
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.auto_played = false;
+  episode.quality_switching = false;
+  episode.try4k_ended = false;
+  episode.continuous_kind = ContinuousKind::kFirst;
+  episode.continuous_count = 0;
+}
+
+void CPlayPipeline::BeginUserPlay(const std::string& play_id, const PlaySource& source,
+                                  ContinuousKind kind) {
+  LeaveCurrentPlay();
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.is_online = true;
+  episode.play_uuid = play_id;
+  episode.source_page = source.page;
+  episode.source_group = source.group;
+  episode.source_section = source.section;
+  episode.source_channel = source.channel;
+  episode.continuous_kind = kind;
+}
+
+void CPlayPipeline::ClearEpisode() {
+  session_.ClearEpisode();
+  session_.fault_replays = 0;
+  playback_.watchdog().OnEpisodeChanged();
+  stage_.Clear();
+}
+
+void CPlayPipeline::Play(int drama_id, const std::string& play_id, DetailMode mode,
+                         const PlaySource& source, ContinuousKind kind) {
+  CancelRequests();
+  BeginUserPlay(play_id, source, kind);
+  PlayEpisodeInfo& episode = session_.episode;
+  const std::string quality =
+      episode.chosen_quality.empty() ? episode.quality : episode.chosen_quality;
+  ClearEpisode();
+  episode.drama_id = drama_id;
+  episode.play_uuid = play_id;
+  episode.quality = quality;
+  CDataCenter::GetInstance().RequestDramaDetail(
+      GetLoginToken(),
+      {.dramaId = drama_id,
+       .quality = quality,
+       .retry = IsCdnRetryDay(),
+       .tria4k = CPlayerTrials::MayTry4K()},
+      page_request_.ToWeakCallback(
+          std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode)));
+
+  session_.state = PlayState::kPlaying;
+  stage_.sidebar().EnableDownloadButton(false);
+  stage_.sidebar().EnableFavoriteButton(false);
+  stage_.layout().ExitFullScreen();
+  stage_.layout().LeaveSmallWindow();
+  stage_.layout().ShowSidePanel(true);
+  stage_.ShowWaiting();
+}
+
+void CPlayPipeline::PlayEpisodeWithInfo(int drama_id, const std::string& play_id,
+                                        const std::string& episode_id, int position_ms,
+                                        const std::string& quality, const PlaySource& source,
+                                        ContinuousKind kind) {
+  PlayEpisodeInfo& episode = session_.episode;
+  const int played_in_a_row = episode.continuous_count;
+  BeginUserPlay(play_id, source, kind);
+  if (kind == ContinuousKind::kNextEpisode) episode.continuous_count = played_in_a_row + 1;
+  if (kind == ContinuousKind::kQualitySwitch) episode.continuous_count = played_in_a_row;
+  episode.drama_id = drama_id;
+
+  const std::string& asked = quality.empty() ? episode.quality : quality;
+  stage_.ShowPlayerWindow();
+  InternalPlayId({.episode_id = episode_id,
+                  .quality = episode.chosen_quality.empty() ? asked : episode.chosen_quality,
+                  .start = {position_ms}});
+  session_.state = PlayState::kPlaying;
+}
+
+void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,
+                                     const std::string& quality, const std::string& extra) {
+  CancelRequests();
+  LeaveCurrentPlay();
+  session_.ReportPreviousPlay();
+  ClearEpisode();
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.is_online = false;
+  episode.quality = quality;
+  episode.local_extra = extra;
+  stage_.layout().ExitFullScreen();
+  stage_.layout().ShowSidePanel(false);
+  stage_.SetTitle(title.empty() ? path.substr(path.rfind(u'/') + 1) : title);
+
+  if (utility::fs::FileSystem::path_file_exists(path)) {
+    episode.local_url = player::FileUrl(nbase::WideToUtf8(path));
+    return playback_.DoInternalLocalPlay(0);
+  }
+  stage_.cover().SetOnlineFeatures(false);
+  session_.Publish(PlayState::kNoResource);
+  stage_.ShowNoResource();
+  stage_.cover().ShowNotice(u"文件不存在");
+}
+
+void CPlayPipeline::ShowAndPlayUrl(const WString& title, const std::string& url) {
+  CancelRequests();
+  LeaveCurrentPlay();
+  // The drama's page stays, since trailers are chosen from it; nothing of its episode does.
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.episode_id.clear();
+  episode.is_full_episode = false;
+  episode.fee_mode = PlayEpisodeInfo().fee_mode;
+  episode.episode_length_ms = 0;
+  episode.preroll_length_ms = 0;
+  episode.stream_subtitles.clear();
+  episode.ResetTry4K();
+  episode.origin_url = url;
+  session_.fault_replays = 0;
+  stage_.SetTitle(title);
+  playback_.watchdog().OnSeek();
+  playback_.InternalPlayUrl(url, StartPosition::Exactly(0));
+}
+
+CPlayPipeline::Request CPlayPipeline::Continue(int position_ms) const {
+  return {session_.episode.episode_id, session_.episode.quality,
+          StartPosition::Exactly(position_ms)};
+}
+
+void CPlayPipeline::InternalPlayId(Request request) {
+  playback_.DropStream();
+  PlayEpisodeInfo& episode = session_.episode;
+  if (std::exchange(episode.episode_id, request.episode_id) != request.episode_id) {
+    episode.episode_length_ms = 0;
+    session_.fault_replays = 0;
+    playback_.watchdog().OnEpisodeChanged();
+  }
+  episode.ResetTry4K();
+  episode.default_subtitle_request = request.default_subtitles;
+  session_.position_ms = request.start.ms;
+  session_.Publish(PlayState::kRequesting);
+
+  play_request_.Cancel();
+  awaits_play_data_ = true;
+  CDataCenter::GetInstance().RequestDramaPlay(
+      GetLoginToken(),
+      {.dramaId = episode.drama_id,
+       .episodeSid = request.episode_id,
+       .quality = request.quality.empty() ? kDefaultQuality : request.quality,
+       .retry = request.retry || IsCdnRetryDay(),
+       .tria4k = CPlayerTrials::MayTry4K()},
+      request.with_subtitles ? kWithSubtitles : 0,
+      play_request_.ToWeakCallback(
+          std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request)));
+}
+
+void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode, const std::string& body) {
+  LOG_IF(ERROR, body.empty())
+      << "CPlayerWindow::OnDramaDetailDataResponse request drama detail data failed.";
+  if (!stage_.window().IsEnabled()) return;
+  const channel::DramaDetailStruct& page = session_.detail =
+      channel::drama_parser::ParseDetail(body);
+  session_.qualities = page.watchInfo.sortedItems;
+  stage_.SetTitle(nbase::Utf8ToWide(page.dramaInfo.title));
+  CheckRights(body, page.privilege);
+
+  // An episode that was asked for meanwhile has the last word, also on whether it can be played.
+  const bool failed =
+      !awaits_play_data_ && (IsRefused(page) || (mode == DetailMode::kPlay && !StartPageStream()));
+  ShowDramaPage();
+  if (failed) {
+    return ShowNoResource(
+        body, "drama detail failed: play_url=" + page.watchInfo.m3u8.url +
+                  ";play_restricted=" + std::to_string(page.authorityInfo.playRestricted));
+  }
+  if (!awaits_play_data_ && !engine_.HasMedia()) session_.Publish(PlayState::kPaused);
+}
+
+bool CPlayPipeline::StartPageStream() {
+  const channel::DramaDetailStruct& page = session_.detail;
+  const channel::PlayInfoStruct& stream = page.watchInfo.m3u8;
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.default_subtitle_request = true;
+
+  if (page.authorityInfo.playRestricted == kTrailersOnly) {
+    const channel::TrailerStruct& trailer = page.trailerList.front();
+    episode.episode_id = std::to_string(trailer.id);
+    episode.is_full_episode = false;
+    episode.quality = stream.currentQuality;
+    playback_.InternalPlayUrl(trailer.url, StartPosition::Exactly(0));
+    return true;
+  }
+  if (stream.url.empty()) return true;
+  if (!StartStream(stream, page.newSign, {})) return false;
+  if (page.tria4kPlayInfo.episodeSid == episode.episode_id) {
+    playback_.trials().PrepareTry4K(page.tria4kPlayInfo, page.newSign);
+  }
+  return true;
+}
+
+void CPlayPipeline::ShowDramaPage() {
+  stage_.UpdateSidebar();
+  CEventHub::GetInstance().Notify(AppEvent::kPlayDetailLoaded);
+  stage_.sidebar().OnEpisodeChanged(std::to_string(session_.episode.drama_id));
+  stage_.RequestDramaDescription();
+  if (!stage_.layout().IsSidePanelFolded()) stage_.sidebar().OnDramaDetailLoaded();
+}
+
+void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::string& body) {
+  awaits_play_data_ = false;
+  const channel::PlayStruct play = channel::drama_parser::ParsePlay(body);
+  CheckRights(body, play.privilege);
+  if (!play.m3u8.url.empty()) session_.qualities = play.sortedItems;
+
+  const bool follows_trial = session_.episode.try4k_ended;
+  const bool started = StartStream(play.m3u8, play.newSign, request.start);
+  if (started && !follows_trial) playback_.trials().PrepareTry4K(play.tria4kPlayInfo, play.newSign);
+  stage_.UpdateSidebar();
+  if (!started) ShowNoResource(body, "drama play failed: play_url=" + play.m3u8.url);
+}
+
+bool CPlayPipeline::StartStream(const channel::PlayInfoStruct& stream, const std::string& new_sign,
+                                StartPosition start) {
+  const VodPlayUrl url = DecodeVodPlayUrl(stream.url, new_sign, stream.ptype);
+  if (url.play.empty()) return false;
+  PlayEpisodeInfo& episode = session_.episode;
+  if (!stream.episodeSid.empty()) episode.episode_id = stream.episodeSid;
+  episode.is_full_episode = true;
+  episode.quality = stream.currentQuality;
+  episode.origin_url = url.origin;
+  episode.preroll_length_ms = stream.openingLength;
+  playback_.subtitles().SetStreamSubtitles(stream.subtitle);
+  return playback_.InternalPlayUrl(url.play, start);
+}
+
+void CPlayPipeline::ShowNoResource(const std::string& body, const std::string& report) {
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.play_url.clear();
+  episode.origin_url.clear();
+  episode.preroll_length_ms = 0;
+  episode.try4k_ended = false;
+  session_.ReportError(analytics::ErrorStage::kStarting, body.empty() ? "网络错误" : "无权播放",
+                       report);
+  // The service refuses a request that was signed by a wrong clock.
+  if (CMainInterface* main = CInterfaceComponent::GetMainInterface()) main->RequestServerTime();
+  session_.Publish(PlayState::kNoResource);
+  stage_.ShowNoResource();
+
+  if (stage_.layout().IsSmall()) return;
+  if (body.empty() && IsOffline()) return stage_.overlays().Show(PlayerOverlay::kNetworkError);
+  stage_.overlays().ShowNoResourceNotice();
+}

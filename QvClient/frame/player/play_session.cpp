@@ -1,0 +1,91 @@
+#include "QvClient/frame/player/play_session.h"
+
+#include <algorithm>
+
+#include "QvClient/main/event_hub.h"
+
+void PlaySession::Publish(PlayState new_state) {
+  state = new_state;
+  CEventHub::GetInstance().Notify(AppEvent::kPlayState, new_state);
+}
+
+bool PlaySession::IsPaused() const {
+  return state >= PlayState::kPaused && state <= PlayState::kPausedForLoginWhilePlaying;
+}
+
+const channel::EpisodeStruct* PlaySession::FindListedEpisode() const {
+  const auto found =
+      std::ranges::find(detail.episodeList, episode.episode_id, &channel::EpisodeStruct::sid);
+  return found == detail.episodeList.end() ? nullptr : &*found;
+}
+
+std::string PlaySession::GetNextEpisodeId() const {
+  const channel::EpisodeStruct* current = FindListedEpisode();
+  return current && current != &detail.episodeList.back() ? std::next(current)->sid : "";
+}
+
+const channel::QualityStruct* PlaySession::FindQuality(const std::string& code) const {
+  const auto found = std::ranges::find(qualities, code, &channel::QualityStruct::qualityCode);
+  return found == qualities.end() ? nullptr : &*found;
+}
+
+const channel::QualityStruct* PlaySession::SuggestLowerQuality() const {
+  const std::string& current = episode.try4k_playing ? episode.try4k_quality : episode.quality;
+  if (current.empty() || current == "SD") return nullptr;
+  for (const char* code : {"HD", "SD"}) {
+    const channel::QualityStruct* quality = FindQuality(code);
+    if (code != current && quality && quality->canPlay) return quality;
+  }
+  return nullptr;
+}
+
+int PlaySession::GetDisplayLength() const {
+  const bool use_episode = episode.try4k_playing || length_ms < 1;
+  return use_episode && episode.episode_length_ms > 0 ? episode.episode_length_ms : length_ms;
+}
+
+void PlaySession::ArchiveCurrentEpisode(float rate) {
+  if (episode.subtitle_mode != SubtitleMode::kOff) episode.subtitle_mode = SubtitleMode::kAppended;
+  // A request that is overtaken before it has played must not push out the last real play.
+  if (!previous_ && !episode.episode_id.empty()) {
+    previous_ = {detail, episode, length_ms, position_ms, rate};
+  }
+  episode.resumed = false;
+}
+
+void PlaySession::ReportPreviousPlay() {
+  if (!previous_) return;
+  analytics::ReportVideoPlay(previous_->detail, previous_->episode, previous_->length_ms,
+                             previous_->position_ms, previous_->rate);
+  previous_.reset();
+}
+
+void PlaySession::ClearEpisode() {
+  detail = {};
+  qualities.clear();
+  position_ms = 0;
+  episode.drama_id = 0;
+  episode.episode_id.clear();
+  episode.play_uuid.clear();
+  episode.quality.clear();
+  episode.fee_mode = "vip";
+  episode.loaded_subtitles.clear();
+  episode.engine_tracks.clear();
+  episode.stream_subtitles.clear();
+  episode.ResetTry4K();
+  episode.episode_length_ms = 0;
+  episode.preroll_length_ms = 0;
+  episode.try4k_length_ms = 0;
+  episode.play_url.clear();
+  episode.origin_url.clear();
+  episode.local_url.clear();
+}
+
+void PlaySession::ReportStage(analytics::PlayStage stage) const {
+  analytics::ReportVideoPlayProcess(stage, detail, episode, fault_replays != 0);
+}
+
+void PlaySession::ReportError(analytics::ErrorStage stage, const std::string& kind,
+                              const std::string& text) const {
+  analytics::ReportPlayError(stage, detail, episode, kind, text);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QvClient/main/analytics/play_events.h"
+#include "QvClient/main/interfaces/play_episode_info.h"
+
+// What the player is playing and how far it has come: the state that the parts of the player
+// window share. UI thread only.
+class PlaySession {
+ public:
+  // Changes the state and tells the hub.
+  void Publish(PlayState new_state);
+  bool IsPaused() const;
+
+  // Null when the drama's list lacks the current episode.
+  const channel::EpisodeStruct* FindListedEpisode() const;
+  // Empty after the last episode.
+  std::string GetNextEpisodeId() const;
+  // Null when the stream is not offered in that quality.
+  const channel::QualityStruct* FindQuality(const std::string& code) const;
+  // The best playable quality below the current one, for a stream that stalls; or null.
+  const channel::QualityStruct* SuggestLowerQuality() const;
+  // The episode's length, although the stream of a 4K trial is shorter.
+  int GetDisplayLength() const;
+
+  // Keeps the play that is about to be left for ReportPreviousPlay.
+  void ArchiveCurrentEpisode(float rate);
+  // Sends the usage summary of the archived play, once.
+  void ReportPreviousPlay();
+  // Forgets the drama. The chosen quality, the sources and the continuity survive.
+  void ClearEpisode();
+
+  void ReportStage(analytics::PlayStage stage) const;
+  void ReportError(analytics::ErrorStage stage, const std::string& kind,
+                   const std::string& text) const;
+
+  PlayState state = PlayState::kIdle;
+  PlayEpisodeInfo episode;
+  channel::DramaDetailStruct detail;
+  std::vector<channel::QualityStruct> qualities;
+
+  int position_ms = 0;    // As last reported or asked for.
+  int length_ms = 0;      // 0 until the current stream has reported a position.
+  int fault_replays = 0;  // Of this episode, after errors of the engine.
+
+ private:
+  struct LeftPlay {
+    channel::DramaDetailStruct detail;
+    PlayEpisodeInfo episode;
+    int length_ms;
+    int position_ms;
+    float rate;
+  };
+
+  std::optional<LeftPlay> previous_;
+};

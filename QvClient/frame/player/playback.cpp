@@ -1,0 +1,279 @@
+#include "QvClient/frame/player/playback.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "QvClient/data/channel/stream_url.h"
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "platform/kit/desktop/desktop.h"
+#include "utility/uuid.h"
+
+using analytics::PlayStage;
+using Upload = CWatchRecorder::Upload;
+
+namespace {
+
+constexpr int kPlayingFromMs = 100;
+constexpr int kStartReportFromMs = 500;
+// The last position comes a little before the end.
+constexpr int kEndToleranceMs = 2500;
+constexpr nbase::Milliseconds kPlayedSecondsPeriod{1000};
+
+void KeepAwake() {
+  LOG_IF(ERROR, !ui::Desktop::Get().KeepAwake(true))
+      << "CPlayerWindow::Start Failed to set execution state.";
+}
+
+}  // namespace
+
+CPlayback::CPlayback(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage,
+                     CPlayWatchdog::Delegate& recovery)
+    : session_(session),
+      engine_(engine),
+      stage_(stage),
+      watchdog_(session, engine, stage, recovery),
+      recorder_(session),
+      subtitles_(session, engine, stage),
+      trials_(session, stage) {}
+
+bool CPlayback::InternalPlayUrl(const std::string& url, StartPosition start) {
+  if (url.empty()) {
+    LOG(ERROR) << "CPlayerWindow::InternalPlayUrl wrong play params encountered.";
+    return false;
+  }
+  DropStream();
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.is_online = true;
+  episode.play_url = url;
+  if (const auto* listed = session_.FindListedEpisode()) episode.fee_mode = listed->feeMode;
+  const channel::QualityStruct* quality = session_.FindQuality(episode.quality);
+  episode.quality_is_vip = quality && quality->canShowVip;
+
+  DoBeforePlayEpisode();
+  session_.ReportPreviousPlay();
+  session_.ReportStage(PlayStage::kClick);
+  const int start_ms = ChooseStart(start);
+  LOG(INFO) << "CPlayerWindow::InternalPlayUrl start play " << channel::WithoutQueries(url)
+            << " dramd id:" << episode.drama_id << " episode_id:" << episode.episode_id
+            << " quality=" << episode.quality << " start_position=" << start_ms;
+  if (std::exchange(last_drama_id_, episode.drama_id) != episode.drama_id) SetRate(1);
+  InternalPlay(url, start_ms);
+  watchdog_.OnStreamOpened();
+
+  if (std::exchange(episode.try4k_ended, false) && !IsUserVip() && quality) {
+    stage_.cover().ShowNotice(u"体验结束，已切换至" + quality->qualityDescription);
+  }
+  return true;
+}
+
+void CPlayback::DoInternalLocalPlay(int start_ms) {
+  DropStream();
+  DoBeforePlayEpisode();
+  InternalPlay(session_.episode.local_url, start_ms);
+}
+
+void CPlayback::DoBeforePlayEpisode() {
+  PlayEpisodeInfo& episode = session_.episode;
+  if (episode.play_uuid.empty()) episode.play_uuid = utility::uuid::GenerateGUID();
+  stage_.ShowPlayerWindow();
+  stage_.cover().SetOnlineFeatures(episode.is_online);
+  recorder_.OnStreamOpened();
+  trials_.OnStreamOpened();
+}
+
+int CPlayback::ChooseStart(StartPosition start) {
+  if (!start.history_wins) return start.ms;
+  PlayEpisodeInfo& episode = session_.episode;
+  if (const int stored = GetHistorySeekPosition(episode.episode_id); stored > 0) {
+    episode.resumed = true;
+    if (!episode.auto_played && !stage_.layout().IsSmall()) {
+      stage_.cover().ShowTip(PlayerTip::kReplay,
+                             u"您上次播放到 " + FormatPlayTime(stored / 1000, true));
+    }
+    return stored;
+  }
+  return start.ms < 1 && IsUserVip() ? episode.preroll_length_ms : std::max(start.ms, 0);
+}
+
+void CPlayback::InternalPlay(const std::string& url, int start_ms) {
+  opened_at_ = nbase::Clock::now();
+  session_.position_ms = start_ms;
+  engine_.Play(url, start_ms);
+  stage_.cover().EnableControls(true);
+  stage_.EnableSkipButton();
+  stage_.cover().UpdateResolutionText();
+  stage_.ShowProgress();
+  session_.Publish(PlayState::kOpening);
+}
+
+bool CPlayback::ReplayFromPlayUrl(int start_ms) {
+  const PlayEpisodeInfo& episode = session_.episode;
+  if (episode.is_online) {
+    return InternalPlayUrl(std::string(episode.play_url), StartPosition::Exactly(start_ms));
+  }
+  if (!episode.local_url.empty()) DoInternalLocalPlay(start_ms);
+  return !episode.local_url.empty();
+}
+
+bool CPlayback::ReplayFromOriginUrl(int start_ms) {
+  PlayEpisodeInfo& episode = session_.episode;
+  // During a 4K trial the origin is that of the regular stream.
+  if (!episode.origin_url.empty() && !episode.try4k_playing) episode.play_url = episode.origin_url;
+  return ReplayFromPlayUrl(start_ms);
+}
+
+void CPlayback::DropStream(Upload upload) {
+  recorder_.RecordHistory(upload);
+  StopWatching();
+  stage_.window().KillTimer(TIMER_ID_SUBTITLE_ENTRANCE);
+  engine_.Stop();
+  session_.length_ms = 0;
+  is_playing_ = false;
+  start_reported_ = false;
+  ended_ = false;
+}
+
+void CPlayback::StopWatching() {
+  watchdog_.OnStreamOver();
+  stage_.window().KillTimer(TIMER_ID_PLAY_SECONDS);
+  ui::Desktop::Get().KeepAwake(false);
+}
+
+bool CPlayback::Start() {
+  if (!engine_.HasMedia()) return false;
+  if (ended_) return ReplayFromPlayUrl(1);
+  KeepAwake();
+  engine_.Start();
+  recorder_.RecordHistory(Upload::kNow);
+  session_.Publish(PlayState::kPlaying);
+  watchdog_.OnResumed();
+  return true;
+}
+
+void CPlayback::Pause(PlayState reason) {
+  if (!engine_.HasMedia()) return;
+  LOG(INFO) << "CPlayerWindow::Pause EnablePlayFaultCheck FALSE, player state="
+            << static_cast<int>(reason);
+  ui::Desktop::Get().KeepAwake(false);
+  watchdog_.OnPaused();
+  engine_.Pause();
+  recorder_.RecordHistory(Upload::kNow);
+  session_.Publish(reason);
+}
+
+bool CPlayback::RestartEpisode() {
+  if (session_.episode.episode_id.empty()) return false;
+  stage_.ShowPlayerWindow();
+  session_.ReportStage(PlayStage::kClick);
+  return Start();
+}
+
+bool CPlayback::Seek(int position_ms, Upload upload) {
+  if (!engine_.HasMedia()) return false;
+  position_ms = std::max(position_ms, 0);
+  if (session_.length_ms > 0) position_ms = std::min(position_ms, session_.length_ms);
+  if (ended_) return ReplayFromPlayUrl(position_ms);
+  session_.position_ms = position_ms;
+  engine_.SetTime(position_ms);
+  watchdog_.OnSeek();
+  recorder_.OnSeek(upload);
+  stage_.ShowProgress();
+  return true;
+}
+
+void CPlayback::SetRate(float rate) {
+  engine_.SetRate(rate);
+  stage_.cover().UpdateSpeedText();
+  CEventHub::GetInstance().Notify(AppEvent::kPlayRate, static_cast<int>(std::lround(rate * 100)));
+}
+
+void CPlayback::SetVolume(int volume) {
+  engine_.SetVolume(volume);
+  stage_.cover().UpdateVolumeIcon(volume);
+}
+
+void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
+  if (length_ms < 1 || ended_) return;
+  session_.position_ms = position_ms;
+  session_.length_ms = length_ms;
+  stage_.ShowProgress();
+  // Positions go on for a moment after a pause, and must not undo it.
+  if (session_.IsPaused()) return;
+
+  if (position_ms >= kPlayingFromMs && !std::exchange(is_playing_, true)) DoOnMediaPlaying();
+  if (position_ms >= kStartReportFromMs && !std::exchange(start_reported_, true)) {
+    session_.ReportStage(PlayStage::kPlaying);
+  }
+  trials_.OnPositionChanged();
+  if (const auto reason = trials_.CheckTryWatchLimit()) EndTryWatch(*reason);
+  recorder_.OnPositionChanged();
+  watchdog_.OnPositionChanged();
+  CEventHub::GetInstance().Notify(AppEvent::kPlayPosition, length_ms);
+}
+
+void CPlayback::DoOnMediaPlaying() {
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.startup_cost_ms =
+      static_cast<int>((nbase::Clock::now() - opened_at_) / nbase::Milliseconds(1));
+  LOG(INFO) << "CPlayerWindow::DoOnMediaPlaying [PLAY] play episode " << episode.episode_id
+            << " started, player takes " << episode.startup_cost_ms << " ms of " << episode.quality;
+  CQvClientEnvManager::GetInstance().SetPlayerStartCost(episode.startup_cost_ms);
+  episode.auto_played = false;
+  episode.quality_switching = false;
+  (episode.try4k_playing ? episode.try4k_length_ms : episode.episode_length_ms) =
+      session_.length_ms;
+
+  KeepAwake();
+  session_.Publish(PlayState::kPlaying);
+  stage_.cover().SetControlBarVisible(false);
+  stage_.window().SetTimer(TIMER_ID_PLAY_SECONDS, kPlayedSecondsPeriod);
+  subtitles_.OnMediaPlaying();
+  recorder_.OnMediaPlaying();
+  trials_.OnMediaPlaying();
+  watchdog_.OnMediaPlaying();
+  session_.ReportStage(PlayStage::kMediaPlaying);
+}
+
+void CPlayback::EndTryWatch(PlayState reason) {
+  stage_.layout().ExitFullScreen();
+  Pause(reason);
+  stage_.overlays().Show(reason == PlayState::kPausedForVip ? PlayerOverlay::kMemberTryWatchEnd
+                                                            : PlayerOverlay::kLoginTryWatchEnd);
+}
+
+bool CPlayback::OnEndReached() {
+  StopWatching();
+  // A stream that is resumed at its very end reports no position at all.
+  const int length = session_.length_ms > 0 ? session_.length_ms : engine_.GetDuration();
+  if (length < 1 || length - session_.position_ms >= kEndToleranceMs) return false;
+  ended_ = true;
+  session_.position_ms = session_.length_ms = length;
+  stage_.ShowProgress();
+  return true;
+}
+
+void CPlayback::OnTimer(WPARAM id) {
+  stage_.window().KillTimer(id);
+  switch (id) {
+    case TIMER_ID_PLAY_FAULT_CHECK:
+      return watchdog_.CheckForStall();
+    case TIMER_ID_SUBTITLE_ENTRANCE:
+      return subtitles_.OnEntranceTimer();
+    case TIMER_ID_BLACK_SCREEN_CHECK:
+      return watchdog_.CheckVideoOutput();
+    case TIMER_ID_SLOW_START_TIP:
+      return watchdog_.ShowLowerQualityTip();
+    case TIMER_ID_PLAY_SECONDS: {
+      const int before = recorder_.played_seconds();
+      recorder_.CountPlayedSeconds();
+      trials_.OnPlayedSeconds(before, recorder_.played_seconds());
+      // Set anew after counting: an interval a little short of a second would count as none.
+      return stage_.window().SetTimer(id, kPlayedSecondsPeriod);
+    }
+  }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+
+#include "QvClient/frame/player/play_session.h"
+#include "QvClient/frame/player/play_watchdog.h"
+#include "QvClient/frame/player/player_engine.h"
+#include "QvClient/frame/player/player_stage.h"
+#include "QvClient/frame/player/player_subtitles.h"
+#include "QvClient/frame/player/player_trials.h"
+#include "QvClient/frame/player/watch_recorder.h"
+#include "platform/base/message_loop.h"
+
+// Where a stream is to begin.
+struct StartPosition {
+  // Goes on where a stream of the same episode left off.
+  static StartPosition Exactly(int ms) { return {ms, false}; }
+
+  int ms = 0;
+  bool history_wins = true;
+};
+
+// One stream in the engine, from its address to its end: opens, pauses and seeks it, and keeps the
+// watchdog, the history, the subtitles and the trials in step. It asks nothing of the service.
+// UI thread only.
+class CPlayback {
+ public:
+  CPlayback(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage,
+            CPlayWatchdog::Delegate& recovery);
+
+  CPlayWatchdog& watchdog() { return watchdog_; }
+  CWatchRecorder& recorder() { return recorder_; }
+  CPlayerSubtitles& subtitles() { return subtitles_; }
+  CPlayerTrials& trials() { return trials_; }
+
+  // Plays `url` as the session's episode. False, with nothing changed, for an empty one.
+  bool InternalPlayUrl(const std::string& url, StartPosition start);
+  void DoInternalLocalPlay(int start_ms);
+  // The same address again, or the one before acceleration. False when there is none.
+  bool ReplayFromPlayUrl(int start_ms);
+  bool ReplayFromOriginUrl(int start_ms);
+
+  // Records how far the stream has come and stops it. Its late messages are ignored.
+  void DropStream(CWatchRecorder::Upload upload = CWatchRecorder::Upload::kWhenDue);
+
+  // These do nothing without a stream. One that has ended is opened again.
+  bool Start();
+  void Pause(PlayState reason);
+  bool Seek(int position_ms, CWatchRecorder::Upload upload);
+  // Resumes from under an overlay.
+  bool RestartEpisode();
+
+  void SetRate(float rate);
+  void SetVolume(int volume);
+
+  void OnPlayerPositionChanged(int position_ms, int length_ms);
+  // False when the stream broke off before its end.
+  bool OnEndReached();
+  void OnTimer(WPARAM id);
+
+ private:
+  void DoBeforePlayEpisode();
+  int ChooseStart(StartPosition start);
+  void InternalPlay(const std::string& url, int start_ms);
+  void DoOnMediaPlaying();
+  void EndTryWatch(PlayState reason);
+  void StopWatching();
+
+  PlaySession& session_;
+  CPlayerEngine& engine_;
+  CPlayerStage& stage_;
+  CPlayWatchdog watchdog_;
+  CWatchRecorder recorder_;
+  CPlayerSubtitles subtitles_;
+  CPlayerTrials trials_;
+
+  int last_drama_id_ = -1;  // Another drama begins at normal speed.
+  nbase::Clock::time_point opened_at_;
+  bool is_playing_ = false;  // The stream's first position has come.
+  bool start_reported_ = false;
+  bool ended_ = false;
+};

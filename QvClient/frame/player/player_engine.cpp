@@ -1,0 +1,193 @@
+#include "QvClient/frame/player/player_engine.h"
+
+#include <glog/logging.h>
+
+#include <thread>
+
+#include "QvClient/data/channel/stream_url.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/window_messages.h"
+#include "platform/base/thread.h"
+#include "player/vlc_player.h"
+
+using nbase::ThreadManager;
+
+namespace {
+
+constexpr int kPlayableChecks = 20;
+constexpr nbase::Milliseconds kPlayableInterval{50};
+
+double SecondsSince(nbase::Clock::time_point start) {
+  return std::chrono::duration<double>(nbase::Clock::now() - start).count();
+}
+
+}  // namespace
+
+// The engine, and the blocking steps that the player thread takes with it. `wanted` expires when
+// the UI thread has asked for other media since.
+class CPlayerEngine::Kernel {
+ public:
+  void Init(HWND surface, int volume) {
+    const auto start = nbase::Clock::now();
+    surface_ = surface;
+    vlc.Init(surface, volume);
+    LOG(INFO) << "CPlayerWindow::InitPlayerKernel init player kernel elapsed "
+              << SecondsSince(start) << "seconds.";
+  }
+
+  void DoInternalPlay(const std::string& url, int start_ms, const nbase::WeakFlag& wanted) {
+    if (wanted.expired()) return;
+    vlc.PlayFrom(url, start_ms);
+    LOG(INFO) << "CPlayerWindow::DoInternalPlay [PLAY] prepare, PLAYER set player url="
+              << channel::WithoutQueries(url);
+  }
+
+  void StopPlayerKernel() {
+    const auto start = nbase::Clock::now();
+    for (int i = 0; i < kPlayableChecks && IsOpening() && !nbase::IsStopRequested(); ++i) {
+      std::this_thread::sleep_for(kPlayableInterval);
+    }
+    vlc.Stop();
+    LOG(INFO) << "CPlayerWindow::StopPlayerKernel stop player kernel elapsed "
+              << SecondsSince(start) << "seconds.";
+  }
+
+  void ReportDone(Command command) const {
+    ui::PostMessage(surface_, UWM_PLAYER_COMMAND_DONE, command);
+  }
+
+  player::VLCPlayer vlc;
+
+ private:
+  bool IsOpening() const { return !vlc.IsIdle() && !vlc.IsPlayable(); }
+
+  HWND surface_ = nullptr;
+};
+
+CPlayerEngine::CPlayerEngine() : kernel_(std::make_shared<Kernel>()) {}
+
+CPlayerEngine::~CPlayerEngine() {
+  // Releasing libvlc waits for its threads.
+  ThreadManager::PostTask(kThreadPlayer, [kernel = std::move(kernel_)] {});
+}
+
+void CPlayerEngine::Post(std::function<void(Kernel&)> task) const {
+  ThreadManager::PostTask(kThreadPlayer,
+                          [kernel = kernel_, task = std::move(task)] { task(*kernel); });
+}
+
+void CPlayerEngine::Init(HWND surface, int volume) {
+  volume_ = volume;
+  Post([=](Kernel& kernel) { kernel.Init(surface, volume); });
+}
+
+void CPlayerEngine::BeginMediaChange(bool has_media) {
+  media_flag_.Cancel();
+  if (!std::exchange(has_media_, has_media)) return;
+  ++pending_[kChangeMedia];
+  Post([](Kernel& kernel) {
+    kernel.StopPlayerKernel();
+    kernel.ReportDone(kChangeMedia);
+  });
+}
+
+void CPlayerEngine::Play(const std::string& url, int start_ms) {
+  BeginMediaChange(true);
+  // A new audio output first reports a volume of its own.
+  ++pending_[kSetVolume];
+  Post([url, start_ms, wanted = media_flag_.GetWeakFlag(), rate = rate_,
+        volume = volume_](Kernel& kernel) {
+    kernel.DoInternalPlay(url, start_ms, wanted);
+    // The engine drops what it is told while it has no media.
+    if (kernel.vlc.GetRate() != rate) kernel.vlc.SetRate(rate);
+    kernel.vlc.SetVolume(volume);
+    kernel.ReportDone(kSetVolume);
+  });
+}
+
+void CPlayerEngine::Stop() {
+  BeginMediaChange(false);
+}
+
+void CPlayerEngine::StopForGood(std::function<void()> done) {
+  ThreadManager::RequestStop(kThreadPlayer);
+  Stop();
+  Post([done](Kernel&) { ThreadManager::PostTask(kThreadUi, done); });
+}
+
+void CPlayerEngine::Start() {
+  Post([](Kernel& kernel) { kernel.vlc.Start(); });
+}
+
+void CPlayerEngine::Pause() {
+  Post([](Kernel& kernel) { kernel.vlc.Pause(); });
+}
+
+void CPlayerEngine::SetTime(int position_ms) {
+  ++pending_[kSeek];
+  Post([position_ms](Kernel& kernel) {
+    kernel.vlc.SetTime(position_ms);
+    kernel.ReportDone(kSeek);
+  });
+}
+
+void CPlayerEngine::SetRate(float rate) {
+  rate_ = rate;
+  Post([rate](Kernel& kernel) { kernel.vlc.SetRate(rate); });
+}
+
+void CPlayerEngine::SetVolume(int volume) {
+  volume_ = volume;
+  ++pending_[kSetVolume];
+  Post([volume](Kernel& kernel) {
+    kernel.vlc.SetVolume(volume);
+    kernel.ReportDone(kSetVolume);
+  });
+}
+
+void CPlayerEngine::OnVolumeChanged(int volume) {
+  if (volume >= 0 && volume <= 100) volume_ = volume;
+}
+
+// libvlc makes its callers wait only during a stop, and every stop begins on this thread.
+
+bool CPlayerEngine::IsPlaying() const {
+  return IsSettled() && kernel_->vlc.IsPlaying();
+}
+
+bool CPlayerEngine::HasVideoOutput() const {
+  return IsSettled() && kernel_->vlc.HasVideoOutput();
+}
+
+int CPlayerEngine::GetDuration() const {
+  return IsSettled() ? kernel_->vlc.GetDuration() : 0;
+}
+
+ui::Size CPlayerEngine::GetResolution() const {
+  return IsSettled() ? kernel_->vlc.GetResolution() : ui::Size();
+}
+
+std::vector<player::Subtitle> CPlayerEngine::GetSubtitleList() const {
+  if (!IsSettled()) return {};
+  return kernel_->vlc.GetSubtitleList();
+}
+
+int CPlayerEngine::GetSubtitle() const {
+  return IsSettled() ? kernel_->vlc.GetSubtitle() : -1;
+}
+
+void CPlayerEngine::SetSubtitle(int track) {
+  if (IsSettled()) kernel_->vlc.SetSubtitle(track);
+}
+
+void CPlayerEngine::AddSubtitle(const std::string& path, bool select) {
+  Post([path, select, wanted = media_flag_.GetWeakFlag()](Kernel& kernel) {
+    if (!wanted.expired()) kernel.vlc.AddSubTitle(player::FileUrl(path), select);
+  });
+}
+
+bool CPlayerEngine::Accepts(UINT message) const {
+  if (message == WM_PLAYER_TIME_CHANGED && pending_[kSeek] > 0) return false;
+  if (message == WM_PLAYER_VOLUME_CHANGED && pending_[kSetVolume] > 0) return false;
+  return IsSettled();
+}

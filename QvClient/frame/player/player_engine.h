@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/weak_callback.h"
+#include "platform/kit/message.h"
+#include "player/player.h"
+
+// The player window's hold on the media engine. Commands return at once and run in their order on
+// the player thread; queries never wait for it. UI thread only.
+//
+// The engine's messages lag behind the commands, so a position may still be that of the previous
+// episode, or the one before a seek. Each such command therefore sends UWM_PLAYER_COMMAND_DONE down
+// the same path as those messages, and Accepts refuses the ones that arrive ahead of it.
+class CPlayerEngine {
+ public:
+  CPlayerEngine();
+  CPlayerEngine(const CPlayerEngine&) = delete;
+  CPlayerEngine& operator=(const CPlayerEngine&) = delete;
+  ~CPlayerEngine();
+
+  void Init(HWND surface, int volume);
+
+  void Play(const std::string& url, int start_ms);
+  void Stop();
+  // Cuts every wait of the player thread short, stops, and then runs `done` on the UI thread.
+  void StopForGood(std::function<void()> done);
+  // True from Play until Stop.
+  bool HasMedia() const { return has_media_; }
+  // Ties a callback to the current media: the next Play or Stop drops it.
+  template <typename Function>
+  auto WhileThisMedia(Function function) const {
+    return media_flag_.ToWeakCallback(std::move(function));
+  }
+
+  void Start();
+  void Pause();
+  void SetTime(int position_ms);
+
+  // These two hold for later media too.
+  void SetRate(float rate);
+  float GetRate() const { return rate_; }
+  void SetVolume(int volume);
+  int GetVolume() const { return volume_; }
+  void OnVolumeChanged(int volume);
+
+  // Empty answers, and no effect, while the media is being changed.
+  bool IsPlaying() const;
+  bool HasVideoOutput() const;
+  int GetDuration() const;
+  ui::Size GetResolution() const;
+  std::vector<player::Subtitle> GetSubtitleList() const;
+  int GetSubtitle() const;
+  void SetSubtitle(int track);
+  void AddSubtitle(const std::string& path, bool select);
+
+  // Whether an engine message is news of the current state.
+  bool Accepts(UINT message) const;
+  void OnCommandDone(WPARAM command) { --pending_[command]; }
+
+ private:
+  enum Command { kChangeMedia, kSeek, kSetVolume, kCommandCount };
+  class Kernel;
+
+  void Post(std::function<void(Kernel&)> task) const;
+  void BeginMediaChange(bool has_media);
+  bool IsSettled() const { return has_media_ && pending_[kChangeMedia] == 0; }
+
+  std::shared_ptr<Kernel> kernel_;  // Shared with the tasks of the player thread.
+  std::array<int, kCommandCount> pending_{};
+  nbase::WeakCallbackFlag media_flag_;
+  bool has_media_ = false;
+  float rate_ = 1;
+  int volume_ = 0;
+};

@@ -1,0 +1,163 @@
+#include "QvClient/frame/player/player_layout.h"
+
+#include "QvClient/frame/player/anchor_window.h"
+#include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/frame/player/play_session.h"
+#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/ui/catalogue/window_box.h"
+
+namespace {
+
+// In the normal layout the title band and the control bar lie beside the picture, not over it.
+constexpr ui::Insets kNormalVideoMargins{0, 56, 0, 86};
+constexpr ui::Insets kOverlayMargins{0, 56, 0, 0};
+
+constexpr ui::Size kMinSize{1024, 576};
+constexpr ui::Size kMaxSize{9999, 5624};
+constexpr ui::Size kMinSmallSize{356, 200};
+constexpr ui::Size kMaxSmallSize{952, 536};
+
+}  // namespace
+
+ui::Size FitSmallWindow(ui::Size size, ui::Size video) {
+  return video.IsEmpty() ? size : ui::Size{size.height * video.width / video.height, size.height};
+}
+
+CPlayerLayout::CPlayerLayout(const PlayerViews& views, const PlaySession& session)
+    : views_(views), session_(session), normal_rect_(views.window->GetRect()) {
+  views_.window->SetMinSize(kMinSize);
+  ShowSidePanel(true);
+}
+
+void CPlayerLayout::SetLayoutMode(DisplayMode mode) {
+  mode_ = mode;
+  if (IsWindowed()) windowed_mode_ = mode;
+  
+  views_.surface->SetDisplayMode(mode);
+  views_.sidebar->SetDisplayMode(mode);
+  
+  views_.cover->SetDisplayMode(mode);
+ShowSideAreas(mode == DisplayMode::kNormal);
+  RelayoutVideoSurface();
+}
+
+void CPlayerLayout::ShowSideAreas(bool show) {
+  views_.side_bar_client_parent->SetVisible(show);
+  views_.window->UpdateLayout();
+  if (show && views_.window->IsVisible()) {
+    views_.side_bar_client->ShowWindowBox(false);
+  } else {
+    views_.side_bar_client->HideWindowBox(false);
+  }
+}
+
+void CPlayerLayout::RelayoutVideoSurface() {
+  if (overlay_) {
+    views_.player_client->SetHostedWindow(overlay_, kOverlayMargins);
+  } else {
+    const ui::Insets margins = mode_ == DisplayMode::kNormal ? kNormalVideoMargins : ui::Insets();
+    views_.player_client->SetHostedWindow(views_.surface->GetHWND(), margins);
+  }
+}
+
+void CPlayerLayout::HostOverlay(HWND overlay) {
+  if (overlay != overlay_) views_.player_client->HideWindowBox(false);
+  overlay_ = overlay;
+  RelayoutVideoSurface();
+  views_.player_client->ShowWindowBox(false);
+}
+
+void CPlayerLayout::ShowSidePanel(bool show) {
+  if (IsFullScreen()) return views_.cover->ShowFullScreenSidePanel(show);
+  windowed_mode_ = show ? DisplayMode::kNormal : DisplayMode::kFolded;
+  if (!IsSmall()) SetLayoutMode(windowed_mode_);
+}
+
+bool CPlayerLayout::IsSidePanelFolded() const {
+  if (IsFullScreen()) return !views_.cover->IsFullScreenSidePanelVisible();
+  return mode_ != DisplayMode::kNormal;
+}
+
+void CPlayerLayout::EnterFullScreen() {
+  if (IsFullScreen()) return;
+  LeaveSmallWindow();
+  SetLayoutMode(DisplayMode::kFullScreen);
+  views_.window->SetFullScreen(true);
+  views_.cover->UpdateResolutionText();
+  views_.cover->UpdateSpeedText();
+}
+
+void CPlayerLayout::ExitFullScreen() {
+  if (!IsFullScreen()) return;
+  views_.cover->ShowFullScreenSidePanel(false);
+  views_.window->SetFullScreen(false);
+  RestoreWindowedMode();
+  views_.cover->UpdateResolutionText();
+}
+
+void CPlayerLayout::RestoreWindowedMode() {
+  if (views_.window->IsMaximized()) views_.window->Restore();
+  SetLayoutMode(windowed_mode_);
+}
+
+void CPlayerLayout::EnterSmallWindow(ui::Size video) {
+  if (IsSmall()) return;
+  ExitFullScreen();
+  SetLayoutMode(DisplayMode::kSmall);
+
+  ui::Window& window = *views_.window;
+  if (window.IsMaximized()) window.Restore();
+  window.SetMinSize(FitSmallWindow(kMinSmallSize, video));
+  window.SetMaxSize(FitSmallWindow(kMaxSmallSize, video));
+  if (small_rect_.IsEmpty()) {
+    window.SetRect(ui::AlignedRect(normal_rect_, FitSmallWindow(kMinSmallSize, video),
+                                   ui::Align::kCenter, ui::Align::kCenter));
+  } else {
+    window.SetRect(
+        ui::Rect::At(small_rect_.TopLeft(), FitSmallWindow(small_rect_.GetSize(), video)));
+  }
+  SetTopmost(true);
+}
+
+void CPlayerLayout::LeaveSmallWindow() {
+  if (!IsSmall()) return;
+  ui::Window& window = *views_.window;
+  if (window.IsMaximized()) {
+    window.Restore();
+  } else {
+    small_rect_ = window.GetRect();
+  }
+  window.SetMaxSize(kMaxSize);
+  window.SetMinSize(kMinSize);
+  window.SetRect(normal_rect_);
+  SetTopmost(false);
+  RestoreWindowedMode();
+
+  // The cover has brought the danmaku back, whatever is playing.
+  const PlayEpisodeInfo& episode = session_.episode;
+  if (!episode.is_online || !episode.is_full_episode ||
+      session_.detail.authorityInfo.commentRestricted) {
+    views_.cover->ShowDanmu(false);
+  }
+}
+
+void CPlayerLayout::SetTopmost(bool topmost) {
+  views_.window->SetTopmost(topmost);
+  views_.topmost_open_btn->SetVisible(!topmost);
+  views_.topmost_close_btn->SetVisible(topmost);
+  views_.cover->SetTopmostButtons(topmost);
+}
+
+void CPlayerLayout::OnSize(SizeType type) {
+  if (type == SIZE_MINIMIZED) return;
+  views_.max_btn->SetVisible(type != SIZE_MAXIMIZED);
+  views_.restore_btn->SetVisible(type == SIZE_MAXIMIZED);
+  views_.cover->OnPlayerSizeChanged(type);
+}
+
+void CPlayerLayout::OnWindowPosChanged() {
+  const ui::Window& window = *views_.window;
+  if (IsWindowed() && !window.IsMaximized() && !window.IsMinimized()) {
+    normal_rect_ = window.GetRect();
+  }
+}

@@ -1,0 +1,144 @@
+#include "QvClient/frame/player/player_stage.h"
+
+#include <cstdio>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/frame/player/play_session.h"
+#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/main/interface_component.h"
+#include "platform/kit/label.h"
+#include "QvClient/ui/catalogue/poster_cache.h"
+#include "utility/encrypt.h"
+#include "utility/file_system.h"
+
+using utility::fs::FileSystem;
+
+namespace {
+
+constexpr int kHourMs = 3'600'000;
+
+WString StillPath(const std::string& url) {
+  const std::string name = utility::encrypt::md5::GetMD5(url + "FROM_PLAYER_POSTER") +
+                           FileSystem::get_url_extension(url);
+  return FileSystem::get_album_cache_dir() + nbase::Utf8ToWide(name);
+}
+
+}  // namespace
+
+WString FormatPlayTime(int seconds, bool long_form) {
+  char text[32];
+  if (long_form) {
+    std::snprintf(text, sizeof text, "%d:%.2d:%.2d", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%.2d:%.2d", seconds / 60, seconds % 60);
+  }
+  return nbase::Utf8ToWide(text);
+}
+
+CPlayerStage::CPlayerStage(const PlayerViews& views, const PlaySession& session)
+    : views_(views), session_(session), layout_(views_, session), overlays_(views_, layout_) {}
+
+void CPlayerStage::ShowPlayerWindow() {
+  const bool was_hidden = !window().IsVisible();
+  if (!std::exchange(was_shown_, true)) window().CenterWindow();
+  if (was_hidden) {
+    window().Show();
+    layout_.ShowSidePanel(!layout_.IsSidePanelFolded());
+  }
+  overlays_.Hide();
+  if (session_.episode.auto_played && !was_hidden) return;
+  if (window().IsMinimized()) window().Restore();
+  ui::SetForegroundWindow(window().GetHWND());
+  cover().SetFocus();
+}
+
+void CPlayerStage::ShowWaiting() {
+  ShowPlayerWindow();
+  cover().OnPlayStateChanged(PlayState::kRequesting);
+}
+
+void CPlayerStage::HideAll() {
+  window().Hide();
+  overlays_.Hide();
+  cover().ShowDanmu(false);
+  sidebar().Hide();
+}
+
+void CPlayerStage::EnableOwnedWindows(bool enabled) {
+  sidebar().SetEnabled(enabled);
+  overlays_.SetEnabled(enabled);
+  cover().SetEnabled(enabled);
+  cover().EnableCoverPopups(enabled);
+}
+
+void CPlayerStage::SetTitle(const WString& title) {
+  cover().SetCaptionText(title);
+  views_.media_title->SetText(title);
+  window().SetTitle(title.empty() ? GetEdition().display_name : title);
+}
+
+void CPlayerStage::ShowProgress() {
+  const int total = session_.GetDisplayLength();
+  const int position = total > 0 ? session_.position_ms : 0;
+  const bool long_form = total >= kHourMs;
+  cover().SetPositionText(FormatPlayTime(position / 1000, long_form));
+  cover().SetDurationText(FormatPlayTime(total / 1000, long_form));
+  cover().SetProgress(total > 0 ? 100.0f * position / total : 0);
+}
+
+void CPlayerStage::UpdateSidebar() {
+  const std::string& episode_id = session_.episode.episode_id;
+  sidebar().ClearSelectors();
+  sidebar().SetDramaDetail(session_.detail, episode_id);
+  sidebar().RefreshSelectors();
+  sidebar().EnableDownloadButton(true);
+  sidebar().EnableFavoriteButton(true);
+  sidebar().SetPlayingEpisode(episode_id);
+  cover().UpdateResolutionText();
+  EnableSkipButton();
+}
+
+void CPlayerStage::EnableSkipButton() {
+  const auto& episodes = session_.detail.episodeList;
+  const auto& trailers = session_.detail.trailerList;
+  const std::string& id = session_.episode.episode_id;
+  cover().EnableSkipButton(session_.episode.is_full_episode
+                               ? episodes.size() > 1 && episodes.back().sid != id
+                               : trailers.size() > 1 && std::to_string(trailers.back().id) != id);
+}
+
+void CPlayerStage::RequestDramaDescription() {
+  const std::int64_t drama_id = session_.detail.dramaInfo.dramaId;
+  if (drama_id < 1) return;
+  CDataCenter::GetInstance().RequestDramaDesc(
+      GetLoginToken(), drama_id, drama_flag_.ToWeakCallback([this](const std::string& body) {
+        if (!body.empty()) sidebar().SetDramaDescription(channel::drama_parser::ParseDesc(body));
+      }));
+}
+
+void CPlayerStage::Clear() {
+  drama_flag_.Cancel();
+  still_request_.Cancel();
+  SetTitle({});
+  ShowProgress();
+  UpdateSidebar();
+}
+
+void CPlayerStage::ShowNoResource() {
+  ShowPlayerWindow();
+  cover().SetProgress(0);
+  cover().EnableControls(false);
+  cover().ResetPlaybackDisplay();
+  const auto& images = session_.detail.dramaInfo.imageList;
+  if (!images.empty() && !images.front().url.empty()) DownloadVideoStill(images.front().url);
+}
+
+void CPlayerStage::DownloadVideoStill(const std::string& url) {
+  still_request_.Load(url + kPosterW1200, StillPath(url), [this](const WString& path) {
+    if (session_.state != PlayState::kNoResource) return;
+    cover().SetClientAreaImage(ui::MakeImageText(path, {.cover = true}));
+  });
+}

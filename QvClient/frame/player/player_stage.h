@@ -1,0 +1,53 @@
+#pragma once
+
+#include "QvClient/frame/player/player_layout.h"
+#include "QvClient/frame/player/player_overlays.h"
+#include "QvClient/ui/catalogue/poster_request.h"
+
+// Everything that the user sees of a play: the window with its layout and overlays, the title, the
+// cover's progress and the side panel. UI thread only.
+class CPlayerStage  {
+ public:
+  CPlayerStage(const PlayerViews& views, const PlaySession& session);
+
+  ui::Window& window() const { return *views_.window; }
+  CPlayerAnchorWindow& surface() const { return *views_.surface; }
+  CPlayerSimplifiedCoverWindow& cover() const { return *views_.cover; }
+  CPlayerSidebarWindow& sidebar() const { return *views_.sidebar; }
+  CPlayerLayout& layout() { return layout_; }
+  CPlayerOverlays& overlays() { return overlays_; }
+
+  // Brings the window to the front, unless the play was not the user's doing.
+  void ShowPlayerWindow();
+  // The loading face, for the wait on the service.
+  void ShowWaiting();
+  void HideAll();
+  void EnableOwnedWindows(bool enabled);
+
+  void SetTitle(const WString& title);
+  void ShowProgress();
+  // For a new drama or episode.
+  void UpdateSidebar();
+  void EnableSkipButton();
+  void RequestDramaDescription();
+  // After PlaySession::ClearEpisode.
+  void Clear();
+
+  // The drama's still in place of a picture, without controls.
+  void ShowNoResource();
+
+ private:
+  void DownloadVideoStill(const std::string& url);
+  
+
+  const PlayerViews views_;
+  const PlaySession& session_;
+  CPlayerLayout layout_;
+  CPlayerOverlays overlays_;
+  bool was_shown_ = false;
+CPosterRequest still_request_;
+  nbase::WeakCallbackFlag drama_flag_;  // Drops the description of an earlier drama.
+};
+
+// "1:02:03" in the long form, otherwise "02:03".
+WString FormatPlayTime(int seconds, bool long_form);

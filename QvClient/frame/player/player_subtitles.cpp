@@ -1,0 +1,156 @@
+#include "QvClient/frame/player/player_subtitles.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/frame/player/play_session.h"
+#include "QvClient/frame/player/player_engine.h"
+#include "QvClient/frame/player/player_stage.h"
+#include "QvClient/frame/player/subtitle_download.h"
+#include "platform/base/thread.h"
+#include "utility/file_system.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char kLog[] = "CPlayerWindow::LoadSubtitles [SUBTITLE] ";
+constexpr ThreadId kDownloadThreads[] = {kThreadSubtitle1, kThreadSubtitle2, kThreadSubtitleEnd};
+constexpr int kNoTrack = -1;
+
+// The entry that the user chose last, or else the first. The list is not empty.
+const channel::SubTitleStruct& FindPreferred(const CPlayerSubtitles::List& list) {
+  const std::string name = CQvClientEnvManager::GetInstance().GetSettings().subtitle.name;
+  const auto found = std::ranges::find(list, name, &channel::SubTitleStruct::name);
+  return found == list.end() ? list.front() : *found;
+}
+
+bool IsCached(const channel::SubTitleStruct& entry) {
+  return utility::fs::FileSystem::path_file_exists(nbase::Utf8ToWide(GetSubtitleCachePath(entry)));
+}
+
+}  // namespace
+
+void CPlayerSubtitles::SetStreamSubtitles(List subtitles) {
+  int track = kFirstUnloadedTrack;
+  for (channel::SubTitleStruct& entry : subtitles) entry.track = track--;
+  PlayEpisodeInfo& episode = session_.episode;
+  // Asked for without its subtitles, a stream lists none although it has them.
+  if (!subtitles.empty() || episode.default_subtitle_request) {
+    episode.has_subtitles = !subtitles.empty();
+  }
+  episode.stream_subtitles = std::move(subtitles);
+}
+
+void CPlayerSubtitles::OnMediaPlaying() {
+  session_.episode.subtitles_added = false;
+  session_.episode.loaded_subtitles.clear();
+  if (GetEdition().has_subtitles) LoadSubtitles();
+  stage_.window().SetTimer(TIMER_ID_SUBTITLE_ENTRANCE, 5s);
+}
+
+void CPlayerSubtitles::LoadSubtitles() {
+  PlayEpisodeInfo& episode = session_.episode;
+  const List& list = episode.stream_subtitles;
+  if (list.empty()) {
+    LOG(INFO) << kLog << "subtitle list of " << episode.episode_id << " is empty.";
+    return;
+  }
+  LOG(INFO) << kLog << "begin load subtitle of " << episode.episode_id << " count " << list.size();
+  const channel::SubTitleStruct& preferred = FindPreferred(list);
+  episode.preferred_subtitle = preferred.name;
+  downloads_left_ = list.size();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto done = std::bind_front(&CPlayerSubtitles::OnSubtitleDownloaded, this, list[i].name,
+                                      &list[i] == &preferred);
+    StartSubtitleDownload({kDownloadThreads[i % std::size(kDownloadThreads)], list[i],
+                           session_.detail, episode, engine_.WhileThisMedia(done)});
+  }
+}
+
+void CPlayerSubtitles::OnSubtitleDownloaded(const std::string& name, bool preferred, bool ok) {
+  LOG(INFO) << kLog << "task finished: " << name << (ok ? " succeed" : " failed");
+  if (preferred && !ok && session_.episode.subtitle_mode != SubtitleMode::kEmbedded) {
+    nbase::ThreadManager::PostDelayedTask(kThreadUi,
+                                          engine_.WhileThisMedia([this] { ShowFailureTip(); }), 1s);
+  }
+  if (--downloads_left_ == 0) AddDownloadedSubtitles();
+}
+
+void CPlayerSubtitles::AddDownloadedSubtitles() {
+  PlayEpisodeInfo& episode = session_.episode;
+  List& loaded = episode.loaded_subtitles;
+  std::ranges::copy_if(episode.stream_subtitles, std::back_inserter(loaded), IsCached);
+  LOG(INFO) << kLog << "prepare load subtitle " << loaded.size() << " in "
+            << episode.stream_subtitles.size();
+  if (loaded.empty()) return;
+
+  episode.engine_tracks.clear();
+  for (const player::Subtitle& track : engine_.GetSubtitleList()) {
+    episode.engine_tracks.push_back(track.id);
+  }
+  visible_ = episode.subtitle_mode == SubtitleMode::kAppended;
+  const channel::SubTitleStruct& preferred = FindPreferred(loaded);
+  for (const channel::SubTitleStruct& entry : loaded) {
+    engine_.AddSubtitle(GetSubtitleCachePath(entry), visible_ && &entry == &preferred);
+  }
+  episode.subtitles_added = true;
+}
+
+void CPlayerSubtitles::OnTrackAdded() {
+  if (GetSubtitles().empty()) return;
+  stage_.cover().ShowSubtitleEntrance(true);
+  LOG(INFO) << kLog << "PlayerState_SubtitleChanged enable subtitle.";
+}
+
+// Offers the pop-up also when the files never arrived.
+void CPlayerSubtitles::OnEntranceTimer() {
+  const PlayEpisodeInfo& episode = session_.episode;
+  if (episode.is_full_episode && episode.has_subtitles && episode.is_online) {
+    stage_.cover().ShowSubtitleEntrance(true);
+  }
+  LOG(INFO) << "CPlayerWindow::OnTimer timer triggered, force show subtitle entrance.";
+}
+
+CPlayerSubtitles::List CPlayerSubtitles::GetSubtitles() const {
+  const PlayEpisodeInfo& episode = session_.episode;
+  std::vector<player::Subtitle> added = engine_.GetSubtitleList();
+  std::erase_if(added, [&](const player::Subtitle& track) {
+    return track.id < 0 || std::ranges::count(episode.engine_tracks, track.id) > 0 ||
+           track.name.find("Closed captions") != std::string::npos;
+  });
+  if (added.size() != episode.loaded_subtitles.size()) return {};
+  List loaded = episode.loaded_subtitles;
+  for (std::size_t i = 0; i < loaded.size(); ++i) loaded[i].track = added[i].id;
+  return loaded;
+}
+
+CPlayerSubtitles::List CPlayerSubtitles::GetSubtitleList() const {
+  const List loaded = GetSubtitles();
+  List all = session_.episode.stream_subtitles;
+  for (channel::SubTitleStruct& entry : all) {
+    const auto found = std::ranges::find(loaded, entry.name, &channel::SubTitleStruct::name);
+    if (found != loaded.end()) entry.track = found->track;
+  }
+  return all;
+}
+
+void CPlayerSubtitles::Select(int track) {
+  if (track >= 0) engine_.SetSubtitle(track);
+  if (track <= kFirstUnloadedTrack) ShowFailureTip();
+}
+
+void CPlayerSubtitles::ShowSubtitle(bool visible) {
+  visible_ = visible;
+  const std::vector<player::Subtitle> tracks = engine_.GetSubtitleList();
+  const auto first = std::ranges::find_if(tracks, [](const auto& track) { return track.id >= 0; });
+  engine_.SetSubtitle(visible && first != tracks.end() ? first->id : kNoTrack);
+}
+
+void CPlayerSubtitles::ShowFailureTip() {
+  stage_.cover().ShowNotice(u"字幕加载失败，请重试");
+}

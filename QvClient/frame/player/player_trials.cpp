@@ -1,0 +1,171 @@
+#include "QvClient/frame/player/player_trials.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/frame/player/play_session.h"
+#include "QvClient/frame/player/player_stage.h"
+#include "QvClient/frame/player/vod_url.h"
+#include "QvClient/main/analytics/analytics.h"
+#include "QvClient/main/interface_component.h"
+
+namespace {
+
+constexpr char kLog[] = "CPlayerWindow::Try4K ";
+
+constexpr int kTryWatchTipAfterMs = 1000;
+constexpr int kTryWatchLimitMs = 300'000;
+
+// The 4K trial, in seconds.
+constexpr int kLeastLeftToPrepare = 120;
+constexpr int kLeastLeftToOffer = 105;
+constexpr int kOfferAfter = 15;
+constexpr int kCountsAsUsedAfter = 30;
+constexpr int kCountdown = 10;
+// A slower start says that the line would not carry 4K.
+constexpr int kSlowestStartMs = 2500;
+
+int RoundedSeconds(int ms) {
+  return (ms + 500) / 1000;
+}
+
+}  // namespace
+
+bool CPlayerTrials::MayTry4K() {
+  const config::GlobalConfigStruct config = CQvClientEnvManager::GetInstance().GetGlobalConfig();
+  if (config.AI4K_EXPERIENCE_CONFIG != 1) {
+    LOG(INFO) << kLog << "can not try 4k, try 4k switch is off.";
+    return false;
+  }
+  if (IsUserVip()) return false;
+  const int pause = config.AI4K_EXPERIENCE_NOT_SECOND;
+  std::vector<channel::TryWatch4KStruct> recent;
+  if (pause > 0) CLocalData::GetInstance().LoadTryWatchDataInSeconds(recent, pause);
+  LOG_IF(INFO, !recent.empty()) << kLog << "can not try 4k, try watch list is not empty in "
+                                << pause;
+  return recent.empty();
+}
+
+int CPlayerTrials::GetTry4KSeconds() {
+  return CQvClientEnvManager::GetInstance().GetGlobalConfig().AI4K_EXPERIENCE_DURATION_MINUTE;
+}
+
+void CPlayerTrials::PrepareTry4K(const channel::TryWatch4KPlayInfoStruct& trial,
+                                 const std::string& new_sign) {
+  PlayEpisodeInfo& episode = session_.episode;
+  if (trial.url.empty() || episode.quality == "AI4K" || episode.quality == "4K") return;
+  if (GetTry4KSeconds() - session_.position_ms / 1000 < kLeastLeftToPrepare) return;
+  episode.try4k_url = DecodeVodPlayUrl(trial.url, new_sign, trial.ptype).play;
+  episode.try4k_ready = true;
+  episode.try4k_quality = trial.currentQuality;
+}
+
+void CPlayerTrials::RecordTry4KWatch(int played_seconds) const {
+  auto& store = CLocalData::GetInstance();
+  store.InsertTryWatchRecord({.uid = store.GetOwnerId(),
+                              .title = session_.detail.dramaInfo.title,
+                              .dramaId = session_.episode.drama_id,
+                              .episodeId = session_.episode.episode_id,
+                              .time = played_seconds * 1000});
+  session_.ReportStage(analytics::PlayStage::kTrial4K);
+}
+
+void CPlayerTrials::ShowTry4KTip() const {
+  if (session_.episode.try4k_playing && !IsUserVip()) stage_.cover().ShowTip(PlayerTip::kTry4K);
+}
+
+void CPlayerTrials::OnStreamOpened() {
+  session_.episode.try4k_offered = false;
+for (const PlayerTip tip : {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kCanTry4K}) { stage_.cover().HideTip(tip); }
+  in_preroll_ = false;
+  RefreshPreRollTip();
+}
+
+void CPlayerTrials::OnMediaPlaying() {
+  ShowTry4KTip();
+  in_preroll_ = session_.position_ms < session_.episode.preroll_length_ms;
+  RefreshPreRollTip();
+}
+
+void CPlayerTrials::RefreshPreRollTip() {
+  if (in_preroll_ && !stage_.layout().IsSmall()) {
+    stage_.cover().ShowPreRollTip();
+    stage_.cover().SetPreRollCountdown((session_.episode.preroll_length_ms - session_.position_ms) /
+                                       1000);
+  } else {
+    stage_.cover().HidePreRollTip();
+  }
+}
+
+void CPlayerTrials::OnPositionChanged() {
+  if (session_.position_ms >= kTryWatchTipAfterMs) UpdateTryWatchTips();
+  if (session_.episode.try4k_playing && !IsUserVip()) UpdateTry4KCountdown();
+  if (in_preroll_) {
+    in_preroll_ = session_.position_ms <= session_.episode.preroll_length_ms;
+    RefreshPreRollTip();
+  }
+}
+
+bool CPlayerTrials::NeedsVip() const {
+  const PlayEpisodeInfo& episode = session_.episode;
+  return episode.is_online && episode.is_full_episode && episode.fee_mode == "vip" && !IsUserVip();
+}
+
+bool CPlayerTrials::NeedsLogin() const {
+  return session_.episode.is_online && session_.episode.fee_mode == "free" && !IsUserSignedIn();
+}
+
+void CPlayerTrials::UpdateTryWatchTips() const {
+  CPlayerSimplifiedCoverWindow& cover = stage_.cover();
+  const bool has_room = !stage_.layout().IsSmall();
+  const std::pair<PlayerTip, bool> tips[] = {
+      {PlayerTip::kTryWatchVip, has_room && NeedsVip()},
+      {PlayerTip::kTryWatchLogin, has_room && NeedsLogin()}};
+  for (const auto& [tip, wanted] : tips) {
+    if (wanted == cover.IsTipVisible(tip)) continue;
+    wanted ? cover.ShowTip(tip) : cover.HideTip(tip);
+  }
+}
+
+std::optional<PlayState> CPlayerTrials::CheckTryWatchLimit() const {
+  if (session_.position_ms < kTryWatchLimitMs) return std::nullopt;
+  if (NeedsVip()) return PlayState::kPausedForVip;
+  if (NeedsLogin()) return PlayState::kPausedForLoginTrial;
+  return std::nullopt;
+}
+
+void CPlayerTrials::UpdateTry4KCountdown() const {
+  const int left = RoundedSeconds(session_.length_ms) - RoundedSeconds(session_.position_ms);
+  if (left > kCountdown) return;
+  stage_.cover().ShowTip(PlayerTip::kTry4KEnding,
+                         nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
+}
+
+void CPlayerTrials::OnPlayedSeconds(int before, int now) {
+  const PlayEpisodeInfo& episode = session_.episode;
+  if (now == before) return;
+  if (episode.try4k_playing) {
+    if (before < kCountsAsUsedAfter && now >= kCountsAsUsedAfter) RecordTry4KWatch(now);
+  } else if (episode.try4k_ready && !episode.try4k_offered && now >= kOfferAfter) {
+    OfferTry4K();
+  }
+}
+
+void CPlayerTrials::OfferTry4K() {
+  PlayEpisodeInfo& episode = session_.episode;
+  const int left = GetTry4KSeconds() - session_.position_ms / 1000;
+  if (GetTry4KSeconds() > session_.length_ms / 1000 || left < kLeastLeftToOffer) return;
+  if (episode.startup_cost_ms > kSlowestStartMs || episode.try4k_url.empty()) {
+    LOG(INFO) << kLog << "player can not try 4k, startup latency=" << episode.startup_cost_ms
+              << " media seconds left=" << left;
+    return;
+  }
+  stage_.cover().ShowTip(PlayerTip::kCanTry4K, episode.try4k_quality == "AI4K" ? u"AI 4K" : u"4K",
+                         true);
+  episode.try4k_offered = true;
+  analytics::ReportModularExposure(std::to_string(episode.drama_id) + "#@#剧集详情页",
+                                   "4K试看提示");
+  LOG(INFO) << kLog << "can try 4k, show tip.";
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/kit/window.h"
+
+class CPlayerAnchorWindow;
+class CPlayerSidebarWindow;
+class CPlayerSimplifiedCoverWindow;
+class CWindowTransCoverBox;
+namespace ui {
+class Label;
+}
+
+// The controls of the player window and the windows that it always hosts. Once Bind and
+// CreateWindows have succeeded none is null, and all live as long as the player window.
+struct PlayerViews {
+  // False when the skin lacks a control.
+  bool Bind(ui::Window& player_window);
+  // Throws std::runtime_error: there is no player without them.
+  void CreateWindows();
+
+  ui::Window* window = nullptr;
+
+  CWindowTransCoverBox* player_client = nullptr;
+  CWindowTransCoverBox* side_bar_client = nullptr;
+  ui::Control* side_bar_client_parent = nullptr;
+  ui::Control* wnd_op_btn_box = nullptr;
+  ui::Label* media_title = nullptr;
+  ui::Control* max_btn = nullptr;
+  ui::Control* restore_btn = nullptr;
+  ui::Control* topmost_open_btn = nullptr;
+  ui::Control* topmost_close_btn = nullptr;
+
+  CPlayerAnchorWindow* surface = nullptr;
+  CPlayerSimplifiedCoverWindow* cover = nullptr;
+  CPlayerSidebarWindow* sidebar = nullptr;
+};
+
+// The window timers of the player window.
+enum PlayerTimerId : WPARAM {
+  TIMER_ID_PLAY_FAULT_CHECK = 1,
+  TIMER_ID_SUBTITLE_ENTRANCE = 2,
+  TIMER_ID_BLACK_SCREEN_CHECK = 3,
+  TIMER_ID_PLAY_SECONDS = 4,
+  TIMER_ID_SLOW_START_TIP = 5,
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "QvClient/frame/player/play_director.h"
+#include "QvClient/frame/player/player_window.h"
+
+// For the player window's own sources. Each part knows only those above it.
+struct CPlayerWindow::Parts {
+  explicit Parts(const PlayerViews& views) : stage(views, session) {}
+
+  PlaySession session;
+  CPlayerEngine engine;
+  CPlayerStage stage;
+  CPlayDirector director{session, engine, stage};
+
+  CPlayerLayout& layout = stage.layout();
+  CPlayerSimplifiedCoverWindow& cover = stage.cover();
+  CPlayback& playback = director.playback();
+  CPlayPipeline& pipeline = director.pipeline();
+};

@@ -1,0 +1,167 @@
+#include "QvClient/frame/player/watch_recorder.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/data/login/user.h"
+#include "QvClient/frame/player/play_session.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "platform/os/tick_count.h"
+#include "utility/time.h"
+
+namespace {
+
+constexpr int kRecordEverySeconds = 10;
+constexpr int kUploadEveryRecords = 30;
+// From then on the service lets the user review the drama.
+constexpr int kCommentAfterSeconds = 300;
+
+std::string CoverUrl(const channel::DramaInfoStruct& drama) {
+  if (!drama.imageList.empty() && !drama.imageList.front().url.empty()) {
+    return drama.imageList.front().url;
+  }
+  return drama.cover3Url.empty() ? drama.cover : drama.cover3Url;
+}
+
+}  // namespace
+
+int GetHistorySeekPosition(const std::string& episode_id) {
+  if (episode_id.empty()) return 0;
+  const channel::HistoryList history = local_data::GetHistoryList(false);
+  const auto found =
+      std::ranges::find(history, episode_id, &channel::HistoryAlbumStruct::episodeId);
+  return found == history.end() ? 0 : found->seekToPosition;
+}
+
+void CWatchRecorder::OnStreamOpened() {
+  record_count_ = 0;
+  last_recorded_second_ = 0;
+  played_seconds_ = 0;
+  auto& store = CLocalData::GetInstance();
+  channel::HistoryAlbumStruct stored;
+  const bool known = store.LoadPlayInfoFromDB(store.GetOwnerId(), session_.episode.drama_id,
+                                              session_.episode.episode_id, stored);
+  earlier_seconds_ = known ? stored.realPlayTime / 1000 : 0;
+}
+
+void CWatchRecorder::OnMediaPlaying() {
+  last_tick_ = os::GetTickCount64();
+  last_counted_position_ = session_.position_ms;
+}
+
+void CWatchRecorder::OnPositionChanged() {
+  const int second = session_.position_ms / 1000;
+  const bool is_first = last_recorded_second_ < 1;
+  if (!is_first && second - last_recorded_second_ < kRecordEverySeconds) return;
+  RecordHistory(is_first ? Upload::kNow : Upload::kWhenDue);
+  last_recorded_second_ = std::max(second, 1);
+  LOG(INFO) << "CPlayerWindow::OnPlayerPositionChanged on position changed:"
+            << session_.position_ms;
+}
+
+void CWatchRecorder::OnSeek(Upload upload) {
+  last_recorded_second_ =
+      upload == Upload::kNow ? 0 : session_.position_ms / 1000 - kRecordEverySeconds;
+  last_counted_position_ = session_.position_ms;
+}
+
+void CWatchRecorder::CountPlayedSeconds() {
+  const std::uint64_t now = os::GetTickCount64();
+  const auto elapsed = static_cast<int>((now - std::exchange(last_tick_, now)) / 1000);
+  if (std::exchange(last_counted_position_, session_.position_ms) >= session_.position_ms) return;
+  const int before = earlier_seconds_ + played_seconds_;
+  played_seconds_ += elapsed;
+  if (before < kCommentAfterSeconds && before + elapsed >= kCommentAfterSeconds) {
+    ReportFiveMinutesWatched();
+  }
+}
+
+void CWatchRecorder::ReportFiveMinutesWatched() const {
+  if (!IsUserSignedIn() || session_.episode.drama_id < 1) return;
+  CDataCenter::GetInstance().RequestCommentStatusReport(
+      GetLoginToken(), CInterfaceComponent::GetLoginInterface()->GetUserInfo().id,
+      session_.episode.drama_id, [](const std::string& body) {
+        constexpr char kName[] = "CPlayerWindow::OnCommentStatusReportResponse ";
+        LOG_IF(ERROR, body.empty()) << kName << "report comment status failed.";
+        LOG_IF(INFO, !body.empty()) << kName << "comment status reported.";
+      });
+}
+
+void CWatchRecorder::RecordHistory(Upload upload) {
+  const PlayEpisodeInfo& episode = session_.episode;
+  if (!episode.is_online || !episode.is_full_episode) return;
+  if (episode.drama_id == -1 || episode.episode_id.empty() || session_.length_ms < 1) return;
+
+  channel::HistoryAlbumStruct record = MakeRecord();
+  local_data::AddHistory(record);
+  const bool due = ++record_count_ % kUploadEveryRecords == 0 || upload == Upload::kNow;
+  if (due && IsUserSignedIn()) {
+    UploadHistory(record);
+  } else {
+    local_data::SaveHistory(false);
+  }
+  record.realPlayTime += earlier_seconds_ * 1000;
+  SavePlayInfo(record);
+}
+
+channel::HistoryAlbumStruct CWatchRecorder::MakeRecord() const {
+  const channel::DramaInfoStruct& drama = session_.detail.dramaInfo;
+  const channel::EpisodeStruct* listed = session_.FindListedEpisode();
+  const std::uint64_t now = utility::time::GetCurrentTimestampInMS();
+  const int length = session_.GetDisplayLength();
+  return {.title = drama.title,
+          .seasonId = std::to_string(session_.episode.drama_id),
+          .episodeId = session_.episode.episode_id,
+          .episode = listed ? listed->episodeNo : 1,
+          .coverUrl = CoverUrl(drama),
+          .totalLen = length,
+          .seekToPosition = session_.position_ms,
+          .closeMovieTime = utility::time::GetDateStringOfTimestampInS(now / 1000),
+          .quality = session_.episode.quality,
+          .type = drama.dramaType == "MOVIE" ? 1 : 2,
+          .localTime = now,
+          .finish = session_.position_ms >= length,
+          .realPlayTime = played_seconds_ * 1000,
+          .uid = CLocalData::GetInstance().GetOwnerId()};
+}
+
+void CWatchRecorder::UploadHistory(const channel::HistoryAlbumStruct& record) {
+  channel::HistoryList waiting;
+  CLocalData::GetInstance().LoadNotUploadedHistory(waiting);
+  std::erase_if(waiting, [&](const auto& entry) { return entry.seasonId == record.seasonId; });
+  waiting.push_back(record);
+  CDataCenter::GetInstance().UploadHistory(
+      GetLoginToken(), waiting, nbase::Bind(&CWatchRecorder::OnUploadHistoryResponse, this));
+}
+
+// The upload ends at the first batch that is refused, so a good last answer vouches for all.
+void CWatchRecorder::OnUploadHistoryResponse(const std::string& body,
+                                             const std::vector<std::string>& seasons) {
+  const bool uploaded = json_util::IsSuccessReply(body);
+  LOG_IF(ERROR, !uploaded) << "CPlayerWindow::OnUploadHistoryResponse upload history failed:"
+                           << body;
+  CLocalData::GetInstance().UpdateHistoryUploadState(seasons, uploaded);
+  local_data::SaveHistory(false);
+}
+
+void CWatchRecorder::SavePlayInfo(const channel::HistoryAlbumStruct& record) const {
+  constexpr char kName[] = "CPlayerWindow::RecordHistory ";
+  auto& store = CLocalData::GetInstance();
+  channel::HistoryAlbumStruct stored;
+  if (!store.LoadPlayInfoFromDB(record.uid, session_.episode.drama_id, record.episodeId, stored)) {
+    const bool inserted = store.InsertPlayInfoIntoDB(record);
+    LOG(INFO) << kName << "insert play info " << (inserted ? "succeed." : "failed.");
+  } else if (record.realPlayTime < stored.realPlayTime) {
+    LOG(ERROR) << kName << "save play info error: " << stored.realPlayTime << " : "
+               << record.realPlayTime;
+  } else {
+    const bool saved = store.SavePlayInfoToDB(record);
+    LOG(INFO) << kName << "save play info " << (saved ? "succeed:" : "failed:") << record.episodeId
+              << " real played :" << record.realPlayTime;
+  }
+}

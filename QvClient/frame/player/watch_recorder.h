@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/weak_callback.h"
+
+class PlaySession;
+namespace channel {
+struct HistoryAlbumStruct;
+}
+
+// Writes the user's progress in an online episode to the watch history, uploads that history, and
+// counts the seconds really played. UI thread only.
+class CWatchRecorder : public virtual nbase::SupportWeakCallback {
+ public:
+  enum class Upload { kWhenDue, kNow };
+
+  explicit CWatchRecorder(const PlaySession& session) : session_(session) {}
+
+  void OnStreamOpened();
+  void OnMediaPlaying();
+  // Records every ten seconds.
+  void OnPositionChanged();
+  // Makes the next position a recorded one.
+  void OnSeek(Upload upload);
+  // Once a second while the media plays.
+  void CountPlayedSeconds();
+
+  // Does nothing before the current stream has reported a position, so that a position can never
+  // land under another episode.
+  void RecordHistory(Upload upload);
+
+  int played_seconds() const { return played_seconds_; }
+
+ private:
+  channel::HistoryAlbumStruct MakeRecord() const;
+  void UploadHistory(const channel::HistoryAlbumStruct& record);
+  void OnUploadHistoryResponse(const std::string& body, const std::vector<std::string>& seasons);
+  void SavePlayInfo(const channel::HistoryAlbumStruct& record) const;
+  void ReportFiveMinutesWatched() const;
+
+  const PlaySession& session_;
+  int record_count_ = 0;
+  int last_recorded_second_ = 0;
+  int played_seconds_ = 0;   // Of this stream.
+  int earlier_seconds_ = 0;  // Of this episode, before this stream.
+  std::uint64_t last_tick_ = 0;
+  int last_counted_position_ = 0;
+};
+
+// Where the watch history has left that episode; 0 when it has no entry for it.
+int GetHistorySeekPosition(const std::string& episode_id);
