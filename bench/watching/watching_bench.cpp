@@ -1,0 +1,171 @@
+// Borrows the tests' fixture for its home, its service and its input events.
+
+#include <glog/logging.h>
+#include <vlc/vlc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <iomanip>
+#include <iostream>
+#include <thread>
+
+#include "QvClient/data/local/local_data.h"
+#include "platform/base/thread.h"
+#include "platform/kit/video_surface.h"
+#include "tests/support/player/player_test.h"
+#include "tests/support/program/program.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr auto kCpuSpan = 10s;
+
+// A player that decodes and shows nothing.
+class BarePlayer {
+ public:
+  BarePlayer() {
+    const char* const arguments[] = {"--vout=dummy", "--avcodec-fast", "--avcodec-hw=none",
+                                     "--network-caching=800"};
+    instance_ = CHECK_NOTNULL(libvlc_new(std::size(arguments), arguments));
+    player_ = libvlc_media_player_new(instance_);
+  }
+  ~BarePlayer() {
+    libvlc_media_player_release(player_);
+    libvlc_release(instance_);
+  }
+
+  // Returns with the first picture.
+  void Play(const std::string& url) {
+    libvlc_media_t* media = libvlc_media_new_location(instance_, url.c_str());
+    libvlc_media_player_set_media(player_, media);
+    libvlc_media_release(media);
+    libvlc_media_player_play(player_);
+    shown_.wait(false);
+  }
+
+  void Stop() {
+    libvlc_media_player_stop(player_);
+    shown_ = false;
+  }
+
+  // Pictures are then copied out, which is the only way to learn when the first is due.
+  void WatchPictures() {
+    libvlc_video_set_format_callbacks(player_, &Format, nullptr);
+    libvlc_video_set_callbacks(player_, &Lock, nullptr, &Display, this);
+    shown_ = false;
+  }
+
+ private:
+  static constexpr unsigned kPitch = 2048;
+  static constexpr unsigned kLines = 1152;
+
+  static unsigned Format(void**, char* chroma, unsigned*, unsigned*, unsigned* pitches,
+                         unsigned* lines) {
+    std::copy_n("I420", 4, chroma);
+    std::fill_n(pitches, 3, kPitch);
+    std::fill_n(lines, 3, kLines);
+    return 1;
+  }
+  static void* Lock(void* self, void** planes) {
+    std::fill_n(planes, 3, static_cast<BarePlayer*>(self)->picture_.data());
+    return nullptr;
+  }
+  static void Display(void* self, void*) {
+    auto& shown = static_cast<BarePlayer*>(self)->shown_;
+    shown = true;
+    shown.notify_one();
+  }
+
+  libvlc_instance_t* instance_;
+  libvlc_media_player_t* player_;
+  std::vector<char> picture_ = std::vector<char>(kPitch * kLines);
+  std::atomic<bool> shown_ = true;
+};
+
+double Milliseconds(const std::function<void()>& work) {
+  const auto start = nbase::Clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
+}
+
+// Of all threads of the process.
+double CpuTime(const std::function<void()>& work) {
+  const std::clock_t start = std::clock();
+  work();
+  return static_cast<double>(std::clock() - start);
+}
+
+double Median(std::vector<double> values) {
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
+void Print(const char* name, double value) {
+  std::cout << name << ": " << std::fixed << std::setprecision(2) << value << std::endl;
+}
+
+// Unlike test::RunFor it sleeps between events, as the program's own loop does.
+void Idle(nbase::Milliseconds time) {
+  bool over = false;
+  nbase::MessageLoop::Current()->PostTask([&] { over = true; }, time);
+  nbase::MessageLoop::Current()->RunUntil([&] { return over; });
+}
+
+struct XServer {
+  test::Display display;
+};
+
+class Watching : private XServer, public test::ClientTest {
+ protected:
+  Watching() { setenv("QT_QPA_PLATFORM", "xcb", 1); }
+};
+
+TEST_F(Watching, ClickToPicture) {
+  Start();
+  ASSERT_TRUE(test::WaitForControl("poster"));
+  BarePlayer bare;
+  bare.WatchPictures();
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  for (int round = 0; round < kRounds; ++round) {
+    local_data::ClearHistory();
+    ui::SetForegroundWindow(main_window());
+    test::Hover("poster");
+    Idle(1s);
+    const std::uint64_t painted = ui::VideoSurface::FramesPainted();
+    ours.push_back(Milliseconds([&] {
+      test::Click("poster");
+      // A picture beneath the loading face is of no use to anybody.
+      ASSERT_TRUE(test::WaitFor([&] {
+        return ui::VideoSurface::FramesPainted() > painted && !test::Find("loading_parent_box");
+      }));
+    }));
+    const std::string url = test::Episode().play_url;
+    test::CloseFromDesktop(test::Player().GetWindowHandle());
+    Idle(500ms);
+    theirs.push_back(Milliseconds([&] { bare.Play(url); }));
+    bare.Stop();
+  }
+  Print("click_to_picture_ms", Median(ours));
+  Print("click_to_picture_vs_libvlc", Median(ours) / Median(theirs));
+}
+
+TEST_F(Watching, Cpu) {
+  Start();
+  ASSERT_TRUE(test::Watch(local_service::demo::kFreeDrama));
+  Idle(1s);
+  const double ours = CpuTime([] { Idle(kCpuSpan); });
+  ASSERT_TRUE(test::Find("player_slider"));
+  const std::string url = test::Episode().play_url;
+  Stop();
+
+  BarePlayer bare;
+  bare.Play(url);
+  std::this_thread::sleep_for(1s);
+  Print("player_cpu_vs_decode", ours / CpuTime([] { std::this_thread::sleep_for(kCpuSpan); }));
+}
+
+}  // namespace

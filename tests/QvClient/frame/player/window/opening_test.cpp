@@ -1,0 +1,189 @@
+// From a click to a picture, and what is said when there is none.
+
+#include "QvClient/data/http/http_transport.h"
+#include "QvClient/frame/main/main_frame.h"
+#include "platform/kit/video_surface.h"
+#include "tests/support/player/player_test.h"
+
+using namespace local_service::demo;
+using namespace test;
+using local_service::Fault;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr char16_t kNoResource[] = u"该片暂无播放资源";
+
+using OpeningInEditionsTest = EditionsTest;
+FOR_BOTH_EDITIONS(OpeningInEditionsTest);
+using OpeningTest = ClientTest;
+
+TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) {
+  Start();
+  EXPECT_FALSE(PlayerWindow().IsVisible());
+  service().Inject("?episode=", Fault::Hold());
+  ASSERT_TRUE(WaitForControl("poster"));
+  Click("poster");
+  EXPECT_TRUE(PlayerWindow().IsVisible());
+  EXPECT_TRUE(Find("loading_parent_box"));
+
+  ASSERT_TRUE(WaitForState(PlayState::kOpening));
+  const std::string title = service().DramaTitle(Episode().drama_id);
+  EXPECT_EQ(TextOf("caption"), title);
+  EXPECT_EQ(nbase::WideToUtf8(PlayerWindow().GetTitle()), title);
+  EXPECT_TRUE(Find("loading_parent_box"));
+  ScreenshotPlayer("loading");
+
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_TRUE(WaitFor([] { return ui::VideoSurface::FramesPainted() > 0; }));
+  EXPECT_FALSE(Find("loading_parent_box"));
+  EXPECT_TRUE(Find("pause_ctrl"));
+  EXPECT_TRUE(desktop().kept_awake);
+  EXPECT_TRUE(WaitFor([&] { return UsageEvents("UM_Event_VideoPlayProcess").size() >= 2; }));
+  EXPECT_THAT(Log(), testing::Not(HasSubstr("?episode=")));
+
+  ClickInPlayer("close_player_btn");
+  EXPECT_FALSE(PlayerWindow().IsVisible());
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kClosed);
+  EXPECT_FALSE(desktop().kept_awake);
+  WaitForUsageEvent("UM_Event_VideoPlay");
+}
+
+TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  Player().PlayNext();
+  ASSERT_TRUE(WaitForPlaying());
+  Player().SetTime(100'000);
+  ASSERT_TRUE(WaitForPosition(100'000));
+  Restart();
+
+  service().Inject("?episode=", Fault::Hold());
+  OpenDrama(kLongDrama);
+  ASSERT_TRUE(WaitForState(PlayState::kOpening));
+  EXPECT_THAT(VisibleText(), HasSubstr("您上次播放到 0:01:4"));
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 2));
+  EXPECT_NEAR(Player().GetTime(), 100'000, 10'000);
+  EXPECT_EQ(TextOf("caption"), service().DramaTitle(kLongDrama));
+
+  // What lies before the point of resuming can still be reached.
+  Player().SetTime(5000);
+  ASSERT_TRUE(WaitFor([] { return Player().GetTime() > 5000 && Player().GetTime() < 50'000; }));
+}
+
+TEST_F(OpeningTest, APlaylistPlaysAndResumes) {
+  Start();
+  ASSERT_TRUE(Watch(kHlsDrama));
+  Player().SetTime(9000);
+  ASSERT_TRUE(WaitForPosition(9000));
+  CloseFromDesktop(Player().GetWindowHandle());
+  ASSERT_TRUE(Watch(kHlsDrama));
+  EXPECT_GT(Player().GetTime(), 5000);
+}
+
+TEST_F(OpeningTest, ATrailerPlaysUnrecordedAndCanBeReplayed) {
+  Start();
+  ASSERT_TRUE(Watch(kTrailerOnlyDrama));
+  EXPECT_FALSE(Episode().is_full_episode);
+  Player().SeekBySeconds(3600);
+  ASSERT_TRUE(WaitForState(PlayState::kEnded));
+  ClickInPlayer("start_ctrl");
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_LT(Player().GetTime(), 5000);
+  EXPECT_TRUE(HistoryOf(kTrailerOnlyDrama).IsEmpty());
+}
+
+TEST_F(OpeningTest, ABareAddressTakesNothingOverFromTheEpisodeBeforeIt) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  Player().SetTime(100'000);
+  ASSERT_TRUE(WaitForPosition(100'000));
+  const std::string url = service().VideoUrl(kFreeDrama);
+  Player().ShowAndPlayUrl(u"预告", url);
+  ASSERT_TRUE(WaitForPosition(1000));
+  EXPECT_EQ(Episode().play_url, url);
+  EXPECT_EQ(TextOf("caption"), "预告");
+  EXPECT_EQ(TextOf("play_duration_text"), "00:20");
+  Player().Pause(PlayState::kPaused);
+  EXPECT_GE(HistoryOf(kLongDrama).seekToPosition, 100'000);
+}
+
+TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
+  Start();
+  const auto expect_notice = [&](const char* name) {
+    SCOPED_TRACE(name);
+    bool answered = false;
+    When([] { return FindText(kNoResource) != nullptr; },
+         [&] {
+           ScreenshotPlayer(name);
+           Click(u"我知道了");
+           answered = true;
+         });
+    ASSERT_TRUE(WaitFor([&] { return answered; }));
+    EXPECT_EQ(Player().GetPlayState(), PlayState::kNoResource);
+    EXPECT_FALSE(Player().Start());
+    EXPECT_FALSE(Find("loading_parent_box"));
+  };
+
+  OpenDrama(kRefusedDrama);
+  expect_notice("refused");
+  EXPECT_TRUE(WaitFor([] { return !Find("player_client_area_box")->GetBkImage().empty(); }));
+  EXPECT_EQ(WaitForUsageEvent("UM_Event_Errors")["UM_Key_ErrorsType"], "无权播放");
+
+  service().Inject("/app/drama/page",
+                   Fault::Reply(R"({"code":"0000","data":{"authorityInfo":{"playRestricted":2}}})"), 1);
+  OpenDrama(kFreeDrama);
+  expect_notice("no-trailers");
+
+  service().Inject("/app/drama/play",
+                   Fault::Reply(R"({"code":"0000","data":{"newSign":"short","sortedItems":[],
+                                    "m3u8":{"url":"AAAA","subtitle":[]}}})"),
+                   1);
+  Player().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 1), 0, "", {}, {});
+  expect_notice("undecryptable");
+  EXPECT_THAT(service().Requests("?episode="), testing::IsEmpty());
+
+  // Another drama may be chosen while the notice is up.
+  When([] { return FindText(kNoResource) != nullptr; }, [] { OpenDrama(kFreeDrama); });
+  OpenDrama(kRefusedDrama);
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_FALSE(FindText(kNoResource));
+  EXPECT_TRUE(WaitFor([] { return ui::IsWindowEnabled(Player().GetCoverWindowHandle()); }));
+}
+
+TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
+  const std::string name = "第1集 #100%?.mp4";
+  const std::filesystem::path file = Home() / name;
+  std::int64_t size = 0;
+  ASSERT_TRUE(CHttpTransport::GetInstance().Download(service().VideoUrl(kFreeDrama, "SD"), file.u16string(), size));
+  Launch({"--mode=fsopen", "--file=" + file.string()});
+  ASSERT_TRUE(WaitFor([] { return CInterfaceComponent::GetPlayerInterface() != nullptr; }));
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_TRUE(Player().IsSidePanelFolded());
+  EXPECT_EQ(nbase::WideToUtf8(PlayerWindow().GetTitle()), name);
+
+  // A seek leaves a pause in force.
+  Player().Pause(PlayState::kPaused);
+  Player().SeekToProgress(0.9f);
+  EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
+  Player().Start();
+  ASSERT_TRUE(WaitForState(PlayState::kEnded));
+  Player().Start();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_LT(Player().GetTime(), 5000);
+
+  Player().EnterFullScreen();
+  Player().PlayLocalEpisode(u"/nowhere/film.mp4", {}, {}, {});
+  EXPECT_FALSE(PlayerWindow().IsFullScreen());
+  EXPECT_TRUE(WaitForText(u"文件不存在"));
+  EXPECT_FALSE(Player().IsPlaying());
+
+  main_frame().Hide();
+  ClickInPlayer("close_player_btn");
+  EXPECT_TRUE(ui::IsWindowVisible(main_window()));
+}
+
+}  // namespace

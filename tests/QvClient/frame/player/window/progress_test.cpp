@@ -1,0 +1,232 @@
+// Going from episode to episode, what is remembered of it, and what the account allows.
+
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/player/player_trials.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "player/player_messages.h"
+#include "tests/support/player/player_test.h"
+
+using namespace local_service::demo;
+using namespace test;
+using local_service::Fault;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr char kSaveHistory[] = "/user/history/save";
+constexpr char kPlayData[] = "/app/drama/play";
+
+using ProgressTest = ClientTest;
+
+int StoredPosition(int drama, int episode) {
+  channel::HistoryAlbumStruct info;
+  auto& store = CLocalData::GetInstance();
+  const bool found =
+      store.LoadPlayInfoFromDB(store.GetOwnerId(), drama, EpisodeSid(drama, episode), info);
+  return found ? info.seekToPosition : -1;
+}
+
+TEST_F(ProgressTest, TheNextEpisodeFollowsUntilTheLast) {
+  Start();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  Player().Minimize();
+  Player().SetTime(19'000);
+  ASSERT_TRUE(WaitFor([] { return HistoryOf(kFreeDrama).episode == 2; }));
+  EXPECT_EQ(Episode().continuous_count, 1);
+  EXPECT_LT(HistoryOf(kFreeDrama).seekToPosition, 10'000);
+  EXPECT_TRUE(PlayerWindow().IsMinimized());
+  EXPECT_THAT(service().Requests(kSaveHistory), testing::IsEmpty());
+
+  const std::string last = Player().GetDramaDetail().episodeList.back().sid;
+  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
+  ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
+  EXPECT_FALSE(Find("skip_ctrl")->IsEnabled());
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(Episode().episode_id, last);
+  EXPECT_LT(Player().GetTime(), 10'000);
+}
+
+TEST_F(ProgressTest, ProgressIsUploadedAndKeptWhenTheServiceRefusesIt) {
+  StartSignedIn();
+  const auto waiting = [] {
+    channel::HistoryList history;
+    CLocalData::GetInstance().LoadNotUploadedHistory(history);
+    return history.size();
+  };
+  service().Inject(kSaveHistory, Fault::Refuse());
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(WaitForRequest(kSaveHistory));
+  ASSERT_TRUE(Watch(kLongDrama));
+  ASSERT_TRUE(WaitFor([&] { return waiting() == 2; }));
+
+  service().ClearFaults();
+  Player().Pause(PlayState::kPaused);
+  EXPECT_TRUE(WaitFor([&] { return waiting() == 0; }));
+  EXPECT_THAT(service().Requests(kSaveHistory).back().body,
+              testing::AllOf(HasSubstr(EpisodeSid(kFreeDrama, 1)),
+                             HasSubstr(EpisodeSid(kLongDrama, 1))));
+}
+
+TEST_F(ProgressTest, APositionNeverLandsUnderAnotherEpisode) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  Player().SetTime(200'000);
+  ASSERT_TRUE(WaitForPosition(200'000));
+
+  service().Inject(kPlayData, Fault::Hold());
+  ClickInPlayer("skip_ctrl");
+  // As if the engine had posted them just before it was stopped.
+  ui::SendMessage(Player().GetWindowHandle(), WM_PLAYER_TIME_CHANGED, 329'000, 330'000);
+  ui::SendMessage(Player().GetWindowHandle(), WM_PLAYER_STATE_CHANGED, 0, player::PlayerState_End);
+  Player().Pause(PlayState::kPaused);
+  EXPECT_EQ(StoredPosition(kLongDrama, 2), -1);
+
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 2));
+  EXPECT_LT(StoredPosition(kLongDrama, 2), 30'000);
+  EXPECT_NEAR(StoredPosition(kLongDrama, 1), 200'000, 30'000);
+}
+
+TEST_F(ProgressTest, ClosingOrQuittingWhileLoadingIsFinal) {
+  Start();
+  for (const char* step : {"/app/drama/page", kPlayData, "?episode="}) {
+    SCOPED_TRACE(step);
+    const std::size_t seen = service().Requests(step).size();
+    service().Inject(step, Fault::Hold());
+    OpenDrama(kFreeDrama);
+    if (step == kPlayData) {
+      Player().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 2), 0, "", {}, {});
+    }
+    ASSERT_TRUE(WaitForRequest(step, seen + 1));
+    CloseFromDesktop(Player().GetWindowHandle());
+    service().ClearFaults();
+    RunFor(std::chrono::milliseconds(500));
+    EXPECT_FALSE(PlayerWindow().IsVisible());
+    EXPECT_EQ(Player().GetPlayState(), PlayState::kClosed);
+  }
+  EXPECT_TRUE(HistoryOf(kFreeDrama).IsEmpty());
+
+  for (const int drama : {kHlsDrama, kRefusedDrama, kLongDrama}) OpenDrama(drama);
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(Episode().drama_id, kLongDrama);
+
+  service().Inject("?episode=", Fault::Hold());
+  Player().PlayNext();
+  ASSERT_TRUE(WaitForState(PlayState::kOpening));
+  Stop();
+}
+
+TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  ASSERT_TRUE(WaitFor([] { return VisibleText().find("试看5分钟") != std::string::npos; }));
+  Player().EnterFullScreen();
+  Player().SetTime(299'500);
+  ASSERT_TRUE(WaitForText(u"试看结束，登录可观看完整版"));
+  EXPECT_FALSE(Player().IsFullScreen());
+  PressKey(VK_SPACE);
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kPausedForLoginTrial);
+  ScreenshotPlayer("login-end");
+
+  SignIn();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_FALSE(FindText(u"试看结束，登录可观看完整版"));
+  // The time watched from here on still counts.
+  const int watched = HistoryOf(kLongDrama).realPlayTime;
+  ASSERT_TRUE(WaitForPosition(Player().GetTime() + 3000));
+  Player().Pause(PlayState::kPaused);
+  EXPECT_GT(HistoryOf(kLongDrama).realPlayTime, watched);
+}
+
+TEST_F(ProgressTest, TheMemberOverlayWaitsForTheSmallWindowToBeLeft) {
+  constexpr char16_t kMessage[] = u"试看结束，开通VIP可观看完整版";
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kVipDrama));
+  ClickInPlayer("player_small_wnd_btn");
+  Player().SetTime(299'500);
+  ASSERT_TRUE(WaitForState(PlayState::kPausedForVip));
+  EXPECT_FALSE(FindText(kMessage));
+
+  ClickInPlayer("exit_small_window");
+  ASSERT_TRUE(WaitForText(kMessage));
+  EXPECT_EQ(TextOf("media_title"), service().DramaTitle(kVipDrama));
+  ScreenshotPlayer("member-end");
+  ClickInPlayer("retry");
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_LT(Player().GetTime(), 30'000);
+  EXPECT_TRUE(Find("pause_ctrl"));
+}
+
+TEST_F(ProgressTest, OthersSitThroughThePreRoll) {
+  Start();
+  ASSERT_TRUE(Watch(kPrerollDrama));
+  EXPECT_THAT(TextOf("pre_roll_ads_vip_tip_text"), testing::MatchesRegex("1[0-4]"));
+  ScreenshotPlayer("pre-roll");
+  Player().SetTime(14'500);
+  EXPECT_TRUE(WaitFor([] { return !Find("pre_roll_ads_vip_tip"); }));
+}
+
+TEST_F(ProgressTest, AMemberHasNoPreRollNoLimitAnd4KUntilSigningOut) {
+  StartSignedIn(kVipPhone);
+  ASSERT_TRUE(WaitFor(IsUserVip));
+  ASSERT_TRUE(Watch(kPrerollDrama));
+  EXPECT_GT(Player().GetTime(), 14'000);
+  EXPECT_EQ(service().Requests("/app/drama/page").back().Param("tria4k"), "0");
+
+  ASSERT_TRUE(Watch(kVipDrama));
+  Player().SetTime(301'000);
+  ASSERT_TRUE(WaitForPosition(301'500));
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kPlaying);
+
+  Player().SetTime(10'000);
+  ASSERT_TRUE(Player().SwitchQuality("AI4K", u"AI 4K"));
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_TRUE(Episode().quality_is_vip);
+  CInterfaceComponent::GetLoginInterface()->Logout();
+  EXPECT_TRUE(WaitFor([] { return Episode().quality == "HD"; }));
+}
+
+TEST_F(ProgressTest, The4KTrialIsOfferedRunsAndIsUsedUp) {
+  service().SetScenario(
+      {.banner_videos = false, .global_config = {{"AI4K_EXPERIENCE_NOT_SECOND", "3600"}}});
+  Start();
+  ASSERT_TRUE(WaitFor([] { return CPlayerTrials::GetTry4KSeconds() > 0; }));
+  ASSERT_TRUE(Watch(kLongDrama));
+  ASSERT_TRUE(Episode().try4k_ready);
+  // A loaded machine may start too slowly to be offered the trial.
+  ASSERT_TRUE(WaitFor([] { return Episode().try4k_offered || Episode().startup_cost_ms > 2500; }));
+  if (Episode().try4k_offered) { EXPECT_THAT(VisibleText(), HasSubstr("AI 4K")); }
+  ScreenshotPlayer("4k-offer");
+
+  const int position = Player().GetTime();
+  Player().TryPlay4K();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(Episode().play_url, Episode().try4k_url);
+  EXPECT_NEAR(Player().GetTime(), position, 5000);
+  ASSERT_TRUE(Player().SwitchQuality("HD", u"高清"));
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_FALSE(Episode().try4k_ready);
+  EXPECT_EQ(service().Requests(kPlayData).back().Param("tria4k"), "0");
+}
+
+TEST_F(ProgressTest, ASeekBeyondThe4KTrialReturnsToTheRegularStream) {
+  Start();
+  ASSERT_TRUE(WaitFor([] { return CPlayerTrials::GetTry4KSeconds() > 0; }));
+  ASSERT_TRUE(Watch(kLongDrama));
+  Player().TryPlay4K();
+  ASSERT_TRUE(WaitForPlaying());
+  ASSERT_TRUE(Episode().try4k_playing);
+
+  service().Inject("?episode=", Fault::Hold());
+  Player().SeekToProgress(0.75f);
+  EXPECT_TRUE(WaitForText(u"体验结束，已切换至高清"));
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_FALSE(Episode().try4k_playing);
+  EXPECT_NEAR(Player().GetTime(), 247'000, 10'000);
+}
+
+}  // namespace

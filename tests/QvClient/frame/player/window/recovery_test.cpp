@@ -1,0 +1,142 @@
+// Streams that stall, fail or cannot be reached.
+
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/player_views.h"
+#include "QvClient/frame/player/vod_url.h"
+#include "platform/os/acceleration.h"
+#include "tests/support/player/player_test.h"
+
+using namespace local_service::demo;
+using namespace test;
+using local_service::Fault;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr char kStream[] = "?episode=";
+constexpr char kPlayData[] = "/app/drama/play";
+constexpr char16_t kNetworkError[] = u"网络错误，请检查网络设置";
+
+class FakeAccelerator : public os::Accelerator {
+ public:
+  FakeAccelerator() { os::SetAccelerator(this); }
+  ~FakeAccelerator() override { os::SetAccelerator(nullptr); }
+
+  bool Start(const std::string&, const std::string&) override { return true; }
+  void Stop() override {}
+  std::optional<std::string> GetVodUrl(const std::string& url) override { return url + "&peers"; }
+  std::optional<std::string> GetDownloadUrl(const std::string&) override { return {}; }
+};
+
+using RecoveryInEditionsTest = EditionsTest;
+FOR_BOTH_EDITIONS(RecoveryInEditionsTest);
+using RecoveryTest = ClientTest;
+
+// Lets the stall check come round without the wait. Twice in a row, it finds a stall.
+void RunStallCheck() {
+  ASSERT_TRUE(PlayerWindow().HasTimer(TIMER_ID_PLAY_FAULT_CHECK));
+  ui::SendMessage(Player().GetWindowHandle(), WM_TIMER, TIMER_ID_PLAY_FAULT_CHECK);
+}
+
+void ForceStall() {
+  const std::string uuid = Episode().play_uuid;
+  RunStallCheck();
+  if (Player().GetPlayState() == PlayState::kPlaying && Episode().play_uuid == uuid) RunStallCheck();
+}
+
+TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
+  FakeAccelerator accelerator;
+  Start();
+  service().Inject("&peers", Fault::Stall(150'000));
+  ASSERT_TRUE(Watch(kFreeDrama));
+  EXPECT_THAT(Episode().play_url, HasSubstr("&peers"));
+  EXPECT_TRUE(WaitFor([] { return Episode().play_url == Episode().origin_url; }));
+  service().ClearFaults();
+  EXPECT_TRUE(WaitForPosition(Player().GetTime() + 500));
+  Stop();
+}
+
+TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  Player().SetTime(50'000);
+  ASSERT_TRUE(WaitForPosition(50'000));
+  service().Inject(kStream, Fault::Hold());
+  ForceStall();
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kOpening);
+  EXPECT_THAT(service().Requests(kPlayData), testing::IsEmpty());
+
+  bool proposed_lower_quality = false;
+  ASSERT_TRUE(WaitFor([&] {
+    if (PlayerWindow().HasTimer(TIMER_ID_PLAY_FAULT_CHECK)) RunStallCheck();
+    Settle();
+    proposed_lower_quality |= VisibleText().find("标清") != std::string::npos;
+    return FindText(kNetworkError) != nullptr;
+  }));
+  EXPECT_TRUE(proposed_lower_quality);
+  ASSERT_THAT(service().Requests(kPlayData), testing::SizeIs(2));
+  EXPECT_EQ(service().Requests(kPlayData)[0].Param("retryFlag"), "1");
+
+  service().ClearFaults();
+  ClickInPlayer("retry");
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_NEAR(Player().GetTime(), 50'000, 10'000);
+  EXPECT_FALSE(FindText(kNetworkError));
+}
+
+TEST_F(RecoveryTest, TheThirdStallSwitchesNetworksForTheDay) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  EXPECT_EQ(service().Requests("/app/drama/page").back().Param("retryFlag"), "");
+  for (int stall = 0; stall < 3; ++stall) {
+    ForceStall();
+    ASSERT_TRUE(WaitForPlaying());
+  }
+  Restart();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  EXPECT_EQ(service().Requests("/app/drama/page").back().Param("retryFlag"), "1");
+
+  auto& env = CQvClientEnvManager::GetInstance();
+  env.SetServerTimestamp(env.GetServerNow() + 25 * 3'600'000);
+  EXPECT_FALSE(IsCdnRetryDay());
+}
+
+TEST_F(RecoveryTest, AnErrorIsRetriedOnceAndThenLeftToTheUser) {
+  Start();
+  for (const Fault& fault : {Fault::Fail(404), Fault::Reply("This is no film.")}) {
+    const std::size_t fetched = service().Requests(kPlayData).size();
+    const int drama = fault.status == 404 ? kFreeDrama : kLongDrama;
+    service().Inject(kStream, fault);
+    OpenDrama(drama);
+    ASSERT_TRUE(WaitForText(u"加载失败"));
+    EXPECT_EQ(Player().GetPlayState(), PlayState::kError);
+    EXPECT_THAT(service().Requests(kPlayData), testing::SizeIs(fetched + 1));
+    ScreenshotPlayer("failed");
+
+    service().ClearFaults();
+    ClickInPlayer("retry");
+    ASSERT_TRUE(WaitForPlaying());
+    EXPECT_EQ(Episode().episode_id, EpisodeSid(drama, 1));
+  }
+  EXPECT_TRUE(WaitFor([&] { return Log().find("http status:404") != std::string::npos; }));
+}
+
+TEST_F(RecoveryTest, WithoutANetworkTheOverlayComesAtOnce) {
+  Start();
+  {
+    const os::ScopedNetworkState offline(os::NetworkState::Offline());
+    service().Inject("/app/drama/", Fault::HangUp());
+    OpenDrama(kLongDrama);
+    ASSERT_TRUE(WaitForText(kNetworkError));
+  }
+  service().ClearFaults();
+  ClickInPlayer("retry");
+  ASSERT_TRUE(WaitForPlaying());
+
+  const os::ScopedNetworkState offline(os::NetworkState::Offline());
+  ForceStall();
+  EXPECT_TRUE(FindText(kNetworkError));
+  EXPECT_FALSE(PlayerWindow().HasTimer(TIMER_ID_PLAY_FAULT_CHECK));
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "QvClient/data/channel/history.h"
+#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/main/interfaces/player_interface.h"
+#include "tests/support/client/client_test.h"
+
+// For whole-client tests that watch something. The client must be running.
+namespace test {
+
+CPlayerInterface& Player();
+ui::Window& PlayerWindow();
+PlayEpisodeInfo Episode();
+std::string EpisodeSid(int drama, int number);
+
+// What a click on the drama's card does.
+void OpenDrama(int drama);
+// That, and WaitForPlaying.
+[[nodiscard]] bool Watch(int drama);
+// Until the stream that was last asked for is under way.
+[[nodiscard]] bool WaitForPlaying();
+[[nodiscard]] bool WaitForState(PlayState state);
+// Until a position at or beyond `ms` has come from the engine.
+[[nodiscard]] bool WaitForPosition(int ms);
+
+// A point of the bare picture.
+ui::Point OverPicture();
+// Moves the pointer over the picture, as a user does to see the controls.
+void WakeControls();
+// Clicks one of the player's controls, although the main window may have one of that name.
+void ClickInPlayer(const std::string& name);
+
+// The season's entry of the watch history; an empty one when there is none.
+channel::HistoryAlbumStruct HistoryOf(int drama);
+
+// Like ClientTest::Screenshot.
+void ScreenshotPlayer(const std::string& name);
+
+}  // namespace test
