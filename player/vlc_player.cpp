@@ -159,6 +159,16 @@ bool VLCPlayer::Play(const std::string& url) {
   return Play(url, false);
 }
 
+bool VLCPlayer::PlayFrom(const std::string& url, std::int32_t start) {
+  const Player player = Prepare(url, false);
+  if (player && start > 0) {
+    // Written without a decimal mark, which would depend on the locale.
+    const std::string option = ":start-time=" + std::to_string(start) + "e-3";
+    libvlc_media_add_option(player->video().GetMedia().get(), option.c_str());
+  }
+  return player && StartPlaying(*player);
+}
+
 // Answers the stopped player with `url` loaded, or null.
 VLCPlayer::Player VLCPlayer::Prepare(const std::string& url, bool release_player) {
   // libvlc accepts an empty location, and crashes at the next stop.

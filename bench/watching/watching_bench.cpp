@@ -139,7 +139,7 @@ TEST_F(Watching, ClickToPicture) {
     ours.push_back(Milliseconds([&] {
       test::Click("poster");
       // A picture beneath the loading face is of no use to anybody.
-      ASSERT_TRUE(test::WaitFor([&] {
+      ASSERT_TRUE(nbase::MessageLoop::Current()->RunUntil([&] {
         return ui::VideoSurface::FramesPainted() > painted && !test::Find("loading_parent_box");
       }));
     }));

@@ -115,7 +115,10 @@ class VideoSurface::Screen : public std::enable_shared_from_this<Screen> {
       return;
     }
     if (taken.waiting) {
-      if (!control_) control_ = window->GetRoot()->Emplace<VideoControl>();
+      if (!control_) {
+        control_ = window->GetRoot()->Emplace<VideoControl>();
+        SendMessage(window_, WM_VIDEO_APPEARED);
+      }
       auto shown = control_->ShowFrame(std::move(taken.waiting));
       Access([&](State& state) {
         if (state.showing && !state.spare) state.spare = std::move(shown);

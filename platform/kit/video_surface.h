@@ -7,6 +7,9 @@
 #include "platform/kit/video_frame.h"
 #include "platform/kit/video_view.h"
 
+// Sent to a window when it gets a picture where it had none.
+inline constexpr UINT WM_VIDEO_APPEARED = 0x0400;
+
 namespace ui {
 
 // Shows video in a window, above its controls and below its child windows and pop-ups. Any thread.

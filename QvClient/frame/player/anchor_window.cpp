@@ -2,6 +2,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/frame/window_messages.h"
+#include "platform/kit/video_surface.h"
 #include "player/player_messages.h"
 
 CPlayerAnchorWindow* CPlayerAnchorWindow::Create(HWND parent, const WString& title) {
@@ -27,6 +28,7 @@ LRESULT CPlayerAnchorWindow::HandleMessage(const ui::Message& message) {
     case WM_PLAYER_TIME_CHANGED:
     case WM_PLAYER_STATE_CHANGED:
     case WM_PLAYER_VOLUME_CHANGED:
+    case WM_VIDEO_APPEARED:
     case UWM_PLAYER_COMMAND_DONE:
       ui::PostMessage(GetParent(), message);
       return 0;

@@ -32,12 +32,12 @@ CPlayerLayout::CPlayerLayout(const PlayerViews& views, const PlaySession& sessio
 void CPlayerLayout::SetLayoutMode(DisplayMode mode) {
   mode_ = mode;
   if (IsWindowed()) windowed_mode_ = mode;
-  
+
   views_.surface->SetDisplayMode(mode);
   views_.sidebar->SetDisplayMode(mode);
-  
+
   views_.cover->SetDisplayMode(mode);
-ShowSideAreas(mode == DisplayMode::kNormal);
+  ShowSideAreas(mode == DisplayMode::kNormal);
   RelayoutVideoSurface();
 }
 

@@ -57,9 +57,8 @@ ui::Window* CPlayerOverlays::PrepareWindow() {
 }
 
 ui::Window* CPlayerOverlays::PrepareRetryWindow() {
-  const auto kind = current_ == PlayerOverlay::kNetworkError
-                        ? RetryKind::kNoNetwork
-                        : RetryKind::kLoadFailed;
+  const auto kind =
+      current_ == PlayerOverlay::kNetworkError ? RetryKind::kNoNetwork : RetryKind::kLoadFailed;
   if (!retry_) {
     retry_ = ui::Window::Create(
         std::make_unique<CPlayerRetryWindow>(kind),

@@ -8,8 +8,8 @@
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/interface_component.h"
-#include "platform/kit/label.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "platform/kit/label.h"
 #include "utility/encrypt.h"
 #include "utility/file_system.h"
 

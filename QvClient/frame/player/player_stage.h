@@ -6,7 +6,7 @@
 
 // Everything that the user sees of a play: the window with its layout and overlays, the title, the
 // cover's progress and the side panel. UI thread only.
-class CPlayerStage  {
+class CPlayerStage {
  public:
   CPlayerStage(const PlayerViews& views, const PlaySession& session);
 
@@ -38,14 +38,13 @@ class CPlayerStage  {
 
  private:
   void DownloadVideoStill(const std::string& url);
-  
 
   const PlayerViews views_;
   const PlaySession& session_;
   CPlayerLayout layout_;
   CPlayerOverlays overlays_;
   bool was_shown_ = false;
-CPosterRequest still_request_;
+  CPosterRequest still_request_;
   nbase::WeakCallbackFlag drama_flag_;  // Drops the description of an earlier drama.
 };
 

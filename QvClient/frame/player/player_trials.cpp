@@ -78,7 +78,10 @@ void CPlayerTrials::ShowTry4KTip() const {
 
 void CPlayerTrials::OnStreamOpened() {
   session_.episode.try4k_offered = false;
-for (const PlayerTip tip : {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kCanTry4K}) { stage_.cover().HideTip(tip); }
+  for (const PlayerTip tip :
+       {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kCanTry4K}) {
+    stage_.cover().HideTip(tip);
+  }
   in_preroll_ = false;
   RefreshPreRollTip();
 }
@@ -120,9 +123,8 @@ bool CPlayerTrials::NeedsLogin() const {
 void CPlayerTrials::UpdateTryWatchTips() const {
   CPlayerSimplifiedCoverWindow& cover = stage_.cover();
   const bool has_room = !stage_.layout().IsSmall();
-  const std::pair<PlayerTip, bool> tips[] = {
-      {PlayerTip::kTryWatchVip, has_room && NeedsVip()},
-      {PlayerTip::kTryWatchLogin, has_room && NeedsLogin()}};
+  const std::pair<PlayerTip, bool> tips[] = {{PlayerTip::kTryWatchVip, has_room && NeedsVip()},
+                                             {PlayerTip::kTryWatchLogin, has_room && NeedsLogin()}};
   for (const auto& [tip, wanted] : tips) {
     if (wanted == cover.IsTipVisible(tip)) continue;
     wanted ? cover.ShowTip(tip) : cover.HideTip(tip);

@@ -15,6 +15,7 @@
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "platform/base/thread.h"
+#include "platform/kit/video_surface.h"
 #include "player/player_messages.h"
 #include "utility/file_system.h"
 
@@ -87,6 +88,10 @@ LRESULT CPlayerWindow::HandleMessage(const ui::Message& message) {
     case WM_PLAYER_VOLUME_CHANGED:
       if (parts_->engine.Accepts(message.id)) OnEngineMessage(message);
       return 0;
+    case WM_VIDEO_APPEARED:
+      // The first position is a quarter of a second behind the first picture.
+      if (parts_->engine.Accepts(message.id)) parts_->cover.ShowLoading(false);
+      return 0;
     case UWM_PLAYER_COMMAND_DONE:
       parts_->engine.OnCommandDone(message.wparam);
       return 0;
@@ -132,7 +137,7 @@ void CPlayerWindow::OnKey(const ui::Message& message) {
   if (message.id != WM_KEYUP) return;
   if (state == PlayState::kPlaying) {
     Pause(PlayState::kPaused);
-  } else if (state != PlayState::kPausedForVip && state != PlayState::kPausedForLoginTrial) {
+  } else if (!IsPausedForRights(state)) {
     Start();
   }
 }

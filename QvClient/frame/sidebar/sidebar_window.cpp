@@ -39,7 +39,8 @@ void CPlayerSidebarWindow::SetPlayingEpisode(const std::string& episode_sid) {
       std::ranges::find(detail_.episodeList, episode_sid, &channel::EpisodeStruct::sid);
   std::string text;
   if (episode != detail_.episodeList.end()) {
-    text = episode->title.empty() ? "第" + std::to_string(episode->episodeNo) + "集" : episode->title;
+    text =
+        episode->title.empty() ? "第" + std::to_string(episode->episodeNo) + "集" : episode->title;
   } else if (detail_.episodeList.empty() && !detail_.trailerList.empty()) {
     text = detail_.trailerList.front().title;
   }

@@ -121,12 +121,9 @@ TEST(Rename, NeverReplacesAFile) {
 
 TEST(CacheNames, TakeThePathsExtensionButNoQuery) {
   const std::pair<const char*, const char*> cases[] = {
-      {"http://h.test/a.jpg", ".jpg"},
-      {"http://h.test/a.jpg?x=1.5/2", ".jpg"},
-      {"http://h.test/a.b.png#c", ".png"},
-      {"http://h.test/a", ""},
-      {"http://h.test/a.x\\..\\y", ""},
-      {"a.jpg", ""},
+      {"http://h.test/a.jpg", ".jpg"},     {"http://h.test/a.jpg?x=1.5/2", ".jpg"},
+      {"http://h.test/a.b.png#c", ".png"}, {"http://h.test/a", ""},
+      {"http://h.test/a.x\\..\\y", ""},    {"a.jpg", ""},
   };
   for (const auto& [url, extension] : cases) {
     EXPECT_EQ(string::ws2s(FileSystem::generate_file_name(url)),

@@ -57,6 +57,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
 
   // Follows AppEvent::kPlayState by itself.
   void OnPlayStateChanged(PlayState state);
+  void ShowLoading(bool loading);
   // Only switches between the play and pause buttons, for a state that is not published.
   void UpdatePlayButtons(PlayState state);
   // False for local files, which have neither danmaku nor other episodes.
@@ -126,7 +127,6 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   void BindButtons();
   bool OnButtonClick(const ui::EventArgs& click);
 
-  void ShowLoading(bool loading);
   void OnPlayOpening();
   void OnPlaying();
   void OnPausedForRights();

@@ -134,7 +134,8 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
   EXPECT_EQ(WaitForUsageEvent("UM_Event_Errors")["UM_Key_ErrorsType"], "无权播放");
 
   service().Inject("/app/drama/page",
-                   Fault::Reply(R"({"code":"0000","data":{"authorityInfo":{"playRestricted":2}}})"), 1);
+                   Fault::Reply(R"({"code":"0000","data":{"authorityInfo":{"playRestricted":2}}})"),
+                   1);
   OpenDrama(kFreeDrama);
   expect_notice("no-trailers");
 
@@ -158,7 +159,8 @@ TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
   const std::string name = "第1集 #100%?.mp4";
   const std::filesystem::path file = Home() / name;
   std::int64_t size = 0;
-  ASSERT_TRUE(CHttpTransport::GetInstance().Download(service().VideoUrl(kFreeDrama, "SD"), file.u16string(), size));
+  ASSERT_TRUE(CHttpTransport::GetInstance().Download(service().VideoUrl(kFreeDrama, "SD"),
+                                                     file.u16string(), size));
   Launch({"--mode=fsopen", "--file=" + file.string()});
   ASSERT_TRUE(WaitFor([] { return CInterfaceComponent::GetPlayerInterface() != nullptr; }));
   ASSERT_TRUE(WaitForPlaying());

@@ -64,9 +64,9 @@ TEST_F(ProgressTest, ProgressIsUploadedAndKeptWhenTheServiceRefusesIt) {
   service().ClearFaults();
   Player().Pause(PlayState::kPaused);
   EXPECT_TRUE(WaitFor([&] { return waiting() == 0; }));
-  EXPECT_THAT(service().Requests(kSaveHistory).back().body,
-              testing::AllOf(HasSubstr(EpisodeSid(kFreeDrama, 1)),
-                             HasSubstr(EpisodeSid(kLongDrama, 1))));
+  EXPECT_THAT(
+      service().Requests(kSaveHistory).back().body,
+      testing::AllOf(HasSubstr(EpisodeSid(kFreeDrama, 1)), HasSubstr(EpisodeSid(kLongDrama, 1))));
 }
 
 TEST_F(ProgressTest, APositionNeverLandsUnderAnotherEpisode) {
@@ -198,7 +198,9 @@ TEST_F(ProgressTest, The4KTrialIsOfferedRunsAndIsUsedUp) {
   ASSERT_TRUE(Episode().try4k_ready);
   // A loaded machine may start too slowly to be offered the trial.
   ASSERT_TRUE(WaitFor([] { return Episode().try4k_offered || Episode().startup_cost_ms > 2500; }));
-  if (Episode().try4k_offered) { EXPECT_THAT(VisibleText(), HasSubstr("AI 4K")); }
+  if (Episode().try4k_offered) {
+    EXPECT_THAT(VisibleText(), HasSubstr("AI 4K"));
+  }
   ScreenshotPlayer("4k-offer");
 
   const int position = Player().GetTime();

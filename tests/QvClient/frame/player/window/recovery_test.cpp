@@ -41,7 +41,8 @@ void RunStallCheck() {
 void ForceStall() {
   const std::string uuid = Episode().play_uuid;
   RunStallCheck();
-  if (Player().GetPlayState() == PlayState::kPlaying && Episode().play_uuid == uuid) RunStallCheck();
+  if (Player().GetPlayState() == PlayState::kPlaying && Episode().play_uuid == uuid)
+    RunStallCheck();
 }
 
 TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
