@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <future>
 
 #include "QvClient/frame/main/main_frame.h"
@@ -37,6 +39,22 @@ TEST(PipeServerTest, AStalledInstanceDoesNotHangALaunch) {
   const CInstanceLock lock;
   const CPipeServer never_serving(GetPipePath());
   EXPECT_TRUE(ForwardToRunningInstance("{}"));
+}
+
+TEST(PipeServerTest, TalksToNoOtherUser) {
+  constexpr uid_t kNobody = 65534;
+  permissions(test::Home(), std::filesystem::perms::all);
+  const std::string path = test::Home() / "pipe";
+  if (geteuid() != 0 || seteuid(kNobody) != 0) GTEST_SKIP() << "Only root can act as two users.";
+  CPipeServer server(path);
+  auto stranger = os::LocalSocket::Connect(path);
+  ASSERT_EQ(seteuid(0), 0);
+  ASSERT_TRUE(stranger && stranger->Send("{}"));
+  EXPECT_FALSE(os::LocalSocket::Connect(path)) << "The stranger opened that pipe.";
+
+  const auto serving = std::async(std::launch::async, [&] { server.Init(); });
+  EXPECT_EQ(ReplyOf(*stranger), "<none>");
+  server.Stop();
 }
 
 using PipeTest = test::ClientTest;

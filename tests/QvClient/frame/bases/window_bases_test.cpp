@@ -35,6 +35,7 @@ class WindowBasesTest : public test::UiTest {
   WindowBasesTest() {
     parent_->SetRect({0, 0, 600, 400});
     parent_->Show(ui::Activation::kTakeFocus);
+    test::Settle();
   }
 
   template <typename T = PlainWindow>
