@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <boost/algorithm/hex.hpp>
@@ -125,6 +126,12 @@ std::size_t StatedFill(std::string_view plain) {
 }
 
 }  // namespace
+
+std::string RandomBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  const bool ok = RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) == 1;
+  return ok ? bytes : std::string();
+}
 
 std::string md5::GetMD5(std::string_view text) {
   std::string digest = Digest(EVP_md5()).Add(text).Finish();

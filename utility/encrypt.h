@@ -9,6 +9,9 @@
 // Any thread.
 namespace utility::encrypt {
 
+// Good enough for keys.
+std::string RandomBytes(std::size_t count);
+
 namespace md5 {
 
 // Upper-case hex with each group of four bytes reversed: ids and cache names depend on that.

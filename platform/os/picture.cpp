@@ -27,6 +27,12 @@ QImage Decode(const std::string& path) {
   return reader.read();
 }
 
+bool Store(const QImage& picture, const char* format, const std::string& path) {
+  QBuffer file;
+  return picture.save(&file, format) &&
+         ReplaceFile(path, std::string_view(file.data().constData(), file.data().size()));
+}
+
 }  // namespace
 
 bool IsDecodablePicture(const std::string& path) {
@@ -41,9 +47,15 @@ bool ResizePictureToPng(const std::string& source, const std::string& target, in
   const QImage resized =
       picture.convertToFormat(QImage::Format_ARGB32)
           .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  QBuffer png;
-  return resized.save(&png, "PNG") &&
-         ReplaceFile(target, std::string_view(png.data().constData(), png.data().size()));
+  return Store(resized, "PNG", target);
+}
+
+bool CropPictureToSquare(const std::string& source, const std::string& target) {
+  const QImage picture = Decode(source);
+  if (picture.isNull()) return false;
+  const int side = std::min(picture.width(), picture.height());
+  return Store(picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side),
+               "JPEG", target);
 }
 
 }  // namespace os

@@ -12,4 +12,7 @@ bool IsDecodablePicture(const std::string& path);
 bool ResizePictureToPng(const std::string& source, const std::string& target, int width,
                         int height);
 
+// Stores the middle square of `source` as JPEG. On failure `target` is untouched.
+bool CropPictureToSquare(const std::string& source, const std::string& target);
+
 }  // namespace os

@@ -90,6 +90,15 @@ PersonalInfo login_parser::ParsePersonalInfo(std::string_view body) {
   return ParseReply(kRules, body, ReadPersonalInfo);
 }
 
+std::optional<std::string> login_parser::ParseQrMark(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "login::login_parser::ParseQrMark",
+      .on_exception = OnException::kIgnore,
+  };
+  return ParseReply(kRules, body,
+                    [](const Json& data) { return std::optional(As<std::string>(At(data, "mark"))); });
+}
+
 std::string login_parser::SerializeSavedUserInfo(const SavedUserInfo& user) {
   return boost::json::serialize(boost::json::object{{"id", user.id}, {"token", user.token}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,8 @@ namespace login_parser {
 
 LoginInfo ParseLoginInfo(std::string_view body);
 PersonalInfo ParsePersonalInfo(std::string_view body);
+// What the login QR code is to show.
+std::optional<std::string> ParseQrMark(std::string_view body);
 
 // The content of the user file, before encryption.
 std::string SerializeSavedUserInfo(const SavedUserInfo& user);

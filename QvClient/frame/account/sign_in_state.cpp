@@ -2,18 +2,53 @@
 
 #include <glog/logging.h>
 
+#include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/account/login_window.h"
+#include "QvClient/frame/account/user_file.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/ui/catalogue/poster_loader.h"
+#include "platform/base/thread.h"
+#include "platform/os/picture.h"
 #include "utility/encrypt.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
 
-CSignInState::CSignInState() {
+namespace {
+
+using nbase::ThreadManager;
+using utility::fs::FileSystem;
+using utility::string::ws2s;
+
+// Any other failure says nothing about the token.
+constexpr std::string_view kTokenRefusedCode = "1001";
+
+// A login is not complete without the user's record, so one lost answer must not undo it.
+constexpr int kLoginRetries = 3;
+constexpr nbase::Milliseconds kRetryDelay{2000};
+
+void AnnounceUserUpdated() {
+  CEventHub::GetInstance().Notify(AppEvent::kHeadImageReady);
+}
+
+}  // namespace
+
+CSignInState::CSignInState(CModalParentWindow& main_window)
+    : main_window_(main_window),
+      pictures_(CPosterLoader::GetShared()),
+      saved_user_(user_file::Load()),
+      wanted_token_(saved_user_.token) {
   registration_.Register<CLoginInterface>(this);
   CEventHub::GetInstance().Subscribe(AppEvent::kLoginWindowDone,
                                      nbase::Bind(&CSignInState::OnLoginWindowDone, this));
+}
+
+void CSignInState::RestoreLogin() {
+  if (!wanted_token_.empty() && !IsLogin()) RequestUserInfo(wanted_token_, kLoginRetries);
 }
 
 std::string CSignInState::GetToken() const {
@@ -27,54 +62,115 @@ login::PersonalInfo CSignInState::GetUserInfo() const {
 }
 
 void CSignInState::RefreshUserInfo() {
-  if (IsLogin()) RequestUserInfo(GetToken());
+  if (IsLogin()) RequestUserInfo(GetToken(), 0);
 }
 
-void CSignInState::ShowLoginWindow(HWND, CModalParentWindow*, bool) {
-  if (!IsLogin()) {
-    LOG(WARNING) << "CSignInState::ShowLoginWindow the login window is not available.";
+void CSignInState::ShowLoginWindow(HWND parent, CModalParentWindow* modal_parent,
+                                   bool center_on_main) {
+  CMainInterface* main = CInterfaceComponent::GetMainInterface();
+  if (!main) return;
+  if (IsLogin()) {
+    RefreshUserInfo();
+    return main->ShowChannelPage(kPagePersonalCenter);
+  }
+
+  ui::DestroyWindow(login_window_);
+  if (!parent) {
+    const HWND cover = main->GetObscureCoverHwnd();
+    parent = ui::IsWindowVisible(cover) ? cover : main->GetHwnd();
+  }
+  auto* window = ui::Window::Create(std::make_unique<CLoginWindow>(),
+                                    {ui::WindowKind::kPopup, parent, EditionName(u"LoginWindow")});
+  if (!window) {
+    LOG(ERROR) << "CMainFrame::ShowLoginWindow login window create failed.";
     return;
   }
-  RefreshUserInfo();
-  if (auto* main = CInterfaceComponent::GetMainInterface()) {
-    main->ShowChannelPage(kPagePersonalCenter);
-  }
+  login_window_ = window->GetHWND();
+  // A pop-up is drawn inside its owner, which therefore has to be on screen.
+  if (!ui::Window::FromHandle(parent)->IsOnScreen()) main->ShowAndActivate();
+  utility::window::CenterWindow(center_on_main ? main->GetHwnd() : parent, login_window_);
+  window->ShowModal(modal_parent ? modal_parent : &main_window_);
 }
 
 void CSignInState::Logout() {
   LOG(INFO) << "CMainFrame::Logout logout called.";
   if (!IsLogin()) return;
+  // At once, so that an exit before the answer leaves nobody signed in.
+  user_file::Delete();
   CDataCenter::GetInstance().RequestLogout(
       GetToken(), nbase::Bind(&CSignInState::OnLogoutResponse, this, GetToken()));
 }
 
 void CSignInState::OnLoginWindowDone(const login::LoginInfo& info) {
   wanted_token_ = info.token;
-  RequestUserInfo(info.token);
+  RequestUserInfo(info.token, kLoginRetries);
 }
 
-void CSignInState::RequestUserInfo(const std::string& token) {
+void CSignInState::RequestUserInfo(const std::string& token, int retries) {
+  if (token != wanted_token_) return;
   CDataCenter::GetInstance().RequestUserInfo(
-      token, nbase::Bind(&CSignInState::OnUserInfoResponse, this, token));
+      token, nbase::Bind(&CSignInState::OnUserInfoResponse, this, token, retries));
 }
 
-void CSignInState::OnUserInfoResponse(const std::string& token, const std::string& body) {
+void CSignInState::OnUserInfoResponse(const std::string& token, int retries,
+                                      const std::string& body) {
+  if (token != wanted_token_) return;
   login::PersonalInfo user = login::login_parser::ParsePersonalInfo(body);
-  if (token != wanted_token_ || user.id == 0) return;
+  if (user.id != 0) return OnUserInfo(token, std::move(user));
+
+  const auto envelope = json_util::ParseEnvelope(body);
+  if (envelope && envelope->code == kTokenRefusedCode) {
+    ForgetUser();
+  } else if (retries > 0) {
+    ThreadManager::PostDelayedTask(
+        kThreadUi, nbase::Bind(&CSignInState::RequestUserInfo, this, token, retries - 1),
+        kRetryDelay);
+  }
+}
+
+void CSignInState::OnUserInfo(const std::string& token, login::PersonalInfo user) {
   const bool is_new_login = token != GetToken();
+  const login::SavedUserInfo to_save{static_cast<std::uint64_t>(user.id), token};
   SetUser(token, std::move(user));
-  if (!is_new_login) return;
-  analytics::ReportLoginSuccess();
-  CEventHub::GetInstance().Notify(AppEvent::kLoginSucceed);
+  if (is_new_login) {
+    const bool saved = user_file::Save(to_save);
+    LOG_IF(ERROR, !saved) << "CSignInState::OnUserInfo the login could not be saved.";
+    analytics::ReportLoginSuccess();
+    CEventHub::GetInstance().Notify(AppEvent::kLoginSucceed);
+  }
+  FetchHeadImage();
+}
+
+// Ends in the event even without a picture: it is how windows learn of a changed membership.
+void CSignInState::FetchHeadImage() {
+  const WString path = GetHeadImagePath();
+  if (path.empty() || FileSystem::path_file_exists(path)) return AnnounceUserUpdated();
+  pictures_->Fetch(
+      GetUserInfo().headImgUrl, path,
+      nbase::Bind(&CSignInState::OnHeadImageFetched, this, path, GetSquareHeadImagePath()));
+}
+
+void CSignInState::OnHeadImageFetched(const WString& path, const WString& square_path, bool ok) {
+  if (!ok) return AnnounceUserUpdated();
+  ThreadManager::PostTask(kThreadFile,
+                          [path, square_path, done = ToWeakCallback(&AnnounceUserUpdated)] {
+                            os::CropPictureToSquare(ws2s(path), ws2s(square_path));
+                            ThreadManager::PostTask(kThreadUi, done);
+                          });
 }
 
 // The user asked to be signed out here, so that happens whatever the service answers.
 void CSignInState::OnLogoutResponse(const std::string& token, const std::string& body) {
   LOG(INFO) << "CSignInState::OnLogoutResponse " << body;
-  if (token != wanted_token_) return;
+  if (token == wanted_token_) ForgetUser();
+}
+
+void CSignInState::ForgetUser() {
+  const bool was_signed_in = IsLogin();
+  user_file::Delete();
   wanted_token_.clear();
   SetUser({}, {});
-  CEventHub::GetInstance().Notify(AppEvent::kLogout);
+  if (was_signed_in) CEventHub::GetInstance().Notify(AppEvent::kLogout);
 }
 
 void CSignInState::SetUser(std::string token, login::PersonalInfo user) {
@@ -88,5 +184,5 @@ WString CSignInState::HeadImagePath(WStringView suffix) const {
   if (user.headImgUrl.empty()) return {};
   const std::string stem =
       "qvclient" + std::to_string(user.id) + utility::encrypt::md5::GetMD5(user.headImgUrl);
-  return utility::fs::FileSystem::get_user_cache_dir() + utility::string::s2ws(stem).append(suffix);
+  return FileSystem::get_user_cache_dir() + utility::string::s2ws(stem).append(suffix);
 }

@@ -97,7 +97,7 @@ void CMainFrame::CreatePlayerWindow() {
 
 void CMainFrame::OnPlayerKernelInitializedEvent() {
   if (exiting_ || sign_in_) return;
-  sign_in_ = std::make_unique<CSignInState>();
+  sign_in_ = std::make_unique<CSignInState>(*this);
   history_ = std::make_unique<CDramaHistory>();
   registration_.Register<CMainInterface>(this);
   StartShellParts();
@@ -207,8 +207,7 @@ LRESULT CMainFrame::HandleMessage(const ui::Message& message) {
       if (page) page->OnMainWindowActivated(message.wparam == WA_ACTIVE);
       break;
     case UWM_TOPBAR_EVENT:
-      OnTopBarEvent(static_cast<TopBarControl>(message.wparam),
-                    static_cast<TopBarEvent>(message.lparam));
+      OnTopBarEvent(message);
       return 0;
     case UWM_CHANNEL_PAGE_RETRY:
       connection_.Connect();

@@ -14,6 +14,7 @@
 #include "platform/kit/window.h"
 
 class CDramaHistory;
+class CLoginTipWindow;
 class CNavigatorList;
 class CPipeServer;
 class CSelfUpdate;
@@ -108,7 +109,8 @@ class CMainFrame : public CChannelHostWindow,
   void ShowPage(PageKey page);
   void ReloadCurrentPage();
 
-  void OnTopBarEvent(TopBarControl control, TopBarEvent event);
+  void OnTopBarEvent(const ui::Message& message);
+  void ShowAccountTip(const ui::Rect& avatar);
   void OnTopBarClick(TopBarControl control);
 
   const EditionPages edition_pages_;
@@ -124,6 +126,7 @@ class CMainFrame : public CChannelHostWindow,
   // Once the player's engine has started.
   std::unique_ptr<CSignInState> sign_in_;
   std::unique_ptr<CDramaHistory> history_;
+  nbase::WeakPtr<CLoginTipWindow> account_tip_;
 
   // From then until Exit.
   std::unique_ptr<CTray> tray_;

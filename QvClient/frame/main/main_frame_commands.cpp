@@ -1,5 +1,7 @@
 #include <glog/logging.h>
 
+#include "QvClient/data/config/edition.h"
+#include "QvClient/frame/account/login_tip_window.h"
 #include "QvClient/frame/account/sign_in_state.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/shell/feedback.h"
@@ -8,12 +10,30 @@
 #include "QvClient/main/analytics/analytics.h"
 #include "utility/service_config.h"
 
-void CMainFrame::OnTopBarEvent(TopBarControl control, TopBarEvent event) {
+void CMainFrame::OnTopBarEvent(const ui::Message& message) {
+  const auto control = static_cast<TopBarControl>(message.wparam);
+  const auto event = static_cast<TopBarEvent>(message.lparam);
+  const bool is_account = control == TopBarControl::kAvatar || control == TopBarControl::kSignIn;
   if (event == TopBarEvent::kClick) {
     OnTopBarClick(control);
   } else if (event == TopBarEvent::kButtonUp && control == TopBarControl::kSearchEdit) {
     analytics::ReportSearchClick(pages_->GetCurrentPageName());
+  } else if (event == TopBarEvent::kHover && is_account) {
+    ShowAccountTip(std::any_cast<ui::Rect>(message.payload));
+  } else if (event == TopBarEvent::kLeave && is_account && account_tip_) {
+    account_tip_->OnAvatarLeft();
   }
+}
+
+void CMainFrame::ShowAccountTip(const ui::Rect& avatar) {
+  // A click may have opened the login window before the pointer had rested long enough.
+  if (!IsEnabled()) return;
+  if (!account_tip_) {
+    account_tip_ = Create(std::make_unique<CLoginTipWindow>(),
+                          {.kind = ui::WindowKind::kPopup, .parent = GetHWND(),
+                           .title = EditionName(u"LoginTipWindow"), .focus_on_click = false});
+  }
+  if (account_tip_) account_tip_->ShowUnder(avatar);
 }
 
 void CMainFrame::OnTopBarClick(TopBarControl control) {
@@ -21,6 +41,7 @@ void CMainFrame::OnTopBarClick(TopBarControl control) {
   switch (control) {
     case kAvatar:
     case kSignIn:
+      if (account_tip_) account_tip_->Hide();
       return sign_in_->ShowLoginWindow(nullptr, nullptr, true);
     case kHistory:
       ShowPersonalCenterTab(PersonalCenterTab::kHistory);

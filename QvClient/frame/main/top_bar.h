@@ -25,7 +25,7 @@ enum class TopBarControl {
   kSignIn = 14,
 };
 
-// UWM_TOPBAR_EVENT's lparam.
+// UWM_TOPBAR_EVENT's lparam. Its payload is the control's ui::Rect on the screen.
 enum class TopBarEvent { kClick = 1, kButtonUp = 4, kHover = 7, kLeave = 8 };
 
 // Runs the controls of "main/TopBar.xml", in the main window or in the bar over the home banner. It

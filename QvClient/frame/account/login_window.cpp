@@ -1,0 +1,233 @@
+#include "QvClient/frame/account/login_window.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/login/user.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/account/qr_login.h"
+#include "QvClient/frame/account/succeed_tip_window.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/player_interface.h"
+#include "platform/base/thread.h"
+#include "platform/kit/controls.h"
+#include "platform/os/launcher.h"
+#include "utility/service_config.h"
+#include "utility/string.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nbase::ThreadManager;
+using utility::string::s2ws;
+using utility::string::ws2s;
+
+constexpr char kCountryCode[] = "+86";
+constexpr std::size_t kPhoneLength = 11;
+constexpr int kResendSeconds = 60;
+constexpr auto kQrPollPeriod = 1500ms;
+constexpr auto kTipTime = 2000ms;
+constexpr auto kNoticeDelay = 500ms;
+
+// Edition A sizes the tip for its text.
+constexpr int kShortTipWidth = 144;
+constexpr int kTipWidth = 170;
+constexpr int kMessageTipWidth = 200;
+constexpr int kLongMessageTipWidth = 300;
+constexpr std::size_t kLongMessageLength = 16;
+
+struct Agreement {
+  const char* link;
+  const char* page_a;
+  const char* page_b;
+};
+
+constexpr Agreement kAgreements[] = {
+    {"login_protocol_user", "USERAGREEMENT_ZELK_WINDOWS", "protocol_zbr_win"},
+    {"login_protocol_private", "CONCEAL_ZELK_WINDOWS", "policy_zbr_win"},
+    {"login_protocol_child", "CHILDREN_PRIVACY_ZELK_WINDOWS", "children_zbr_win"},
+    {"login_protocol_child2", "CHILDREN_PRIVACY_ZELK_WINDOWS", "children_zbr_win"},
+};
+
+void OpenAgreement(const Agreement& agreement) {
+  const auto& environment = CQvClientEnvManager::GetInstance();
+  os::OpenInBrowser(utility::GetServiceConfig().mobile_site + "/agree/" +
+                    ByEdition(agreement.page_a, agreement.page_b) +
+                    "?ct=" + environment.GetClientType() + "&cv=" + environment.GetVersion());
+}
+
+void ResumePlayerPausedForLogin() {
+  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
+  if (!player) return;
+  const PlayState state = player->GetPlayState();
+  if (state == PlayState::kPausedForLogin || state == PlayState::kPausedForLoginWhilePlaying) {
+    player->Start();
+  }
+}
+
+}  // namespace
+
+CLoginWindow::CLoginWindow() = default;
+CLoginWindow::~CLoginWindow() = default;
+
+std::string CLoginWindow::GetWindowClassName() const {
+  return EditionName("LoginUI");
+}
+
+std::string CLoginWindow::GetSkinFile() const {
+  return ByEdition("LoginUI.xml", "JzLoginUI.xml");
+}
+
+void CLoginWindow::InitWindow() {
+  ui::Control* close = nullptr;
+  ui::Control* login = nullptr;
+  if (!Require("login_phone_num", phone_) || !Require("login_sms_code", sms_code_) ||
+      !Require("login_get_sms_code", get_sms_code_) || !Require("login_close", close) ||
+      !Require("login_btn", login) || !Require("login_agree_check", agree_) ||
+      !Require("qrcode_bg", qr_picture_) || !Require("timeout_tip_text", qr_expired_) ||
+      !Require("update_qrcode_btn", qr_refresh_) || !Require("login_tip_label", tip_)) {
+    return;
+  }
+  close->AttachClick(nbase::Bind(&CLoginWindow::OnCloseClicked, this));
+  login->AttachClick(nbase::Bind(&CLoginWindow::OnLoginClicked, this));
+  get_sms_code_->AttachClick(nbase::Bind(&CLoginWindow::OnGetSMSCodeClicked, this));
+  qr_refresh_->AttachClick(nbase::Bind(&CLoginWindow::RequestQrCodeMark, this));
+  for (const Agreement& agreement : kAgreements) {
+    ui::Control* link = nullptr;
+    if (Require(agreement.link, link)) link->AttachClick([&agreement] { OpenAgreement(agreement); });
+  }
+  if (GetEdition().has_qr_login) RequestQrCodeMark();
+}
+
+LRESULT CLoginWindow::HandleMessage(const ui::Message& message) {
+  const LRESULT result = CModalWindowImplBase::HandleMessage(message);
+  if (message.id == WM_SETFOCUS && phone_ && !GetFocusedControl()) phone_->SetFocus();
+  return result;
+}
+
+void CLoginWindow::OnTimer(WPARAM id) {
+  if (id == kTimerCountdown) CountDown();
+  if (id == kTimerQrPoll && qr_login_ && !qr_login_->Poll()) {
+    KillTimer(kTimerQrPoll);
+    SetQrCodeExpired(true);
+  }
+}
+
+void CLoginWindow::OnGetSMSCodeClicked() {
+  const WString phone = phone_->GetText();
+  if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确手机号", kShortTipWidth);
+  CDataCenter::GetInstance().RequestSMSCode(
+      {}, kCountryCode, ws2s(phone), nbase::Bind(&CLoginWindow::OnSMSCodeResponse, this));
+  get_sms_code_->SetEnabled(false);
+  sms_code_->SetFocus();
+  seconds_to_resend_ = kResendSeconds;
+  SetTimer(kTimerCountdown, 1s);
+}
+
+void CLoginWindow::OnSMSCodeResponse(const std::string& body) {
+  const auto envelope = json_util::ParseEnvelope(body).value_or(json_util::ResponseEnvelope{});
+  if (envelope.Succeeded()) return;
+  LOG(ERROR) << "CLoginWindow::OnSMSCodeResponse parse json failed: " << envelope.code;
+  ShowServiceTip(envelope.msg);
+}
+
+void CLoginWindow::CountDown() {
+  if (--seconds_to_resend_ > 0) {
+    get_sms_code_->SetText(s2ws(std::to_string(seconds_to_resend_)) + u"s后重发");
+    return;
+  }
+  KillTimer(kTimerCountdown);
+  get_sms_code_->SetText(u"获取验证码");
+  get_sms_code_->SetEnabled(true);
+}
+
+void CLoginWindow::OnLoginClicked() {
+  // Return gets here even from a skin that lacks its controls.
+  if (!tip_) return;
+  const WString phone = phone_->GetText();
+  const WString code = sms_code_->GetText();
+  if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确的手机号码", kTipWidth);
+  if (code.empty()) return ShowTip(u"请输入正确的验证码", kTipWidth);
+  if (!agree_->IsSelected()) return ShowTip(u"请阅读并同意以下协议", kTipWidth);
+  CDataCenter::GetInstance().RequestLoginInfo(
+      kCountryCode, ws2s(phone), ws2s(code),
+      requests_.ToWeakCallback(std::bind_front(&CLoginWindow::OnLoginResponse, this)));
+}
+
+// The answer stays out of the log: it may repeat the number.
+void CLoginWindow::OnLoginResponse(const std::string& body) {
+  const auto envelope = json_util::ParseEnvelope(body).value_or(json_util::ResponseEnvelope{});
+  if (envelope.Succeeded()) {
+    const login::LoginInfo info = login::login_parser::ParseLoginInfo(body);
+    if (!info.token.empty()) return OnLoginSucceeded(info);
+  }
+  LOG(ERROR) << "CLoginWindow::OnLoginResponse parse json failed: " << envelope.code;
+  // The message of a successful envelope would read like success.
+  ShowServiceTip(envelope.Succeeded() ? std::string() : envelope.msg);
+}
+
+void CLoginWindow::RequestQrCodeMark() {
+  qr_picture_->SetBkImage({});
+  SetQrCodeExpired(false);
+  qr_login_ = std::make_unique<CQrLogin>(CQrLogin::Callbacks{
+      .on_code = std::bind_front(&CLoginWindow::ShowQrCode, this),
+      .on_confirmed = std::bind_front(&CLoginWindow::OnLoginSucceeded, this),
+  });
+}
+
+void CLoginWindow::ShowQrCode(const WString& picture) {
+  qr_picture_->SetBkImage(ui::MakeImageText(picture, {.smooth = false}));
+  SetTimer(kTimerQrPoll, kQrPollPeriod);
+}
+
+void CLoginWindow::SetQrCodeExpired(bool expired) {
+  qr_picture_->SetForeImage(ui::State::kNormal, expired ? "login/qrcode_fore_img.png" : "");
+  qr_expired_->SetVisible(expired);
+  qr_refresh_->SetVisible(expired);
+}
+
+void CLoginWindow::OnLoginSucceeded(const login::LoginInfo& info) {
+  StopSigningIn();
+  Hide();
+  CEventHub::GetInstance().Notify(AppEvent::kLoginWindowDone, info);
+  ThreadManager::PostDelayedTask(kThreadUi, nbase::Bind(&CLoginWindow::ShowSucceedTip, this),
+                                 kNoticeDelay);
+}
+
+void CLoginWindow::ShowSucceedTip() {
+  ui::EnableWindow(GetParent(), true);
+  EndModal();
+  CSucceedTipWindow::ShowOver(GetParent(), u"登录成功");
+}
+
+void CLoginWindow::OnCloseClicked() {
+  StopSigningIn();
+  EndModal();
+  ResumePlayerPausedForLogin();
+}
+
+// No answer that is still on its way may sign anybody in after this.
+void CLoginWindow::StopSigningIn() {
+  KillTimer(kTimerCountdown);
+  KillTimer(kTimerQrPoll);
+  qr_login_.reset();
+  requests_.Cancel();
+}
+
+void CLoginWindow::ShowTip(const WString& text, int width) {
+  if (GetEdition().id == EditionId::kA) tip_->SetFixedWidth(width);
+  tip_->SetText(text);
+  tip_->SetVisible(true);
+  ThreadManager::PostDelayedTask(kThreadUi, ToWeakCallback([this] { tip_->SetVisible(false); }),
+                                 kTipTime);
+}
+
+void CLoginWindow::ShowServiceTip(const std::string& message) {
+  if (message.empty()) return ShowTip(u"登录失败，请稍后再试", kTipWidth);
+  const WString text = s2ws(message);
+  ShowTip(text, text.size() > kLongMessageLength ? kLongMessageTipWidth : kMessageTipWidth);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "QvClient/frame/shell/dialog.h"
+
+class CQrLogin;
+namespace login {
+struct LoginInfo;
+}
+namespace ui {
+class Button;
+class CheckBox;
+class Label;
+class RichEdit;
+}  // namespace ui
+
+// Signs a user in with an SMS code or, where the edition has it, a QR code. It keeps no signed-in
+// state: success is AppEvent::kLoginWindowDone. Closing and success only hide it. UI thread only.
+class CLoginWindow : public CModalWindowImplBase {
+ public:
+  enum Timer : WPARAM { kTimerCountdown = 1, kTimerQrPoll = 2 };
+
+  CLoginWindow();
+  ~CLoginWindow() override;
+
+  std::string GetWindowClassName() const override;
+
+ private:
+  std::string GetSkinFolder() const override { return "login"; }
+  std::string GetSkinFile() const override;
+  void InitWindow() override;
+  LRESULT HandleMessage(const ui::Message& message) override;
+  void OnTimer(WPARAM id) override;
+  void OnReturnKey() override { OnLoginClicked(); }
+  void OnEscapeKey() override { OnCloseClicked(); }
+  void OnFinalMessage() override { EndModal(); }
+
+  void OnGetSMSCodeClicked();
+  void OnSMSCodeResponse(const std::string& body);
+  void CountDown();
+  void OnLoginClicked();
+  void OnLoginResponse(const std::string& body);
+
+  void RequestQrCodeMark();
+  void ShowQrCode(const WString& picture);
+  void SetQrCodeExpired(bool expired);
+
+  void OnLoginSucceeded(const login::LoginInfo& info);
+  void ShowSucceedTip();
+  void OnCloseClicked();
+  void StopSigningIn();
+
+  void ShowTip(const WString& text, int width);
+  void ShowServiceTip(const std::string& message);
+
+  ui::RichEdit* phone_ = nullptr;
+  ui::RichEdit* sms_code_ = nullptr;
+  ui::Button* get_sms_code_ = nullptr;
+  ui::CheckBox* agree_ = nullptr;
+  ui::Label* tip_ = nullptr;
+  ui::Control* qr_picture_ = nullptr;
+  ui::Control* qr_expired_ = nullptr;
+  ui::Control* qr_refresh_ = nullptr;
+
+  int seconds_to_resend_ = 0;
+  std::unique_ptr<CQrLogin> qr_login_;
+  nbase::WeakCallbackFlag requests_;
+};
