@@ -18,6 +18,7 @@ constexpr Attribute<ImageSpec> kOptions[] = {
     {"halign", [](auto& s, auto v) { s.halign = ParseAlign(v); }},
     {"valign", [](auto& s, auto v) { s.valign = ParseAlign(v); }},
     {"color", [](auto& s, auto v) { s.tint = ParseColor(v); }},
+    {"smooth", [](auto& s, auto v) { s.smooth = v != "false"; }},
     {"fit",
      [](auto& s, auto v) {
        s.fit = ParseChoice<Fit>(
@@ -78,6 +79,7 @@ std::string MakeImageText(const ImageText& path, const ImageOptions& options) {
   if (options.source) text += " source2=" + QuotedEdges(*options.source);
   if (options.corner) text += " corner=" + QuotedEdges(*options.corner);
   if (options.cover) text += " fit='cover'";
+  if (!options.smooth) text += " smooth='false'";
   if (!options.color.empty()) text += " color=" + Quoted(options.color);
   return text;
 }

@@ -35,6 +35,8 @@ struct ImageOptions {
   std::optional<Insets> corner;
   // Keeps the picture's shape, and cuts off what sticks out on either side.
   bool cover = false;
+  // False keeps the pixels of an enlarged picture sharp.
+  bool smooth = true;
   // Draws the picture's silhouette in this colour.
   std::string color;
 };

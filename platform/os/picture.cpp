@@ -54,8 +54,9 @@ bool CropPictureToSquare(const std::string& source, const std::string& target) {
   const QImage picture = Decode(source);
   if (picture.isNull()) return false;
   const int side = std::min(picture.width(), picture.height());
-  return Store(picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side),
-               "JPEG", target);
+  return Store(
+      picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side), "JPEG",
+      target);
 }
 
 }  // namespace os

@@ -95,8 +95,9 @@ std::optional<std::string> login_parser::ParseQrMark(std::string_view body) {
       .parser = "login::login_parser::ParseQrMark",
       .on_exception = OnException::kIgnore,
   };
-  return ParseReply(kRules, body,
-                    [](const Json& data) { return std::optional(As<std::string>(At(data, "mark"))); });
+  return ParseReply(kRules, body, [](const Json& data) {
+    return std::optional(As<std::string>(At(data, "mark")));
+  });
 }
 
 std::string login_parser::SerializeSavedUserInfo(const SavedUserInfo& user) {

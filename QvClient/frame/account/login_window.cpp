@@ -98,7 +98,8 @@ void CLoginWindow::InitWindow() {
   qr_refresh_->AttachClick(nbase::Bind(&CLoginWindow::RequestQrCodeMark, this));
   for (const Agreement& agreement : kAgreements) {
     ui::Control* link = nullptr;
-    if (Require(agreement.link, link)) link->AttachClick([&agreement] { OpenAgreement(agreement); });
+    if (Require(agreement.link, link))
+      link->AttachClick([&agreement] { OpenAgreement(agreement); });
   }
   if (GetEdition().has_qr_login) RequestQrCodeMark();
 }
@@ -120,8 +121,8 @@ void CLoginWindow::OnTimer(WPARAM id) {
 void CLoginWindow::OnGetSMSCodeClicked() {
   const WString phone = phone_->GetText();
   if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确手机号", kShortTipWidth);
-  CDataCenter::GetInstance().RequestSMSCode(
-      {}, kCountryCode, ws2s(phone), nbase::Bind(&CLoginWindow::OnSMSCodeResponse, this));
+  CDataCenter::GetInstance().RequestSMSCode({}, kCountryCode, ws2s(phone),
+                                            nbase::Bind(&CLoginWindow::OnSMSCodeResponse, this));
   get_sms_code_->SetEnabled(false);
   sms_code_->SetFocus();
   seconds_to_resend_ = kResendSeconds;

@@ -29,9 +29,11 @@ void CMainFrame::ShowAccountTip(const ui::Rect& avatar) {
   // A click may have opened the login window before the pointer had rested long enough.
   if (!IsEnabled()) return;
   if (!account_tip_) {
-    account_tip_ = Create(std::make_unique<CLoginTipWindow>(),
-                          {.kind = ui::WindowKind::kPopup, .parent = GetHWND(),
-                           .title = EditionName(u"LoginTipWindow"), .focus_on_click = false});
+    account_tip_ =
+        Create(std::make_unique<CLoginTipWindow>(), {.kind = ui::WindowKind::kPopup,
+                                                     .parent = GetHWND(),
+                                                     .title = EditionName(u"LoginTipWindow"),
+                                                     .focus_on_click = false});
   }
   if (account_tip_) account_tip_->ShowUnder(avatar);
 }

@@ -1,7 +1,7 @@
 #include <glog/logging.h>
 
-#include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/account/sign_in_state.h"
+#include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/main/navigator_list.h"
 #include "QvClient/installer/uninstall_follow_up.h"

@@ -70,8 +70,10 @@ void CTopBar::UpdateMaxRestoreButtons(bool show_maximize) {
 void CTopBar::ReportEvents(HWND main_window) {
   for (const Report& report : kReports) {
     Attach(root_, report.name, report.trigger, [main_window, &report](const ui::EventArgs& event) {
-      ui::SendMessage(main_window, {.id = UWM_TOPBAR_EVENT, .wparam = static_cast<WPARAM>(report.control),
-                      .lparam = static_cast<LPARAM>(report.event), .payload = event.sender->GetScreenRect()});
+      ui::SendMessage(main_window, {.id = UWM_TOPBAR_EVENT,
+                                    .wparam = static_cast<WPARAM>(report.control),
+                                    .lparam = static_cast<LPARAM>(report.event),
+                                    .payload = event.sender->GetScreenRect()});
     });
   }
 }

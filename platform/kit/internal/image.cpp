@@ -102,6 +102,7 @@ class Image::Picture {
                                      .scale = painter.device()->devicePixelRatio(),
                                      .corner = spec_.corner,
                                      .tint = tint ? tint : spec_.tint,
+                                     .smooth = spec_.smooth,
                                      .radius = target == rect ? radius : 0});
     if (!pixels.isNull()) painter.drawImage(ToQt(target), pixels);
   }

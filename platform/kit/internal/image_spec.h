@@ -27,6 +27,7 @@ struct ImageSpec {
   Align valign = Align::kCenter;
   Fit fit = Fit::kStretch;
   std::optional<Color> tint;
+  bool smooth = true;
 };
 
 }  // namespace ui

@@ -112,6 +112,7 @@ QByteArray Rendition::Key() const {
                                   size.height,
                                   qRound(scale * 1000),
                                   radius,
+                                  smooth,
                                   tint ? std::int64_t{*tint} : -1};
   return QByteArray(reinterpret_cast<const char*>(numbers), sizeof numbers)
       .append(file.path.c_str());
@@ -131,7 +132,9 @@ QImage Rendition::Render() const {
     reader.setScaledSize(wanted);
   const QImage image = reader.read();
   if (image.isNull()) return image;
-  return Finish(image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), *this);
+  return Finish(image.scaled(wanted, Qt::IgnoreAspectRatio,
+                             smooth ? Qt::SmoothTransformation : Qt::FastTransformation),
+                *this);
 }
 
 QImage Rendition::RenderDrawing(QSvgRenderer& drawing) const {

@@ -41,6 +41,7 @@ struct Rendition {
   double scale = 1;
   Insets corner;
   std::optional<Color> tint;
+  bool smooth = true;
   int radius = 0;
 };
 

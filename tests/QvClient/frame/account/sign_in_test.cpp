@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "QvClient/data/login/user.h"
 #include "QvClient/frame/account/login_window.h"
 #include "QvClient/frame/account/qr_code_bitmap.h"
 #include "QvClient/frame/main/main_frame.h"
@@ -107,7 +108,8 @@ TEST_P(SignInTest, SmsCodeSignsInForGoodAndLeavesNoSecretReadable) {
     for (const auto& file : fs::recursive_directory_iterator(test::Home() / folder)) {
       if (!file.is_regular_file()) continue;
       const std::string content = test::ReadFile(file);
-      for (const std::string& secret : {token, "captchaSms=" + code, std::string(demo::kVipPhone)}) {
+      for (const std::string& secret :
+           {token, "captchaSms=" + code, std::string(demo::kVipPhone)}) {
         EXPECT_EQ(content.find(secret), content.npos) << secret << " in " << file;
       }
     }
