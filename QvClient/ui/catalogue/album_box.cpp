@@ -21,6 +21,7 @@ constexpr CardDesign kDesignA = {{191, 306}, 1.2984, 12, 24, "#FF0A84FF", false}
 constexpr CardDesign kDesignB = {{188, 305}, 1.3351, 8, 0, "mainthemecolor", true};
 
 constexpr int kHeightWithTags = 333;
+constexpr int kMinDescHeight = 18;
 constexpr int kGapUnderTags = 6;
 constexpr int kGapBetweenTags = 6;
 constexpr int kTagPadding = 4;
@@ -80,11 +81,24 @@ void CAlbumBox::SetItemSize(ui::Size size) {
 
   const CardDesign design = Design();
   const auto share = [&](int length) { return size.height * length / GetDesignHeight(); };
-  poster_->SetFixedHeight(static_cast<int>(size.width * design.poster_ratio));
   if (poster_gap_) poster_gap_->SetFixedHeight(share(design.poster_gap));
   if (title_ && design.title_height > 0) title_->SetFixedHeight(share(design.title_height));
   if (tag_gap_) tag_gap_->SetFixedHeight(share(kGapUnderTags));
   FillTagRow();
+
+  // In a very small or very large card the poster gives way, or the caption would be cut off.
+  const int room = size.height - GetCaptionHeight();
+  poster_->SetFixedHeight(std::min(static_cast<int>(size.width * design.poster_ratio), room));
+}
+
+int CAlbumBox::GetCaptionHeight() const {
+  if (!poster_gap_) return 0;
+  int height = kMinDescHeight;
+  for (const ui::Control* part :
+       std::initializer_list<ui::Control*>{poster_gap_, tag_box_, tag_gap_, title_}) {
+    if (part && part->IsVisible()) height += part->GetFixedHeight();
+  }
+  return height;
 }
 
 void CAlbumBox::SetAlbumData(const channel::AlbumStruct& album) {

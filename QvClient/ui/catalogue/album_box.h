@@ -54,6 +54,7 @@ class CAlbumBox : public CCustomBaseBox {
 
  private:
   int GetDesignHeight() const;
+  int GetCaptionHeight() const;
   void FillTagRow();
   void ClearPoster();
 
