@@ -99,10 +99,7 @@ void CChannelPageWindow::OnListScrolled() {
   // Emptying the list scrolls it too, and that is none of the user's doing.
   if (page_list_->GetCount() == 0) return;
   SetFocus();
-  ExposeScrolledRows();
-}
 
-void CChannelPageWindow::ExposeScrolledRows() {
   const int view_bottom = page_list_->GetScrollPos().y + GetSize().height;
   for (CHCacheCardBox* row : page_list_->GetItems<CHCacheCardBox>()) {
     if (row->GetPos().top < view_bottom) row->OnEnterView();

@@ -43,12 +43,11 @@ class CChannelPageWindow : public ui::WindowImplBase {
   // Appends an empty row of the kind that the section needs. Null for a section that has no cards,
   // or is of an unknown type.
   CHCacheCardBox* AddRowFor(const channel::SectionStruct& section, int page_id);
-  // Scrolling lays nothing out, so the rows that it brings into the window are told here.
-  void ExposeScrolledRows();
 
  private:
   struct RowPools;
 
+  // Scrolling lays nothing out, so the rows that it brings into the window are told here.
   void OnListScrolled();
 
   ui::ListBox* page_list_ = nullptr;

@@ -144,7 +144,6 @@ TEST_P(ChannelPageTest, RefreshSwapsTheCardsAndAFailedOneKeepsThem) {
 
 TEST_P(ChannelPageTest, AReusedRowKeepsNothingOfItsLastSection) {
   StartAt({1280, 720});
-  // The pool is first in, first out: these rows change places between the channels.
   const auto subtitle = [](CHCacheCardBox* row) { return Cards(row)[0]->Find("desc")->GetText(); };
   CHCacheCardBox* slide_row = Row(u"口碑之选");
   const WString year = nbase::Utf8ToWide(Cards(slide_row)[0]->GetAlbumData().year + "·");
@@ -153,8 +152,11 @@ TEST_P(ChannelPageTest, AReusedRowKeepsNothingOfItsLastSection) {
   service().Inject(kRefreshRequest, Fault::Hold(), 1);
   test::Click(slide_row->Find("refresh_btn"));
   ASSERT_TRUE(WaitForRequest(kRefreshRequest));
+  // The pool is first in, first out, so the row comes round as an ordinary one of the third channel.
   test::Click(u"动漫");
   Row(u"新番推荐");
+  test::Click(u"电影");
+  Row(u"首映专区");
   test::Click(u"电视剧");
   CHCacheCardBox* reused = Row(u"本季新剧");
   ASSERT_EQ(reused, slide_row);
