@@ -20,9 +20,9 @@ std::int64_t LocalTimeMs(int year, int month, int day, int hour, int minute, int
 }
 
 TEST(BoxTexts, CountsAreShortened) {
-  const std::pair<int, const char*> cases[] = {
-      {-5, ""},        {0, ""},          {9999, "9999"},  {10000, "1W"},   {10001, "1.0W"},
-      {12345, "1.2W"}, {99999, "10.0W"}, {100000, "10W"}, {100001, "10W+"}};
+  const std::pair<int, const char*> cases[] = {{-5, ""},         {0, ""},         {9999, "9999"},
+                                               {10000, "1W"},    {10001, "1.0W"}, {12345, "1.2W"},
+                                               {99999, "10.0W"}, {100000, "10W"}, {100001, "10W+"}};
   for (const auto& [count, text] : cases) {
     EXPECT_EQ(WideToUtf8(CCustomBaseBox::FormatCount(count)), text) << count;
   }
@@ -31,12 +31,9 @@ TEST(BoxTexts, CountsAreShortened) {
 TEST(BoxTexts, TimesSayWhatTellsThemFromTheServersNow) {
   CQvClientEnvManager::GetInstance().SetServerTimestamp(LocalTimeMs(2024, 3, 7, 12, 0));
   const std::pair<std::int64_t, const char*> cases[] = {
-      {LocalTimeMs(2024, 3, 7, 13, 0), "刚刚"},
-      {LocalTimeMs(2024, 3, 7, 11, 59, 30), "刚刚"},
-      {LocalTimeMs(2024, 3, 7, 11, 58, 59), "11:58"},
-      {LocalTimeMs(2024, 3, 7, 9, 5), "09:05"},
-      {LocalTimeMs(2024, 3, 6, 23, 59), "03-06"},
-      {LocalTimeMs(2024, 2, 7, 12, 0), "02-07"},
+      {LocalTimeMs(2024, 3, 7, 13, 0), "刚刚"},       {LocalTimeMs(2024, 3, 7, 11, 59, 30), "刚刚"},
+      {LocalTimeMs(2024, 3, 7, 11, 58, 59), "11:58"}, {LocalTimeMs(2024, 3, 7, 9, 5), "09:05"},
+      {LocalTimeMs(2024, 3, 6, 23, 59), "03-06"},     {LocalTimeMs(2024, 2, 7, 12, 0), "02-07"},
       {LocalTimeMs(2023, 3, 7, 12, 0), "2023-03-07"}};
   for (const auto& [time, text] : cases) {
     EXPECT_EQ(WideToUtf8(CCustomBaseBox::FormatTimeText(time)), text);

@@ -152,7 +152,8 @@ TEST_P(ChannelPageTest, AReusedRowKeepsNothingOfItsLastSection) {
   service().Inject(kRefreshRequest, Fault::Hold(), 1);
   test::Click(slide_row->Find("refresh_btn"));
   ASSERT_TRUE(WaitForRequest(kRefreshRequest));
-  // The pool is first in, first out, so the row comes round as an ordinary one of the third channel.
+  // The pool is first in, first out, so the row comes round as an ordinary one of the third
+  // channel.
   test::Click(u"动漫");
   Row(u"新番推荐");
   test::Click(u"电影");
@@ -161,8 +162,8 @@ TEST_P(ChannelPageTest, AReusedRowKeepsNothingOfItsLastSection) {
   CHCacheCardBox* reused = Row(u"本季新剧");
   ASSERT_EQ(reused, slide_row);
   const std::vector<int> dramas = Dramas(reused);
-  EXPECT_FALSE(subtitle(reused).starts_with(
-      nbase::Utf8ToWide(Cards(reused)[0]->GetAlbumData().year + "·")));
+  EXPECT_FALSE(
+      subtitle(reused).starts_with(nbase::Utf8ToWide(Cards(reused)[0]->GetAlbumData().year + "·")));
 
   service().Release();
   WaitForAnswers(Row(u"热门剧集"));
