@@ -92,6 +92,8 @@ std::optional<PictureFile> PictureFile::Probe(const std::string& path) {
     QImageReader reader(NameOf(path));
     reader.setDecideFormatFromContent(true);
     file.size = FromQt(reader.size());
+    // Qt passes on the negative height of a BMP that is stored top row first.
+    if (reader.format() == "bmp") file.size.height = std::abs(file.size.height);
     file.is_animated = reader.supportsAnimation() && reader.imageCount() > 1;
   }
   if (file.size.IsEmpty()) return std::nullopt;

@@ -255,7 +255,7 @@ TEST_F(QrLoginTest, AnswerAfterClosingSignsNobodyIn) {
   Start();
   service().Inject("/scan/status", Fault::Hold());
   Click("main_login_box");
-  service().ConfirmQrMark(WaitForCode(), demo::kVipPhone);
+  ASSERT_TRUE(service().ConfirmQrMark(WaitForCode(), demo::kVipPhone));
   ASSERT_TRUE(WaitForRequest("/scan/status"));
   Click("login_close");
   service().ClearFaults();
