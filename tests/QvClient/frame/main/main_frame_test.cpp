@@ -93,6 +93,13 @@ TEST_F(MainWindowTest, TheBarWorksTheWindow) {
   EXPECT_EQ(restored, 1);
 }
 
+TEST_F(MainWindowTest, AForwardedPathGoesToThePlayerAndNowhereElse) {
+  Start();
+  main_frame().HandleIPCMessage(R"({"cmd":"play","param":"/no such/剧集; reboot"})");
+  EXPECT_TRUE(test::WaitForText(u"文件不存在"));
+  EXPECT_TRUE(Launched().empty());
+}
+
 TEST_F(MainWindowTest, ExitsFromUnderADialog) {
   Start();
   test::When([] { return test::Find("msg_box_btn_ok"); }, [&] { main_frame().Exit(); });
