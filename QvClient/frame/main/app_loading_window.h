@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/kit/window.h"
+
+// Stands in for the main window while the media engine starts. Closing it does not stop the start.
+// UI thread only.
+class CAppLoadingWindow : public ui::WindowImplBase {
+ public:
+  // In the middle of the screen. Null when it cannot be made.
+  static HWND Open(ui::Size size);
+
+  std::string GetWindowClassName() const override;
+
+ private:
+  std::string GetSkinFolder() const override { return "main"; }
+  std::string GetSkinFile() const override { return "AppLoadingUI.xml"; }
+  void InitWindow() override;
+};

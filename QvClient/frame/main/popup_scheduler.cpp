@@ -1,0 +1,99 @@
+#include "QvClient/frame/main/popup_scheduler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/main/main_popup_window.h"
+#include "QvClient/main/interface_component.h"
+#include "platform/base/thread.h"
+#include "utility/client.h"
+#include "utility/file_system.h"
+#include "utility/image.h"
+
+namespace {
+
+using channel::PopupWindowItemStruct;
+using nbase::ThreadManager;
+
+constexpr ui::Size kLargeWindow{1920, 1000};
+constexpr int kPictureQuality = 100;
+
+std::optional<PopupWindowItemStruct> FindDue(const std::vector<PopupWindowItemStruct>& offered) {
+  std::vector<PopupWindowItemStruct> shown;
+  const int allowance = CQvClientEnvManager::GetInstance().GetSettings().app.main_popup_times_day;
+  if (!CLocalData::GetInstance().LoadPopupsShownToday(shown) || std::ssize(shown) >= allowance) {
+    return std::nullopt;
+  }
+  for (const PopupWindowItemStruct& item : offered) {
+    if (std::ranges::count(shown, item.id, &PopupWindowItemStruct::id) == 0) return item;
+  }
+  return std::nullopt;
+}
+
+void WriteVariants(const WString& picture) {
+  for (const auto& [size, name] : {CMainPopupWindow::kSmall, CMainPopupWindow::kLarge}) {
+    const WString path = CMainPopupWindow::MakeSizedImagePath(picture, name);
+    if (utility::fs::FileSystem::path_file_exists(path)) continue;
+    utility::image::ResizeAndCompress(picture, path, size.width, size.height, kPictureQuality);
+  }
+}
+
+}  // namespace
+
+CPopupScheduler::CPopupScheduler(ui::Window& main_window, HWND owner,
+                                 std::function<void(HWND)> on_shown)
+    : main_window_(main_window), owner_(owner), on_shown_(std::move(on_shown)) {
+  main_window_.AddMessageFilter(this);
+}
+
+void CPopupScheduler::Start() {
+  if (std::exchange(started_, true)) return;
+  if (utility::client::ReadAppState() == utility::client::APP_STATE_FIRST_START) return;
+  CDataCenter::GetInstance().RequestPopupList(GetLoginToken(),
+                                              nbase::Bind(&CPopupScheduler::OnPopupList, this));
+}
+
+void CPopupScheduler::OnPopupList(const std::string& body) {
+  const auto due = FindDue(channel::popup_parser::ParsePopupList(body));
+  if (!due) return;
+  item_ = *due;
+  picture_request_.Load(item_.icon, CMainPopupWindow::GetImagePath(item_),
+                        [this](const WString& path) { PrepareVariants(path); });
+}
+
+void CPopupScheduler::PrepareVariants(const WString& picture) {
+  ThreadManager::PostTask(kThreadBannerImage,
+                          [picture, show = nbase::Bind(&CPopupScheduler::Show, this)] {
+                            WriteVariants(picture);
+                            ThreadManager::PostTask(kThreadUi, show);
+                          });
+}
+
+void CPopupScheduler::Show() {
+  popup_ = ui::Window::Create(
+      std::make_unique<CMainPopupWindow>(),
+      {.kind = ui::WindowKind::kCover, .parent = owner_, .title = EditionName(u"MainPopupWindow")});
+  if (!popup_ || !popup_->ShowPopup(item_)) return;
+  PlacePopup();
+  // A dialog that is open keeps the keyboard.
+  popup_->Show(main_window_.IsEnabled() ? ui::Activation::kTakeFocus : ui::Activation::kKeepFocus);
+  on_shown_(popup_->GetHWND());
+}
+
+void CPopupScheduler::PlacePopup() const {
+  if (!popup_) return;
+  const ui::Size size = main_window_.GetSize();
+  const bool is_large = size.width >= kLargeWindow.width && size.height >= kLargeWindow.height;
+  popup_->SetImageSize((is_large ? CMainPopupWindow::kLarge : CMainPopupWindow::kSmall).size);
+  popup_->SetRect(main_window_.GetRect());
+}
+
+std::optional<LRESULT> CPopupScheduler::FilterMessage(const ui::Message& message) {
+  if (message.id == WM_SIZE) PlacePopup();
+  return std::nullopt;
+}

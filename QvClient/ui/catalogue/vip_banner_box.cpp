@@ -1,0 +1,106 @@
+#include "QvClient/ui/catalogue/vip_banner_box.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/ui/catalogue/vip_info_card_box.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+constexpr double kWidthToHeight = 3.43;
+constexpr char kDot[] = "main/icon/banner_pt.png";
+constexpr char kCurrentDot[] = "main/icon/banner_pt_hot.png";
+constexpr ui::Size kDotSize{12, 12};
+constexpr int kDotGap = 20;
+
+CVIPInfoCardBox::Mode GetCardMode(ui::Size banner) {
+  if (banner.height <= 300 || banner.width <= 1160) return CVIPInfoCardBox::kSmall;
+  if (banner.height >= 550 && banner.width >= 1920) return CVIPInfoCardBox::kLarge;
+  return CVIPInfoCardBox::kNormal;
+}
+
+}  // namespace
+
+bool CVIPBannerBox::InitBox() {
+  SetFixedHeight(ui::kAuto);
+  return LoadSkin() && Require("banner_bk", background_) && Require("main_banner_list", dots_) &&
+         Require("banner_btn", button_) && Require("vip_banner_info_card", card_);
+}
+
+bool CVIPBannerBox::BindEvents() {
+  button_->AttachClick(nbase::Bind(&CVIPBannerBox::OnPosterClicked, this));
+  return true;
+}
+
+int CVIPBannerBox::GetContentHeight(int width) const {
+  return static_cast<int>(width / kWidthToHeight);
+}
+
+void CVIPBannerBox::SetPos(const ui::Rect& rect) {
+  if (IsInitialized()) PlaceCard(rect.GetSize());
+  CBannerBox::SetPos(rect);
+}
+
+// In the middle of what the top bar leaves free, not counting the medal above the card's edge.
+void CVIPBannerBox::PlaceCard(ui::Size banner) {
+  constexpr int kBar = 70;
+  constexpr int kMedalOverhang = 25;
+  constexpr int kRightMargin = 25;
+  if (const int mode = GetCardMode(banner); mode != card_->GetDisplayMode()) {
+    card_->SetDisplayMode(mode);
+  }
+  const int top = (banner.height - kBar) / 2 + kBar - (card_->GetFixedHeight() + kMedalOverhang) / 2;
+  card_->SetMargin({.top = top, .right = kRightMargin});
+}
+
+void CVIPBannerBox::SetBannerData(const channel::BannerListStruct& list) {
+  if (!IsInitialized() || !HasBanners(list, "CVIPBannerBox::SetBannerData")) return;
+  ClearItems();
+  banners_ = list.banners;
+  for (int i = 0; i < std::ssize(banners_); ++i) AddDot(i);
+  dots_->SetVisible(banners_.size() > 1);
+}
+
+void CVIPBannerBox::ClearItems() {
+  banners_.clear();
+  current_dot_ = -1;
+  if (IsInitialized()) dots_->RemoveAll();
+}
+
+void CVIPBannerBox::AddDot(int index) {
+  auto* dot = dots_->Emplace<ui::Button>();
+  dot->SetFixedSize(kDotSize);
+  dot->SetMargin({.right = kDotGap});
+  dot->SetStateImage(ui::State::kNormal, kDot);
+  dot->Attach(ui::EventType::kMouseEnter, [this, index] {
+    SelectDot(index);
+    if (ui::Window* window = GetWindow()) window->KillTimer(kCarouselTimer);
+  });
+  dot->Attach(ui::EventType::kMouseLeave, [this] {
+    if (ui::Window* window = GetWindow()) window->SetTimer(kCarouselTimer, kVipCarouselPeriod);
+  });
+}
+
+void CVIPBannerBox::ShowNextBanner() {
+  if (!banners_.empty()) SelectDot((current_dot_ + 1) % static_cast<int>(banners_.size()));
+}
+
+void CVIPBannerBox::SelectDot(int index) {
+  if (auto* dot = dots_->GetItemAt(current_dot_)) dot->SetStateImage(ui::State::kNormal, kDot);
+  current_dot_ = index;
+  dots_->GetItemAt(index)->SetStateImage(ui::State::kNormal, kCurrentDot);
+  OnBannerSelected(banners_[index]);
+}
+
+void CVIPBannerBox::OnBannerSelected(const channel::BannerAlbumStruct& banner) {
+  if (!banner.imgUrl.empty()) SetCurrentBanner(banner, /*with_video=*/false);
+}
+
+void CVIPBannerBox::OnPosterClicked() {
+  const std::string link = current().redirectUrl;
+  if (HandleJumpUrl(link, {})) {
+    LOG(INFO) << "CVIPBannerBox::OnPosterClicked play succeed:" << link;
+  } else {
+    LOG(ERROR) << "CVIPBannerBox::OnPosterClicked play failed:" << link;
+  }
+}

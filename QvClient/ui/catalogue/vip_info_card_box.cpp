@@ -1,0 +1,146 @@
+#include "QvClient/ui/catalogue/vip_info_card_box.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/login/user.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "utility/file_system.h"
+#include "utility/time.h"
+
+namespace {
+
+// The start of the year 2099 in the service's time zone.
+constexpr std::int64_t kPermanentFromMs = 4'070'880'000'000;
+
+struct Metrics {
+  ui::Size card;
+  int background_top;
+  int header_height;
+  ui::Insets header_margin;
+  int picture;  // The width of the head image and of each right, and the gap between the rights.
+  int picture_top;
+  int title_left;
+  const char* title_font;
+  ui::Size title;
+  const char* tip_font;
+  int tip_top;
+  ui::Insets rights_margin;
+  int rights_height;
+  ui::Size medal;
+  int medal_left;
+};
+
+// By CVIPInfoCardBox::Mode.
+// clang-format off
+constexpr Metrics kMetrics[] = {
+    {{470, 343}, 48, 65, {29, 22}, 58, 3, 14, "system_bold_24", {196, 34}, "system_14", 6, {29, 32}, 87, {135, 150}, 308},
+    {{392, 286}, 40, 53, {24, 18}, 48, 2, 12, "system_bold_20", {164, 28}, "system_12", 5, {24, 27}, 73, {135, 150}, 257},
+    {{251, 180}, 24, 34, {16, 10}, 31, 1,  8, "system_bold_12", {104, 18}, "system_8",  3, {16, 14}, 47, { 86,  96}, 163},
+};
+// clang-format on
+
+}  // namespace
+
+WString DescribeMembership(const login::VipInfo& vip, std::int64_t now_ms) {
+  if (!vip.valid) {
+    return vip.expiredTime > 0 ? u"已过期，续费享受以下权益" : u"开通会员，享以下多项权益";
+  }
+  if (vip.expiredTime >= kPermanentFromMs) return u"永久有效期，已享受以下权益";
+  const std::int64_t expiry = vip.expiredTime / 1000;
+  const int days = utility::time::GetDaysBetweenTimestamp(now_ms / 1000, expiry);
+  return nbase::Utf8ToWide(utility::time::GetDateStringOfTimestampInS(expiry) + "到期，剩余" +
+                           std::to_string(days) + "天");
+}
+
+std::string GetMedalImage(const login::VipInfo& vip) {
+  const auto is_plain = [](unsigned char c) { return c < 0x80 && std::isalnum(c); };
+  const bool was_member = vip.valid || vip.expiredTime > 0;
+  if (!was_member || vip.level.empty() || !std::ranges::all_of(vip.level, is_plain)) return {};
+  return "main/icon/vip_level" + vip.level + (vip.valid ? ".png" : "_expire.png");
+}
+
+bool CVIPInfoCardBox::InitBox() {
+  return LoadSkin() && Require("vip_card_bk", background_) &&
+         Require("vip_card_header_box", header_) && Require("vip_card_head_img", head_image_) &&
+         Require("title_box", title_box_) && Require("vip_card_title", title_) &&
+         Require("vip_card_tip_text", tip_) && Require("vip_card_medal", medal_) &&
+         Require("vip_rights_box", rights_box_) && Require("vip_right_identity", rights_[0]) &&
+         Require("vip_right_hotdrama", rights_[1]) && Require("vip_right_4k", rights_[2]) &&
+         Require("vip_right_cache", rights_[3]);
+}
+
+bool CVIPInfoCardBox::BindEvents() {
+  head_image_->AttachClick(nbase::Bind(&CVIPInfoCardBox::OnHeadImageClicked, this));
+  for (const auto event : {AppEvent::kLoginSucceed, AppEvent::kLogout, AppEvent::kHeadImageReady}) {
+    CEventHub::GetInstance().Subscribe(event, nbase::Bind(&CVIPInfoCardBox::UpdateUserInfo, this));
+  }
+  return true;
+}
+
+void CVIPInfoCardBox::Init() {
+  CCustomBaseBox::Init();
+  SetDisplayMode(GetDisplayMode());
+  UpdateUserInfo();
+}
+
+void CVIPInfoCardBox::UpdateUserInfo() {
+  if (!IsInitialized()) return;
+  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  if (!login) {
+    LOG(ERROR) << "CVIPInfoCardBox::UpdateUserInfo query login interface failed.";
+    return;
+  }
+
+  const login::PersonalInfo user = login->GetUserInfo();
+  const login::VipInfo& vip = user.vipInfo;
+  title_->SetText(login->IsLogin() ? user.nickName : u"开通VIP会员");
+  tip_->SetText(DescribeMembership(vip, CQvClientEnvManager::GetInstance().GetServerNow()));
+  medal_->SetBkImage(GetMedalImage(vip));
+  background_->SetBkImage(vip.valid ? "main/icon/vip_valid_bg.png" : "main/icon/vip_expired_bg.png");
+
+  const WString picture = login->GetHeadImagePath();
+  const bool has_picture = utility::fs::FileSystem::path_file_exists(picture);
+  head_image_->SetBkImage(has_picture ? picture : u"login/tip/avatar48.png");
+  head_image_->SetAttribute("bordercolor", vip.valid ? "vip" : "white20");
+  head_image_->SetCursor(login->IsLogin() ? ui::Cursor::kArrow : ui::Cursor::kHand);
+}
+
+void CVIPInfoCardBox::SetDisplayMode(int mode) {
+  if (!IsInitialized()) return;
+  CCustomBaseBox::SetDisplayMode(mode);
+  if (mode < kLarge || mode > kSmall) return;
+
+  const Metrics& metrics = kMetrics[mode];
+  SetFixedSize(metrics.card);
+  background_->SetMargin({.top = metrics.background_top});
+  header_->SetFixedHeight(metrics.header_height);
+  header_->SetMargin(metrics.header_margin);
+  head_image_->SetFixedSize({metrics.picture, metrics.picture});
+  head_image_->SetMargin({.top = metrics.picture_top});
+  head_image_->SetBorderRound(metrics.picture / 2);
+  title_box_->SetMargin({.left = metrics.title_left});
+  title_->SetFont(metrics.title_font);
+  title_->SetFixedSize(metrics.title);
+  tip_->SetFont(metrics.tip_font);
+  tip_->SetMargin({.top = metrics.tip_top});
+  rights_box_->SetMargin(metrics.rights_margin);
+  rights_box_->SetFixedHeight(metrics.rights_height);
+  rights_box_->SetChildMargin(metrics.picture);
+  for (ui::Label* right : rights_) {
+    right->SetFixedWidth(metrics.picture);
+    right->SetFont(metrics.tip_font);
+  }
+  medal_->SetFixedSize(metrics.medal);
+  medal_->SetMargin({.left = metrics.medal_left});
+}
+
+void CVIPInfoCardBox::OnHeadImageClicked() {
+  CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  if (login && !login->IsLogin()) login->ShowLoginWindow(nullptr, nullptr, true);
+}
