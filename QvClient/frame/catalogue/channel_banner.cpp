@@ -113,7 +113,11 @@ std::optional<LRESULT> CChannelBanner::FilterMessage(const ui::Message& message)
       break;
     case WM_TIMER:
       if (message.wparam != kCarouselTimer) break;
-      if (running_ == vip_banner_.get()) vip_banner_->ShowNextBanner();
+      if (running_ == vip_banner_.get()) {
+        vip_banner_->ShowNextBanner();
+      } else {
+        main_window_.KillTimer(kCarouselTimer);  // A dot started it as its page went away.
+      }
       return 0;
     case UWM_BANNER_SELECTED:
       if (const auto* banner = message.GetPayload<channel::BannerAlbumStruct>(); banner && player_) {

@@ -10,9 +10,12 @@
 #include "QvClient/data/ipc/ipc_message.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/account/sign_in_state.h"
+#include "QvClient/frame/catalogue/channel_banner.h"
+#include "QvClient/frame/main/app_loading_window.h"
 #include "QvClient/frame/main/drama_history.h"
 #include "QvClient/frame/main/navigator_list.h"
 #include "QvClient/frame/player/player_window.h"
+#include "QvClient/frame/main/popup_scheduler.h"
 #include "QvClient/frame/shell/self_update.h"
 #include "QvClient/frame/shell/tray.h"
 #include "QvClient/frame/shell/web_window_host.h"
@@ -22,6 +25,7 @@
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/pipe/pipe_server.h"
+#include "QvClient/ui/catalogue/banner_box.h"
 #include "platform/base/thread.h"
 #include "utility/string.h"
 
@@ -32,6 +36,7 @@ using nbase::ThreadManager;
 constexpr double kShareOfScreen = 0.8333;
 constexpr ui::Size kMinSize{1024, 576};
 constexpr nbase::Milliseconds kStartCostWait{10'000};
+constexpr nbase::Milliseconds kLoadingWindowDelay{10};
 constexpr char kPartnerChannel[] = "ravavarid";
 
 ui::Size OpeningSize() {
@@ -69,7 +74,8 @@ std::string CMainFrame::GetWindowClassName() const {
 void CMainFrame::InitWindow() {
   CChannelHostWindow::InitWindow();
   ui::Control* page_host = nullptr;
-  if (!page_list() || !Require("page_host", page_host)) {
+  CWindowBox* navigator_box = nullptr;
+  if (!page_list() || !Require("page_host", page_host) || !Require("navigator_box", navigator_box)) {
     Quit();
     return;
   }
@@ -78,6 +84,7 @@ void CMainFrame::InitWindow() {
   Resize(OpeningSize());
   top_bar_ = std::make_unique<CTopBar>(*GetRoot(), GetHWND(), CTopBar::Place::kMainWindow);
   navigator_ = std::make_unique<CNavigatorList>(*GetRoot());
+  CreateBannerWindows(*navigator_box);
   CPageSwitcher::Delegate& delegate = *this;
   pages_ =
       std::make_unique<CPageSwitcher>(delegate, *page_host, connection_.index(), edition_pages_);
@@ -86,6 +93,16 @@ void CMainFrame::InitWindow() {
       AppEvent::kPlayerKernelInited,
       nbase::Bind(&CMainFrame::OnPlayerKernelInitializedEvent, this));
   CreatePlayerWindow();
+  ThreadManager::PostDelayedTask(kThreadUi, nbase::Bind(&CMainFrame::ShowLoadingWindow, this), kLoadingWindowDelay);
+}
+
+std::unique_ptr<ui::Control> CMainFrame::CreateControl(std::string_view element) {
+  auto control = CreateWindowBox(element);
+  return control ? std::move(control) : CreateBannerPart(element);
+}
+
+void CMainFrame::ShowLoadingWindow() {
+  if (!exiting_ && !sign_in_) loading_window_ = CAppLoadingWindow::Open(GetSize());
 }
 
 // It starts hidden and lasts until the client ends.
@@ -105,6 +122,7 @@ void CMainFrame::OnPlayerKernelInitializedEvent() {
 
   pages_->Show({kPageLoading});
   Show(ui::Activation::kTakeFocus);
+  ui::DestroyWindow(loading_window_);
   connection_.Connect();
 
   analytics::ReportAppStart();
@@ -217,7 +235,8 @@ LRESULT CMainFrame::HandleMessage(const ui::Message& message) {
 }
 
 void CMainFrame::OnSize(SizeType type, ui::Size) {
-  if (top_bar_ && type != SIZE_MINIMIZED) top_bar_->UpdateMaxRestoreButtons(type != SIZE_MAXIMIZED);
+  if (!banner_ || type == SIZE_MINIMIZED) return;
+  for (CTopBar* bar : GetTopBars()) bar->UpdateMaxRestoreButtons(type != SIZE_MAXIMIZED);
 }
 
 bool CMainFrame::HandleIPCMessage(const std::string& text) {

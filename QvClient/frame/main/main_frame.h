@@ -13,14 +13,18 @@
 #include "QvClient/main/interfaces/main_interface.h"
 #include "platform/kit/window.h"
 
+class CChannelBanner;
 class CDramaHistory;
 class CLoginTipWindow;
+class CNavWindow;
 class CNavigatorList;
 class CPipeServer;
+class CPopupScheduler;
 class CSelfUpdate;
 class CSignInState;
 class CTray;
 class CWebWindowHost;
+class CWindowBox;
 namespace installer {
 class CUninstallFollowUp;
 }
@@ -30,7 +34,7 @@ class CUninstallFollowUp;
 // CMainInterface says otherwise.
 //
 //   main_frame.cpp           start, exit, the window itself, forwarded commands
-//   main_frame_pages.cpp     navigator and pages
+//   main_frame_pages.cpp     navigator, banner and pages
 //   main_frame_commands.cpp  the top bar's buttons, and the windows that they open
 class CMainFrame : public CChannelHostWindow,
                    public CModalParentWindow,
@@ -81,10 +85,12 @@ class CMainFrame : public CChannelHostWindow,
   // ui::WindowImplBase
   std::string GetSkinFile() const override { return "MainUI.xml"; }
   void InitWindow() override;
+  std::unique_ptr<ui::Control> CreateControl(std::string_view element) override;
   LRESULT HandleMessage(const ui::Message& message) override;
   void OnSize(SizeType type, ui::Size size) override;
 
   // CChannelHostWindow
+  void LoadBanner(const channel::ChannelNavigatorStruct& entry, const channel::BannerListStruct& banners) override;
   void OnChannelUnreachable() override;
 
   // CPageSwitcher::Delegate
@@ -99,12 +105,19 @@ class CMainFrame : public CChannelHostWindow,
   void OnConnectFailed() override;
 
   void CreatePlayerWindow();
+  void ShowLoadingWindow();
   void OnPlayerKernelInitializedEvent();
   void StartShellParts();
   void StopShellParts();
   void StartPipeServer();
   void DoHandleIPCMessage(const std::string& text);
   HWND GetVisibleWebWindow() const;
+
+  void CreateBannerWindows(CWindowBox& navigator_box);
+  // That of the navigator's window, or else the main window's own.
+  CNavigatorList& navigator() const;
+  // The main window's own, and the one over the banner.
+  std::vector<CTopBar*> GetTopBars() const;
 
   void ShowPage(PageKey page);
   void ReloadCurrentPage();
@@ -121,7 +134,11 @@ class CMainFrame : public CChannelHostWindow,
   // From InitWindow on.
   std::unique_ptr<CTopBar> top_bar_;
   std::unique_ptr<CNavigatorList> navigator_;
+  nbase::WeakPtr<CNavWindow> nav_window_;
+  std::unique_ptr<CChannelBanner> banner_;
+  std::unique_ptr<CPopupScheduler> popups_;
   std::unique_ptr<CPageSwitcher> pages_;
+  HWND loading_window_ = nullptr;
 
   // Once the player's engine has started.
   std::unique_ptr<CSignInState> sign_in_;

@@ -1,10 +1,38 @@
 #include <glog/logging.h>
 
 #include "QvClient/frame/account/sign_in_state.h"
+#include "QvClient/frame/catalogue/banner_cover_window.h"
+#include "QvClient/frame/catalogue/channel_banner.h"
 #include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/main/main_frame.h"
-#include "QvClient/frame/main/navigator_list.h"
+#include "QvClient/frame/main/nav_window.h"
+#include "QvClient/frame/main/popup_scheduler.h"
 #include "QvClient/installer/uninstall_follow_up.h"
+#include "QvClient/ui/catalogue/window_box.h"
+
+// From the bottom: the banner's video, its cover, the navigator, and later the pop-up.
+void CMainFrame::CreateBannerWindows(CWindowBox& navigator_box) {
+  banner_ = std::make_unique<CChannelBanner>(*page_list(), *top_bar_, navigator_box);
+  const HWND owner = banner_->cover() ? banner_->cover()->GetHWND() : GetHWND();
+  popups_ = std::make_unique<CPopupScheduler>(
+      *this, owner, nbase::Bind(&CChannelBanner::OnPopupShown, banner_.get()));
+
+  nav_window_ = Create(std::make_unique<CNavWindow>(), {.kind = ui::WindowKind::kCover, .parent = owner, .title = u"MainNavWindow", .focus_on_click = false});
+  if (!nav_window_) return;
+  for (ui::Control* own_list : navigator_box.GetItems()) own_list->SetVisible(false);
+  navigator_box.SetHostedWindow(nav_window_->GetHWND());
+  navigator_box.ShowWindowBox(false);
+}
+
+CNavigatorList& CMainFrame::navigator() const {
+  return nav_window_ ? nav_window_->list() : *navigator_;
+}
+
+std::vector<CTopBar*> CMainFrame::GetTopBars() const {
+  std::vector bars{top_bar_.get()};
+  if (banner_->cover()) bars.push_back(&banner_->cover()->top_bar());
+  return bars;
+}
 
 void CMainFrame::OnServiceFound() {
   sign_in_->RestoreLogin();
@@ -12,11 +40,12 @@ void CMainFrame::OnServiceFound() {
 }
 
 void CMainFrame::OnChannelsLoaded() {
-  navigator_->LoadChannelNavigators(connection_.index().channels);
+  navigator().LoadChannelNavigators(connection_.index().channels);
+  popups_->Start();
 }
 
 void CMainFrame::OnRankListsLoaded() {
-  navigator_->LoadTagNavigators(connection_.index().rank_lists);
+  navigator().LoadTagNavigators(connection_.index().rank_lists);
 }
 
 void CMainFrame::OnConnectFailed() {
@@ -46,8 +75,9 @@ bool CMainFrame::ShowPersonalCenterTab(PersonalCenterTab) {
   return true;
 }
 
-void CMainFrame::StartSearch(const WString&, SearchSource, bool) {
+void CMainFrame::StartSearch(const WString& keyword, SearchSource, bool) {
   ShowPage({kPageSearch});
+  for (CTopBar* bar : GetTopBars()) bar->SetSearchText(keyword);
 }
 
 void CMainFrame::ShowPage(PageKey page) {
@@ -65,11 +95,17 @@ void CMainFrame::ReloadCurrentPage() {
 
 void CMainFrame::HideChannel() {
   CloseChannel();
+  banner_->Update();
 }
 
 void CMainFrame::ShowChannel(const channel::ChannelNavigatorStruct& channel) {
   LOG(INFO) << "CMainFrame::ShowChannel " << channel.target;
   OpenChannel(channel);
+  banner_->Update();
+}
+
+void CMainFrame::LoadBanner(const channel::ChannelNavigatorStruct& entry, const channel::BannerListStruct& banners) {
+  banner_->Load(entry, banners);
 }
 
 void CMainFrame::OnChannelUnreachable() {
@@ -78,5 +114,7 @@ void CMainFrame::OnChannelUnreachable() {
 }
 
 void CMainFrame::OnPageChanged(PageKey page) {
-  navigator_->MarkPage(page);
+  navigator().MarkPage(page);
+  if (page.id == kPageSearch) return;
+  for (CTopBar* bar : GetTopBars()) bar->SetSearchText({});
 }

@@ -1,20 +1,30 @@
 #include "QvClient/frame/main/top_bar.h"
 
+#include <cstdio>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/data/login/user.h"
 #include "QvClient/frame/window_messages.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "platform/kit/box.h"
+#include "platform/kit/rich_edit.h"
+#include "platform/kit/theme.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
 
 namespace {
 
+constexpr char kBar[] = "main_bar";
+constexpr char kHistory[] = "main_history_btn";
 constexpr char kSearchEdit[] = "main_search_edit";
 constexpr char kAvatar[] = "main_login_btn";
 constexpr char kSignIn[] = "user_login_btn";
 constexpr char kDefaultAvatar[] = "login/tip/avatar36.png";
+constexpr char kSignedOutAvatar[] = "main/main_login_btn_normal.png";
 
 struct Report {
   const char* name;
@@ -31,7 +41,9 @@ constexpr Report kReports[] = {
     {kSignIn, TopBarControl::kSignIn},
     {kSignIn, TopBarControl::kSignIn, TopBarEvent::kHover, ui::EventType::kMouseHover},
     {kSignIn, TopBarControl::kSignIn, TopBarEvent::kLeave, ui::EventType::kMouseLeave},
-    {"main_history_btn", TopBarControl::kHistory},
+    {kHistory, TopBarControl::kHistory},
+    {kHistory, TopBarControl::kHistory, TopBarEvent::kHover, ui::EventType::kMouseHover},
+    {kHistory, TopBarControl::kHistory, TopBarEvent::kLeave, ui::EventType::kMouseLeave},
     {"main_refresh_btn", TopBarControl::kRefresh},
     {"main_feedback_btn", TopBarControl::kFeedback},
     {"main_message_btn", TopBarControl::kMessages},
@@ -42,6 +54,19 @@ constexpr Report kReports[] = {
     {"restore_btn", TopBarControl::kRestore},
     {"main_close_btn", TopBarControl::kClose},
 };
+
+// In edition A the avatar does that job.
+bool HasSignInButton() {
+  return ByEdition(false, true);
+}
+
+bool IsInEdition(const Report& report) {
+  if (report.control == TopBarControl::kSignIn) return HasSignInButton();
+  if (report.control == TopBarControl::kHistory && report.event != TopBarEvent::kClick) {
+    return ByEdition(true, false);
+  }
+  return true;
+}
 
 void Attach(ui::Box& root, std::string_view name, ui::EventType type, ui::EventHandler handler) {
   ui::Control* control = nullptr;
@@ -55,11 +80,35 @@ CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), pl
   const auto submit = nbase::Bind(&CTopBar::OnSearchSubmit, this);
   Attach(root_, kSearchEdit, ui::EventType::kReturn, submit);
   Attach(root_, "main_search_btn", ui::EventType::kClick, submit);
+  if (ByEdition(false, true)) {
+    Attach(root_, kSearchEdit, ui::EventType::kSetFocus, nbase::Bind(&CTopBar::ShowSearchFocus, this, true));
+    Attach(root_, kSearchEdit, ui::EventType::kKillFocus, nbase::Bind(&CTopBar::ShowSearchFocus, this, false));
+  }
 
   for (const auto event : {AppEvent::kLoginSucceed, AppEvent::kLogout, AppEvent::kHeadImageReady}) {
     CEventHub::GetInstance().Subscribe(event, nbase::Bind(&CTopBar::UpdateLoginState, this));
   }
   UpdateLoginState();
+}
+
+void CTopBar::SetVisible(bool visible) {
+  SetControlVisible(kBar, visible);
+}
+
+void CTopBar::SetBackdrop(double opacity) {
+  char color[10];
+  const auto alpha = static_cast<ui::Color>(opacity * 0xFF);
+  std::snprintf(color, sizeof color, "#%08X", alpha << 24 | (ui::ParseColor("page") & 0xFFFFFF));
+  if (auto* bar = root_.Find(kBar)) bar->SetBkColor(color);
+}
+
+void CTopBar::SetSearchText(const WString& text) {
+  if (auto* edit = root_.Find<ui::RichEdit>(kSearchEdit)) edit->SetText(text);
+}
+
+void CTopBar::ShowSearchFocus(bool focused) {
+  auto* frame = root_.Find("search_parent_box");
+  if (frame) frame->SetAttribute("bordercolor", focused ? "accent" : "");
 }
 
 void CTopBar::UpdateMaxRestoreButtons(bool show_maximize) {
@@ -69,6 +118,7 @@ void CTopBar::UpdateMaxRestoreButtons(bool show_maximize) {
 
 void CTopBar::ReportEvents(HWND main_window) {
   for (const Report& report : kReports) {
+    if (!IsInEdition(report)) continue;
     Attach(root_, report.name, report.trigger, [main_window, &report](const ui::EventArgs& event) {
       ui::SendMessage(main_window, {.id = UWM_TOPBAR_EVENT,
                                     .wparam = static_cast<WPARAM>(report.control),
@@ -82,14 +132,22 @@ void CTopBar::UpdateLoginState() {
   const auto* login = CInterfaceComponent::GetLoginInterface();
   const bool signed_in = login && login->IsLogin();
   SetControlVisible(kSignIn, !signed_in);
-  SetControlVisible(kAvatar, signed_in);
-  SetControlVisible("main_vip_badge", signed_in && login->IsVip());
+  SetControlVisible(kAvatar, signed_in || !HasSignInButton());
+  UpdateVipIcon(signed_in ? login->GetUserInfo().vipInfo : login::VipInfo());
 
   const WString head_image = signed_in ? login->GetHeadImagePath() : WString();
   const bool has_picture = utility::fs::FileSystem::path_file_exists(head_image);
   if (auto* avatar = root_.Find(kAvatar)) {
-    avatar->SetBkImage(has_picture ? utility::string::ws2s(head_image) : kDefaultAvatar);
+    const char* placeholder = signed_in ? kDefaultAvatar : kSignedOutAvatar;
+    avatar->SetBkImage(has_picture ? utility::string::ws2s(head_image) : placeholder);
   }
+}
+
+void CTopBar::UpdateVipIcon(const login::VipInfo& vip) {
+  auto* badge = root_.Find("main_vip_badge");
+  if (!badge) return;
+  badge->SetVisible(vip.valid || vip.expiredTime > 0);
+  badge->SetBkImage(vip.valid ? "main/icon/navbar_vip_valid.png" : "main/icon/navbar_vip_invalid.png");
 }
 
 void CTopBar::OnSearchSubmit() {
@@ -99,6 +157,7 @@ void CTopBar::OnSearchSubmit() {
   if (!main || keyword.empty()) return;
   const auto source = place_ == Place::kOverBanner ? SearchSource::kTopBar : SearchSource::kMainBar;
   main->StartSearch(keyword, source, true);
+  local_data::AddSearchHistory(keyword);
 }
 
 void CTopBar::SetControlVisible(std::string_view name, bool visible) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/base/text.h"
 #include "platform/base/weak_callback.h"
 #include "platform/kit/message.h"
 
+namespace login {
+struct VipInfo;
+}
 namespace ui {
 class Box;
 }
@@ -34,15 +38,22 @@ enum class TopBarEvent { kClick = 1, kButtonUp = 4, kHover = 7, kLeave = 8 };
 class CTopBar : public virtual nbase::SupportWeakCallback {
  public:
   enum class Place { kMainWindow, kOverBanner };
+  static constexpr int kHeight = 64;
 
   // `root` holds those controls.
   CTopBar(ui::Box& root, HWND main_window, Place place);
 
+  void SetVisible(bool visible);
+  // How much of the page's colour lies behind the controls, from 0 over a banner to 1.
+  void SetBackdrop(double opacity);
   void UpdateMaxRestoreButtons(bool show_maximize);
+  void SetSearchText(const WString& text);
 
  private:
   void ReportEvents(HWND main_window);
   void UpdateLoginState();
+  void UpdateVipIcon(const login::VipInfo& vip);
+  void ShowSearchFocus(bool focused);
   void OnSearchSubmit();
   void SetControlVisible(std::string_view name, bool visible);
 
