@@ -39,7 +39,8 @@ void CBannerPlayerCoverWindow::LoadBannerData(const std::string& channel_name,
   banner_->SetSourcePage(kSourcePage);
   banner_->SetPlaySource({kSourcePage, kBannerContent, kBannerContent, channel_name});
   banner_->SetBannerData(banners);
-  nbase::ThreadManager::PostTask(kThreadUi, banner_->ToWeakCallback([this] { StepCarousel(true); }));
+  nbase::ThreadManager::PostTask(kThreadUi,
+                                 banner_->ToWeakCallback([this] { StepCarousel(true); }));
 }
 
 void CBannerPlayerCoverWindow::SetCarouselTimer(bool on, std::chrono::milliseconds period) {

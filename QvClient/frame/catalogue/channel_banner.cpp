@@ -79,7 +79,8 @@ void CChannelBanner::Update() {
   if (cover_) cover_->top_bar().SetBackdrop(backdrop);
 
   PlaceCover(in_view && listed_ == page_banner_.get(), scrolled);
-  SetRunning(in_view && main_window_.IsVisible() && !main_window_.IsMinimized() ? listed_ : nullptr);
+  SetRunning(in_view && main_window_.IsVisible() && !main_window_.IsMinimized() ? listed_
+                                                                                : nullptr);
 }
 
 // The cover's bar stays at the top of the window: the cover gets lower instead of scrolling away.
@@ -120,7 +121,8 @@ std::optional<LRESULT> CChannelBanner::FilterMessage(const ui::Message& message)
       }
       return 0;
     case UWM_BANNER_SELECTED:
-      if (const auto* banner = message.GetPayload<channel::BannerAlbumStruct>(); banner && player_) {
+      if (const auto* banner = message.GetPayload<channel::BannerAlbumStruct>();
+          banner && player_) {
         player_->OnBannerSelected(*banner);
       }
       return 0;

@@ -15,8 +15,8 @@ struct BannerListStruct;
 struct ChannelNavigatorStruct;
 }  // namespace channel
 
-// The main window's side of the banners. It heads the channel list with one, beneath the top bar and
-// the navigator, keeps the banner's windows on it while the list scrolls, and lets carousel and
+// The main window's side of the banners. It heads the channel list with one, beneath the top bar
+// and the navigator, keeps the banner's windows on it while the list scrolls, and lets carousel and
 // video run only while they can be seen. UI thread only.
 class CChannelBanner : public ui::IUIMessageFilter {
  public:

@@ -14,8 +14,8 @@
 #include "QvClient/frame/main/app_loading_window.h"
 #include "QvClient/frame/main/drama_history.h"
 #include "QvClient/frame/main/navigator_list.h"
-#include "QvClient/frame/player/player_window.h"
 #include "QvClient/frame/main/popup_scheduler.h"
+#include "QvClient/frame/player/player_window.h"
 #include "QvClient/frame/shell/self_update.h"
 #include "QvClient/frame/shell/tray.h"
 #include "QvClient/frame/shell/web_window_host.h"
@@ -75,7 +75,8 @@ void CMainFrame::InitWindow() {
   CChannelHostWindow::InitWindow();
   ui::Control* page_host = nullptr;
   CWindowBox* navigator_box = nullptr;
-  if (!page_list() || !Require("page_host", page_host) || !Require("navigator_box", navigator_box)) {
+  if (!page_list() || !Require("page_host", page_host) ||
+      !Require("navigator_box", navigator_box)) {
     Quit();
     return;
   }
@@ -93,7 +94,8 @@ void CMainFrame::InitWindow() {
       AppEvent::kPlayerKernelInited,
       nbase::Bind(&CMainFrame::OnPlayerKernelInitializedEvent, this));
   CreatePlayerWindow();
-  ThreadManager::PostDelayedTask(kThreadUi, nbase::Bind(&CMainFrame::ShowLoadingWindow, this), kLoadingWindowDelay);
+  ThreadManager::PostDelayedTask(kThreadUi, nbase::Bind(&CMainFrame::ShowLoadingWindow, this),
+                                 kLoadingWindowDelay);
 }
 
 std::unique_ptr<ui::Control> CMainFrame::CreateControl(std::string_view element) {

@@ -90,7 +90,8 @@ class CMainFrame : public CChannelHostWindow,
   void OnSize(SizeType type, ui::Size size) override;
 
   // CChannelHostWindow
-  void LoadBanner(const channel::ChannelNavigatorStruct& entry, const channel::BannerListStruct& banners) override;
+  void LoadBanner(const channel::ChannelNavigatorStruct& entry,
+                  const channel::BannerListStruct& banners) override;
   void OnChannelUnreachable() override;
 
   // CPageSwitcher::Delegate

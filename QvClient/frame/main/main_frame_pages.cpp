@@ -17,7 +17,10 @@ void CMainFrame::CreateBannerWindows(CWindowBox& navigator_box) {
   popups_ = std::make_unique<CPopupScheduler>(
       *this, owner, nbase::Bind(&CChannelBanner::OnPopupShown, banner_.get()));
 
-  nav_window_ = Create(std::make_unique<CNavWindow>(), {.kind = ui::WindowKind::kCover, .parent = owner, .title = u"MainNavWindow", .focus_on_click = false});
+  nav_window_ = Create(std::make_unique<CNavWindow>(), {.kind = ui::WindowKind::kCover,
+                                                        .parent = owner,
+                                                        .title = u"MainNavWindow",
+                                                        .focus_on_click = false});
   if (!nav_window_) return;
   for (ui::Control* own_list : navigator_box.GetItems()) own_list->SetVisible(false);
   navigator_box.SetHostedWindow(nav_window_->GetHWND());
@@ -104,7 +107,8 @@ void CMainFrame::ShowChannel(const channel::ChannelNavigatorStruct& channel) {
   banner_->Update();
 }
 
-void CMainFrame::LoadBanner(const channel::ChannelNavigatorStruct& entry, const channel::BannerListStruct& banners) {
+void CMainFrame::LoadBanner(const channel::ChannelNavigatorStruct& entry,
+                            const channel::BannerListStruct& banners) {
   banner_->Load(entry, banners);
 }
 

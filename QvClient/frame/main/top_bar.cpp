@@ -81,8 +81,10 @@ CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), pl
   Attach(root_, kSearchEdit, ui::EventType::kReturn, submit);
   Attach(root_, "main_search_btn", ui::EventType::kClick, submit);
   if (ByEdition(false, true)) {
-    Attach(root_, kSearchEdit, ui::EventType::kSetFocus, nbase::Bind(&CTopBar::ShowSearchFocus, this, true));
-    Attach(root_, kSearchEdit, ui::EventType::kKillFocus, nbase::Bind(&CTopBar::ShowSearchFocus, this, false));
+    Attach(root_, kSearchEdit, ui::EventType::kSetFocus,
+           nbase::Bind(&CTopBar::ShowSearchFocus, this, true));
+    Attach(root_, kSearchEdit, ui::EventType::kKillFocus,
+           nbase::Bind(&CTopBar::ShowSearchFocus, this, false));
   }
 
   for (const auto event : {AppEvent::kLoginSucceed, AppEvent::kLogout, AppEvent::kHeadImageReady}) {
@@ -147,7 +149,8 @@ void CTopBar::UpdateVipIcon(const login::VipInfo& vip) {
   auto* badge = root_.Find("main_vip_badge");
   if (!badge) return;
   badge->SetVisible(vip.valid || vip.expiredTime > 0);
-  badge->SetBkImage(vip.valid ? "main/icon/navbar_vip_valid.png" : "main/icon/navbar_vip_invalid.png");
+  badge->SetBkImage(vip.valid ? "main/icon/navbar_vip_valid.png"
+                              : "main/icon/navbar_vip_invalid.png");
 }
 
 void CTopBar::OnSearchSubmit() {

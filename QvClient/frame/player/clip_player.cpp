@@ -78,7 +78,8 @@ std::optional<LRESULT> CClipPlayer::FilterMessage(const ui::Message& message) {
       reporting_clip_ = message.wparam;
       return 0;
     case WM_PLAYER_TIME_CHANGED:
-      if (is_news) OnTimeChanged(static_cast<int>(message.wparam), static_cast<int>(message.lparam));
+      if (is_news)
+        OnTimeChanged(static_cast<int>(message.wparam), static_cast<int>(message.lparam));
       return 0;
     case WM_PLAYER_STATE_CHANGED:
       if (is_news && (message.lparam == player::PlayerState_End ||

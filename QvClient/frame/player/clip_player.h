@@ -7,8 +7,8 @@
 #include "platform/kit/window.h"
 
 // Plays the short videos of the catalogue into a window, silently at first. Commands return at once
-// and run in their order on one worker thread; the engine is started with the first of them. Nothing
-// is heard of a clip once it was stopped or replaced. UI thread only.
+// and run in their order on one worker thread; the engine is started with the first of them.
+// Nothing is heard of a clip once it was stopped or replaced. UI thread only.
 class CClipPlayer : public ui::IUIMessageFilter {
  public:
   class Delegate {

@@ -39,9 +39,10 @@ void CBannerAlbumBox::HandlePosterImage() {
   const std::string& url = banner_.cover;
   // Scaling would make a still of it.
   const bool is_animated = url.ends_with(".gif") || url.ends_with(".GIF");
-  poster_request_.Load(
-      is_animated ? url : url + kPosterW200, GetAlbumCachePath(url, "minialbum"),
-      [this](const WString& path) { poster_->SetBkImage(ui::MakeImageText(path, {.cover = true})); });
+  poster_request_.Load(is_animated ? url : url + kPosterW200, GetAlbumCachePath(url, "minialbum"),
+                       [this](const WString& path) {
+                         poster_->SetBkImage(ui::MakeImageText(path, {.cover = true}));
+                       });
 }
 
 void CBannerAlbumBox::Select(bool silent) {

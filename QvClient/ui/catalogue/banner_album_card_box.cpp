@@ -43,7 +43,8 @@ void CHBannerAlbumCardBox::SetPos(const ui::Rect& rect) {
 void CHBannerAlbumCardBox::SetCardData(const channel::BannerListStruct& list) {
   if (!IsInitialized()) return;
   if (list.IsEmpty()) {
-    LOG(ERROR) << "CHBannerAlbumCardBox::SetCardData card data ofcard_data.hot_drama_title_is empty.";
+    LOG(ERROR)
+        << "CHBannerAlbumCardBox::SetCardData card data ofcard_data.hot_drama_title_is empty.";
     return;
   }
 

@@ -49,7 +49,8 @@ void CVIPBannerBox::PlaceCard(ui::Size banner) {
   if (const int mode = GetCardMode(banner); mode != card_->GetDisplayMode()) {
     card_->SetDisplayMode(mode);
   }
-  const int top = (banner.height - kBar) / 2 + kBar - (card_->GetFixedHeight() + kMedalOverhang) / 2;
+  const int top =
+      (banner.height - kBar) / 2 + kBar - (card_->GetFixedHeight() + kMedalOverhang) / 2;
   card_->SetMargin({.top = top, .right = kRightMargin});
 }
 

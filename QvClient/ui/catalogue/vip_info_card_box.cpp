@@ -102,7 +102,8 @@ void CVIPInfoCardBox::UpdateUserInfo() {
   title_->SetText(login->IsLogin() ? user.nickName : u"开通VIP会员");
   tip_->SetText(DescribeMembership(vip, CQvClientEnvManager::GetInstance().GetServerNow()));
   medal_->SetBkImage(GetMedalImage(vip));
-  background_->SetBkImage(vip.valid ? "main/icon/vip_valid_bg.png" : "main/icon/vip_expired_bg.png");
+  background_->SetBkImage(vip.valid ? "main/icon/vip_valid_bg.png"
+                                    : "main/icon/vip_expired_bg.png");
 
   const WString picture = login->GetHeadImagePath();
   const bool has_picture = utility::fs::FileSystem::path_file_exists(picture);
