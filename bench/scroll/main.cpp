@@ -74,7 +74,8 @@ std::vector<double> MeasureFrames(int cards, const fs::path& folder) {
     const auto before = nbase::Clock::now();
     list->SetScrollPosY(start + frame * kPixelsPerFrame);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    times.push_back(std::chrono::duration<double, std::milli>(nbase::Clock::now() - before).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(nbase::Clock::now() - before).count());
     Pause();
   }
   window->Destroy();

@@ -11,6 +11,8 @@ namespace {
 
 // What a modal run answers when the desktop closes its window: "cancel", never "OK".
 constexpr WPARAM kClosedByDesktop = 1;
+// Here the sizing border wins even over a control: a scroll bar may run down the whole edge.
+constexpr Insets kRim{3, 3, 3, 3};
 
 // The window that a press on this one's caption or border moves.
 Window& FrameOf(Window& window) {
@@ -126,13 +128,17 @@ HitCode Window::HitTestBorder(Point point) const {
 
 HitCode Window::HitTest(Point point) {
   const Window& frame = FrameOf(*this);
-  if (frame.IsFullScreen() || IsInteractiveAt(point)) return HTCLIENT;
-  if (!frame.IsMaximized()) {
+  if (frame.IsFullScreen()) return HTCLIENT;
+  const Point on_screen = ClientToScreen(point);
+  const bool interactive = IsInteractiveAt(point);
+  const bool on_rim = !frame.GetRect().Deflated(kRim).Contains(on_screen);
+  if (!frame.IsMaximized() && (!interactive || on_rim)) {
     // The frame's own border stays in reach under the windows that cover it.
-    HitCode border = frame.HitTestBorder(frame.ScreenToClient(ClientToScreen(point)));
+    HitCode border = frame.HitTestBorder(frame.ScreenToClient(on_screen));
     if (border == HTCLIENT) border = HitTestBorder(point);
     if (border != HTCLIENT) return border;
   }
+  if (interactive) return HTCLIENT;
   const Rect caption{caption_.left, caption_.top, GetSize().width - caption_.right,
                      caption_.bottom};
   return caption.Contains(point) ? HTCAPTION : HTCLIENT;

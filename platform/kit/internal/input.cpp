@@ -146,6 +146,8 @@ void Input::OnMouse(Window& surface, const QMouseEvent& event, const QtDelivery&
   desktop_pointer_ = event.globalPosition().toPoint();
   const bool is_press =
       event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+  // Without a window manager, a window that asked to be minimised is still there to be clicked.
+  if (is_press && surface.IsMinimized()) surface.Restore();
   // Qt goes first: a handler of ours may nest a loop, and Qt must know by then how the buttons are.
   if (!is_press || TakesInput(WindowAt(surface, pointer_))) deliver_to_qt();
 

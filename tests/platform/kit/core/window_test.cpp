@@ -213,6 +213,14 @@ TEST_F(WindowTest, ACoversCaptionAndBorderMoveAndResizeTheRoot) {
   EXPECT_TRUE(test::WaitFor([&] { return main->GetRect() == Rect{0, 0, 1920, 1080}; }));
 }
 
+TEST_F(WindowTest, AScrollBarLeavesTheEdgeForResizing) {
+  TestWindow* main = Open("<ListBox><Control height='900'/></ListBox>", "sizebox='6'");
+  test::Drag(kOrigin + Point{394, 150}, kOrigin + Point{450, 150});
+  EXPECT_EQ(main->GetSize().width, 400);
+  test::Drag(kOrigin + Point{398, 150}, kOrigin + Point{448, 150});
+  EXPECT_EQ(main->GetSize().width, 450);
+}
+
 TEST_F(WindowTest, ADialogsCaptionMovesOnlyTheDialog) {
   TestWindow* main = Open("<Box/>");
   TestWindow* dialog = OpenIn(main, kPopup, {0, 0, 101, 100}, "<Box/>", "caption='0,0,0,30'");
