@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/base/weak_callback.h"
+
+// Fetches a list from the service a page at a time, so that no page is shown twice or left out,
+// however late, failed or out of order the answers are. One request counts at a time. Answers are
+// dropped with the pager, so its owner needs no weak binding. UI thread only.
+class CPager {
+ public:
+  struct Page {
+    int number;  // Counted from 1.
+    const std::string& body;
+    // No answer came, or one without the success code. LoadMore will ask for this page again.
+    bool failed;
+
+    // The first page replaces the list, and the others extend it.
+    bool IsFirst() const { return number == 1; }
+  };
+
+  using Completion = std::function<void(const std::string& body)>;
+  // Sends the request for that page of the owner's current query.
+  using Requester = std::function<void(int page, Completion done)>;
+  using Receiver = std::function<void(const Page& page)>;
+
+  CPager(Requester request, Receiver receive);
+
+  // Starts over with the first page. Answers to earlier requests are dropped.
+  void Reload();
+  // Asks for the next page. False, with nothing sent, while loading, at the end and before Reload.
+  bool LoadMore();
+  // For the receiver, when the service says that this page is the last. Holds until Reload.
+  void MarkEnd() { state_ = State::kEnd; }
+  // Forgets the list and any answer still to come.
+  void Reset();
+
+  bool IsLoading() const { return state_ == State::kLoading; }
+  bool IsAtEnd() const { return state_ == State::kEnd; }
+
+ private:
+  enum class State { kUnused, kLoading, kMoreAvailable, kEnd };
+
+  void RequestNextPage();
+  void OnAnswer(const std::string& body);
+
+  const Requester request_;
+  const Receiver receive_;
+  State state_ = State::kUnused;
+  int next_page_ = 1;
+  nbase::WeakCallbackFlag awaited_;
+};
