@@ -1,0 +1,115 @@
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/login/user.h"
+#include "QvClient/frame/shell/page_commands.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "tests/QvClient/frame/dialogs/dialog_test.h"
+#include "tests/support/scripted_server/scripted_server.h"
+
+namespace {
+
+using local_service::Fault;
+using testing::HasSubstr;
+
+class WebWindowTest : public test::ClientTest {
+ protected:
+  WebWindowTest() : ClientTest(kEditionB) {}
+
+  void OpenInPlaceOfVipPage(const std::string& url) {
+    service().Inject("/vip?", Fault::Redirect(url));
+    main_frame().OpenVipPage();
+  }
+
+  // What the bridge page got for `command`.
+  std::string Reported(const std::string& command) {
+    const std::string report = "/bridge/report?command=" + command;
+    return WaitForRequest(report) ? service().Requests(report).back().body : "nothing";
+  }
+
+  static ui::Window* WebWindow() { return test::FindWindow("CEF_Control_Example"); }
+};
+
+TEST_F(WebWindowTest, TheServicesPageIsServedAndToldOfTheLogin) {
+  Start();
+  OpenInPlaceOfVipPage(service().media_base() + "/bridge?send=cv");
+  EXPECT_FALSE(main_frame().IsEnabled());
+  EXPECT_EQ(Reported("cv"), R"({"function":"qvjs://cv","data":"1.0.0"})");
+  EXPECT_EQ(service().Requests("/vip?")[0].target,
+            "/vip?&aliId=" + CQvClientEnvManager::GetInstance().GetClientId() +
+                "&ct=win_jz&cv=1.0.0&token=");
+  SignIn();
+  EXPECT_EQ(Reported("on_login_succeed"), "{}");
+
+  const std::size_t refreshes = service().Requests("/client/user/info").size();
+  test::Click("close_cef");
+  EXPECT_TRUE(test::IsFreeAgain(main_frame()));
+  EXPECT_TRUE(WaitForRequest("/client/user/info", refreshes + 1));
+
+  service().ClearFaults();
+  OpenInPlaceOfVipPage(service().media_base() + "/bridge?send=close");
+  ASSERT_TRUE(WebWindow());
+  EXPECT_TRUE(test::IsFreeAgain(main_frame()));
+  EXPECT_EQ(service().Requests("/vip?").back().Param("token"), GetLoginToken());
+  EXPECT_THAT(Log(), testing::Not(HasSubstr(GetLoginToken())));
+}
+
+TEST_F(WebWindowTest, APageOfAnotherOriginGetsNoTokenAndIsReloadedOnce) {
+  const test::ScriptedServer stranger(test::Reply::Http(200, R"(<script>
+      NimCefWebInstance.call('postMessageToPC', {function: 'qvjs://userInfo/token'},
+                             answer => fetch('/stolen'));
+      NimCefWebInstance.call('postMessageToPC', {function: 'qvjs://on_page_loaded'});
+      </script>)", {"Content-Type: text/html"}));
+  StartSignedIn();
+  OpenInPlaceOfVipPage(stranger.Url("/"));
+  for (const char* line : {"ignored a command from", "page is not loaded, reload soon."}) {
+    ASSERT_TRUE(test::WaitFor([&] { return Log().find(line) != std::string::npos; })) << line;
+  }
+  test::RunFor(std::chrono::milliseconds(300));
+  for (const auto& request : stranger.Requests()) EXPECT_NE(request.target, "/stolen");
+
+  test::CloseFromDesktop(WebWindow()->GetHWND());
+  EXPECT_TRUE(test::IsFreeAgain(main_frame()));
+}
+
+TEST_F(WebWindowTest, ReopenedAtOnceItStaysAndExitTakesItAlong) {
+  Start();
+  main_frame().OpenVipPage();
+  test::Click("close_cef");
+  main_frame().OpenVipPage();
+  test::RunFor(std::chrono::milliseconds(600));
+  EXPECT_TRUE(WebWindow());
+  EXPECT_TRUE(ui::IsWindowVisible(main_frame().GetObscureCoverHwnd()));
+
+  main_frame().Exit();
+  EXPECT_FALSE(WebWindow());
+  EXPECT_TRUE(WaitForExit());
+}
+
+TEST_F(WebWindowTest, CommandsGetTheirAnswers) {
+  StartSignedIn(local_service::demo::kVipPhone);
+  const login::PersonalInfo user = CInterfaceComponent::GetLoginInterface()->GetUserInfo();
+  const auto command = [](const std::string& name, const std::string& rest = "") {
+    return R"({"function":"qvjs://)" + name + '"' + rest + '}';
+  };
+  const std::pair<std::string, std::optional<std::string>> kCases[] = {
+      {command("userInfo/token"), command("userInfo/token", R"(,"data":")" + GetLoginToken() + '"')},
+      {command("ct"), command("ct", R"(,"data":"win_jz")")},
+      {command("get_lenovo_device_id"), command("get_lenovo_device_id", R"(,"data":"")")},
+      {command("userInfo"),
+       command("userInfo", R"(,"data":{"name":")" + nbase::WideToUtf8(user.nickName) +
+                               R"(","img":")" + user.headImgUrl + R"(","vip":true})")},
+      {command("on_userinfo_changed"), "{}"},
+      {command("CV"), "{}"},
+      {command("open_browser"), "{}"},
+      {command("open_browser", R"(,"param":"")"), std::nullopt},
+      {command("open_browser", R"(,"param":"file:///bin/sh")"), std::nullopt},
+      {command("open_browser", R"(,"param":"https://127.0.0.1/a")"), std::nullopt},
+      {R"({"function":""})", std::nullopt},
+      {"not json", std::nullopt},
+      {"[]", "{}"},
+      {R"({"function":7})", "{}"},
+  };
+  for (const auto& [message, answer] : kCases) EXPECT_EQ(RunPageCommand(message, {}), answer) << message;
+  EXPECT_THAT(Launched(), testing::ElementsAre(os::Command{"xdg-open", {"https://127.0.0.1/a"}}));
+}
+
+}  // namespace
