@@ -36,6 +36,8 @@ void CEFWindow::Reopen(bool destroy_on_close) {
   if (!page_) return;
   page_->LoadURL(full_url_);
   page_->SetFocus();
+  // The first load also starts the browser, which is not the page's time.
+  if (HasTimer(TIMER_ID_CHECK_PAGE_STATUS)) SetTimer(TIMER_ID_CHECK_PAGE_STATUS, kPageCheckDelay);
 }
 
 void CEFWindow::Close() {

@@ -70,6 +70,16 @@ TEST_F(WebWindowTest, APageOfAnotherOriginGetsNoTokenAndIsReloadedOnce) {
   EXPECT_TRUE(test::IsFreeAgain(main_frame()));
 }
 
+TEST_F(WebWindowTest, APageThatIsStillOnItsWayAtTheReloadArrivesAllTheSame) {
+  Start();
+  service().Inject("/bridge?", Fault::Hold(), 1);
+  OpenInPlaceOfVipPage(service().media_base() + "/bridge?send=ct");
+  ASSERT_TRUE(test::WaitFor([&] { return Log().find("reload soon.") != std::string::npos; }));
+  ASSERT_TRUE(WaitForRequest("/bridge?"));
+  service().Release();
+  EXPECT_EQ(Reported("ct"), R"({"function":"qvjs://ct","data":"win_jz"})");
+}
+
 TEST_F(WebWindowTest, ReopenedAtOnceItStaysAndExitTakesItAlong) {
   Start();
   main_frame().OpenVipPage();
