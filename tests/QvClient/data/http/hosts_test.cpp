@@ -132,7 +132,7 @@ TEST_F(FileTest, LargeFilesResumeOnTheirOwnThreads) {
         {&CDataCenter::DownloadEpisodeFile, kThreadVideoDownload}}) {
     test::WriteFile(file_, "abc");
     std::atomic<bool> reported_there = false;
-    (api_.*download)(server_.Url("/file"), Wide(file_), 3, [&, id = thread](auto&&...) {
+    std::invoke(download, api_, server_.Url("/file"), Wide(file_), 3, [&, id = thread](auto&&...) {
       reported_there = nbase::ThreadManager::IsCurrentThread(id);
       return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
     });

@@ -80,6 +80,17 @@ TEST_F(WebWindowTest, APageThatIsStillOnItsWayAtTheReloadArrivesAllTheSame) {
   EXPECT_EQ(Reported("ct"), R"({"function":"qvjs://ct","data":"win_jz"})");
 }
 
+TEST_F(WebWindowTest, APageCanAskForTheLoginWindow) {
+  Start();
+  OpenInPlaceOfVipPage(service().media_base() + "/bridge?send=login");
+  test::AnswerDialog("PHONE", [&] {
+    test::SaveScreenshot(WebWindow()->GetHWND(), "/tmp/api_web.png");
+    test::PressKey(VK_ESCAPE);
+  });
+  EXPECT_TRUE(test::WaitFor([] { return WebWindow() && WebWindow()->IsEnabled(); }));
+  EXPECT_FALSE(main_frame().IsEnabled());
+}
+
 TEST_F(WebWindowTest, ReopenedAtOnceItStaysAndExitTakesItAlong) {
   Start();
   main_frame().OpenVipPage();
