@@ -21,7 +21,8 @@ inline void AnswerDialog(const std::string& control, const std::function<void()>
 }
 
 inline bool IsFreeAgain(const CMainFrame& main) {
-  return WaitFor([&] { return main.IsEnabled() && !ui::IsWindowVisible(main.GetObscureCoverHwnd()); });
+  return WaitFor(
+      [&] { return main.IsEnabled() && !ui::IsWindowVisible(main.GetObscureCoverHwnd()); });
 }
 
 }  // namespace test

@@ -62,7 +62,8 @@ class UninstallTest : public test::ClientTest {
     const std::string expected = R"({"clientType":"win_zelk","clientVersion":"1.0.0","aliId":")" +
                                  env.GetClientId() + R"(","userId":)" + std::to_string(user) +
                                  R"(,"operationType":1})";
-    return test::WaitFor([&] { return test::ReadFile(DataFolder() / "UnInstallU.json") == expected; });
+    return test::WaitFor(
+        [&] { return test::ReadFile(DataFolder() / "UnInstallU.json") == expected; });
   }
 
   void AskForGift() { main_frame().HandleIPCMessage(R"({"cmd":"get_uninstaller_cancel_vip"})"); }
@@ -110,11 +111,13 @@ TEST_F(UninstallTest, TheGiftWaitsForTheSignIn) {
   service().Inject(kCancel, local_service::Fault::Empty());
   Start();
   AskForGift();
-  test::Settle();
+  test::Click("login_close");
   EXPECT_TRUE(service().Requests(kCancel).empty());
-  test::When([] { return test::Find("vip_participated_box") != nullptr; }, [] { test::Click("ok_btn"); });
+  test::When([] { return test::Find("vip_participated_box") != nullptr; },
+             [] { test::Click("ok_btn"); });
   SignIn();
-  EXPECT_TRUE(test::WaitFor([&] { return Log().find("get empty json data.") != std::string::npos; }));
+  EXPECT_TRUE(
+      test::WaitFor([&] { return Log().find("get empty json data.") != std::string::npos; }));
   EXPECT_TRUE(test::IsFreeAgain(main_frame()));
 }
 

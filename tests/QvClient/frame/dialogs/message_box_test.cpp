@@ -34,10 +34,11 @@ TEST_P(MessageBoxTest, OnlyOkIsConsent) {
       Screenshot("question");
       act();
     });
-    const bool consent = CMessageBoxWindow::Ask(main_window(), {.text = u"确定全部删除吗",
-                                                                .ok_text = u"删除",
-                                                                .on_ok = [&] { called += "ok"; },
-                                                                .on_cancel = [&] { called += "cancel"; }});
+    const bool consent =
+        CMessageBoxWindow::Ask(main_window(), {.text = u"确定全部删除吗",
+                                               .ok_text = u"删除",
+                                               .on_ok = [&] { called += "ok"; },
+                                               .on_cancel = [&] { called += "cancel"; }});
     EXPECT_EQ(called, expected);
     EXPECT_EQ(consent, expected == "ok");
     EXPECT_TRUE(test::IsFreeAgain(main_frame()));

@@ -57,7 +57,8 @@ TEST_F(WebWindowTest, APageOfAnotherOriginGetsNoTokenAndIsReloadedOnce) {
       NimCefWebInstance.call('postMessageToPC', {function: 'qvjs://userInfo/token'},
                              answer => fetch('/stolen'));
       NimCefWebInstance.call('postMessageToPC', {function: 'qvjs://on_page_loaded'});
-      </script>)", {"Content-Type: text/html"}));
+      </script>)",
+                                                        {"Content-Type: text/html"}));
   StartSignedIn();
   OpenInPlaceOfVipPage(stranger.Url("/"));
   for (const char* line : {"ignored a command from", "page is not loaded, reload soon."}) {
@@ -83,12 +84,12 @@ TEST_F(WebWindowTest, APageThatIsStillOnItsWayAtTheReloadArrivesAllTheSame) {
 TEST_F(WebWindowTest, APageCanAskForTheLoginWindow) {
   Start();
   OpenInPlaceOfVipPage(service().media_base() + "/bridge?send=login");
-  test::AnswerDialog("PHONE", [&] {
-    test::SaveScreenshot(WebWindow()->GetHWND(), "/tmp/api_web.png");
-    test::PressKey(VK_ESCAPE);
-  });
-  EXPECT_TRUE(test::WaitFor([] { return WebWindow() && WebWindow()->IsEnabled(); }));
-  EXPECT_FALSE(main_frame().IsEnabled());
+  ASSERT_TRUE(test::WaitForControl("login_phone_num"));
+  EXPECT_EQ(test::Find("login_phone_num")->GetWindow()->GetParent(), WebWindow()->GetHWND());
+
+  WebWindow()->Close();
+  EXPECT_TRUE(test::IsFreeAgain(main_frame()));
+  EXPECT_FALSE(test::Find("login_phone_num"));
 }
 
 TEST_F(WebWindowTest, ReopenedAtOnceItStaysAndExitTakesItAlong) {
@@ -112,7 +113,8 @@ TEST_F(WebWindowTest, CommandsGetTheirAnswers) {
     return R"({"function":"qvjs://)" + name + '"' + rest + '}';
   };
   const std::pair<std::string, std::optional<std::string>> kCases[] = {
-      {command("userInfo/token"), command("userInfo/token", R"(,"data":")" + GetLoginToken() + '"')},
+      {command("userInfo/token"),
+       command("userInfo/token", R"(,"data":")" + GetLoginToken() + '"')},
       {command("ct"), command("ct", R"(,"data":"win_jz")")},
       {command("get_lenovo_device_id"), command("get_lenovo_device_id", R"(,"data":"")")},
       {command("userInfo"),
@@ -129,7 +131,8 @@ TEST_F(WebWindowTest, CommandsGetTheirAnswers) {
       {"[]", "{}"},
       {R"({"function":7})", "{}"},
   };
-  for (const auto& [message, answer] : kCases) EXPECT_EQ(RunPageCommand(message, {}), answer) << message;
+  for (const auto& [message, answer] : kCases)
+    EXPECT_EQ(RunPageCommand(message, {}), answer) << message;
   EXPECT_THAT(Launched(), testing::ElementsAre(os::Command{"xdg-open", {"https://127.0.0.1/a"}}));
 }
 
