@@ -1,4 +1,5 @@
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/catalogue/channel_page_window.h"
 #include "QvClient/ui/catalogue/category_card_box.h"
 #include "QvClient/ui/catalogue/magic_cube_box.h"
 #include "QvClient/ui/catalogue/small_album_box.h"
@@ -136,6 +137,16 @@ TEST_F(BoxesTest, TilesFillLinesOfFourAndOpenOnlyWebAddresses) {
   test::Click(tiles[8]);
   EXPECT_FALSE(CCustomBaseBox::DoTargetAction("browser", "/bin/sh", ""));
   EXPECT_THAT(Launched(), ElementsAre(os::Command{"xdg-open", {"https://example.test/"}}));
+}
+
+TEST_F(BoxesTest, AChannelPageOnItsOwnShowsTheCardRowsOnly) {
+  auto* page = ui::Window::Create(std::make_unique<CChannelPageWindow>(), {});
+  ASSERT_TRUE(page);
+  const auto* list = page->Find<ui::ListBox>("client");
+  page->RequestChannelPageData(local_service::demo::kHomeChannel);
+  ASSERT_TRUE(test::WaitFor([&] { return list->GetCount() > 0; }));
+  EXPECT_EQ(list->GetCount(), 7);
+  EXPECT_TRUE(list->GetItems<CHCacheMagicCubeCardBox>().empty());
 }
 
 TEST_F(BoxesTest, ACardResumesTheEpisodeThatWasWatchedLast) {
