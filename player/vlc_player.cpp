@@ -159,14 +159,15 @@ bool VLCPlayer::Play(const std::string& url) {
   return Play(url, false);
 }
 
-bool VLCPlayer::PlayFrom(const std::string& url, std::int32_t start) {
+bool VLCPlayer::PlayFrom(const std::string& url, std::int32_t start,
+                         const std::function<bool()>& wanted) {
   const Player player = Prepare(url, false);
   if (player && start > 0) {
     // Written without a decimal mark, which would depend on the locale.
     const std::string option = ":start-time=" + std::to_string(start) + "e-3";
     libvlc_media_add_option(player->video().GetMedia().get(), option.c_str());
   }
-  return player && StartPlaying(*player);
+  return player && StartPlaying(*player, wanted);
 }
 
 // Answers the stopped player with `url` loaded, or null.
@@ -197,13 +198,13 @@ VLCPlayer::Player VLCPlayer::Prepare(const std::string& url, bool release_player
   return player;
 }
 
-bool VLCPlayer::StartPlaying(MediaPlayer& player) {
+bool VLCPlayer::StartPlaying(MediaPlayer& player, const std::function<bool()>& wanted) {
   // A new player has its audio output already, and must not begin at full volume. One that was
   // stopped gets it back only once it plays.
   ApplySoundSettings(player);
   if (libvlc_media_player_play(player.handle()) < 0) return false;
   std::this_thread::sleep_for(kFirstPlayCheck);
-  PollUntil([this] { return IsPlaying(); });
+  PollUntil([&] { return IsPlaying() || (wanted && !wanted()); });
   ApplySoundSettings(player);
   return true;
 }

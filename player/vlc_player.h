@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -49,8 +50,9 @@ class VLCPlayer final : public IPlayer {
   bool AddSubTitle(const std::string& location, bool select) override;
   std::vector<Subtitle> GetSubtitleList() const override;
 
-  // Like Play, but begins at `start` without a glimpse or a sound of what comes before it.
-  bool PlayFrom(const std::string& url, std::int32_t start);
+  // Like Play, but begins at `start` without a glimpse or a sound of what comes before it, and
+  // waits only for as long as `wanted` answers true.
+  bool PlayFrom(const std::string& url, std::int32_t start, const std::function<bool()>& wanted);
 
   // Holds for later plays too, also when it answers false before the first: muting ahead of Play
   // keeps the first moments silent.
@@ -90,7 +92,7 @@ class VLCPlayer final : public IPlayer {
 
   void CreateInstance(HWND render_window, std::initializer_list<const char*> arguments);
   Player Prepare(const std::string& url, bool release_player);
-  bool StartPlaying(MediaPlayer& player);
+  bool StartPlaying(MediaPlayer& player, const std::function<bool()>& wanted = {});
   void ApplySoundSettings(MediaPlayer& player);
 
   Player CurrentPlayer() const;

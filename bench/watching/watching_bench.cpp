@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "QvClient/data/local/local_data.h"
-#include "platform/base/thread.h"
+#include "QvClient/frame/main/main_frame.h"
 #include "platform/kit/video_surface.h"
 #include "tests/support/player/player_test.h"
 #include "tests/support/program/program.h"
@@ -125,7 +125,8 @@ class Watching : private XServer, public test::ClientTest {
 
 TEST_F(Watching, ClickToPicture) {
   Start();
-  ASSERT_TRUE(test::WaitForControl("poster"));
+  ui::Control* card = nullptr;
+  ASSERT_TRUE(test::WaitFor([&] { return (card = test::FirstCard(main_frame())) != nullptr; }));
   BarePlayer bare;
   bare.WatchPictures();
   std::vector<double> ours;
@@ -133,11 +134,11 @@ TEST_F(Watching, ClickToPicture) {
   for (int round = 0; round < kRounds; ++round) {
     local_data::ClearHistory();
     ui::SetForegroundWindow(main_window());
-    test::Hover("poster");
+    test::Hover(card);
     Idle(1s);
     const std::uint64_t painted = ui::VideoSurface::FramesPainted();
     ours.push_back(Milliseconds([&] {
-      test::Click("poster");
+      test::Click(card);
       // A picture beneath the loading face is of no use to anybody.
       ASSERT_TRUE(nbase::MessageLoop::Current()->RunUntil([&] {
         return ui::VideoSurface::FramesPainted() > painted && !test::Find("loading_parent_box");

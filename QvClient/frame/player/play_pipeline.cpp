@@ -2,6 +2,8 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/vod_url.h"
@@ -30,6 +32,11 @@ bool IsOffline() {
 bool IsRefused(const channel::DramaDetailStruct& page) {
   const int access = page.authorityInfo.playRestricted;
   return access != kPlayable && (access != kTrailersOnly || page.trailerList.empty());
+}
+
+bool HasTrailer(const channel::DramaDetailStruct& page, const std::string& id) {
+  return std::ranges::any_of(page.trailerList,
+                             [&](const auto& trailer) { return std::to_string(trailer.id) == id; });
 }
 
 // A membership may have begun or ended since the user's record was fetched.
@@ -165,7 +172,7 @@ void CPlayPipeline::ShowAndPlayUrl(const WString& title, const std::string& url)
   episode.origin_url = url;
   session_.fault_replays = 0;
   stage_.SetTitle(title);
-  playback_.watchdog().OnSeek();
+  playback_.watchdog().ResetPositionTracking(true);
   playback_.InternalPlayUrl(url, StartPosition::Exactly(0));
 }
 
@@ -272,7 +279,8 @@ bool CPlayPipeline::StartStream(const channel::PlayInfoStruct& stream, const std
   if (url.play.empty()) return false;
   PlayEpisodeInfo& episode = session_.episode;
   if (!stream.episodeSid.empty()) episode.episode_id = stream.episodeSid;
-  episode.is_full_episode = true;
+  episode.is_full_episode =
+      session_.FindListedEpisode() || !HasTrailer(session_.detail, episode.episode_id);
   episode.quality = stream.currentQuality;
   episode.origin_url = url.origin;
   episode.preroll_length_ms = stream.openingLength;

@@ -36,13 +36,15 @@ class CPlayWatchdog {
   // The stream has ended, failed or been dropped.
   void OnStreamOver();
 
+  // Makes the stall check start afresh, on the session's episode.
+  void ResetPositionTracking(bool reset_retries);
+
   // The timers.
   void CheckForStall();
   void CheckVideoOutput();
   void ShowLowerQualityTip();
 
  private:
-  void ResetPositionTracking(bool reset_retries);
   void ResetEpisodeBlockCheck();
   void OnStall();
   bool SwitchToCdnIfDue();

@@ -202,8 +202,11 @@ void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
   session_.position_ms = position_ms;
   session_.length_ms = length_ms;
   stage_.ShowProgress();
-  // Positions go on for a moment after a pause, and must not undo it.
-  if (session_.IsPaused()) return;
+  if (session_.IsPaused()) {
+    // Positions go on for a moment after a pause; or it came too early for the engine.
+    if (!is_playing_) engine_.Pause();
+    return;
+  }
 
   if (position_ms >= kPlayingFromMs && !std::exchange(is_playing_, true)) DoOnMediaPlaying();
   if (position_ms >= kStartReportFromMs && !std::exchange(start_reported_, true)) {

@@ -2,7 +2,7 @@
 
 #include <glog/logging.h>
 
-#include <thread>
+#include <utility>
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/thread_ids.h"
@@ -13,9 +13,6 @@
 using nbase::ThreadManager;
 
 namespace {
-
-constexpr int kPlayableChecks = 20;
-constexpr nbase::Milliseconds kPlayableInterval{50};
 
 double SecondsSince(nbase::Clock::time_point start) {
   return std::chrono::duration<double>(nbase::Clock::now() - start).count();
@@ -37,16 +34,14 @@ class CPlayerEngine::Kernel {
 
   void DoInternalPlay(const std::string& url, int start_ms, const nbase::WeakFlag& wanted) {
     if (wanted.expired()) return;
-    vlc.PlayFrom(url, start_ms);
+    vlc.PlayFrom(url, start_ms, [&] { return !wanted.expired(); });
     LOG(INFO) << "CPlayerWindow::DoInternalPlay [PLAY] prepare, PLAYER set player url="
               << channel::WithoutQueries(url);
   }
 
   void StopPlayerKernel() {
     const auto start = nbase::Clock::now();
-    for (int i = 0; i < kPlayableChecks && IsOpening() && !nbase::IsStopRequested(); ++i) {
-      std::this_thread::sleep_for(kPlayableInterval);
-    }
+
     vlc.Stop();
     LOG(INFO) << "CPlayerWindow::StopPlayerKernel stop player kernel elapsed "
               << SecondsSince(start) << "seconds.";
@@ -59,8 +54,6 @@ class CPlayerEngine::Kernel {
   player::VLCPlayer vlc;
 
  private:
-  bool IsOpening() const { return !vlc.IsIdle() && !vlc.IsPlayable(); }
-
   HWND surface_ = nullptr;
 };
 
@@ -109,8 +102,7 @@ void CPlayerEngine::Stop() {
   BeginMediaChange(false);
 }
 
-void CPlayerEngine::StopForGood(std::function<void()> done) {
-  ThreadManager::RequestStop(kThreadPlayer);
+void CPlayerEngine::StopThen(std::function<void()> done) {
   Stop();
   Post([done](Kernel&) { ThreadManager::PostTask(kThreadUi, done); });
 }
@@ -120,7 +112,10 @@ void CPlayerEngine::Start() {
 }
 
 void CPlayerEngine::Pause() {
-  Post([](Kernel& kernel) { kernel.vlc.Pause(); });
+  // libvlc would stop media that is still being opened.
+  Post([](Kernel& kernel) {
+    if (kernel.vlc.IsPlaying()) kernel.vlc.Pause();
+  });
 }
 
 void CPlayerEngine::SetTime(int position_ms) {

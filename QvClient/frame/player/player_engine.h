@@ -27,8 +27,8 @@ class CPlayerEngine {
 
   void Play(const std::string& url, int start_ms);
   void Stop();
-  // Cuts every wait of the player thread short, stops, and then runs `done` on the UI thread.
-  void StopForGood(std::function<void()> done);
+  // Runs `done` on the UI thread once the engine has stopped.
+  void StopThen(std::function<void()> done);
   // True from Play until Stop.
   bool HasMedia() const { return has_media_; }
   // Ties a callback to the current media: the next Play or Stop drops it.
@@ -38,6 +38,7 @@ class CPlayerEngine {
   }
 
   void Start();
+  // No effect on media that has not begun to play.
   void Pause();
   void SetTime(int position_ms);
 

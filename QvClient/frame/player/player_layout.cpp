@@ -37,8 +37,15 @@ void CPlayerLayout::SetLayoutMode(DisplayMode mode) {
   views_.sidebar->SetDisplayMode(mode);
 
   views_.cover->SetDisplayMode(mode);
+  UpdateFrame();
   ShowSideAreas(mode == DisplayMode::kNormal);
   RelayoutVideoSurface();
+}
+
+// The hairline that sets the window off from the equally dark main window behind it.
+void CPlayerLayout::UpdateFrame() {
+  const int width = IsWindowed() && !views_.window->IsMaximized() ? 1 : 0;
+  views_.window->GetRoot()->SetPadding({width, width, width, width});
 }
 
 void CPlayerLayout::ShowSideAreas(bool show) {
@@ -153,6 +160,7 @@ void CPlayerLayout::OnSize(SizeType type) {
   views_.max_btn->SetVisible(type != SIZE_MAXIMIZED);
   views_.restore_btn->SetVisible(type == SIZE_MAXIMIZED);
   views_.cover->OnPlayerSizeChanged(type);
+  UpdateFrame();
 }
 
 void CPlayerLayout::OnWindowPosChanged() {

@@ -35,6 +35,7 @@ class CPlayerLayout {
 
  private:
   void SetLayoutMode(DisplayMode mode);
+  void UpdateFrame();
   void ShowSideAreas(bool show);
   void RelayoutVideoSurface();
   bool IsWindowed() const { return !IsSmall() && !IsFullScreen(); }

@@ -80,7 +80,7 @@ void CPlayerWindow::Stop(bool quit) {
     return;
   }
   parts_->stage.HideAll();
-  parts_->engine.StopForGood([] {
+  parts_->engine.StopThen([] {
     if (CMainInterface* main = CInterfaceComponent::GetMainInterface()) main->Quit();
   });
 }

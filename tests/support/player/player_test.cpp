@@ -5,6 +5,7 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/ui/catalogue/album_box.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 
 namespace test {
@@ -44,6 +45,15 @@ PlayEpisodeInfo Episode() {
 
 std::string EpisodeSid(int drama, int number) {
   return std::to_string(local_service::demo::EpisodeId(drama, number));
+}
+
+ui::Control* FirstCard(const ui::Window& main_window) {
+  ui::Control* poster = nullptr;
+  ui::ForEachControl(*main_window.Find("client"), [&](ui::Control& control) {
+    if (!poster && dynamic_cast<CAlbumBox*>(&control) && control.IsShown())
+      poster = control.Find("poster");
+  });
+  return poster;
 }
 
 void OpenDrama(int drama) {

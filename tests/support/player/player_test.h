@@ -13,6 +13,8 @@ ui::Window& PlayerWindow();
 PlayEpisodeInfo Episode();
 std::string EpisodeSid(int drama, int number);
 
+// The poster of the first card of the channel on show, below any banner; null while it loads.
+ui::Control* FirstCard(const ui::Window& main_window);
 // What a click on the drama's card does.
 void OpenDrama(int drama);
 // That, and WaitForPlaying.

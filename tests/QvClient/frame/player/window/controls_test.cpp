@@ -16,14 +16,18 @@ using ControlsInEditionsTest = EditionsTest;
 FOR_BOTH_EDITIONS(ControlsInEditionsTest);
 using ControlsTest = ClientTest;
 
-// In the player window's coordinates.
+// The player window less its hairline, which it has only in the two ordinary layouts.
+ui::Rect Inside() {
+  return PlayerWindow().GetRect().Deflated(PlayerWindow().GetRoot()->GetPadding());
+}
+
 ui::Rect PlaceOf(HWND window) {
   Settle();
-  return ui::GetWindowRect(window).Moved(-PlayerWindow().GetRect().TopLeft());
+  return ui::GetWindowRect(window).Moved(-Inside().TopLeft());
 }
 
 void ExpectNormalLayout() {
-  const auto [width, height] = PlayerWindow().GetSize();
+  const auto [width, height] = Inside().GetSize();
   EXPECT_EQ(PlaceOf(Player().GetCoverWindowHandle()), (ui::Rect{0, 0, width - 320, height}));
   EXPECT_EQ(PlaceOf(Player().GetVideoWindowHandle()), (ui::Rect{0, 56, width - 320, height - 86}));
   EXPECT_EQ(PlaceOf(Player().GetSidebarWindowHandle()), (ui::Rect{width - 320, 56, width, height}));
@@ -32,7 +36,7 @@ void ExpectNormalLayout() {
 
 void ExpectPictureFillsWindow() {
   const ui::Rect cover = PlaceOf(Player().GetCoverWindowHandle());
-  EXPECT_EQ(cover, ui::Rect::At({}, PlayerWindow().GetSize()));
+  EXPECT_EQ(cover, ui::Rect::At({}, Inside().GetSize()));
   EXPECT_EQ(PlaceOf(Player().GetVideoWindowHandle()), cover);
   EXPECT_FALSE(ui::IsWindowVisible(Player().GetSidebarWindowHandle()));
 }
@@ -83,6 +87,20 @@ TEST_F(ControlsTest, KeysAndPointerPauseAndSeek) {
   EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
   Player().SeekBySeconds(-3600);
   EXPECT_EQ(TextOf("play_position_text"), "00:00");
+}
+
+TEST_F(ControlsTest, APauseWhileOpeningHolds) {
+  Start();
+  service().Inject("?episode=", Fault::Hold());
+  OpenDrama(kLongDrama);
+  ASSERT_TRUE(WaitForRequest("?episode="));
+  Player().Pause(PlayState::kPaused);
+  service().ClearFaults();
+  RunFor(std::chrono::seconds(2));
+  EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  PressKey(VK_SPACE);
+  EXPECT_TRUE(WaitForPosition(1000));
 }
 
 TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
@@ -186,6 +204,7 @@ TEST_P(ControlsInEditionsTest, LayoutsComeAndGo) {
 
   ClickInPlayer("fullscreen_ctrl");
   EXPECT_TRUE(PlayerWindow().IsFullScreen());
+  EXPECT_EQ(Inside(), PlayerWindow().GetRect());
   ExpectPictureFillsWindow();
   ClickInPlayer("selector_ctrl");
   EXPECT_FALSE(Player().IsSidePanelFolded());

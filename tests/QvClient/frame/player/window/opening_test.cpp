@@ -22,8 +22,8 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
   Start();
   EXPECT_FALSE(PlayerWindow().IsVisible());
   service().Inject("?episode=", Fault::Hold());
-  ASSERT_TRUE(WaitForControl("poster"));
-  Click("poster");
+  ASSERT_TRUE(WaitFor([&] { return FirstCard(main_frame()) != nullptr; }));
+  Click(FirstCard(main_frame()));
   EXPECT_TRUE(PlayerWindow().IsVisible());
   EXPECT_TRUE(Find("loading_parent_box"));
 

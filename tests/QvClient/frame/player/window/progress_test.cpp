@@ -214,8 +214,8 @@ TEST_F(ProgressTest, The4KTrialIsOfferedRunsAndIsUsedUp) {
   EXPECT_EQ(service().Requests(kPlayData).back().Param("tria4k"), "0");
 }
 
-TEST_F(ProgressTest, ASeekBeyondThe4KTrialReturnsToTheRegularStream) {
-  Start();
+TEST_F(ProgressTest, ThePlayReturnsToTheRegularStreamBeyondThe4KTrial) {
+  StartSignedIn();
   ASSERT_TRUE(WaitFor([] { return CPlayerTrials::GetTry4KSeconds() > 0; }));
   ASSERT_TRUE(Watch(kLongDrama));
   Player().TryPlay4K();
@@ -229,6 +229,17 @@ TEST_F(ProgressTest, ASeekBeyondThe4KTrialReturnsToTheRegularStream) {
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_FALSE(Episode().try4k_playing);
   EXPECT_NEAR(Player().GetTime(), 247'000, 10'000);
+
+  // Watched to its end, the trial counts down first.
+  Player().PlayNext();
+  ASSERT_TRUE(WaitForPlaying());
+  Player().TryPlay4K();
+  ASSERT_TRUE(WaitForPlaying());
+  service().Inject(kPlayData, Fault::Hold());
+  Player().SetTime(327'000);
+  EXPECT_TRUE(WaitFor([] { return VisibleText().find("s后结束") != std::string::npos; }));
+  ASSERT_TRUE(WaitForState(PlayState::kRequesting));
+  EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 2));
 }
 
 }  // namespace
