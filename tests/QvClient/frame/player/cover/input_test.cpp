@@ -53,6 +53,8 @@ TEST_F(CoverInputTest, ADoubleClickSwitchesFullScreenAndLeavesThePlayAsItWas) {
 
   // With the side area open, a click on the video only closes that.
   ClickInPlayer("selector_ctrl");
+  WakeControls();
+  ASSERT_TRUE(Shows("player_fold"));
   EXPECT_FALSE(Shows("player_ctr_box"));
   const ui::Rect panel = ui::GetWindowRect(Player().GetSidebarWindowHandle());
   EXPECT_EQ(panel.right, Cover().GetRect().right);
