@@ -132,12 +132,15 @@ void CCtrlPopups::FillQualities(const PlayEpisodeSnapshot& play) {
 
 template <typename Popup>
 bool CCtrlPopups::Ensure(nbase::WeakPtr<Popup>& popup, WStringView title) {
-  if (!popup) {
-    // The keys are to go on reaching the cover.
-    popup = ui::Window::Create(std::make_unique<Popup>(), {.kind = ui::WindowKind::kPopup,
-                                                           .parent = bar_.GetWindow()->GetHWND(),
-                                                           .title = EditionName(title),
-                                                           .focus_on_click = false});
-  }
-  return static_cast<bool>(popup);
+  if (popup) return true;
+  // The keys are to go on reaching the cover.
+  popup = ui::Window::Create(std::make_unique<Popup>(), {.kind = ui::WindowKind::kPopup,
+                                                         .parent = bar_.GetWindow()->GetHWND(),
+                                                         .title = EditionName(title),
+                                                         .focus_on_click = false});
+  if (!popup) return false;
+  // Once reached, it hides by itself, and a drag may stray outside it.
+  popup->GetRoot()->Attach(ui::EventType::kMouseEnter,
+                           ToWeakCallback([this] { hide_check_.Cancel(); }));
+  return true;
 }

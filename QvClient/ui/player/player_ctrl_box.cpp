@@ -94,7 +94,9 @@ void CPlayerCtrlBox::SetDisplayMode(DisplayMode mode) {
 }
 
 void CPlayerCtrlBox::OnPlayStateChanged(PlayState state) {
-  ShowStartButton(ShowsStartButton(state));
+  const bool start = ShowsStartButton(state);
+  start_->SetVisible(start);
+  pause_->SetVisible(!start);
   if (state != PlayState::kStopped) return;
   start_->SetEnabled(false);
   pause_->SetEnabled(false);
@@ -122,17 +124,9 @@ void CPlayerCtrlBox::SetDurationText(const WString& text) {
   duration_->SetText(text);
 }
 
-void CPlayerCtrlBox::SetSpeedText(const WString& text) {
-  speed_->SetText(text);
-}
-
-WString CPlayerCtrlBox::GetSpeedText() const {
-  return speed_->GetText();
-}
-
 void CPlayerCtrlBox::UpdateSpeedText() {
   if (const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface()) {
-    SetSpeedText(GetSpeedButtonText(static_cast<int>(player->GetRate() * kNormalSpeed)));
+    speed_->SetText(GetSpeedButtonText(static_cast<int>(player->GetRate() * kNormalSpeed)));
   }
 }
 
@@ -155,11 +149,6 @@ void CPlayerCtrlBox::HideSubtitleBox(bool hide) {
 
 bool CPlayerCtrlBox::IsInUse() const {
   return slider_->IsDragging() || popups_.IsUnderPointer();
-}
-
-void CPlayerCtrlBox::ShowStartButton(bool start) {
-  start_->SetVisible(start);
-  pause_->SetVisible(!start);
 }
 
 void CPlayerCtrlBox::UpdateSubtitleButton() {

@@ -33,15 +33,12 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   using CCustomBaseBox::SetDisplayMode;
   void SetDisplayMode(DisplayMode mode);
   void OnPlayStateChanged(PlayState state);
-  void ShowPauseButton() { ShowStartButton(false); }
   void EnableControls(bool enabled);
   void EnableSkipButton(bool enabled) { skip_->SetEnabled(enabled); }
 
   void SetProgress(float percent);
   void SetPositionText(const WString& text);
   void SetDurationText(const WString& text);
-  void SetSpeedText(const WString& text);
-  WString GetSpeedText() const;
   void UpdateSpeedText();
   void UpdateResolutionText();
   void UpdateVolumeIcon(int volume);
@@ -69,7 +66,6 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   bool InitBox() override;
   bool BindEvents() override;
 
-  void ShowStartButton(bool start);
   void UpdateSubtitleButton();
   void OnSliderMoved();
   void OnPlayState(PlayState state);

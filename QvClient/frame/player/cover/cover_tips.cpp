@@ -118,21 +118,22 @@ void CCoverTips::PrepareDowngradeTip(const channel::QualityStruct& quality) {
 void CCoverTips::ShowNotice(const WString& text) {
   if (text.empty()) return;
   HideTip(kReplay);
-  ShowText(text, bar_.GetFixedHeight(), true);
+  ShowText(text, bar_.GetFixedHeight());
 }
 
 void CCoverTips::ShowTextTip(const WString& text) {
-  ShowText(text, bar_.GetFixedHeight() + kTextGap, true);
+  ShowText(text, bar_.GetFixedHeight() + kTextGap, TextSpacing::kAboveNeighbour);
 }
 
 void CCoverTips::ShowVolumeTip(int volume) {
   ShowText(u"音量：" + nbase::Utf8ToWide(std::to_string(volume)) + u"%",
-           std::max(GetShownBarHeight(), kEdge), true);
+           std::max(GetShownBarHeight(), kEdge));
 }
 
 void CCoverTips::ShowFastForwardTip(bool show) {
   if (show) {
-    ShowText(u"正在3倍速播放", bar_.GetFixedHeight(), false);
+    ShowText(u"正在3倍速播放", bar_.GetFixedHeight());
+    cover_.KillTimer(kTimerHideTimedTips);
     return;
   }
   text_tip_->SetVisible(false);
@@ -193,18 +194,22 @@ void CCoverTips::Fill(CPlayerTipBox& box, PlayerTip kind, const WString& text) c
 }
 
 int CCoverTips::GetBoxBottom(PlayerTip kind, int slot) const {
-  if (kind == kCanTry4K && slot > 0) return slots_[slot - 1]->GetMargin().bottom + kBoxPitch;
+  if (kind == kCanTry4K && slot > 0) return GetBottomAboveNeighbour(slot);
   return std::max(GetShownBarHeight(), kEdge) + kBoxPitch * slot;
 }
 
-void CCoverTips::ShowText(const WString& text, int base, bool timed) {
-  cover_.KillTimer(kTimerHideTimedTips);
+int CCoverTips::GetBottomAboveNeighbour(int slot) const {
+  return slots_[slot - 1]->GetMargin().bottom + kBoxPitch;
+}
+
+void CCoverTips::ShowText(const WString& text, int base, TextSpacing spacing) {
   Vacate(*text_tip_);
   const std::optional<int> slot = FindTipSlot(kText);
   if (!slot) return;
   text_->SetText(text);
-  Place(*text_tip_, *slot, base + kTextPitch * *slot);
-  if (timed) cover_.SetTimer(kTimerHideTimedTips, kTextTime);
+  const bool follows = spacing == TextSpacing::kAboveNeighbour && *slot > 0;
+  Place(*text_tip_, *slot, follows ? GetBottomAboveNeighbour(*slot) : base + kTextPitch * *slot);
+  cover_.SetTimer(kTimerHideTimedTips, kTextTime);
 }
 
 std::optional<int> CCoverTips::FindTipSlot(PlayerTip kind) const {

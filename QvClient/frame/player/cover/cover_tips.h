@@ -46,10 +46,13 @@ class CCoverTips {
  private:
   static constexpr int kSlotCount = 5;
 
+  enum class TextSpacing { kBySlot, kAboveNeighbour };
+
   CPlayerTipBox& GetBox(PlayerTip kind);
   void Fill(CPlayerTipBox& box, PlayerTip kind, const WString& text) const;
   int GetBoxBottom(PlayerTip kind, int slot) const;
-  void ShowText(const WString& text, int base, bool timed);
+  int GetBottomAboveNeighbour(int slot) const;
+  void ShowText(const WString& text, int base, TextSpacing spacing = TextSpacing::kBySlot);
 
   std::optional<int> FindTipSlot(PlayerTip kind) const;
   // Null unless the slot holds a tip that shows.

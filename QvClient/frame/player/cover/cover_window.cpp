@@ -112,7 +112,7 @@ void CPlayerSimplifiedCoverWindow::BindButtons() {
   Find("player_fold")->AttachClick([] { ShowSidePanel(false); });
   Find("player_unfold")->AttachClick([this] {
     ShowSidePanel(true);
-    ShowControls(false);
+    chrome_->ShowControls(false);
   });
 }
 
@@ -196,18 +196,14 @@ void CPlayerSimplifiedCoverWindow::SetDisplayMode(DisplayMode mode) {
     SetCaptionRect(full_screen ? ui::Insets() : caption_rect_);
     title_->SetStyleFor(mode);
     title_->SetFullScreen(full_screen);
-    SetSidePanelFolded(mode != DisplayMode::kNormal);
+    title_->ShowWindowButtons(mode != DisplayMode::kNormal);
+    side_->SetFolded(mode != DisplayMode::kNormal);
     bar_->SetDisplayMode(mode);
-    ShowControls(true);
+    chrome_->ShowControls(true);
   }
   ShowLoading(state_.loading);
   danmu_->SetDisplayMode(mode);
   chrome_->StartHideTimer();
-}
-
-void CPlayerSimplifiedCoverWindow::SetSidePanelFolded(bool folded) {
-  side_->SetFolded(folded);
-  title_->ShowWindowButtons(folded);
 }
 
 void CPlayerSimplifiedCoverWindow::ShowFullScreenSidePanel(bool show) {
@@ -244,12 +240,13 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
       OnPausedForRights();
       break;
     default:
-      if (state == PlayState::kError) SetErrorState();
+      if (state == PlayState::kError) state_.error = true;
       ShowLoading(false);
   }
   if (state != PlayState::kNoResource) SetClientAreaImage({});
   danmu_->OnPlayStateChanged(state);
-  UpdatePlayButtons(state);
+  bar_->OnPlayStateChanged(state);
+  small_face_->UpdatePlayButtons(state);
 }
 
 void CPlayerSimplifiedCoverWindow::OnPlayOpening() {
@@ -283,7 +280,7 @@ void CPlayerSimplifiedCoverWindow::OnPausedForRights() {
     return;
   }
   title_->SetStyle(CCoverTitleBand::Style::kSolid);
-  ShowControls(true);
+  chrome_->ShowControls(true);
   danmu_->ShowDanmu(false);
 }
 

@@ -40,26 +40,20 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   // The layout.
 
   void SetDisplayMode(DisplayMode mode);
-  void SetSidePanelFolded(bool folded);
   void ShowFullScreenSidePanel(bool show);
   bool IsFullScreenSidePanelVisible() const;
-  // The title band, the control bar and the fold button; see CCoverChrome.
-  void ShowControls(bool show);
 
   // The title band.
 
   void SetCaptionText(const WString& text);
   void SetTopmostButtons(bool topmost);
   void OnPlayerSizeChanged(SizeType type);
-  void SwapMaximizeButtons(std::string_view clicked_button);
 
   // The play.
 
   // Follows AppEvent::kPlayState by itself.
   void OnPlayStateChanged(PlayState state);
   void ShowLoading(bool loading);
-  // Only switches between the play and pause buttons, for a state that is not published.
-  void UpdatePlayButtons(PlayState state);
   // False for local files, which have neither danmaku nor other episodes.
   void SetOnlineFeatures(bool online);
   // A still in the video's place; empty for none.
@@ -68,7 +62,6 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   void ResetPlaybackDisplay();
   // The small window's failure face; nothing in other layouts.
   void OnPlaybackFailed(bool failed);
-  void SetErrorState() { state_.error = true; }
 
   void ShowPreRollTip();
   void SetPreRollCountdown(int seconds);
@@ -80,12 +73,9 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   void SetControlBarVisible(bool visible);
   void EnableControls(bool enabled);
   void EnableSkipButton(bool enabled);
-  void ShowPauseButton();
   void SetProgress(float percent);
   void SetPositionText(const WString& text);
   void SetDurationText(const WString& text);
-  void SetSpeedText(const WString& text);
-  WString GetSpeedText() const;
   void UpdateSpeedText();
   void UpdateResolutionText();
   void UpdateVolumeIcon(int volume);

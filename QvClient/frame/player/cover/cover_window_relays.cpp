@@ -9,10 +9,6 @@
 #include "QvClient/frame/player/cover/title_band.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 
-void CPlayerSimplifiedCoverWindow::ShowControls(bool show) {
-  chrome_->ShowControls(show);
-}
-
 bool CPlayerSimplifiedCoverWindow::IsFullScreenSidePanelVisible() const {
   return side_->IsPanelVisible();
 }
@@ -27,16 +23,6 @@ void CPlayerSimplifiedCoverWindow::SetTopmostButtons(bool topmost) {
 
 void CPlayerSimplifiedCoverWindow::OnPlayerSizeChanged(SizeType type) {
   if (type != SIZE_MINIMIZED) title_->SetMaximized(type == SIZE_MAXIMIZED);
-}
-
-void CPlayerSimplifiedCoverWindow::SwapMaximizeButtons(std::string_view clicked_button) {
-  if (clicked_button == "max_player_btn") title_->SetMaximized(true);
-  if (clicked_button == "restore_player_btn") title_->SetMaximized(false);
-}
-
-void CPlayerSimplifiedCoverWindow::UpdatePlayButtons(PlayState state) {
-  bar_->OnPlayStateChanged(state);
-  small_face_->UpdatePlayButtons(state);
 }
 
 void CPlayerSimplifiedCoverWindow::SetClientAreaImage(const ui::ImageText& image) {
@@ -71,10 +57,6 @@ void CPlayerSimplifiedCoverWindow::EnableSkipButton(bool enabled) {
   bar_->EnableSkipButton(enabled);
 }
 
-void CPlayerSimplifiedCoverWindow::ShowPauseButton() {
-  bar_->ShowPauseButton();
-}
-
 void CPlayerSimplifiedCoverWindow::SetProgress(float percent) {
   bar_->SetProgress(percent);
   small_face_->SetProgress(percent);
@@ -86,14 +68,6 @@ void CPlayerSimplifiedCoverWindow::SetPositionText(const WString& text) {
 
 void CPlayerSimplifiedCoverWindow::SetDurationText(const WString& text) {
   bar_->SetDurationText(text);
-}
-
-void CPlayerSimplifiedCoverWindow::SetSpeedText(const WString& text) {
-  bar_->SetSpeedText(text);
-}
-
-WString CPlayerSimplifiedCoverWindow::GetSpeedText() const {
-  return bar_->GetSpeedText();
 }
 
 void CPlayerSimplifiedCoverWindow::UpdateSpeedText() {

@@ -7,11 +7,6 @@ WString GetSpeedLabel(int percent) {
   return speed == kPlaySpeeds.end() ? WString() : WString(speed->label);
 }
 
-int GetSpeedPercent(WStringView label) {
-  const auto speed = std::ranges::find(kPlaySpeeds, label, &PlaySpeed::label);
-  return speed == kPlaySpeeds.end() ? kNormalSpeed : speed->percent;
-}
-
 WString GetSpeedButtonText(int percent) {
   const WString label = GetSpeedLabel(percent);
   return label.empty() || percent == kNormalSpeed ? u"倍速" : label;

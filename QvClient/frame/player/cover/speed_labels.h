@@ -18,8 +18,5 @@ inline constexpr std::array<PlaySpeed, 5> kPlaySpeeds{
 // Empty for a speed that is not on offer.
 WString GetSpeedLabel(int percent);
 
-// The normal speed for a label that is not on offer.
-int GetSpeedPercent(WStringView label);
-
 // What the control bar's speed button says: the label, or "倍速" when there is none to tell.
 WString GetSpeedButtonText(int percent);

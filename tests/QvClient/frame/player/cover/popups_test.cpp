@@ -27,8 +27,6 @@ env::SubtitleSettingsStruct StoredSubtitle() {
 TEST(SpeedLabels, NameOnlyTheSpeedsOnOffer) {
   EXPECT_EQ(GetSpeedLabel(100), u"1.0X");
   EXPECT_EQ(GetSpeedLabel(300), u"");
-  EXPECT_EQ(GetSpeedPercent(u"0.75X"), 75);
-  EXPECT_EQ(GetSpeedPercent(u"3.0X"), 100);
   EXPECT_EQ(GetSpeedButtonText(100), u"倍速");
   EXPECT_EQ(GetSpeedButtonText(300), u"倍速");
 }
