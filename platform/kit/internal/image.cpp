@@ -22,8 +22,9 @@ class Animation {
  public:
   explicit Animation(const PictureFile& file) : name_(QFile::decodeName(file.path.c_str())) {
     if (!file.is_drawing) return;
-    drawing_.emplace(name_);
-    drawing_->setFramesPerSecond(0);
+    // Before loading, which would otherwise start a timer that never stops.
+    drawing_.emplace().setFramesPerSecond(0);
+    drawing_->load(name_);
   }
 
   QImage Render(const Rendition& rendition, Control& owner) {
