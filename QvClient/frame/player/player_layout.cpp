@@ -89,6 +89,8 @@ void CPlayerLayout::EnterFullScreen() {
   if (IsFullScreen()) return;
   LeaveSmallWindow();
   SetLayoutMode(DisplayMode::kFullScreen);
+  // It comes back at its normal size. A window manager would remember the maximised one.
+  if (views_.window->IsMaximized()) views_.window->Restore();
   views_.window->SetFullScreen(true);
   views_.cover->UpdateResolutionText();
   views_.cover->UpdateSpeedText();
@@ -98,13 +100,8 @@ void CPlayerLayout::ExitFullScreen() {
   if (!IsFullScreen()) return;
   views_.cover->ShowFullScreenSidePanel(false);
   views_.window->SetFullScreen(false);
-  RestoreWindowedMode();
-  views_.cover->UpdateResolutionText();
-}
-
-void CPlayerLayout::RestoreWindowedMode() {
-  if (views_.window->IsMaximized()) views_.window->Restore();
   SetLayoutMode(windowed_mode_);
+  views_.cover->UpdateResolutionText();
 }
 
 void CPlayerLayout::EnterSmallWindow(ui::Size video) {
@@ -138,7 +135,7 @@ void CPlayerLayout::LeaveSmallWindow() {
   window.SetMinSize(kMinSize);
   window.SetRect(normal_rect_);
   SetTopmost(false);
-  RestoreWindowedMode();
+  SetLayoutMode(windowed_mode_);
 
   // The cover has brought the danmaku back, whatever is playing.
   const PlayEpisodeInfo& episode = session_.episode;

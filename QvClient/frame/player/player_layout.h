@@ -39,7 +39,6 @@ class CPlayerLayout {
   void ShowSideAreas(bool show);
   void RelayoutVideoSurface();
   bool IsWindowed() const { return !IsSmall() && !IsFullScreen(); }
-  void RestoreWindowedMode();
 
   const PlayerViews& views_;
   const PlaySession& session_;
