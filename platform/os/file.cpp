@@ -94,8 +94,8 @@ bool File::Write(std::string_view bytes) {
   return true;
 }
 
-bool File::Truncate() {
-  return ftruncate(descriptor_, 0) == 0 && lseek(descriptor_, 0, SEEK_SET) == 0;
+bool File::Truncate(std::int64_t size) {
+  return ftruncate(descriptor_, size) == 0 && lseek(descriptor_, size, SEEK_SET) == size;
 }
 
 bool File::SyncToDisk() {

@@ -44,7 +44,8 @@ class File {
 
   // True when every byte was written.
   bool Write(std::string_view bytes);
-  bool Truncate();
+  // Cuts the file to `size` bytes; the next write goes there.
+  bool Truncate(std::int64_t size);
   bool SyncToDisk();
 
   int descriptor() const { return descriptor_; }

@@ -160,10 +160,8 @@ class Transfer {
     const std::string path = nbase::WideToUtf8(file_path_);
     auto file = os::File::Open(path, os::File::Mode::kAppend);
     CheckFile(file.has_value());
-    if (status_ == kOk || offset_ <= 0) {
-      if (Size(*file) > 0) CheckFile(file->Truncate());
-      offset_ = 0;
-    }
+    if (status_ == kOk || offset_ < 0) offset_ = 0;
+    CutToOffset(*file);
 
     std::int64_t reported = 0;
     last_sync_ = Clock::now();
@@ -180,6 +178,16 @@ class Transfer {
     }
     Sync(*file);
     return true;
+  }
+
+  // The file may have changed since the caller measured it: a stopped transfer writes on until its
+  // next report, and the user may have deleted it.
+  void CutToOffset(os::File& file) const {
+    const std::int64_t size = Size(file);
+    if (size > offset_) CheckFile(file.Truncate(offset_));
+    if (offset_ > 0 && size < offset_) {
+      throw TransferError(Step::kCutShort, "the file ends before the offset");
+    }
   }
 
   void Append(os::File& file, std::string_view piece) {

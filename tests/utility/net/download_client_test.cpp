@@ -110,6 +110,18 @@ TEST_P(DownloadTest, StopsOnRequestAndResumesToAnIdenticalFile) {
                 std::to_string(kept) + "-\r\nReferer: from-here\r\n\r\n");
 }
 
+TEST_P(DownloadTest, AFileThatChangedSinceItWasMeasuredNeverEndsUpWrong) {
+  const Reply rest = Reply::Http(206, "456789", {"Content-Range: bytes 4-9/10"});
+  test::WriteFile(path_, "012345");
+  EXPECT_TRUE(DownloadReply(rest, 4));
+  EXPECT_EQ(File(), "0123456789");
+
+  test::WriteFile(path_, "01");
+  EXPECT_FALSE(DownloadReply(rest, 4));
+  EXPECT_EQ(Last().error, DOWNLOAD_ERROR_INCOMPLETE);
+  EXPECT_EQ(File(), "01");
+}
+
 TEST_P(DownloadTest, EveryFramingReplacesThePartialFileWhenTheRangeIsIgnored) {
   const Reply replies[] = {
       {"HTTP/1.1 200 OK\r\ncontent-length:10\r\n\r\n0123456789", Ending::kStall},
