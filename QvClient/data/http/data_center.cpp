@@ -14,6 +14,7 @@
 #include "QvClient/data/http/domain_selection.h"
 #include "QvClient/data/http/worker.h"
 #include "utility/service_config.h"
+#include "utility/system.h"
 
 namespace {
 
@@ -54,13 +55,16 @@ void CDataCenter::Shutdown() {
 
 void CDataCenter::SelectDomain(std::function<void(bool found)> done) {
   auto& env = CQvClientEnvManager::GetInstance();
-  const std::string last_used = env.GetSettings().domain;
+  // The saved host is the production service's. Under the test marker it would win over the test
+  // host, and a saved test host would outlast the marker.
+  const bool remembers = !utility::system::IsTest();
+  const std::string last_used = remembers ? env.GetSettings().domain : "";
   const auto adopt = [=, this, &env](const std::optional<std::string>& base) {
     if (base) {
       std::lock_guard lock(mutex_);
       api_base_ = *base;
     }
-    if (base && *base != last_used) {
+    if (remembers && base && *base != last_used) {
       env.ChangeSettings([&](env::ClientSettingsStruct& settings) { settings.domain = *base; });
     }
     LOG_IF(ERROR, !base) << "CDataCenter::SelectDomain no API host answers.";

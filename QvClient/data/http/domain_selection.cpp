@@ -35,6 +35,8 @@ class Prober {
 
 std::optional<std::string> FindReachableBase(const std::string& last_used) {
   const utility::ServiceConfig config = utility::GetServiceConfig();
+  // The saved host may answer, but nothing could be signed or decrypted.
+  if (!config.loaded) return std::nullopt;
   Prober prober;
   for (const std::string& base : {last_used, config.api_base}) {
     if (prober.Answers(base)) return base;

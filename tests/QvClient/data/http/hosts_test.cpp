@@ -2,6 +2,7 @@
 #include <future>
 
 #include "QvClient/data/env/env_manager.h"
+#include "platform/os/folders.h"
 #include "tests/support/api/api_fixture.h"
 
 namespace {
@@ -43,6 +44,26 @@ TEST_F(DomainTest, ADeadDefaultFallsOverToTheListAndTheWinnerIsRemembered) {
   ASSERT_TRUE(Select());
   EXPECT_EQ(broken_.Requests().size(), 1u);
   EXPECT_EQ(list.Requests().size(), 1u);
+}
+
+TEST_F(DomainTest, TheSavedHostOverridesNeitherTheTestMarkerNorBrokenSettings) {
+  const ScriptedServer production(Reply::Http(200, ""));
+  const ScriptedServer staging(Reply::Http(200, ""));
+  const fs::path settings = std::getenv("QV_SERVICE_CONFIG");
+  test::WriteFile(settings, R"({"api_base":")" + production.Url() + R"(","test":{"api_base":")" +
+                                staging.Url() + R"("}})");
+  ASSERT_TRUE(Select());
+
+  const fs::path marker = os::DataFolder() + "QV_TEST";
+  test::WriteFile(marker, "");
+  ASSERT_TRUE(Select());
+  EXPECT_EQ(api_.GetApiBase(), staging.Url());
+  fs::remove(marker);
+  ASSERT_TRUE(Select());
+  EXPECT_EQ(api_.GetApiBase(), production.Url());
+
+  test::WriteFile(settings, "{");
+  EXPECT_FALSE(Select());
 }
 
 TEST_F(DomainTest, APlainHostElsewhereIsNeverChosen) {
