@@ -120,10 +120,13 @@ bool Database::Run(std::string_view failure, const Work& work) {
     work(connection);
     transaction.commit();
     return true;
+  } catch (const soci::soci_error& error) {
+    // what() would quote the bound values, among them addresses that grant access.
+    LOG(ERROR) << failure << ": " << error.get_error_message();
   } catch (const std::exception& error) {
     LOG(ERROR) << failure << ": " << error.what();
-    return false;
   }
+  return false;
 }
 
 }  // namespace local_data

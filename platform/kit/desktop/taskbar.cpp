@@ -39,7 +39,8 @@ bool ShowTaskbarIcon(HWND handle, bool show) {
   if (!server) return false;
 
   const auto surface = static_cast<xcb_window_t>(window->widget().winId());
-  const auto place = Own(xcb_get_geometry_reply(server, xcb_get_geometry(server, surface), nullptr));
+  const auto place =
+      Own(xcb_get_geometry_reply(server, xcb_get_geometry(server, surface), nullptr));
   if (!place) return false;
 
   const xcb_client_message_event_t message{

@@ -221,6 +221,16 @@ TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
   EXPECT_THAT(Tasks(), ElementsAre(expected));
 }
 
+TEST_F(LocalData, AFailedWriteLogsItsCauseButNotItsValues) {
+  DownloadTask task = Task("e");
+  task.downloadUrl = "https://host/e.mp4?key=secret";
+  ASSERT_TRUE(store_.InsertDownloadTask(task));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store_.InsertDownloadTask(task));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              AllOf(testing::HasSubstr("UNIQUE"), testing::Not(testing::HasSubstr("secret"))));
+}
+
 TEST_F(LocalData, TasksKeepTheirOrderAndTheirOwner) {
   DownloadTask foreign = Task("z");
   foreign.uid = "9";
