@@ -89,8 +89,10 @@ void CSelfUpdate::RunUpdateWindow(const WString& path) {
   const HWND cover = main_.GetObscureCoverHwnd();
   const HWND owner = cover ? cover : main_.GetHwnd();
   const HWND player = VisiblePlayerWindow();
-  if (player) ui::EnableWindow(owner, false);
+  // That takes in the player's controls, which could otherwise close it with the dialog inside.
+  auto* blocked = dynamic_cast<CModalParentWindow*>(ui::Window::FromHandle(player));
+  if (blocked) blocked->DisableForModal();
   CModalWindowImplBase::Run(std::make_unique<CUpdateWindow>(path, notice_, force_),
                             player ? player : owner, EditionName(u"UpdateWindow"));
-  if (player) ui::EnableWindow(owner, true);
+  if (blocked && ui::IsWindow(player)) blocked->EnableAfterModal();
 }

@@ -1,3 +1,4 @@
+#include "QvClient/main/interfaces/player_interface.h"
 #include "tests/QvClient/frame/dialogs/dialog_test.h"
 
 namespace {
@@ -94,6 +95,20 @@ TEST_P(SelfUpdateFlowTest, WaitsForTheCoverAndSurvivesAPackageThatWillNotStart) 
   EXPECT_TRUE(test::IsFreeAgain(main_frame()));
   EXPECT_TRUE(main_frame().IsVisible());
   ExpectNoOffer();
+}
+
+TEST_P(SelfUpdateFlowTest, OverThePlayerItBlocksThePlayersControlsToo) {
+  Offer({});
+  StartAndCheck();
+  const CPlayerInterface& player = *CInterfaceComponent::GetPlayerInterface();
+  ui::ShowWindow(player.GetWindowHandle());
+  test::AnswerDialog("update_reason", [&] {
+    EXPECT_EQ(test::Find("update_reason")->GetWindow()->GetParent(), player.GetWindowHandle());
+    EXPECT_FALSE(ui::IsWindowEnabled(player.GetCoverWindowHandle()) || main_frame().IsEnabled());
+    test::PressKey(VK_ESCAPE);
+  });
+  EXPECT_TRUE(test::IsFreeAgain(main_frame()));
+  EXPECT_TRUE(ui::IsWindowEnabled(player.GetCoverWindowHandle()));
 }
 
 TEST_P(SelfUpdateFlowTest, NeitherACorruptNorAnOldVersionIsOffered) {
