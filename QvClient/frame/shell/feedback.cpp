@@ -1,7 +1,5 @@
 #include "QvClient/frame/shell/feedback.h"
 
-#include <glog/logging.h>
-
 #include <boost/json.hpp>
 #include <sstream>
 
@@ -30,11 +28,6 @@ std::string SerializeFeedbackDeviceInfo(const FeedbackDeviceInfo& info) {
 namespace feedback {
 namespace {
 
-bool IsSignedIn() {
-  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
-  return login && login->IsLogin();
-}
-
 std::string SystemSummary() {
   const os::Hardware hardware = os::DescribeHardware();
   std::ostringstream text;
@@ -48,7 +41,7 @@ std::string SystemSummary() {
 FeedbackDeviceInfo DescribeDevice() {
   FeedbackDeviceInfo info;
   info.netENV = utility::network::toString(utility::network::GetNetworkType());
-  if (IsSignedIn()) {
+  if (IsUserSignedIn()) {
     info.mobile = std::to_string(CInterfaceComponent::GetLoginInterface()->GetUserInfo().id);
   }
   info.phoneOSVersion = SystemSummary();
@@ -70,13 +63,11 @@ void OpenForm() {
   const std::string device = SerializeFeedbackDeviceInfo(DescribeDevice());
   OpenPage(utility::GetServiceConfig().feedback_page,
            {{"app_ext_info", utility::encrypt::base64::Base64Encode(device)}});
-  // The reporter reads the log files as they are on disk.
-  google::FlushLogFiles(google::GLOG_INFO);
   os::Launch(utility::system::ReporterCommand("FEEDBACK"));
 }
 
 void OpenList() {
-  if (IsSignedIn()) OpenPage(utility::GetServiceConfig().mobile_site + "/feedback/list", {});
+  if (IsUserSignedIn()) OpenPage(utility::GetServiceConfig().mobile_site + "/feedback/list", {});
 }
 
 }  // namespace feedback
