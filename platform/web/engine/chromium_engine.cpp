@@ -49,6 +49,8 @@ std::unique_ptr<QWebEngineProfile> CreateProfile(const std::string& storage_fold
   }
   // A cache on disk would keep the pages' addresses, and the user's token with them.
   profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+  // So would the database of their icons, which nothing shows.
+  profile->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
   // A link must not start another program.
   profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
   return profile;
