@@ -105,6 +105,8 @@ void CLoginWindow::InitWindow() {
 }
 
 LRESULT CLoginWindow::HandleMessage(const ui::Message& message) {
+  // Over a small player it has a surface of its own, which the desktop can close.
+  if (message.id == WM_CLOSE) OnCloseClicked();
   const LRESULT result = CModalWindowImplBase::HandleMessage(message);
   if (message.id == WM_SETFOCUS && phone_ && !GetFocusedControl()) phone_->SetFocus();
   return result;
@@ -116,6 +118,11 @@ void CLoginWindow::OnTimer(WPARAM id) {
     KillTimer(kTimerQrPoll);
     SetQrCodeExpired(true);
   }
+}
+
+void CLoginWindow::OnFinalMessage() {
+  StopSigningIn();
+  EndModal();
 }
 
 void CLoginWindow::OnGetSMSCodeClicked() {
@@ -200,7 +207,6 @@ void CLoginWindow::OnLoginSucceeded(const login::LoginInfo& info) {
 }
 
 void CLoginWindow::ShowSucceedTip() {
-  ui::EnableWindow(GetParent(), true);
   EndModal();
   CSucceedTipWindow::ShowOver(GetParent(), u"登录成功");
 }

@@ -35,7 +35,7 @@ class CLoginWindow : public CModalWindowImplBase {
   void OnTimer(WPARAM id) override;
   void OnReturnKey() override { OnLoginClicked(); }
   void OnEscapeKey() override { OnCloseClicked(); }
-  void OnFinalMessage() override { EndModal(); }
+  void OnFinalMessage() override;
 
   void OnGetSMSCodeClicked();
   void OnSMSCodeResponse(const std::string& body);

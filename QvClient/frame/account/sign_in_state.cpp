@@ -35,6 +35,17 @@ void AnnounceUserUpdated() {
   CEventHub::GetInstance().Notify(AppEvent::kHeadImageReady);
 }
 
+// A pop-up is drawn in its owner's surface, which therefore has to be on screen.
+ui::Window& ChooseLoginOwner(HWND wanted, CMainInterface& main) {
+  ui::Window* owner = ui::Window::FromHandle(wanted);
+  if (owner && owner->GetSurface().IsOnScreen()) return *owner;
+
+  const HWND cover = main.GetObscureCoverHwnd();
+  owner = ui::Window::FromHandle(ui::IsWindowVisible(cover) ? cover : main.GetHwnd());
+  if (!owner->IsOnScreen()) main.ShowAndActivate();
+  return *owner;
+}
+
 }  // namespace
 
 CSignInState::CSignInState(CModalParentWindow& main_window)
@@ -75,20 +86,22 @@ void CSignInState::ShowLoginWindow(HWND parent, CModalParentWindow* modal_parent
   }
 
   ui::DestroyWindow(login_window_);
-  if (!parent) {
-    const HWND cover = main->GetObscureCoverHwnd();
-    parent = ui::IsWindowVisible(cover) ? cover : main->GetHwnd();
-  }
-  auto* window = ui::Window::Create(std::make_unique<CLoginWindow>(),
-                                    {ui::WindowKind::kPopup, parent, EditionName(u"LoginWindow")});
+  const ui::Window& owner = ChooseLoginOwner(parent, *main);
+  auto* window =
+      ui::Window::Create(std::make_unique<CLoginWindow>(),
+                         {ui::WindowKind::kPopup, owner.GetHWND(), EditionName(u"LoginWindow")});
   if (!window) {
     LOG(ERROR) << "CMainFrame::ShowLoginWindow login window create failed.";
     return;
   }
   login_window_ = window->GetHWND();
-  // A pop-up is drawn inside its owner, which therefore has to be on screen.
-  if (!ui::Window::FromHandle(parent)->IsOnScreen()) main->ShowAndActivate();
-  utility::window::CenterWindow(center_on_main ? main->GetHwnd() : parent, login_window_);
+  // It cannot leave the player or the web window: aimed at the main window, it would stick to an
+  // edge of theirs.
+  if (center_on_main && owner.GetSurface().GetHWND() == main->GetHwnd()) {
+    utility::window::CenterWindow(main->GetHwnd(), login_window_);
+  } else {
+    window->CenterWindow();
+  }
   window->ShowModal(modal_parent ? modal_parent : &main_window_);
 }
 

@@ -9,8 +9,29 @@
 
 namespace {
 
-// The parents over which a dialog is running, once for each dialog.
+// The windows over which a dialog is open, once for each dialog. Dialogs overlap: a web page opens
+// the login window, and an update comes up unasked.
 std::multiset<HWND> blocked_parents;
+
+void Block(HWND parent) {
+  blocked_parents.insert(parent);
+  ui::EnableWindow(parent, false);
+}
+
+void DropBlock(HWND parent) {
+  blocked_parents.extract(parent);
+}
+
+bool EnableUnlessBlocked(HWND parent) {
+  if (blocked_parents.contains(parent)) return false;
+  ui::EnableWindow(parent, true);
+  return true;
+}
+
+void Unblock(HWND parent) {
+  DropBlock(parent);
+  EnableUnlessBlocked(parent);
+}
 
 // Answers UWM_MODAL_END for a parent of any class.
 class CModalEndFilter : public ui::IUIMessageFilter {
@@ -20,10 +41,7 @@ class CModalEndFilter : public ui::IUIMessageFilter {
   std::optional<LRESULT> FilterMessage(const ui::Message& message) override {
     if (message.id != UWM_MODAL_END) return std::nullopt;
     // The opener may have gone straight on to its next dialog.
-    if (!blocked_parents.contains(parent_)) {
-      ui::EnableWindow(parent_, true);
-      ui::SetForegroundWindow(parent_);
-    }
+    if (EnableUnlessBlocked(parent_)) ui::SetForegroundWindow(parent_);
     return 0;
   }
 
@@ -50,11 +68,11 @@ int RunLoop(HWND dialog) {
 }  // namespace
 
 void CModalParentWindow::DisableForModal() {
-  ui::EnableWindow(GetHwnd(), false);
+  Block(GetHwnd());
 }
 
 void CModalParentWindow::EnableAfterModal() {
-  ui::EnableWindow(GetHwnd(), true);
+  Unblock(GetHwnd());
 }
 
 void CModalWindow::ShowModal(CModalParentWindow* modal_parent) {
@@ -63,7 +81,7 @@ void CModalWindow::ShowModal(CModalParentWindow* modal_parent) {
   if (modal_parent) {
     modal_parent->DisableForModal();
   } else {
-    ui::EnableWindow(disabled_window_, false);
+    Block(disabled_window_);
   }
   ui::ShowWindow(GetHwnd(), ui::Activation::kTakeFocus);
 }
@@ -75,7 +93,7 @@ void CModalWindow::EndModal() {
   if (modal_parent_) {
     modal_parent_->EnableAfterModal();
   } else {
-    ui::EnableWindow(disabled, true);
+    Unblock(disabled);
   }
 }
 
@@ -91,10 +109,9 @@ int CModalWindow::RunModal(CModalParentWindow* modal_parent) {
 }
 
 int CModalWindow::RunModal(HWND parent) {
-  const auto block = blocked_parents.insert(parent);
-  ui::EnableWindow(parent, false);
+  Block(parent);
   const int result = RunLoop(GetHwnd());
-  blocked_parents.erase(block);
+  DropBlock(parent);
   PostModalEnd(parent);
   return result;
 }

@@ -6,6 +6,7 @@
 class CModalParentWindow {
  public:
   virtual HWND GetHwnd() const = 0;
+  // These come in pairs; the window stays disabled until the last of its dialogs has ended.
   virtual void DisableForModal();
   virtual void EnableAfterModal();
 

@@ -27,7 +27,8 @@ void Focus::Set(Window& window) {
 
 void Focus::Take(Window& window) {
   Window& surface = window.GetSurface();
-  remembered_[surface.GetHWND()] = window.GetHWND();
+  // A disabled window leaves the keyboard with the dialog that blocks it.
+  if (window.IsEnabled()) remembered_[surface.GetHWND()] = window.GetHWND();
   if (!surface.IsVisible()) return;
   if (!surface.widget().isActiveWindow()) surface.widget().activateWindow();
   // The desktop's answer comes later, and without a window manager perhaps never.

@@ -136,6 +136,8 @@ TEST_P(SignInTest, IncompleteFormIsExplainedAndSendsNothing) {
   ASSERT_EQ(Launched().size(), 1u);
   EXPECT_THAT(Launched()[0].arguments[0],
               HasSubstr(ByEdition("/agree/CONCEAL_ZELK_WINDOWS?ct=", "/agree/policy_zbr_win?ct=")));
+  // As a second launch does; the keyboard stays with the login window.
+  main_frame().ShowAndActivate();
   test::PressKey(VK_ESCAPE);
   EXPECT_FALSE(LoginWindow());
   EXPECT_TRUE(main_frame().IsEnabled());

@@ -71,6 +71,33 @@ TEST_F(WebWindowTest, APageOfAnotherOriginGetsNoTokenAndIsReloadedOnce) {
   EXPECT_TRUE(test::IsFreeAgain(main_frame()));
 }
 
+TEST_F(WebWindowTest, TheBrowserKeepsNoAddressOnDisk) {
+  // Browsers file a page's icon under the page's address.
+  const test::ScriptedServer site([](const auto& request) {
+    return request.target == "/icon.svg"
+               ? test::Reply::Http(
+                     200, R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"/>)",
+                     {"Content-Type: image/svg+xml"})
+               : test::Reply::Http(
+                     200, R"(<link rel="icon" href="/icon.svg"><body onload=fetch('/loaded')>)",
+                     {"Content-Type: text/html"});
+  });
+  StartSignedIn();
+  const std::string token = GetLoginToken();
+  OpenInPlaceOfVipPage(site.Url("/?token=" + token));
+  ASSERT_TRUE(test::WaitFor([&] {
+    const auto requests = site.Requests();
+    return std::ranges::any_of(requests, [](auto& request) { return request.target == "/loaded"; });
+  }));
+  test::RunFor(std::chrono::milliseconds(500));
+  Stop();
+  for (const auto& file : std::filesystem::recursive_directory_iterator(DataFolder())) {
+    if (file.is_regular_file()) {
+      EXPECT_EQ(test::ReadFile(file).find(token), std::string::npos) << file;
+    }
+  }
+}
+
 TEST_F(WebWindowTest, APageThatIsStillOnItsWayAtTheReloadArrivesAllTheSame) {
   Start();
   service().Inject("/bridge?", Fault::Hold(), 1);
@@ -84,9 +111,17 @@ TEST_F(WebWindowTest, APageThatIsStillOnItsWayAtTheReloadArrivesAllTheSame) {
 TEST_F(WebWindowTest, APageCanAskForTheLoginWindow) {
   Start();
   OpenInPlaceOfVipPage(service().media_base() + "/bridge?send=login");
+  WebWindow()->Move(main_frame().GetRect().TopLeft() + ui::Point{700, 400});
   ASSERT_TRUE(test::WaitForControl("login_phone_num"));
-  EXPECT_EQ(test::Find("login_phone_num")->GetWindow()->GetParent(), WebWindow()->GetHWND());
+  const ui::Window* login = test::Find("login_phone_num")->GetWindow();
+  EXPECT_EQ(login->GetParent(), WebWindow()->GetHWND());
+  EXPECT_NEAR(login->GetRect().Center().x, WebWindow()->GetRect().Center().x, 1);
+  EXPECT_NEAR(login->GetRect().Center().y, WebWindow()->GetRect().Center().y, 1);
+  test::Click("login_close");
+  EXPECT_FALSE(main_frame().IsEnabled()) << "The web window still blocks it.";
 
+  RunPageCommand(R"({"function":"qvjs://login"})", {.window = WebWindow()->GetHWND()});
+  ASSERT_TRUE(test::Find("login_phone_num"));
   WebWindow()->Close();
   EXPECT_TRUE(test::IsFreeAgain(main_frame()));
   EXPECT_FALSE(test::Find("login_phone_num"));
