@@ -108,7 +108,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   void SetTopmost(bool topmost);
   bool IsTopmost() const { return topmost_; }
 
-  // A disabled window and its child windows get no input; its pop-ups do. Nothing is greyed.
+  // A disabled window, its child windows and covers get no input; its pop-ups do. None is greyed.
   void SetEnabled(bool enabled);
   bool IsEnabled() const { return enabled_; }
   void SetFocus();

@@ -89,7 +89,7 @@ void CSelfUpdate::RunUpdateWindow(const WString& path) {
   const HWND cover = main_.GetObscureCoverHwnd();
   const HWND owner = cover ? cover : main_.GetHwnd();
   const HWND player = VisiblePlayerWindow();
-  // That takes in the player's controls, which could otherwise close it with the dialog inside.
+  // That takes in the player's pop-ups and the main window.
   auto* blocked = dynamic_cast<CModalParentWindow*>(ui::Window::FromHandle(player));
   if (blocked) blocked->DisableForModal();
   CModalWindowImplBase::Run(std::make_unique<CUpdateWindow>(path, notice_, force_),

@@ -63,8 +63,9 @@ void Input::Dispatch(Window& surface, QEvent& event, const QtDelivery& deliver_t
 
 bool Input::TakesInput(const Window* window) {
   if (!window || !window->IsEnabled()) return false;
-  const HWND parent = ParentOfChild(window->GetHWND());
-  return !parent || TakesInput(Window::FromHandle(parent));
+  const bool is_part =
+      window->GetKind() == WindowKind::kChild || window->GetKind() == WindowKind::kCover;
+  return !is_part || TakesInput(Window::FromHandle(window->GetParent()));
 }
 
 Window* Input::WindowAt(const Window& surface, Point screen_point) {

@@ -136,6 +136,11 @@ TEST_P(SignInTest, IncompleteFormIsExplainedAndSendsNothing) {
   ASSERT_EQ(Launched().size(), 1u);
   EXPECT_THAT(Launched()[0].arguments[0],
               HasSubstr(ByEdition("/agree/CONCEAL_ZELK_WINDOWS?ct=", "/agree/policy_zbr_win?ct=")));
+  // The bar over the banner is a window of its own.
+  ASSERT_TRUE(WaitFor([&] { return test::Find("main_close_btn")->GetWindow() != &main_frame(); }));
+  Click(test::Find("main_close_btn")->GetScreenRect().Center());
+  EXPECT_TRUE(main_frame().IsVisible());
+
   // As a second launch does; the keyboard stays with the login window.
   main_frame().ShowAndActivate();
   test::PressKey(VK_ESCAPE);
