@@ -107,8 +107,10 @@ ui::Control* Target::FindControl() const {
 
 std::optional<ui::Point> Target::Locate(HWND* window) const {
   if (point_) return point_;
-  const nbase::WeakPtr control(FindControl());
+  nbase::WeakPtr control(FindControl());
   Settle();
+  // Another may have taken its place meanwhile, as a banner's bar does with the main window's.
+  if (!name_.empty()) control = Find(name_);
   for (ui::Box* box = control ? control->GetParent() : nullptr; box && control;
        box = box->GetParent()) {
     if (auto* list = dynamic_cast<ui::ListBox*>(box);
