@@ -29,6 +29,15 @@ Window* SurfaceOf(const QObject* native) {
   return nullptr;
 }
 
+// Qt has FreeType thicken the stems of fonts like ours, which suits dark text on white. Light text on
+// dark turns heavy, and small bold ideographs clog. Qt offers no switch, but leaves the amounts alone.
+void TurnOffStemDarkening() {
+  constexpr char kVariable[] = "FREETYPE_PROPERTIES";
+  const QByteArray given = qgetenv(kVariable);
+  if (!given.contains("darkening"))
+    qputenv(kVariable, "cff:darkening-parameters=0,0,0,0,0,0,0,0 " + given);
+}
+
 // Qt keeps referring to the command line that it is given.
 struct CommandLine {
   explicit CommandLine(std::string name) : program(std::move(name)) {}
@@ -111,6 +120,7 @@ struct Kit::Parts {
 Kit::Kit(const KitOptions& options) {
   nbase::MessageLoop* loop = nbase::MessageLoop::Current();
   CHECK(loop) << "the GUI thread needs a message loop";
+  TurnOffStemDarkening();
   parts_ = std::make_unique<Parts>(options);
   Application::ApplyTheme();
   InstallAccessibility();
