@@ -105,7 +105,13 @@ class Image::Picture {
                                      .tint = tint ? tint : spec_.tint,
                                      .smooth = spec_.smooth,
                                      .radius = target == rect ? radius : 0});
-    if (!pixels.isNull()) painter.drawImage(ToQt(target), pixels);
+    if (pixels.isNull()) return;
+    if (rect.Contains(target)) return painter.drawImage(ToQt(target), pixels);
+    // Only `rect` is repainted when the picture changes.
+    painter.save();
+    painter.setClipRect(ToQt(rect), Qt::IntersectClip);
+    painter.drawImage(ToQt(target), pixels);
+    painter.restore();
   }
 
  private:
