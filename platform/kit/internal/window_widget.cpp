@@ -251,16 +251,20 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(dirty, ToQColor(ParseColor("bk_wnd_darkcolor")));
   if (isWindow() || corner_radius_ == 0) return PaintControls(painter, dirty);
 
-  // A clip path would leave the corners jagged.
-  QImage layer(dirty.size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+  // A clip path would leave the corners jagged. The layer spans the window, though only a part of it
+  // is used: at a fractional scale, another origin would round the controls to other pixels.
+  QImage layer(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
   layer.setDevicePixelRatio(devicePixelRatio());
-  layer.fill(Qt::transparent);
+  const QRect used = dirty.adjusted(-1, -1, 1, 1);
   QPainter layer_painter(&layer);
-  layer_painter.translate(-dirty.topLeft());
-  PaintControls(layer_painter, dirty);
+  layer_painter.setClipRect(used);
+  layer_painter.setCompositionMode(QPainter::CompositionMode_Source);
+  layer_painter.fillRect(used, Qt::transparent);
+  layer_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  PaintControls(layer_painter, used);
   CutCorners(layer_painter, rect(), corner_radius_);
   layer_painter.end();
-  painter.drawImage(dirty.topLeft(), layer);
+  painter.drawImage(QPoint(), layer);
 }
 
 void WindowWidget::PaintControls(QPainter& painter, const QRect& dirty) {

@@ -1,6 +1,8 @@
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 
+#include "platform/kit/internal/window_widget.h"
 #include "tests/platform/kit/core/kit_test.h"
 
 namespace ui {
@@ -94,6 +96,9 @@ TEST_F(PaintingTest, PlacesTintsAndPatchesDrawings) {
   button_->SetBkImage("file='" + path + "' size='20' color='#00FF00'");
   EXPECT_EQ(At(39, 50), kBlack);
   EXPECT_EQ(At(40, 50), kGreen);
+  button_->SetBkImage(MakeImageText(path, {.dest = Rect{90, 0, 210, 120}}));
+  EXPECT_EQ(At(99, 50), kRed);
+  EXPECT_EQ(At(100, 50), kBlack);
 }
 
 TEST_F(PaintingTest, AnimatesAndLoopsAGif) {
@@ -109,6 +114,40 @@ TEST_F(PaintingTest, BlendsAndRoundsPopups) {
          "roundcorner='16'");
   EXPECT_EQ(At(250, 150), 0xFF800000);
   EXPECT_EQ(At(201, 101), kBlack);
+}
+
+TEST_F(PaintingTest, DrawsStrokesNoThickerThanTheFontHasThem) {
+  button_->SetAttribute("text", "一");
+  button_->SetAttribute("font", "system_bold_12");
+  button_->SetAttribute("normaltextcolor", "white");
+  int ink = 0;
+  for (int y = 44; y < 56; ++y) ink += At(50, y) & 0xFF;
+  EXPECT_NEAR(ink / 255.0, 1.7, 0.1);  // Darkened, it is 1.9 pixels.
+}
+
+struct FractionalScale {
+  FractionalScale() { qputenv("QT_SCALE_FACTOR", "1.25"); }
+  ~FractionalScale() { qunsetenv("QT_SCALE_FACTOR"); }
+};
+
+class ScaledPaintingTest : private FractionalScale, public KitTest {};
+
+TEST_F(ScaledPaintingTest, RepaintingAPartOfARoundPopupShiftsNothing) {
+  TestWindow* window = Open("<Box bkcolor='black'/>");
+  TestWindow* popup = OpenIn(window, WindowKind::kPopup, {21, 22, 221, 122}, R"(<Box bkcolor='#404040'>
+      <Label name='text' margin='31,33,0,0' text='用户协议' bordercolor='white'/></Box>)", "roundcorner='12'");
+  ASSERT_EQ(window->widget().devicePixelRatio(), 1.25);
+  const auto shown = [&] {
+    test::Settle();
+    return window->widget().screen()->grabWindow(window->widget().winId()).toImage();
+  };
+  window->widget().repaint();
+  const QImage whole = shown();
+  ASSERT_FALSE(whole.isNull());
+  for (int offset = 1; offset < 4; ++offset) {
+    popup->widget().repaint(offset, offset, 150, 80);
+    EXPECT_TRUE(shown() == whole) << offset;
+  }
 }
 
 TEST(ThemeTest, AnEditionsFilesAndColoursWin) {
