@@ -223,12 +223,16 @@ void Window::CenterWindow() {
       parent && (parent->GetSurface().IsOnScreen() || GetKind() == WindowKind::kChild ||
                  GetKind() == WindowKind::kCover);
   const Rect screen = GetWorkArea(parent ? parent->GetRect().Center() : GetCursorPos());
-  Rect rect = AlignedRect(over_parent ? parent->GetRect() : screen, GetSize(), Align::kCenter,
-                          Align::kCenter);
+  Size size = GetSize();
+  // On a small or highly scaled screen, its buttons would be out of reach.
+  if (GetKind() == WindowKind::kTopLevel && !screen.IsEmpty())
+    size = FromQt(ToQt(size).boundedTo(ToQt(screen.GetSize())).expandedTo(widget_->minimumSize()));
+  Rect rect =
+      AlignedRect(over_parent ? parent->GetRect() : screen, size, Align::kCenter, Align::kCenter);
   if (widget_->isWindow()) {
     rect = Rect::At({std::max(screen.left, std::min(rect.left, screen.right - rect.Width())),
                      std::max(screen.top, std::min(rect.top, screen.bottom - rect.Height()))},
-                    GetSize());
+                    size);
   }
   SetRect(rect);
 }

@@ -127,6 +127,12 @@ TEST_F(WindowTest, KeepsPopupsInsideTheirRootOrGivesThemASurface) {
   EXPECT_EQ(tip->RunModalLoop(), 7);
 }
 
+TEST_F(WindowTest, CentringFitsAWindowToTheScreenAsFarAsItsMinimumAllows) {
+  TestWindow* window = Create("<Window size='5000,5000' mininfo='100,4000'><Box/></Window>", {});
+  window->CenterWindow();
+  EXPECT_EQ(window->GetRect(), (Rect{0, 0, GetWorkArea({}).Width(), 4000}));
+}
+
 TEST_F(WindowTest, ChildrenLayOutUnseenAndCanBeRehosted) {
   TestWindow* first = Open("<Box/>");
   TestWindow* second = Open("<Box/>");
