@@ -29,8 +29,9 @@ Window* SurfaceOf(const QObject* native) {
   return nullptr;
 }
 
-// Qt has FreeType thicken the stems of fonts like ours, which suits dark text on white. Light text on
-// dark turns heavy, and small bold ideographs clog. Qt offers no switch, but leaves the amounts alone.
+// Qt has FreeType thicken the stems of fonts like ours, which suits dark text on white. Light text
+// on dark turns heavy, and small bold ideographs clog. Qt offers no switch, but leaves the amounts
+// alone.
 void TurnOffStemDarkening() {
   constexpr char kVariable[] = "FREETYPE_PROPERTIES";
   const QByteArray given = qgetenv(kVariable);

@@ -232,8 +232,12 @@ bool ControlHost::FocusNextField(bool backwards) {
   });
   if (backwards) std::ranges::reverse(fields);
   auto next = std::ranges::find(fields, GetFocusedControl());
-  if (next == fields.end()) return false;
-  SetFocusedControl(++next == fields.end() ? fields.front() : *next);
+  if (next != fields.end()) {
+    ++next;
+  } else if (fields.empty() || GetFocusedControl()) {
+    return false;
+  }
+  SetFocusedControl(next == fields.end() ? fields.front() : *next);
   return true;
 }
 

@@ -249,10 +249,14 @@ void Input::OnKey(Window& surface, const QKeyEvent& event, const QtDelivery& del
   if (!TakesInput(window)) return;
   const Message message{down ? WM_KEYDOWN : WM_KEYUP, ToVirtualKey(event.key()),
                         event.isAutoRepeat() ? kKeyRepeatBit : 0};
-  if (Send(window->GetHWND(), message) != Outcome::kForWidget) return;
-  const bool is_tab = down && message.wparam == VK_TAB;
-  if (!is_tab || !window->controls().FocusNextField(event.key() == Qt::Key_Backtab))
-    deliver_to_qt();
+  const Outcome outcome = Send(window->GetHWND(), message);
+  // In a dialog, Tab also leads back into the fields after a click has left them.
+  const bool tab_moves_focus =
+      outcome == Outcome::kForWidget || (outcome == Outcome::kUnused && window->modal_);
+  if (down && message.wparam == VK_TAB && tab_moves_focus &&
+      window->controls().FocusNextField(event.key() == Qt::Key_Backtab))
+    return;
+  if (outcome == Outcome::kForWidget) deliver_to_qt();
 }
 
 }  // namespace ui

@@ -251,8 +251,8 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(dirty, ToQColor(ParseColor("bk_wnd_darkcolor")));
   if (isWindow() || corner_radius_ == 0) return PaintControls(painter, dirty);
 
-  // A clip path would leave the corners jagged. The layer spans the window, though only a part of it
-  // is used: at a fractional scale, another origin would round the controls to other pixels.
+  // A clip path would leave the corners jagged. The layer spans the window, though only a part of
+  // it is used: at a fractional scale, another origin would round the controls to other pixels.
   QImage layer(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
   layer.setDevicePixelRatio(devicePixelRatio());
   const QRect used = dirty.adjusted(-1, -1, 1, 1);

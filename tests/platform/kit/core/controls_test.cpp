@@ -1,4 +1,6 @@
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 
 #include "platform/kit/internal/tool_tip.h"
 #include "platform/kit/internal/window_widget.h"
@@ -11,6 +13,13 @@ using enum EventType;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using ControlsTest = KitTest;
+
+// As an input method does it: straight to Qt's focus, past the window.
+void Compose(const QString& unfinished, const QString& committed) {
+  QInputMethodEvent event(unfinished, {});
+  event.setCommitString(committed);
+  QGuiApplication::sendEvent(QGuiApplication::focusObject(), &event);
+}
 
 TEST_F(ControlsTest, RoutesClicksAndHoverThroughACard) {
   TestWindow* window = Open(R"(<Box><Box name='card' width='200' height='200'>
@@ -148,6 +157,40 @@ TEST_F(ControlsTest, EditsTakeTypingWithinTheirLimits) {
   test::Settle();
   EXPECT_EQ(phone->GetText(), u"by code");
   EXPECT_THAT(TakeEvents(), ElementsAre("phone text", "phone focus", "phone blur"));
+}
+
+TEST_F(ControlsTest, EditsTakeWhatAnInputMethodCommits) {
+  TestWindow* dialog = OpenIn(Open("<Box/>"), WindowKind::kPopup, {0, 0, 200, 200}, R"(<VBox>
+      <RichEdit name='line' maxchar='3'/><RichEdit name='block' multiline='true' maxchar='3'/></VBox>)");
+  for (const std::string name : {"line", "block"}) {
+    Record(dialog->Find(name), {{kTextChange, "text"}});
+    test::Click(name);
+    Compose("nihao", "");
+    EXPECT_EQ(test::TextOf(name), "");
+    Compose("", "你好");
+    Compose("shijie", "");
+    Compose("", "世界");
+    EXPECT_EQ(test::TextOf(name), "你好世");
+    EXPECT_THAT(TakeEvents(), ElementsAre(name + " text", name + " text"));
+  }
+
+  dialog->Find<RichEdit>("block")->SetText(u"");
+  dialog->SetEnabled(false);
+  Compose("", "不");
+  EXPECT_EQ(test::TextOf("block"), "");
+}
+
+TEST_F(ControlsTest, TabEntersAndCirclesTheFieldsOfADialog) {
+  TestWindow* dialog = OpenIn(Open("<Box><RichEdit/></Box>"), WindowKind::kPopup, {0, 0, 200, 200},
+                              "<VBox><RichEdit name='a'/><RichEdit name='b'/></VBox>");
+  for (const char* name : {"a", "b"}) Record(dialog->Find(name), {{kSetFocus, "focus"}});
+  test::When([] { return true; },
+             [&] {
+               for (int i = 0; i < 3; ++i) test::PressKey(VK_TAB);
+               dialog->Close();
+             });
+  dialog->RunModalLoop();
+  EXPECT_THAT(TakeEvents(), ElementsAre("a focus", "b focus", "a focus"));
 }
 
 TEST_F(ControlsTest, ScreenReadersSeeAndPressControls) {

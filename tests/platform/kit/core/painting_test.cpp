@@ -134,8 +134,10 @@ class ScaledPaintingTest : private FractionalScale, public KitTest {};
 
 TEST_F(ScaledPaintingTest, RepaintingAPartOfARoundPopupShiftsNothing) {
   TestWindow* window = Open("<Box bkcolor='black'/>");
-  TestWindow* popup = OpenIn(window, WindowKind::kPopup, {21, 22, 221, 122}, R"(<Box bkcolor='#404040'>
-      <Label name='text' margin='31,33,0,0' text='用户协议' bordercolor='white'/></Box>)", "roundcorner='12'");
+  TestWindow* popup =
+      OpenIn(window, WindowKind::kPopup, {21, 22, 221, 122}, R"(<Box bkcolor='#404040'>
+      <Label name='text' margin='31,33,0,0' text='用户协议' bordercolor='white'/></Box>)",
+             "roundcorner='12'");
   ASSERT_EQ(window->widget().devicePixelRatio(), 1.25);
   const auto shown = [&] {
     test::Settle();
