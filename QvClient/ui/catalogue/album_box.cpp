@@ -2,7 +2,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
-#include "platform/kit/text_metrics.h"
+#include "QvClient/ui/catalogue/tag_chips.h"
 #include "platform/kit/window.h"
 
 namespace {
@@ -23,24 +23,10 @@ constexpr CardDesign kDesignB = {{188, 305}, 1.3351, 8, 0, "mainthemecolor", tru
 constexpr int kHeightWithTags = 333;
 constexpr int kMinDescHeight = 18;
 constexpr int kGapUnderTags = 6;
-constexpr int kGapBetweenTags = 6;
-constexpr int kTagPadding = 4;
-constexpr char kTagFont[] = "system_14";
 constexpr char kVipTitleHotColor[] = "#FFFFDD99";
 
 CardDesign Design() {
   return ByEdition(kDesignA, kDesignB);
-}
-
-std::unique_ptr<ui::Label> MakeTag(const std::string& genre) {
-  auto tag = std::make_unique<ui::Label>();
-  tag->SetText(nbase::Utf8ToWide(genre));
-  tag->SetFont(kTagFont);
-  tag->SetStateTextColor(ui::State::kNormal, "white45");
-  tag->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
-  tag->SetBkImage("main/rank/rank_list_tag_bg.png");
-  tag->SetFixedSize({ui::MeasureText(tag->GetText(), kTagFont).width + kTagPadding, ui::kStretch});
-  return tag;
 }
 
 }  // namespace
@@ -123,17 +109,7 @@ void CAlbumBox::FillTagRow() {
   if (!has_tag_row_ || !tag_box_) return;
   tag_box_->SetVisible(true);
   tag_gap_->SetVisible(true);
-  tag_box_->SetChildMargin(kGapBetweenTags);
-  tag_box_->RemoveAll();
-
-  int room = GetFixedWidth();
-  for (const std::string& genre : album_.plotTypeList) {
-    if (genre.empty()) continue;
-    std::unique_ptr<ui::Label> tag = MakeTag(genre);
-    if (tag->GetFixedWidth() > room) break;
-    room -= tag->GetFixedWidth() + kGapBetweenTags;
-    tag_box_->Add(std::move(tag));
-  }
+  FillTagChips(*tag_box_, album_.plotTypeList, GetFixedWidth());
 }
 
 void CAlbumBox::SetPos(const ui::Rect& rect) {

@@ -22,6 +22,10 @@ bool CHCategoryCardBox::AddAlbumBox(CAlbumBox* card) {
   return true;
 }
 
+void CHCategoryCardBox::SetCardGap(int gap) {
+  if (IsInitialized()) container_->SetChildMargin(gap);
+}
+
 std::vector<CCustomBaseBox*> CHCategoryCardBox::GetCards() const {
   if (!IsInitialized()) return {};
   return container_->GetItems<CCustomBaseBox>();

@@ -10,6 +10,8 @@ class CHCategoryCardBox : public CCustomBaseBox {
   bool AddAlbumBox(CAlbumBox* card);
   // Makes the next OnEnterView load and report the cards that were added since the last.
   void SetExposurePending() { exposure_pending_ = true; }
+  // In place of the usual 12 pixels between the cards.
+  void SetCardGap(int gap);
 
   int GetCount() const override;
   ui::Control* GetItemAt(int index) const override;

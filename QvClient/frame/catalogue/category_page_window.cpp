@@ -1,0 +1,141 @@
+#include "QvClient/frame/catalogue/category_page_window.h"
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/ui/catalogue/category_filter_box.h"
+
+namespace {
+
+constexpr int kPageSize = 40;
+
+// A card is `ratio` times as high as it is wide, and `extra_height` more.
+struct CardShape {
+  float ratio;
+  int extra_height;
+};
+
+constexpr CardShape kCardShapeA = {1.6021f, 0};
+constexpr CardShape kCardShapeB = {1.3333f, 81};
+
+}  // namespace
+
+CCategoryPageWindow::CCategoryPageWindow()
+    : pager_(std::bind_front(&CCategoryPageWindow::RequestFilterSearch, this),
+             std::bind_front(&CCategoryPageWindow::OnFilterSearchResponse, this)) {}
+
+std::string CCategoryPageWindow::GetWindowClassName() const {
+  return EditionName("MainCategoryWindow");
+}
+
+std::unique_ptr<ui::Control> CCategoryPageWindow::CreateControl(std::string_view element) {
+  if (element != "CategoryFilterBox") return CRankListPageWindow::CreateControl(element);
+  return std::make_unique<CCategoryFilterBox>([this] { pager_.Reload(); });
+}
+
+void CCategoryPageWindow::InitWindow() {
+  CRankListPageWindow::InitWindow();
+  has_controls_ = list() && Require("filter_box", filter_box_) &&
+                  Require("empty_box", empty_box_) && Require("unfolded_top_gap", summary_gap_) &&
+                  Require(ByEdition("selected_filters", "unfold_filter"), summary_) &&
+                  Require(ByEdition("unfold_filter", "unfold_filter_btn_box"), unfold_button_);
+  if (!has_controls_) return;
+
+  list()->Attach(ui::EventType::kScrollChange,
+                 nbase::Bind(&CCategoryPageWindow::UpdateFoldSummary, this));
+  unfold_button_->AttachClick([this] { SetFilterFolded(false); });
+  fold_button_ = Find("fold_filter");
+  if (fold_button_) fold_button_->AttachClick([this] { SetFilterFolded(true); });
+}
+
+LRESULT CCategoryPageWindow::HandleMessage(const ui::Message& message) {
+  const bool wheels_down = message.id == WM_MOUSEWHEEL && message.GetWheelDelta() < 0;
+  if (wheels_down && has_controls_ && list()->IsAtEnd()) pager_.LoadMore();
+  return CRankListPageWindow::HandleMessage(message);
+}
+
+void CCategoryPageWindow::OnSize(ui::SizeType type, ui::Size size) {
+  if (!has_controls_) return;
+  filter_box_->RelayoutFilterRows(size.width);
+  PlaceEmptyBox();
+  CRankListPageWindow::OnSize(type, size);
+  UpdateFoldSummary();
+}
+
+GridLayout CCategoryPageWindow::ComputeGridLayout(int page_width) const {
+  const CardShape shape = ByEdition(kCardShapeA, kCardShapeB);
+  GridLayout layout = ComputeItemLayout(page_width, shape.ratio);
+  layout.item_size.height += shape.extra_height;
+  return layout;
+}
+
+void CCategoryPageWindow::LabelRow(CCustomBaseBox& row) const {
+  row.SetSourceChannel("全部分类");
+  row.SetSourcePage("首页");
+  row.SetPlaySource({.page = "剧集全部分类页"});
+}
+
+void CCategoryPageWindow::Reload() {
+  if (!has_controls_) return;
+  SetFilterFolded(false);
+  filter_request_.Cancel();
+  CDataCenter::GetInstance().RequestDramaFilter(filter_request_.ToWeakCallback(
+      nbase::Bind(&CCategoryPageWindow::OnFilterResponse, this)));
+}
+
+void CCategoryPageWindow::OnFilterResponse(const std::string& body) {
+  if (body.empty()) return;
+  const auto filters = channel::drama_filter_parser::ParseFilter(body);
+  if (filters.empty()) return;
+  filter_box_->BuildFilterRows(filters, GetSize().width);
+  PlaceEmptyBox();
+  pager_.Reload();
+}
+
+void CCategoryPageWindow::RequestFilterSearch(int page, CPager::Completion done) {
+  channel::DramaFilterQueryStruct query = filter_box_->GetQuery();
+  query.page = page;
+  query.rows = kPageSize;
+  CDataCenter::GetInstance().RequestDramaFilterSearch(
+      channel::drama_filter_parser::SerializeFilterQuery(query), std::move(done));
+}
+
+void CCategoryPageWindow::OnFilterSearchResponse(const CPager::Page& page) {
+  if (page.IsFirst()) {
+    ClearGrid();
+    albums_.RecycleAllBoxes();
+  }
+  for (const auto& album : channel::drama_filter_parser::ParseFilteredDrama(page.body)) {
+    if (album.dramaId == 0) continue;
+    CAlbumBox* card = albums_.TakeRecycledBox();
+    card->ShowTagRow();
+    PushBox(card);
+    card->SetAlbumData(album);
+  }
+  empty_box_->SetVisible(albums_.boxes_in_use().empty());
+  ExposeRows();
+}
+
+void CCategoryPageWindow::SetFilterFolded(bool folded) {
+  // The rows are scrolled away where the list is long enough for that, and hidden otherwise.
+  const int height = filter_box_->GetFixedHeight();
+  const bool scrolls_away = folded && list()->GetScrollRange().y > height;
+  filter_box_->SetVisible(!folded || scrolls_away);
+  list()->SetScrollPosY(scrolls_away ? height : 0);
+  PlaceEmptyBox();
+  UpdateFoldSummary();
+  ExposeRows();
+}
+
+void CCategoryPageWindow::UpdateFoldSummary() {
+  const bool folded =
+      !filter_box_->IsVisible() || list()->GetScrollPos().y >= filter_box_->GetFixedHeight();
+  if (folded) summary_->SetText(filter_box_->GetSummary());
+  summary_->SetVisible(folded);
+  summary_gap_->SetVisible(folded);
+  unfold_button_->SetVisible(folded);
+  if (fold_button_) fold_button_->SetVisible(!folded);
+}
+
+void CCategoryPageWindow::PlaceEmptyBox() {
+  empty_box_->SetMargin({0, filter_box_->IsVisible() ? filter_box_->GetFixedHeight() : 0, 0, 0});
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "QvClient/data/http/pager.h"
+#include "QvClient/frame/catalogue/rank_list_page_window.h"
+#include "QvClient/frame/main/main_page.h"
+
+class CCategoryFilterBox;
+
+// Every drama, narrowed down by the service's filters. The filter rows scroll away with the grid,
+// and a summary of the choices takes their place. UI thread only.
+class CCategoryPageWindow : public CRankListPageWindow, public CMainPage {
+ public:
+  CCategoryPageWindow();
+
+  std::string GetWindowClassName() const override;
+  void OnPageShown() override { Reload(); }
+
+  // Asks for the filters again. The page stays as it is until they have come.
+  void Reload();
+
+ private:
+  std::string GetSkinFile() const override { return "CategoryPageUI.xml"; }
+  std::unique_ptr<ui::Control> CreateControl(std::string_view element) override;
+  void InitWindow() override;
+  LRESULT HandleMessage(const ui::Message& message) override;
+  void OnSize(ui::SizeType type, ui::Size size) override;
+  GridLayout ComputeGridLayout(int page_width) const override;
+  void LabelRow(CCustomBaseBox& row) const override;
+
+  void OnFilterResponse(const std::string& body);
+  void RequestFilterSearch(int page, CPager::Completion done);
+  void OnFilterSearchResponse(const CPager::Page& page);
+
+  void SetFilterFolded(bool folded);
+  void UpdateFoldSummary();
+  void PlaceEmptyBox();
+
+  bool has_controls_ = false;
+  CCategoryFilterBox* filter_box_ = nullptr;
+  ui::Control* empty_box_ = nullptr;
+  ui::Label* summary_ = nullptr;
+  ui::Control* summary_gap_ = nullptr;
+  ui::Control* unfold_button_ = nullptr;
+  ui::Control* fold_button_ = nullptr;  // Edition A only.
+
+  CBoxPool<CAlbumBox> albums_;
+  CPager pager_;
+  nbase::WeakCallbackFlag filter_request_;
+};

@@ -1,0 +1,64 @@
+#include "QvClient/frame/catalogue/qv_rank_list_page_window.h"
+
+#include "QvClient/data/config/edition.h"
+
+namespace {
+
+constexpr int kMaxEntries = 60;
+constexpr int kPageMargins = 48;
+constexpr float kCardRatio = 1.738f;
+constexpr int kGapUnderTabs = 16;
+constexpr int kGapWithoutTabs = 10;
+
+}  // namespace
+
+CQvRankListPageWindow::CQvRankListPageWindow(const channel::TopListStruct& rank_list)
+    : tag_bar_(rank_list, kMaxEntries,
+               std::bind_front(&CQvRankListPageWindow::LoadRankAlbums, this)) {}
+
+std::string CQvRankListPageWindow::GetWindowClassName() const {
+  return EditionName("MainRankListPageWindow");
+}
+
+void CQvRankListPageWindow::InitWindow() {
+  CRankListPageWindow::InitWindow();
+  ui::Label* title = nullptr;
+  ui::Control* gap = nullptr;
+  has_controls_ = list() && Require("page_title", title) && Require("title_bottom_gap", gap) &&
+                  tag_bar_.Attach(*this);
+  if (!has_controls_) return;
+
+  title->SetText(nbase::Utf8ToWide(tag_bar_.rank_list().name));
+  const bool has_choice = tag_bar_.rank_list().topList.size() > 1;
+  tag_bar_.SetVisible(has_choice);
+  gap->SetFixedHeight(has_choice ? kGapUnderTabs : kGapWithoutTabs);
+}
+
+void CQvRankListPageWindow::OnPageShown() {
+  if (has_controls_) tag_bar_.ShowTagList();
+}
+
+void CQvRankListPageWindow::OnSize(ui::SizeType type, ui::Size size) {
+  if (!has_controls_) return;
+  tag_bar_.SetWidth(size.width - kPageMargins);
+  CRankListPageWindow::OnSize(type, size);
+}
+
+GridLayout CQvRankListPageWindow::ComputeGridLayout(int page_width) const {
+  return ComputeItemLayout(page_width, kCardRatio);
+}
+
+void CQvRankListPageWindow::LoadRankAlbums(const std::vector<channel::TopAlbumStruct>& entries) {
+  if (entries.empty()) return;
+  ClearGrid();
+  albums_.RecycleAllBoxes();
+  int rank = 0;
+  for (const channel::TopAlbumStruct& entry : entries) {
+    if (entry.dramaId == 0) continue;
+    CRankListAlbumBox* card = albums_.TakeRecycledBox();
+    PushBox(card);
+    card->SetRank(++rank);
+    card->SetRankData(entry);
+  }
+  ExposeRows();
+}

@@ -1,0 +1,98 @@
+#include "QvClient/frame/catalogue/rank_list_page_window.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "QvClient/data/config/edition.h"
+
+namespace {
+
+int CountColumns(int page_width) {
+  if (page_width >= 1776) return 8;
+  if (page_width >= 1456) return 7;
+  return page_width >= 1136 ? 6 : 5;
+}
+
+}  // namespace
+
+GridLayout ComputeItemLayout(int page_width, float ratio) {
+  const int margins = ByEdition(48, 60);
+  const int gap = ByEdition(16, 12);
+  const int columns = CountColumns(page_width);
+  const int width = std::max(0, (page_width - margins - gap * (columns - 1)) / columns);
+  return {columns, gap, {width, static_cast<int>(ratio * width)}};
+}
+
+void ExposeScrolledInBoxes(const ui::ListBox& list) {
+  const int bottom = list.GetWindow()->GetSize().height + list.GetScrollPos().y;
+  for (CCustomBaseBox* box : list.GetItems<CCustomBaseBox>()) {
+    if (box->GetPos().top < bottom) box->OnEnterView();
+  }
+}
+
+void CRankListPageWindow::InitWindow() {
+  if (!Require("client", list_)) return;
+  layout_ = ComputeGridLayout(GetSize().width);
+  list_->Attach(ui::EventType::kScrollChange,
+                nbase::Bind(&CRankListPageWindow::OnListScrolled, this));
+}
+
+void CRankListPageWindow::OnSize(ui::SizeType /*type*/, ui::Size size) {
+  if (!list_) return;
+  RelayoutRows(ComputeGridLayout(size.width));
+  ExposeRows();
+}
+
+void CRankListPageWindow::RelayoutRows(const GridLayout& layout) {
+  const GridLayout before = std::exchange(layout_, layout);
+  if (layout.columns != before.columns) {
+    RecycleRows();
+    for (CAlbumBox* card : std::exchange(cards_, {})) PushBox(card);
+  } else if (layout != before) {
+    for (const auto& row : rows_.boxes_in_use()) row->SetChildItemSize(layout.item_size);
+  }
+}
+
+void CRankListPageWindow::ClearGrid() {
+  RecycleRows();
+  cards_.clear();
+  list_->SetScrollPosY(0);
+}
+
+void CRankListPageWindow::RecycleRows() {
+  for (const auto& row : rows_.boxes_in_use()) {
+    row->ClearItems();
+    list_->Remove(row.get());
+  }
+  rows_.RecycleAllBoxes();
+}
+
+void CRankListPageWindow::PushBox(CAlbumBox* card) {
+  CHCategoryCardBox* row = GetRowWithRoom();
+  row->AddAlbumBox(card);
+  row->SetExposurePending();
+  card->SetItemSize(layout_.item_size);
+  cards_.push_back(card);
+}
+
+CHCategoryCardBox* CRankListPageWindow::GetRowWithRoom() {
+  const auto& rows = rows_.boxes_in_use();
+  if (!rows.empty() && rows.back()->GetCount() < layout_.columns) return rows.back().get();
+
+  CHCategoryCardBox* row = rows_.TakeRecycledBox();
+  LabelRow(*row);
+  list_->AddUnowned(row);
+  row->SetCardGap(layout_.gap);
+  row->SetChildItemSize(layout_.item_size);
+  return row;
+}
+
+void CRankListPageWindow::ExposeRows() {
+  UpdateLayout();
+  ExposeScrolledInBoxes(*list_);
+}
+
+void CRankListPageWindow::OnListScrolled() {
+  SetFocus();
+  ExposeScrolledInBoxes(*list_);
+}

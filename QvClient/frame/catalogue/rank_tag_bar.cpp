@@ -1,0 +1,92 @@
+#include "QvClient/frame/catalogue/rank_tag_bar.h"
+
+#include <utility>
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/catalogue/option_row_box.h"
+#include "platform/kit/button.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+constexpr int kLineHeight = 32;
+constexpr int kTabGap = 24;
+
+}  // namespace
+
+CRankTagBar::CRankTagBar(channel::TopListStruct rank_list, int max_entries, Receiver receive)
+    : rank_list_(std::move(rank_list)),
+      max_entries_(max_entries),
+      receive_(std::move(receive)),
+      pager_(std::bind_front(&CRankTagBar::RequestTagList, this),
+             std::bind_front(&CRankTagBar::OnTopDramaList, this)) {}
+
+bool CRankTagBar::Attach(const ui::Window& page) {
+  ui::Box* filter_box = nullptr;
+  if (!page.Require("filter_box", filter_box) || !page.Require("page_sub_title", rules_)) {
+    return false;
+  }
+  tabs_ = filter_box->Emplace<COptionRowBox>(kLineHeight);
+  return true;
+}
+
+bool CRankTagBar::ShowTagList() {
+  if (rank_list_.topList.empty()) return false;
+  tabs_->RemoveAll();
+  for (const channel::TopTagStruct& tag : rank_list_.topList) AddTab(tag);
+  tabs_->GetItems<ui::Option>().front()->SetSelected(true);
+  return true;
+}
+
+void CRankTagBar::AddTab(const channel::TopTagStruct& tag) {
+  auto* tab = tabs_->Emplace<ui::Option>();
+  tab->SetGroup("tags_page_group");
+  tab->SetText(nbase::Utf8ToWide(tag.name));
+  tab->SetFixedHeight(kLineHeight);
+  tab->SetStateTextColor(ui::State::kNormal, "white50");
+  tab->SetStateTextColor(ui::State::kHot, "white70");
+  tab->SetStateTextColor(ui::State::kSelected, "white85");
+  tab->Attach(ui::EventType::kSelect, [this, &tag] { OnTagSelected(tag); });
+}
+
+void CRankTagBar::SetWidth(int width) {
+  width_ = width;
+  RelayoutTagRows();
+}
+
+void CRankTagBar::SetVisible(bool visible) {
+  tabs_->GetParent()->SetVisible(visible);
+}
+
+void CRankTagBar::OnTagSelected(const channel::TopTagStruct& tag) {
+  chosen_ = tag;
+  RelayoutTagRows();
+  rules_->SetText(nbase::Utf8ToWide(tag.showRules));
+  pager_.Reload();
+}
+
+void CRankTagBar::RelayoutTagRows() {
+  for (ui::Option* tab : tabs_->GetItems<ui::Option>()) {
+    tab->SetFont(tab->IsSelected() ? "system_bold_16" : "system_16");
+  }
+  tabs_->Wrap({.width = width_, .gap = kTabGap});
+}
+
+void CRankTagBar::RequestTagList(int page, CPager::Completion done) {
+  CDataCenter::GetInstance().RequestTopDramaList(GetLoginToken(), chosen_.id, page, max_entries_,
+                                                 std::move(done));
+}
+
+void CRankTagBar::OnTopDramaList(const CPager::Page& page) {
+  const auto entries = channel::top_parser::ParseTopDramaData(page.body);
+  if (!entries.empty()) received_name_ = chosen_.name;
+  receive_(entries);
+}
+
+void CRankTagBar::LabelBox(CCustomBaseBox& box) const {
+  box.SetSourceChannel(rank_list_.name);
+  box.SetSourcePage("首页");
+  box.SetPlaySource({.page = "排行榜列表页", .group = rank_list_.name, .section = received_name_});
+}
