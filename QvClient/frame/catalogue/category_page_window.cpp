@@ -53,7 +53,7 @@ LRESULT CCategoryPageWindow::HandleMessage(const ui::Message& message) {
   return CRankListPageWindow::HandleMessage(message);
 }
 
-void CCategoryPageWindow::OnSize(ui::SizeType type, ui::Size size) {
+void CCategoryPageWindow::OnSize(SizeType type, ui::Size size) {
   if (!has_controls_) return;
   filter_box_->RelayoutFilterRows(size.width);
   PlaceEmptyBox();
@@ -78,8 +78,8 @@ void CCategoryPageWindow::Reload() {
   if (!has_controls_) return;
   SetFilterFolded(false);
   filter_request_.Cancel();
-  CDataCenter::GetInstance().RequestDramaFilter(filter_request_.ToWeakCallback(
-      nbase::Bind(&CCategoryPageWindow::OnFilterResponse, this)));
+  CDataCenter::GetInstance().RequestDramaFilter(
+      filter_request_.ToWeakCallback(nbase::Bind(&CCategoryPageWindow::OnFilterResponse, this)));
 }
 
 void CCategoryPageWindow::OnFilterResponse(const std::string& body) {

@@ -23,7 +23,7 @@ class CCategoryPageWindow : public CRankListPageWindow, public CMainPage {
   std::unique_ptr<ui::Control> CreateControl(std::string_view element) override;
   void InitWindow() override;
   LRESULT HandleMessage(const ui::Message& message) override;
-  void OnSize(ui::SizeType type, ui::Size size) override;
+  void OnSize(SizeType type, ui::Size size) override;
   GridLayout ComputeGridLayout(int page_width) const override;
   void LabelRow(CCustomBaseBox& row) const override;
 

@@ -15,12 +15,9 @@ constexpr struct TitlePicture {
   std::string_view list_name;
   const char* file;
 } kTitlePictures[] = {
-    {"热播榜", "main/rank/rebo.png"},
-    {"热搜榜", "main/rank/resou.png"},
-    {"季度榜", "main/rank/seasons.png"},
-    {"期待榜", "main/rank/qidai.png"},
-    {"冷门佳作榜", "main/rank/lmjz.png"},
-    {"高分榜", "main/rank/gaofen.png"},
+    {"热播榜", "main/rank/rebo.png"},     {"热搜榜", "main/rank/resou.png"},
+    {"季度榜", "main/rank/seasons.png"},  {"期待榜", "main/rank/qidai.png"},
+    {"冷门佳作榜", "main/rank/lmjz.png"}, {"高分榜", "main/rank/gaofen.png"},
     {"飙升榜", "main/rank/rising.png"},
 };
 
@@ -74,7 +71,7 @@ void CJzRankListPageWindow::OnPageShown() {
   if (has_controls_) tag_bar_.ShowTagList();
 }
 
-void CJzRankListPageWindow::OnSize(ui::SizeType /*type*/, ui::Size /*size*/) {
+void CJzRankListPageWindow::OnSize(SizeType /*type*/, ui::Size /*size*/) {
   if (has_controls_) ApplyWidthMode();
 }
 

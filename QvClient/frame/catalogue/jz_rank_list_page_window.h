@@ -19,7 +19,7 @@ class CJzRankListPageWindow : public ui::WindowImplBase, public CMainPage {
   std::string GetSkinFolder() const override { return "main"; }
   std::string GetSkinFile() const override { return "RankListPageUI.xml"; }
   void InitWindow() override;
-  void OnSize(ui::SizeType type, ui::Size size) override;
+  void OnSize(SizeType type, ui::Size size) override;
 
   bool ShowTitle();
   void ApplyWidthMode();

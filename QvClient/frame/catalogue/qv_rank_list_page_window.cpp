@@ -38,7 +38,7 @@ void CQvRankListPageWindow::OnPageShown() {
   if (has_controls_) tag_bar_.ShowTagList();
 }
 
-void CQvRankListPageWindow::OnSize(ui::SizeType type, ui::Size size) {
+void CQvRankListPageWindow::OnSize(SizeType type, ui::Size size) {
   if (!has_controls_) return;
   tag_bar_.SetWidth(size.width - kPageMargins);
   CRankListPageWindow::OnSize(type, size);

@@ -16,7 +16,7 @@ class CQvRankListPageWindow : public CRankListPageWindow, public CMainPage {
  private:
   std::string GetSkinFile() const override { return "RankListPageUI.xml"; }
   void InitWindow() override;
-  void OnSize(ui::SizeType type, ui::Size size) override;
+  void OnSize(SizeType type, ui::Size size) override;
   GridLayout ComputeGridLayout(int page_width) const override;
   void LabelRow(CCustomBaseBox& row) const override { tag_bar_.LabelBox(row); }
 

@@ -37,7 +37,7 @@ void CRankListPageWindow::InitWindow() {
                 nbase::Bind(&CRankListPageWindow::OnListScrolled, this));
 }
 
-void CRankListPageWindow::OnSize(ui::SizeType /*type*/, ui::Size size) {
+void CRankListPageWindow::OnSize(SizeType /*type*/, ui::Size size) {
   if (!list_) return;
   RelayoutRows(ComputeGridLayout(size.width));
   ExposeRows();

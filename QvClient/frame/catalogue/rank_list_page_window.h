@@ -30,7 +30,7 @@ class CRankListPageWindow : public ui::WindowImplBase {
  protected:
   std::string GetSkinFolder() const override { return "main"; }
   void InitWindow() override;
-  void OnSize(ui::SizeType type, ui::Size size) override;
+  void OnSize(SizeType type, ui::Size size) override;
 
   virtual GridLayout ComputeGridLayout(int page_width) const = 0;
   // Tells a new row where it is shown, for its cards' usage events.

@@ -1,3 +1,4 @@
+#include "QvClient/frame/catalogue/category_page_window.h"
 #include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/main/main_page.h"
 #include "QvClient/main/interfaces/page_id.h"
@@ -8,7 +9,7 @@ std::vector<PageFactory> GetPageFactories(const EditionPages& edition_pages) {
 
       {kPagePersonalCenter, u"PersonalCenterWindow", nullptr},
 
-      {kPageCategory, u"CategoryWindow", nullptr},
+      {kPageCategory, u"CategoryWindow", MakePage<CCategoryPageWindow>},
 
       {kPageLoading, u"ChannelLoadingWindow", MakePage<CChannelPageLoadingWindow>},
 

@@ -4,5 +4,6 @@ namespace ui {
 class Label;
 }
 
-// Makes the label the badge of that place in a rank list. The first three have colours of their own.
+// Makes the label the badge of that place in a rank list. The first three have colours of their
+// own.
 void ShowRankBadge(ui::Label& badge, int rank);
