@@ -72,7 +72,10 @@ void CJzRankListPageWindow::OnPageShown() {
 }
 
 void CJzRankListPageWindow::OnSize(SizeType /*type*/, ui::Size /*size*/) {
-  if (has_controls_) ApplyWidthMode();
+  if (!has_controls_) return;
+  ApplyWidthMode();
+  UpdateLayout();
+  ExposeScrolledInBoxes(*list_);
 }
 
 // The list itself spans the page, so that the wheel also works beside the entries.

@@ -42,8 +42,9 @@ Choice* AddChoice(COptionRowBox& row, const channel::DramaFilterItemStruct& item
   choice->SetFont("system_14");
   choice->SetFixedHeight(height);
   choice->SetStateTextColor(ui::State::kNormal, "white85");
-  choice->SetStateTextColor(ui::State::kHot, "mainthemecolorhot");
+  choice->SetStateTextColor(ui::State::kHot, "white100");
   choice->SetStateTextColor(ui::State::kSelected, "mainthemecolor");
+  choice->SetStateTextColor(ui::State::kSelectedHot, "mainthemecolorhot");
   return choice;
 }
 
@@ -114,6 +115,7 @@ COptionRowBox* CCategoryFilterBox::BuildLabelRow(const channel::DramaFilterStruc
     label->SetTextPadding({kLabelPadding, 0, kLabelPadding, 0});
     label->SetBkImage("file='main/category_label_frame.png' corner='13,0,13,0'");
     label->SetBorderRound(kLabelHeight / 2);
+    label->SetStateColor(ui::State::kHot, "white8");
     label->SetStateColor(ui::State::kSelected, "accentsoft");
     label->AttachClick([this, label, value = item.value] {
       UpdateContentLabels(value, label->IsSelected());

@@ -65,7 +65,7 @@ TEST_P(RankPageTest, ATagRefillsTheListWhoseEntriesAreReportedAndPlay) {
   EXPECT_EQ(click["UM_Key_SourcePage"], kPageLabel);
   EXPECT_EQ(click["UM_Key_SourceGroup"], "热播榜");
   EXPECT_EQ(click["UM_Key_SourceSection"], tag);
-  EXPECT_TRUE(WaitForRequest("1001"));
+  EXPECT_TRUE(WaitForRequest("dramaId=1001"));
 }
 
 TEST_P(RankPageTest, AFailureLeavesTheTabsUsableAndEachShowingStartsAtTheFirst) {
