@@ -1,5 +1,6 @@
 #include "QvClient/data/channel/schedule.h"
 
+#include "QvClient/data/channel/album.h"
 #include "QvClient/data/json/fields.h"
 #include "QvClient/data/json/reply.h"
 
@@ -136,6 +137,16 @@ ShareRewardStruct upcoming_parser::ParseUpcomingDramaInfo(std::string_view body)
       .refusal = kFailedWithMsg,
   };
   return ParseReply(kRules, body, ReadShareReward);
+}
+
+
+AlbumStruct PlayDateAlbumStruct::ToAlbumStruct() const {
+  return {.dramaId = static_cast<std::uint32_t>(dramaId),
+          .title = nbase::Utf8ToWide(title),
+          .subTitle = nbase::Utf8ToWide(subTitle),
+          .shortDesc = nbase::Utf8ToWide(description),
+          .coverUrl = cover,
+          .dramaType = dramaType};
 }
 
 }  // namespace channel

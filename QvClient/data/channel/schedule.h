@@ -7,6 +7,8 @@
 
 namespace channel {
 
+struct AlbumStruct;
+
 // A drama of the broadcast calendar.
 struct PlayDateAlbumStruct {
   std::int64_t dramaId = 0;
@@ -21,6 +23,8 @@ struct PlayDateAlbumStruct {
   std::string dramaTypeDesc;
   std::string description;
   std::vector<std::string> specialTagList;
+
+  AlbumStruct ToAlbumStruct() const;
 };
 
 struct PlayDatePageStruct {

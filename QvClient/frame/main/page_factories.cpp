@@ -1,4 +1,6 @@
 #include "QvClient/frame/catalogue/category_page_window.h"
+#include "QvClient/frame/catalogue/calendar/play_date_page_window.h"
+#include "QvClient/frame/catalogue/upcoming/upcoming_window.h"
 #include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/main/main_page.h"
 #include "QvClient/main/interfaces/page_id.h"
@@ -13,8 +15,8 @@ std::vector<PageFactory> GetPageFactories(const EditionPages& edition_pages) {
 
       {kPageLoading, u"ChannelLoadingWindow", MakePage<CChannelPageLoadingWindow>},
 
-      {kPageUpcoming, u"UpComingWindow", nullptr},
+      {kPageUpcoming, u"UpComingWindow", MakePage<CUpcomingWindow>},
 
-      {kPagePlayDate, u"PlayDateWindow", nullptr},
+      {kPagePlayDate, u"PlayDateWindow", MakePage<CPlayDatePageWindow>},
   };
 }

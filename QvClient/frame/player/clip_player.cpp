@@ -1,5 +1,6 @@
 #include "QvClient/frame/player/clip_player.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "QvClient/frame/window_messages.h"
@@ -10,7 +11,8 @@ using nbase::ThreadManager;
 
 namespace {
 
-constexpr int kVolume = 60;
+constexpr int kDefaultVolume = 60;
+constexpr int kMaxVolume = 100;
 
 }  // namespace
 
@@ -19,9 +21,20 @@ struct CClipPlayer::Engine {
     vlc.SetMute(true);
   }
 
-  // On the worker, with nothing playing.
+  // These run on the worker.
+
+  void Start() {
+    if (!std::exchange(started, true)) vlc.Init(surface, volume);
+  }
+
+  void SetVolume(int value) {
+    volume = value;
+    vlc.SetVolume(volume);
+  }
+
+  // With nothing playing.
   void Play(const std::string& url, WPARAM number) {
-    if (!std::exchange(started, true)) vlc.Init(surface, kVolume);
+    Start();
     ui::PostMessage(surface, UWM_PLAYER_COMMAND_DONE, number);
     if (vlc.Play(url)) {
       vlc.SetCropGeometry(crop);
@@ -33,19 +46,25 @@ struct CClipPlayer::Engine {
   const HWND surface;
   const std::string crop;
   player::VLCPlayer vlc;
+  int volume = kDefaultVolume;
   bool started = false;
 };
 
 CClipPlayer::CClipPlayer(ui::Window& surface, ThreadId thread, Delegate& delegate, std::string crop)
     : thread_(thread),
       delegate_(delegate),
-      engine_(std::make_shared<Engine>(surface.GetHWND(), std::move(crop))) {
+      engine_(std::make_shared<Engine>(surface.GetHWND(), std::move(crop))),
+      volume_(kDefaultVolume) {
   surface.AddMessageFilter(this);
 }
 
 CClipPlayer::~CClipPlayer() {
   // Releasing libvlc waits for its threads.
   ThreadManager::PostTask(thread_, [engine = std::move(engine_)] {});
+}
+
+void CClipPlayer::Prepare() {
+  ThreadManager::PostTask(thread_, [engine = engine_] { engine->Start(); });
 }
 
 void CClipPlayer::Play(const std::string& url) {
@@ -71,6 +90,12 @@ void CClipPlayer::SetMute(bool mute) {
   ThreadManager::PostTask(thread_, [engine = engine_, mute] { engine->vlc.SetMute(mute); });
 }
 
+void CClipPlayer::SetVolume(int volume) {
+  volume_ = std::clamp(volume, 0, kMaxVolume);
+  ThreadManager::PostTask(thread_,
+                          [engine = engine_, volume = volume_] { engine->SetVolume(volume); });
+}
+
 std::optional<LRESULT> CClipPlayer::FilterMessage(const ui::Message& message) {
   const bool is_news = IsBusy() && reporting_clip_ == clip_number_;
   switch (message.id) {
@@ -82,11 +107,7 @@ std::optional<LRESULT> CClipPlayer::FilterMessage(const ui::Message& message) {
         OnTimeChanged(static_cast<int>(message.wparam), static_cast<int>(message.lparam));
       return 0;
     case WM_PLAYER_STATE_CHANGED:
-      if (is_news && (message.lparam == player::PlayerState_End ||
-                      message.lparam == player::PlayerState_EncounteredError)) {
-        Stop();
-        delegate_.OnClipEnded();
-      }
+      if (is_news) OnStateChanged(message.lparam);
       return 0;
     default:
       return std::nullopt;
@@ -99,4 +120,11 @@ void CClipPlayer::OnTimeChanged(int position_ms, int length_ms) {
     delegate_.OnClipPicture(std::string(url_));
   }
   if (has_picture_) delegate_.OnClipProgress(position_ms, length_ms);
+}
+
+void CClipPlayer::OnStateChanged(LPARAM state) {
+  if (state != player::PlayerState_End && state != player::PlayerState_EncounteredError) return;
+  const bool played_through = state == player::PlayerState_End && has_picture_;
+  Stop();
+  played_through ? delegate_.OnClipEnded() : delegate_.OnClipFailed();
 }

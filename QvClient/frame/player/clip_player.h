@@ -16,8 +16,10 @@ class CClipPlayer : public ui::IUIMessageFilter {
     // The window can be shown now, without a black moment.
     virtual void OnClipPicture(const std::string& url) = 0;
     virtual void OnClipProgress(int position_ms, int length_ms) = 0;
-    // It has reached its end or failed. Stop is not reported.
+    // Stop is not reported.
     virtual void OnClipEnded() = 0;
+    // It broke off, or ended without ever showing a picture.
+    virtual void OnClipFailed() { OnClipEnded(); }
 
    protected:
     ~Delegate() = default;
@@ -27,21 +29,27 @@ class CClipPlayer : public ui::IUIMessageFilter {
   CClipPlayer(ui::Window& surface, ThreadId thread, Delegate& delegate, std::string crop = {});
   ~CClipPlayer() override;
 
+  // Starts the engine ahead of the first clip.
+  void Prepare();
   // An empty address does nothing.
   void Play(const std::string& url);
   void Stop();
   // From Play until Stop or the end.
   bool IsBusy() const { return !url_.empty(); }
 
-  // Holds for later clips too.
+  // Both hold for later clips too.
   void SetMute(bool mute);
   bool IsMute() const { return mute_; }
+  // Kept within 0 and 100.
+  void SetVolume(int volume);
+  int GetVolume() const { return volume_; }
 
  private:
   struct Engine;
 
   std::optional<LRESULT> FilterMessage(const ui::Message& message) override;
   void OnTimeChanged(int position_ms, int length_ms);
+  void OnStateChanged(LPARAM state);
 
   const ThreadId thread_;
   Delegate& delegate_;
@@ -54,4 +62,5 @@ class CClipPlayer : public ui::IUIMessageFilter {
   WPARAM reporting_clip_ = 0;
   bool has_picture_ = false;
   bool mute_ = true;
+  int volume_;
 };

@@ -1,0 +1,126 @@
+#include "QvClient/frame/catalogue/calendar/play_date_page_window.h"
+
+#include "QvClient/data/channel/schedule.h"
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/catalogue/column_wheel.h"
+#include "QvClient/frame/window_messages.h"
+#include "QvClient/main/interface_component.h"
+
+namespace {
+
+constexpr int kRowsPerPage = 20;
+// How much of a card must have scrolled in for it to count as seen.
+constexpr int kExposureDepth = 150;
+
+constexpr char kCalendarName[] = "播出时间表";
+constexpr char kPlaySourcePage[] = "排期表";
+
+struct PageLayout {
+  CPlayDateAlbumBox::DisplayMode mode;
+  int column_width;
+};
+
+PageLayout GetPageLayout(int width) {
+  if (width >= 1384) return {CPlayDateAlbumBox::kWide, 1384};
+  if (width >= 1282) return {CPlayDateAlbumBox::kMedium, 1282};
+  return {CPlayDateAlbumBox::kNarrow, 856};
+}
+
+}  // namespace
+
+CPlayDatePageWindow::CPlayDatePageWindow()
+    : pager_(std::bind_front(&CPlayDatePageWindow::RequestSchedule, this),
+             std::bind_front(&CPlayDatePageWindow::OnPlayDateResponse, this)) {}
+
+std::string CPlayDatePageWindow::GetWindowClassName() const {
+  return EditionName("PlayDateWindowClass");
+}
+
+void CPlayDatePageWindow::InitWindow() {
+  is_complete_ = Require("page_box", page_box_) && Require("client", list_) &&
+                 Require("end_tip", end_tip_) && Require("empty_box", empty_box_) &&
+                 strip_.Attach(*GetRoot(), nbase::Bind(&CPlayDatePageWindow::OnDateSelected, this));
+  if (!is_complete_) return;
+  list_->Attach(ui::EventType::kScrollChange, nbase::Bind(&CPlayDatePageWindow::OnListScroll, this));
+}
+
+void CPlayDatePageWindow::OnPageShown() {
+  if (is_complete_) strip_.LoadDates(CQvClientEnvManager::GetInstance().GetServerNow());
+}
+
+LRESULT CPlayDatePageWindow::HandleMessage(const ui::Message& message) {
+  if (message.id == UWM_FAVORITE_STATE_CHANGED) ShowSidebarTip(GetFavoriteTip(message.wparam));
+  if (message.id == WM_MOUSEWHEEL && is_complete_) {
+    OnWheel(message.GetWheelDelta());
+    return CQvClientWindowBase::HandleMessage(AimWheelAtColumn(message, *page_box_));
+  }
+  return CQvClientWindowBase::HandleMessage(message);
+}
+
+void CPlayDatePageWindow::OnLayoutWidth(int width, bool /*relayout*/) {
+  if (!is_complete_) return;
+  const PageLayout layout = GetPageLayout(width);
+  page_box_->SetFixedWidth(layout.column_width);
+  for (const auto& card : cards_.boxes_in_use()) card->ApplyDisplayMode(layout.mode);
+}
+
+void CPlayDatePageWindow::OnDateSelected(const std::string& date) {
+  if (date.empty()) return;
+  selected_date_ = date;
+  end_tip_->SetVisible(false);
+  pager_.Reload();
+}
+
+void CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done) const {
+  CDataCenter::GetInstance().RequestPlayDateSchedule(GetLoginToken(), selected_date_, page,
+                                                     kRowsPerPage, ToWeakCallback(std::move(done)));
+}
+
+void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
+  if (page.body.empty() || (page.failed && listed_date_ == selected_date_)) return;
+  const channel::PlayDatePageStruct answer = channel::playdate::parse_playdate_page(page.body);
+  if (answer.isEnd) pager_.MarkEnd();
+  if (page.IsFirst()) StartList(answer.content.empty());
+  for (const channel::PlayDateAlbumStruct& album : answer.content) {
+    if (album.dramaId > 0) AddCard(album);
+  }
+  RelayoutToWidth();
+}
+
+void CPlayDatePageWindow::StartList(bool is_empty) {
+  listed_date_ = selected_date_;
+  list_->RemoveAll();
+  cards_.RecycleAllBoxes();
+  list_->SetScrollPosY(0);
+  list_->SetVisible(!is_empty);
+  empty_box_->SetVisible(is_empty);
+}
+
+void CPlayDatePageWindow::AddCard(const channel::PlayDateAlbumStruct& album) {
+  CPlayDateAlbumBox* card = cards_.TakeRecycledBox();
+  card->SetSourcePage(kCalendarName);
+  card->SetPlaySource({.page = kPlaySourcePage, .channel = kCalendarName});
+  list_->AddUnowned(card);
+  card->SetPlayDateAlbum(album);
+}
+
+void CPlayDatePageWindow::OnWheel(int delta) {
+  if (delta >= 0) {
+    end_tip_->SetVisible(false);
+  } else if (list_->GetCount() == 0) {
+    pager_.LoadMore();
+  } else if (list_->IsAtEnd()) {
+    end_tip_->SetVisible(pager_.IsAtEnd());
+    pager_.LoadMore();
+  }
+}
+
+void CPlayDatePageWindow::OnListScroll() {
+  const int seen_until = list_->GetScrollPos().y + GetSize().height;
+  for (const auto& card : cards_.boxes_in_use()) {
+    if (IsInsideWindow(*card)) card->HandlePosterImage();
+    if (card->GetPos().top + kExposureDepth < seen_until) card->OnEnterView();
+  }
+}

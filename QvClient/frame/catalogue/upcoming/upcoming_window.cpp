@@ -1,0 +1,103 @@
+#include "QvClient/frame/catalogue/upcoming/upcoming_window.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/channel/schedule.h"
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/catalogue/upcoming/content_area_window.h"
+#include "QvClient/frame/catalogue/upcoming/option_area_window.h"
+#include "QvClient/frame/window_messages.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/ui/catalogue/window_box.h"
+
+namespace {
+
+template <typename Area>
+Area* CreateIn(CWindowBox& box, WStringView name) {
+  Area* area = ui::Window::Create(std::make_unique<Area>(), {.kind = ui::WindowKind::kChild,
+                                                             .parent = box.GetWindow()->GetHWND(),
+                                                             .title = EditionName(name)});
+  if (area) {
+    box.SetHostedWindow(area->GetHWND());
+    box.ShowWindowBox(/*with_cover=*/false);
+  }
+  return area;
+}
+
+}  // namespace
+
+CUpcomingWindow::CUpcomingWindow()
+    : pager_(std::bind_front(&CUpcomingWindow::RequestUpcomingPage, this),
+             std::bind_front(&CUpcomingWindow::OnUpcomingPageResponse, this)) {}
+
+std::string CUpcomingWindow::GetWindowClassName() const {
+  return EditionName("UpcomingWindow");
+}
+
+std::unique_ptr<ui::Control> CUpcomingWindow::CreateControl(std::string_view element) {
+  return CreateWindowBox(element);
+}
+
+void CUpcomingWindow::InitWindow() {
+  CWindowBox* option_box = nullptr;
+  CWindowBox* content_box = nullptr;
+  if (!Require("upcoming_option_client", option_box)) return;
+  if (!Require("upcoming_content_client", content_box)) return;
+  options_ = CreateIn<CUpcomingPageOptionAreaWindow>(*option_box, u"UpcomingOptionAreaWindow");
+  content_ = CreateIn<CUpcomingPageContentAreaWindow>(*content_box, u"UpcomingContentAreaWindow");
+}
+
+void CUpcomingWindow::OnPageHidden() {
+  if (!IsComplete()) return;
+  options_->HideOptionPopup();
+  content_->LeavePreviewedCard();
+}
+
+void CUpcomingWindow::OnMainWindowMoved() {
+  if (!IsComplete()) return;
+  UpdateLayout();
+  content_->RelayoutPreviewPlayer();
+}
+
+void CUpcomingWindow::OnMainWindowActivated(bool active) {
+  if (IsComplete() && ui::GetForegroundWindow() != GetParent()) content_->ShowPreviewCover(active);
+}
+
+LRESULT CUpcomingWindow::HandleMessage(const ui::Message& message) {
+  if (message.id == UWM_UPCOMING_QUERY_CHANGED && IsComplete()) {
+    pager_.Reload();
+    options_->RefreshOptionLabels();
+  } else if (message.id == UWM_UPCOMING_LOAD_MORE) {
+    pager_.LoadMore();
+  }
+  return WindowImplBase::HandleMessage(message);
+}
+
+void CUpcomingWindow::ReloadUpcomingList() {
+  if (!IsComplete()) return;
+  options_->ResetOptions();
+  pager_.Reload();
+}
+
+void CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done) const {
+  UpcomingQueryStruct query = options_->GetUpcomingQuery();
+  query.page = page;
+  CDataCenter::GetInstance().RequestUpcomingDramaList(GetLoginToken(), query,
+                                                      ToWeakCallback(std::move(done)));
+}
+
+void CUpcomingWindow::OnUpcomingPageResponse(const CPager::Page& page) {
+  channel::UpcomingPageStruct answer;
+  if (page.body.empty()) {
+    LOG(ERROR) << "CUpcomingWindow::OnUpcomingPageResponse hot search list responde empty.";
+  } else {
+    answer = channel::upcoming_parser::ParseUpcomingPage(page.body);
+  }
+  if (answer.isEnd) pager_.MarkEnd();
+  if (page.IsFirst()) {
+    content_->LoadUpcomingDramaList(answer.content);
+  } else {
+    content_->AppendUpcomingDramaList(answer.content);
+  }
+}

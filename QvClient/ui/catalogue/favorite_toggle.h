@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "QvClient/main/interfaces/play_source.h"
+#include "platform/kit/control.h"
+
+// Asks the service to add the drama to the user's favourites, or to remove it. `on_done` runs only
+// when it is so; a failure is logged. Bind it weakly. UI thread only.
+void RequestFavoriteChange(std::int64_t drama_id, bool favorite, std::function<void()> on_done);
+
+// What the user is told after such a change.
+WString GetFavoriteTip(bool favorite);
+
+// A pair of buttons, of which one shows: it makes a drama a favourite, or ends that. Reserving an
+// upcoming drama is the same thing. A click asks for a sign-in if there is none, and the buttons
+// change only with the service's answer. A member of the box that has them. UI thread only.
+class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
+ public:
+  struct Drama {
+    std::int64_t id = 0;
+    std::string title;
+    PlaySource source;  // Its page and channel go into the usage event.
+  };
+
+  // Hears of the changes that the user made.
+  using Listener = std::function<void(bool favorite)>;
+
+  // Comes before everything else.
+  void Attach(ui::Control& add_button, ui::Control& remove_button, Listener on_changed);
+
+  // Answers about another drama are dropped from now on.
+  void SetDrama(Drama drama, bool favorite);
+  void SetFavoriteState(bool favorite);
+  // Asks the service which button to show, if somebody is signed in.
+  void RequestFavoriteState();
+
+ private:
+  void OnClick(bool favorite);
+  void OnChanged(std::int64_t drama_id, bool favorite);
+  void OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body);
+
+  ui::Control* add_button_ = nullptr;
+  ui::Control* remove_button_ = nullptr;
+  Listener on_changed_;
+  Drama drama_;
+};

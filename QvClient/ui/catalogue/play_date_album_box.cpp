@@ -1,0 +1,76 @@
+#include "QvClient/ui/catalogue/play_date_album_box.h"
+
+#include <boost/algorithm/string/replace.hpp>
+
+#include "QvClient/data/channel/schedule.h"
+#include "QvClient/frame/window_messages.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+struct CardLayout {
+  ui::Size card;
+  ui::Size poster;
+  ui::Insets padding;
+  int text_width;
+  int text_top;
+  int description_height;
+  int overhang;  // How much wider than its list the card is; that part stays empty.
+};
+
+// By display mode.
+constexpr CardLayout kLayouts[] = {
+    {{1384, 268}, {170, 220}, {16, 16, 16, 16}, 936, 26, 60, 0},
+    {{1264, 268}, {170, 220}, {16, 16, 16, 16}, 816, 26, 60, 0},
+    {{888, 195}, {113, 147}, {0, 16, 0, 16}, 497, 0, 40, 32},
+};
+
+std::string GetTagLine(const channel::PlayDateAlbumStruct& album) {
+  std::string line = album.dramaTypeDesc + "·" + std::to_string(album.year) + "·" + album.area;
+  if (!album.plotType.empty()) line += "·" + boost::replace_all_copy(album.plotType, "/", "·");
+  return line;
+}
+
+}  // namespace
+
+bool CPlayDateAlbumBox::InitBox() {
+  return LoadSkin() && Require("content_area_box", content_area_) &&
+         Require("poster_box", poster_box_) && Require("poster", poster_) &&
+         Require("title_bk", text_column_) && Require("title", title_) && Require("desc", desc_) &&
+         Require("tags", tags_) && Require("update_state", update_state_) &&
+         Require("favor", favor_) && Require("unfavor", unfavor_);
+}
+
+bool CPlayDateAlbumBox::BindEvents() {
+  content_area_->AttachClick(nbase::Bind(&CPlayDateAlbumBox::OnClick, this));
+  favorite_.Attach(*favor_, *unfavor_, [this](bool favorite) {
+    if (const ui::Window* window = GetWindow()) {
+      ui::PostMessage(window->GetHWND(), UWM_FAVORITE_STATE_CHANGED, favorite);
+    }
+  });
+  return CAlbumBox::BindEvents();
+}
+
+void CPlayDateAlbumBox::SetPlayDateAlbum(const channel::PlayDateAlbumStruct& album) {
+  if (!IsInitialized()) return;
+  SetAlbumData(album.ToAlbumStruct());
+  desc_->SetText(GetAlbumData().shortDesc);
+  tags_->SetText(nbase::Utf8ToWide(GetTagLine(album)));
+  update_state_->SetText(nbase::Utf8ToWide(album.tvStatusDesc));
+  favorite_.SetDrama({album.dramaId, album.title, GetPlaySource()}, /*favorite=*/false);
+  favorite_.RequestFavoriteState();
+}
+
+int CPlayDateAlbumBox::ApplyDisplayMode(int mode) {
+  if (IsInitialized() && mode >= kWide && mode <= kNarrow) {
+    const CardLayout& layout = kLayouts[mode];
+    SetFixedSize(layout.card);
+    content_area_->SetPadding(layout.padding);
+    content_area_->SetMargin({.right = layout.overhang});
+    poster_box_->SetFixedSize(layout.poster);
+    text_column_->SetFixedWidth(layout.text_width);
+    text_column_->SetMargin({.top = layout.text_top});
+    desc_->SetFixedHeight(layout.description_height);
+  }
+  return CAlbumBox::ApplyDisplayMode(mode);
+}
