@@ -139,7 +139,6 @@ ShareRewardStruct upcoming_parser::ParseUpcomingDramaInfo(std::string_view body)
   return ParseReply(kRules, body, ReadShareReward);
 }
 
-
 AlbumStruct PlayDateAlbumStruct::ToAlbumStruct() const {
   return {.dramaId = static_cast<std::uint32_t>(dramaId),
           .title = nbase::Utf8ToWide(title),

@@ -1,5 +1,5 @@
-#include "QvClient/frame/catalogue/category_page_window.h"
 #include "QvClient/frame/catalogue/calendar/play_date_page_window.h"
+#include "QvClient/frame/catalogue/category_page_window.h"
 #include "QvClient/frame/catalogue/upcoming/upcoming_window.h"
 #include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/main/main_page.h"

@@ -57,6 +57,7 @@ void CPlayDateAlbumBox::SetPlayDateAlbum(const channel::PlayDateAlbumStruct& alb
   desc_->SetText(GetAlbumData().shortDesc);
   tags_->SetText(nbase::Utf8ToWide(GetTagLine(album)));
   update_state_->SetText(nbase::Utf8ToWide(album.tvStatusDesc));
+  update_state_->SetVisible(!album.tvStatusDesc.empty());
   favorite_.SetDrama({album.dramaId, album.title, GetPlaySource()}, /*favorite=*/false);
   favorite_.RequestFavoriteState();
 }

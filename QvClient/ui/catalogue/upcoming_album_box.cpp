@@ -3,12 +3,12 @@
 #include <sstream>
 #include <utility>
 
+#include "QvClient/frame/account/succeed_tip_window.h"
 #include "QvClient/frame/window_messages.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
-#include "QvClient/frame/account/succeed_tip_window.h"
 #include "platform/kit/list_box.h"
 
 using nbase::Utf8ToWide;
@@ -132,7 +132,8 @@ void CUpComingAlbumBox::StartPreview() {
   if (!IsInitialized()) return;
   if (!IsExposureReported()) {
     SetExposureReported(true);
-    analytics::ReportContentExposureFromSection(album_.title, GetName(), kPage, "", "", "", kChannel);
+    analytics::ReportContentExposureFromSection(album_.title, GetName(), kPage, "", "", "",
+                                                kChannel);
   }
 
   CUpcomingPlayerInterface* player = CInterfaceComponent::GetUpcomingPlayerInterface();

@@ -43,7 +43,8 @@ void CPlayDatePageWindow::InitWindow() {
                  Require("end_tip", end_tip_) && Require("empty_box", empty_box_) &&
                  strip_.Attach(*GetRoot(), nbase::Bind(&CPlayDatePageWindow::OnDateSelected, this));
   if (!is_complete_) return;
-  list_->Attach(ui::EventType::kScrollChange, nbase::Bind(&CPlayDatePageWindow::OnListScroll, this));
+  list_->Attach(ui::EventType::kScrollChange,
+                nbase::Bind(&CPlayDatePageWindow::OnListScroll, this));
 }
 
 void CPlayDatePageWindow::OnPageShown() {

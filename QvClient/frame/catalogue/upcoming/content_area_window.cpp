@@ -9,6 +9,7 @@
 #include "QvClient/frame/catalogue/upcoming/preview_player.h"
 #include "QvClient/frame/window_messages.h"
 #include "QvClient/ui/catalogue/upcoming_album_box.h"
+#include "platform/base/thread.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ std::string CUpcomingPageContentAreaWindow::GetWindowClassName() const {
   return EditionName("UpcomingContentAreaWindow");
 }
 
-std::unique_ptr<ui::Control> CUpcomingPageContentAreaWindow::CreateControl(std::string_view element) {
+std::unique_ptr<ui::Control> CUpcomingPageContentAreaWindow::CreateControl(
+    std::string_view element) {
   return CreateWindowBox(element);
 }
 
@@ -56,6 +58,9 @@ void CUpcomingPageContentAreaWindow::OnSize(SizeType /*type*/, ui::Size size) {
   if (!player_) return;
   list_->SetFixedWidth(UpcomingColumn::ForPageWidth(size.width).width);
   for (auto* card : list_->GetItems<CUpComingAlbumBox>()) card->SetDisplayMode(GetDisplayMode());
+  // The main window tells of its new size before this one has its own.
+  nbase::ThreadManager::PostTask(
+      kThreadUi, nbase::Bind(&CUpcomingPageContentAreaWindow::RelayoutPreviewPlayer, this));
 }
 
 int CUpcomingPageContentAreaWindow::GetDisplayMode() const {

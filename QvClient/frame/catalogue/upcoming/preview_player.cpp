@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kFallbackVolume = 30;
 // Video has square corners; this paints the page over them.
-constexpr char kRoundCorners[] = "file='main/player/round_corners.svg' color='page' corner='8,8,8,8'";
+constexpr char kRoundCorners[] =
+    "file='main/player/round_corners.svg' color='page' corner='8,8,8,8'";
 
 int GetStartVolume() {
   const int stored = CQvClientEnvManager::GetInstance().GetSettings().player.volume;
@@ -135,5 +136,5 @@ void CUpcomingPreviewPlayer::OnClipPicture(const std::string& /*url*/) {
 }
 
 void CUpcomingPreviewPlayer::OnClipEnded() {
-  current_ && IsOnScreen() ? current_->StartPreview() : Stop();
+  current_&& IsOnScreen() ? current_->StartPreview() : Stop();
 }

@@ -11,7 +11,9 @@ constexpr int kToleranceBelow = 40;
 std::optional<std::size_t> ChoosePreviewCard(std::span<const PreviewCandidate> cards,
                                              std::size_t current, int view_height) {
   const auto is_above = [&](std::size_t i) { return cards[i].top < -kToleranceAbove; };
-  const auto is_below = [&](std::size_t i) { return cards[i].bottom > view_height + kToleranceBelow; };
+  const auto is_below = [&](std::size_t i) {
+    return cards[i].bottom > view_height + kToleranceBelow;
+  };
   const auto follows_card_in_view = [&](std::size_t i) { return i > 0 && cards[i - 1].top >= 0; };
 
   if (is_above(current)) {

@@ -55,9 +55,7 @@ void CUpcomingWindow::OnPageHidden() {
 }
 
 void CUpcomingWindow::OnMainWindowMoved() {
-  if (!IsComplete()) return;
-  UpdateLayout();
-  content_->RelayoutPreviewPlayer();
+  if (IsComplete()) content_->RelayoutPreviewPlayer();
 }
 
 void CUpcomingWindow::OnMainWindowActivated(bool active) {

@@ -64,7 +64,8 @@ TEST_P(CalendarTest, OpensOnTodayAndLoadsTheChosenDay) {
   service().Inject(kSchedulePath, DayOf(R"({"dramaId":0,"title":"无"},
       {"dramaId":1001,"title":"甲","dramaTypeDesc":"电视剧","year":2025,"area":"日本",
        "plotType":"爱情/悬疑"},
-      {"dramaId":1002,"title":"乙","dramaTypeDesc":"电视剧","year":2025,"area":"日本"})"), 1);
+      {"dramaId":1002,"title":"乙","dramaTypeDesc":"电视剧","year":2025,"area":"日本"})"),
+                   1);
   Click(Day(-1));
   ASSERT_TRUE(WaitForCards(2));
   EXPECT_EQ(Sent(kSchedulePath, "playShowDate").size(), 4u);

@@ -1,6 +1,7 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
 #include "QvClient/ui/catalogue/upcoming_album_box.h"
+#include "player/player_messages.h"
 #include "tests/QvClient/catalogue/schedule/schedule_test.h"
 #include "tests/support/player/player_test.h"
 
@@ -41,7 +42,8 @@ bool IsVideoShown() {
 
 bool IsVideoOn(int index) {
   return IsVideoShown() && Preview().GetPlayingDramaId() == Card(index).GetName() &&
-         ui::GetWindowRect(Preview().GetPlayerWindowHandle()) == PreviewArea(index)->GetScreenRect();
+         ui::GetWindowRect(Preview().GetPlayerWindowHandle()) ==
+             PreviewArea(index)->GetScreenRect();
 }
 
 bool WaitForCards(int count) {
@@ -123,8 +125,10 @@ TEST_P(UpcomingTest, FailedAndLatePagesNeitherWipeNorSkipNorRepeat) {
 
   OpenPage();
   service().Inject(kListPath, Fault::Hold(), 1);
-  WheelAtEnd(List());
-  ASSERT_TRUE(WaitForRequest(kListPath, 9));
+  ASSERT_TRUE(WaitFor([&] {
+    WheelAtEnd(List());
+    return Sent(kListPath, "page").back() == "2";
+  }));
   Click("order_by_time");
   Click("orderby_time_time");
   service().Release();
@@ -158,7 +162,7 @@ TEST_P(UpcomingTest, ThePreviewStaysOnItsCardAndPassesOnAsTheListScrolls) {
   ResizePage(1456, 1000);
   EXPECT_EQ(List().GetWidth(), 1432);
   EXPECT_EQ(PreviewArea(4)->GetPos().GetSize(), (ui::Size{690, 388}));
-  ASSERT_TRUE(WaitFor([] { return IsVideoOn(2) || IsVideoOn(1); }));
+  ASSERT_TRUE(WaitFor([] { return IsVideoOn(2); }));
   Screenshot("upcoming-wide");
 
   Click(u"播出时间表");
@@ -197,6 +201,25 @@ TEST_P(UpcomingTest, TheCoverSetsTheSoundAndOpensTheDrama) {
   EXPECT_FALSE(IsVideoShown());
 }
 
+TEST_P(UpcomingTest, ThePreviewLoopsButStopsAtAnErrorEvenUnderThePointer) {
+  Start();
+  OpenPageByTime();
+  ASSERT_TRUE(WaitFor([] { return IsVideoOn(0); }));
+  const HWND video = Preview().GetPlayerWindowHandle();
+  const std::size_t fetches = service().Requests(".mp4").size();
+  ui::SendMessage(video, WM_PLAYER_STATE_CHANGED, 0, player::PlayerState_End);
+  ASSERT_TRUE(WaitForRequest(".mp4", fetches + 1));
+  test::Hover(PreviewArea(0));
+  EXPECT_TRUE(IsVideoOn(0));
+
+  ui::SendMessage(video, WM_PLAYER_STATE_CHANGED, 0, player::PlayerState_EncounteredError);
+  test::RunFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(Preview().GetPlayingDramaId(), "");
+  test::MoveMouseAway();
+  test::Hover(PreviewArea(0));
+  EXPECT_EQ(Preview().GetPlayingDramaId(), Card(0).GetName());
+}
+
 TEST_P(UpcomingTest, AClickOnAnotherCardEndsThePreview) {
   Start();
   OpenPageByTime();
@@ -207,7 +230,7 @@ TEST_P(UpcomingTest, AClickOnAnotherCardEndsThePreview) {
   EXPECT_EQ(WaitForUsageEvent("UM_Event_ContentClick")["UM_Key_ContentID"], Card(1).GetName());
 }
 
-TEST_P(UpcomingTest, NoPreviewStartsOnAHiddenPageOrAgainAfterAnError) {
+TEST_P(UpcomingTest, NoPreviewStartsOnAHiddenPageAndAMissingOneIsNotRetried) {
   Start();
   service().Inject(".mp4", Fault::Fail(404));
   service().Inject(kListPath, Fault::Hold(), 1);
@@ -220,8 +243,8 @@ TEST_P(UpcomingTest, NoPreviewStartsOnAHiddenPageOrAgainAfterAnError) {
   test::RunFor(std::chrono::milliseconds(500));
   EXPECT_TRUE(service().Requests(".mp4").empty());
 
-  OpenPageByTime();
-  ASSERT_TRUE(WaitFor([] { return Preview().GetPlayingDramaId() == Card(0).GetName(); }));
+  OpenPage();
+  ASSERT_TRUE(WaitForRequest(".mp4"));
   ASSERT_TRUE(WaitFor([] { return Preview().GetPlayingDramaId().empty(); }));
   EXPECT_NE(PreviewArea(0)->GetForeImage(ui::State::kNormal), "");
   EXPECT_FALSE(IsVideoShown());
