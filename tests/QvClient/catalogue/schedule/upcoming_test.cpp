@@ -217,7 +217,7 @@ TEST_P(UpcomingTest, ThePreviewLoopsButStopsAtAnErrorEvenUnderThePointer) {
   EXPECT_EQ(Preview().GetPlayingDramaId(), "");
   test::MoveMouseAway();
   test::Hover(PreviewArea(0));
-  EXPECT_EQ(Preview().GetPlayingDramaId(), Card(0).GetName());
+  EXPECT_TRUE(WaitFor([] { return IsVideoOn(0); }));
 }
 
 TEST_P(UpcomingTest, AClickOnAnotherCardEndsThePreview) {
