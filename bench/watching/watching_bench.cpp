@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 #include "QvClient/data/local/local_data.h"
@@ -21,7 +22,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kRounds = 7;
-constexpr auto kCpuSpan = 10s;
+constexpr auto kSettle = 3s;
+constexpr auto kCpuSpan = 4s;
+constexpr int kCpuSpans = 3;
 
 // A player that decodes and shows nothing.
 class BarePlayer {
@@ -91,11 +94,15 @@ double Milliseconds(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
 }
 
-// Of all threads of the process.
-double CpuTime(const std::function<void()>& work) {
-  const std::clock_t start = std::clock();
-  work();
-  return static_cast<double>(std::clock() - start);
+// Of all threads of the process, in the quietest of a few spans.
+double CpuTime(const std::function<void()>& wait_one_span) {
+  std::clock_t least = std::numeric_limits<std::clock_t>::max();
+  for (int span = 0; span < kCpuSpans; ++span) {
+    const std::clock_t start = std::clock();
+    wait_one_span();
+    least = std::min(least, std::clock() - start);
+  }
+  return static_cast<double>(least);
 }
 
 double Median(std::vector<double> values) {
@@ -157,7 +164,9 @@ TEST_F(Watching, ClickToPicture) {
 TEST_F(Watching, Cpu) {
   Start();
   ASSERT_TRUE(test::Watch(local_service::demo::kFreeDrama));
-  Idle(1s);
+  // The banner goes on turning behind the player, which is not the player's cost.
+  main_frame().Hide();
+  Idle(kSettle);
   const double ours = CpuTime([] { Idle(kCpuSpan); });
   ASSERT_TRUE(test::Find("player_slider"));
   const std::string url = test::Episode().play_url;
@@ -165,7 +174,7 @@ TEST_F(Watching, Cpu) {
 
   BarePlayer bare;
   bare.Play(url);
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(kSettle);
   Print("player_cpu_vs_decode", ours / CpuTime([] { std::this_thread::sleep_for(kCpuSpan); }));
 }
 

@@ -221,5 +221,5 @@ void CPlayerWindow::EnableForModal(bool enabled) {
     main->EnableMainWindow(enabled);
   SetEnabled(enabled);
   parts_->stage.EnableOwnedWindows(enabled);
-  if (enabled && IsVisible()) ui::SetForegroundWindow(GetHWND());
+  if (enabled && IsVisible()) ui::SetForegroundWindow(GetHwnd());
 }

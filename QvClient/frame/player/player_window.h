@@ -96,8 +96,9 @@ class CPlayerWindow : public ui::WindowImplBase,
   HWND GetSidebarWindowHandle() const override;
   HWND GetPopupParentHandle() const override { return GetCoverWindowHandle(); }
 
-  // CModalParentWindow. A dialog over the player blocks the main window as well.
-  HWND GetHwnd() const override { return GetVideoWindowHandle(); }
+  // CModalParentWindow. A dialog over the player blocks the main window as well, and hands the
+  // focus back to the cover, which has the hotkeys.
+  HWND GetHwnd() const override { return GetCoverWindowHandle(); }
   void DisableForModal() override { EnableForModal(false); }
   void EnableAfterModal() override { EnableForModal(true); }
 

@@ -189,6 +189,31 @@ TEST_F(ControlsTest, ASubtitleThatCannotBeHadIsReported) {
   EXPECT_EQ(Player().GetSubtitleList()[0].track, -100);
 }
 
+TEST_F(ControlsTest, ADialogOverThePlayerBlocksBothWindowsWhileItIsUp) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  const auto enabled_windows = [&] {
+    return ui::IsWindowEnabled(main_window()) + ui::IsWindowEnabled(Player().GetWindowHandle()) +
+           ui::IsWindowEnabled(Player().GetCoverWindowHandle());
+  };
+  const std::function<void()> openers[] = {[] { ClickInPlayer("main_feedback_btn"); },
+                                           [] { Player().ShowDownloadWindow(); }};
+  for (const auto& open : openers) {
+    bool dismissed = false;
+    When([&] { return enabled_windows() == 0; },
+         [&] {
+           ScreenshotPlayer("dialog");
+           dismissed = true;
+           PressKey(VK_ESCAPE);
+         });
+    open();
+    ASSERT_TRUE(WaitFor([&] { return dismissed && enabled_windows() == 3; }));
+    EXPECT_TRUE(WaitFor([] { return ui::GetFocus() == Player().GetCoverWindowHandle(); }));
+  }
+  PressKey(VK_SPACE);
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+}
+
 TEST_P(ControlsInEditionsTest, LayoutsComeAndGo) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
