@@ -30,7 +30,10 @@ void Focus::Take(Window& window) {
   // A disabled window leaves the keyboard with the dialog that blocks it.
   if (window.IsEnabled()) remembered_[surface.GetHWND()] = window.GetHWND();
   if (!surface.IsVisible()) return;
-  if (!surface.widget().isActiveWindow()) surface.widget().activateWindow();
+  // Still active for the desktop, it may have a request for another surface to overrule.
+  if (active_ != surface.GetHWND() || !surface.widget().isActiveWindow()) {
+    surface.widget().activateWindow();
+  }
   // The desktop's answer comes later, and without a window manager perhaps never.
   OnSurfaceActivated(surface.GetHWND());
 }
