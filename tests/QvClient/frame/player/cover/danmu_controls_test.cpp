@@ -111,7 +111,7 @@ TEST_F(DanmuControlsTest, TheLanesFollowTheCoverAndTheChosenArea) {
   Start();
   CQvClientEnvManager::GetInstance().ChangeSettings([](auto& all) { all.danmu.display_area = 3; });
   ASSERT_TRUE(WatchPaused());
-  PlayerWindow().Resize({1400, 1000});
+  PlayerWindow().Resize({1402, 1002});  // With its hairline.
   Settle();
   EXPECT_EQ(DanmuWindow()->GetRect(), ui::Rect::At(Cover().ClientToScreen({0, 56}), {1080, 566}));
   EXPECT_TRUE(Player().SetDanmuDisplayArea(3));
