@@ -87,7 +87,13 @@ void CChannelBanner::Update() {
 void CChannelBanner::PlaceCover(bool in_view, int scrolled) {
   if (!cover_) return;
   page_banner_->SetCoverWindow(in_view ? cover_->GetHWND() : nullptr, {}, {.top = scrolled});
-  if (cover_->IsVisible() != in_view) cover_->SetVisible(in_view);
+  if (cover_->IsVisible() == in_view) return;
+
+  // To the user the two bars are one.
+  CTopBar& leaving = in_view ? main_bar_ : cover_->top_bar();
+  CTopBar& coming = in_view ? cover_->top_bar() : main_bar_;
+  coming.SetSearchText(leaving.GetSearchText());
+  cover_->SetVisible(in_view);
   main_bar_.SetVisible(!in_view);
 }
 

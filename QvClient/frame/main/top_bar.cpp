@@ -104,6 +104,11 @@ void CTopBar::SetBackdrop(double opacity) {
   if (auto* bar = root_.Find(kBar)) bar->SetBkColor(color);
 }
 
+WString CTopBar::GetSearchText() const {
+  const auto* edit = root_.Find(kSearchEdit);
+  return edit ? edit->GetText() : WString();
+}
+
 void CTopBar::SetSearchText(const WString& text) {
   if (auto* edit = root_.Find<ui::RichEdit>(kSearchEdit)) edit->SetText(text);
 }
@@ -154,8 +159,7 @@ void CTopBar::UpdateVipIcon(const login::VipInfo& vip) {
 }
 
 void CTopBar::OnSearchSubmit() {
-  const auto* edit = root_.Find(kSearchEdit);
-  const WString keyword = edit ? utility::string::trim(edit->GetText()) : WString();
+  const WString keyword = utility::string::trim(GetSearchText());
   auto* main = CInterfaceComponent::GetMainInterface();
   if (!main || keyword.empty()) return;
   const auto source = place_ == Place::kOverBanner ? SearchSource::kTopBar : SearchSource::kMainBar;

@@ -47,6 +47,7 @@ class CTopBar : public virtual nbase::SupportWeakCallback {
   // How much of the page's colour lies behind the controls, from 0 over a banner to 1.
   void SetBackdrop(double opacity);
   void UpdateMaxRestoreButtons(bool show_maximize);
+  WString GetSearchText() const;
   void SetSearchText(const WString& text);
 
  private:

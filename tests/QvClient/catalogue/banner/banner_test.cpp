@@ -135,7 +135,10 @@ TEST_P(BannerTest, TheBarStaysOnTopWhileThePageScrollsAndDragsTheWindow) {
   EXPECT_EQ(Cover().GetRect(), ui::Rect::At(main_frame().GetRect().TopLeft(),
                                             {before.Width(), height - list->GetScrollPos().y}));
 
+  test::Click("main_search_edit");
+  test::Type(u"归鸿");
   list->SetScrollPosY(height);
+  EXPECT_EQ(test::TextOf("main_search_edit"), "归鸿");
   EXPECT_EQ(test::Find("main_search_edit")->GetWindow(), &main_frame());
   EXPECT_FALSE(Cover().HasTimer(kCarouselTimer));
   list->SetScrollPosY(0);
@@ -165,6 +168,16 @@ TEST_P(BannerTest, TheBarKeepsSearchesAndShowsWhoIsSignedIn) {
   SignIn(demo::kLapsedPhone);
   ASSERT_TRUE(test::WaitForControl("main_vip_badge"));
   EXPECT_THAT(test::Find("main_vip_badge")->GetBkImage(), HasSubstr("vip_invalid"));
+}
+
+TEST_P(BannerTest, NavigatorAndBannerWaitForADialog) {
+  StartOnBanner();
+  test::Click("main_login_box");
+  ASSERT_TRUE(WaitFor([&] { return !main_frame().IsEnabled(); }));
+  test::Click(u"电影");
+  test::Click("main_minbtn");
+  EXPECT_EQ(main_frame().pages().GetCurrentPageName(), "精选");
+  EXPECT_FALSE(main_frame().IsMinimized());
 }
 
 TEST_P(BannerTest, AClickPlaysTheDramaAndIsReportedOnce) {
@@ -216,6 +229,9 @@ class BannerVideoTest : public BannerTest {
     return !BannerPlayer().IsBusy() && !IsVideoShown() && !Poster().empty() &&
            !Cover().Find("volume_btn")->IsVisible() && !Cover().Find("mute_btn")->IsVisible();
   }
+
+  // At once, and not by reaching its end. The poster may still be on its way.
+  static bool HasStopped() { return !BannerPlayer().IsBusy() && WaitFor(IsBackOnPoster); }
 };
 INSTANTIATE_TEST_SUITE_P(Edition, BannerVideoTest, testing::Values(EditionId::kB));
 
@@ -244,19 +260,19 @@ TEST_P(BannerVideoTest, StopsWhenItCannotBeWatched) {
   StartOnBanner();
   PlayVideoOf(1);
   main_frame().HideToTray();
-  EXPECT_TRUE(IsBackOnPoster());
+  EXPECT_TRUE(HasStopped());
   EXPECT_FALSE(Cover().HasTimer(kCarouselTimer));
 
   main_frame().ShowAndActivate();
   PlayVideoOf(2);
   test::Click(u"VIP会员");
-  EXPECT_TRUE(WaitFor(IsBackOnPoster));
+  EXPECT_TRUE(HasStopped());
 
   test::Click(u"精选");
   ASSERT_TRUE(WaitFor([] { return Cover().IsVisible(); }));
   PlayVideoOf(1);
   ASSERT_TRUE(test::Watch(demo::kFreeDrama));
-  EXPECT_TRUE(WaitFor(IsBackOnPoster));
+  EXPECT_TRUE(HasStopped());
 }
 
 TEST_P(BannerVideoTest, ASlowMachineOrABrokenVideoLeavesTheCarouselGoing) {
