@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/kit/box.h"
+#include "platform/kit/canvas.h"
 #include "platform/kit/internal/attributes.h"
 #include "platform/kit/internal/control_host.h"
 #include "platform/kit/internal/look.h"
@@ -14,6 +15,9 @@ namespace ui {
 namespace {
 
 using enum EventType;
+
+constexpr Color kFocusRingColor = 0xCCFFFFFF;
+constexpr int kFocusRingRadius = 6;
 
 void ApplyClasses(Control& control, std::string_view names) {
   for (const std::string_view name : SplitWords(names)) {
@@ -282,6 +286,8 @@ void Control::Paint(Canvas& canvas) {
   if (has_look) look_->PaintFore(canvas, state);
   PaintChildren(canvas);
   if (has_look) look_->PaintCover(canvas, state);
+  // A field shows the focus by its caret. Anything else got it through Tab.
+  if (IsFocused() && !TakesFocus()) canvas.StrokeRect(pos_, kFocusRingColor, 1, kFocusRingRadius);
 }
 
 void Control::Invalidate() {

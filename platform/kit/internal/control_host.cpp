@@ -2,6 +2,7 @@
 
 #include <ranges>
 
+#include "platform/kit/button.h"
 #include "platform/kit/internal/gui_pump.h"
 #include "platform/kit/internal/input.h"
 #include "platform/kit/internal/qt_types.h"
@@ -224,11 +225,12 @@ void ControlHost::OnWindowFocusChanged(bool focused) {
 }
 
 bool ControlHost::FocusNextField(bool backwards) {
+  const bool with_buttons = window_.GetKind() == WindowKind::kPopup;
   std::vector<Control*> fields;
   ForEachControl(*root_, [&](Control& control) {
     const auto* edit = dynamic_cast<RichEdit*>(&control);
-    if (edit && edit->IsShown() && edit->IsEnabled() && !edit->IsReadOnly())
-      fields.push_back(&control);
+    const bool is_stop = edit ? !edit->IsReadOnly() : with_buttons && dynamic_cast<Button*>(&control);
+    if (is_stop && control.IsShown() && control.IsEnabled()) fields.push_back(&control);
   });
   if (backwards) std::ranges::reverse(fields);
   auto next = std::ranges::find(fields, GetFocusedControl());

@@ -6,6 +6,8 @@
 #include <ranges>
 
 #include "platform/base/message_loop.h"
+#include "platform/kit/button.h"
+#include "platform/kit/internal/reaper.h"
 #include "platform/kit/internal/control_host.h"
 #include "platform/kit/internal/focus.h"
 #include "platform/kit/internal/keys.h"
@@ -32,6 +34,18 @@ Qt::CursorShape ShapeOf(HitCode hit, Cursor cursor) {
 HWND ParentOfChild(HWND handle) {
   const Window* window = Window::FromHandle(handle);
   return window && window->GetKind() == WindowKind::kChild ? window->GetParent() : nullptr;
+}
+
+// Space presses the button that Tab has led to. So does Return, which on a check box is left for
+// the dialog's main action.
+bool PressFocusedButton(Window& window, const Message& key) {
+  auto* button = dynamic_cast<Button*>(window.GetFocusedControl());
+  const bool presses =
+      key.wparam == VK_SPACE || (key.wparam == VK_RETURN && !dynamic_cast<CheckBox*>(button));
+  if (!button || !presses) return false;
+  const Reaper::Hold hold;
+  if (!key.IsRepeat() && button->IsEnabled()) button->Activate();
+  return true;
 }
 
 }  // namespace
@@ -249,10 +263,12 @@ void Input::OnKey(Window& surface, const QKeyEvent& event, const QtDelivery& del
   if (!TakesInput(window)) return;
   const Message message{down ? WM_KEYDOWN : WM_KEYUP, ToVirtualKey(event.key()),
                         event.isAutoRepeat() ? kKeyRepeatBit : 0};
+  if (down && PressFocusedButton(*window, message)) return;
   const Outcome outcome = Send(window->GetHWND(), message);
   // In a dialog, Tab also leads back into the fields after a click has left them.
+  const bool is_dialog = window->modal_ || window->GetKind() == WindowKind::kPopup;
   const bool tab_moves_focus =
-      outcome == Outcome::kForWidget || (outcome == Outcome::kUnused && window->modal_);
+      outcome == Outcome::kForWidget || (outcome == Outcome::kUnused && is_dialog);
   if (down && message.wparam == VK_TAB && tab_moves_focus &&
       window->controls().FocusNextField(event.key() == Qt::Key_Backtab))
     return;

@@ -116,6 +116,25 @@ TEST_P(SignInTest, SmsCodeSignsInForGoodAndLeavesNoSecretReadable) {
   }
 }
 
+TEST_P(SignInTest, TheKeyboardAloneIsEnough) {
+  const auto tab_to = [](const char* name) {
+    for (int i = 0; i < 12 && !test::Find(name)->IsFocused(); ++i) test::PressKey(VK_TAB);
+  };
+  Start();
+  Click("main_login_box");
+  ASSERT_TRUE(test::WaitForControl("login_phone_num"));
+  test::Type(Utf8ToWide(demo::kPlainPhone));
+  tab_to("login_get_sms_code");
+  test::PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !service().SmsCode(demo::kPlainPhone).empty(); }));
+  test::Type(Utf8ToWide(service().SmsCode(demo::kPlainPhone)));
+  tab_to("login_agree_check");
+  test::PressKey(VK_SPACE);
+  Screenshot("login-keyboard");
+  test::PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitFor([] { return Login().IsLogin(); }));
+}
+
 TEST_P(SignInTest, IncompleteFormIsExplainedAndSendsNothing) {
   Start();
   Click("main_login_box");
