@@ -131,6 +131,8 @@ void VLCPlayer::CreateInstance(HWND render_window, std::initializer_list<const c
   Instance instance;
   if (auto* created = libvlc_new(static_cast<int>(arguments.size()), arguments.begin())) {
     instance.reset(created, &libvlc_release);
+    // It would print whole stream addresses to the terminal, and so to the system's journal.
+    libvlc_log_unset(created);
   } else {
     LOG(ERROR) << "VLCPlayer::Init libvlc_new failed, nothing will play.";
   }
