@@ -229,7 +229,8 @@ bool ControlHost::FocusNextField(bool backwards) {
   std::vector<Control*> fields;
   ForEachControl(*root_, [&](Control& control) {
     const auto* edit = dynamic_cast<RichEdit*>(&control);
-    const bool is_stop = edit ? !edit->IsReadOnly() : with_buttons && dynamic_cast<Button*>(&control);
+    const bool is_stop =
+        edit ? !edit->IsReadOnly() : with_buttons && dynamic_cast<Button*>(&control);
     if (is_stop && control.IsShown() && control.IsEnabled()) fields.push_back(&control);
   });
   if (backwards) std::ranges::reverse(fields);

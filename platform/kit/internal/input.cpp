@@ -7,11 +7,11 @@
 
 #include "platform/base/message_loop.h"
 #include "platform/kit/button.h"
-#include "platform/kit/internal/reaper.h"
 #include "platform/kit/internal/control_host.h"
 #include "platform/kit/internal/focus.h"
 #include "platform/kit/internal/keys.h"
 #include "platform/kit/internal/qt_types.h"
+#include "platform/kit/internal/reaper.h"
 #include "platform/kit/internal/tool_tip.h"
 #include "platform/kit/internal/window_widget.h"
 
