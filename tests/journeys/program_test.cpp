@@ -42,6 +42,13 @@ class ProgramTest : public testing::Test {
     return test::WaitFor([&] { return !service_.Requests(text).empty(); });
   }
 
+  // The loading window has the same title, and is gone once its client asks for the rank lists.
+  // `started` counts the clients so far.
+  std::string WaitForMainWindow(const Edition& edition, std::size_t started) {
+    if (!test::WaitFor([&] { return service_.Requests("/top/home").size() >= started; })) return {};
+    return Display::WaitForWindow(edition.title);
+  }
+
   test::Service service_{{.banner_videos = false}};
   Display display_;
 };
@@ -53,9 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Edition, EditionProgramTest, testing::Values(kA, kB),
 TEST_P(EditionProgramTest, OneInstanceServesEveryLaunchAndEndsCleanly) {
   const Edition& edition = GetParam();
   Program client(edition.Command());
-  const std::string window = Display::WaitForWindow(edition.title);
+  const std::string window = WaitForMainWindow(edition, 1);
   ASSERT_NE(window, "");
-  EXPECT_TRUE(WaitForRequest("/top/home"));
 
   test::OutputOf({"xdotool", {"windowminimize", window}});
   ASSERT_TRUE(test::WaitFor([&] { return Display::FindWindow(edition.title).empty(); }));
@@ -75,14 +81,14 @@ TEST_P(EditionProgramTest, OneInstanceServesEveryLaunchAndEndsCleanly) {
 TEST_F(ProgramTest, TheEditionsRunSideBySideAndAKilledOneStartsAgain) {
   Program a(kA.Command());
   Program b(kB.Command());
-  ASSERT_NE(Display::WaitForWindow(kA.title), "");
-  ASSERT_NE(Display::WaitForWindow(kB.title), "");
+  ASSERT_NE(WaitForMainWindow(kA, 2), "");
+  ASSERT_NE(WaitForMainWindow(kB, 2), "");
 
   a.Signal(SIGKILL);
   a.Wait();
   ASSERT_TRUE(test::WaitFor([] { return Display::FindWindow(kA.title).empty(); }));
   Program again(kA.Command());
-  const std::string window = Display::WaitForWindow(kA.title);
+  const std::string window = WaitForMainWindow(kA, 3);
   ASSERT_NE(window, "");
 
   // This desktop has no tray.
