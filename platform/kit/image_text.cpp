@@ -2,12 +2,12 @@
 
 #include "platform/kit/internal/attributes.h"
 #include "platform/kit/internal/image_cache.h"
-#include "platform/kit/internal/image_spec.h"
+#include "platform/kit/internal/image_recipe.h"
 
 namespace ui {
 namespace {
 
-constexpr Attribute<ImageSpec> kOptions[] = {
+constexpr Attribute<ImageRecipe> kOptions[] = {
     {"file", [](auto& s, auto v) { s.file = v; }},
     {"dest", [](auto& s, auto v) { s.dest = ParseRect(v); }},
     {"source", [](auto& s, auto v) { s.source = ParseRect(v); }},
@@ -53,20 +53,20 @@ std::string QuotedEdges(const Edges& edges) {
 
 }  // namespace
 
-ImageSpec ImageSpec::Parse(std::string_view text) {
+ImageRecipe ImageRecipe::Parse(std::string_view text) {
   if (!text.starts_with("file='")) return {.file = std::string(text)};
-  ImageSpec spec;
+  ImageRecipe recipe;
   for (auto equals = text.find("='"); equals != text.npos; equals = text.find("='")) {
     std::string_view name = text.substr(0, equals);
     name.remove_prefix(name.rfind(' ') + 1);
     text.remove_prefix(equals + 2);
-    const bool known = ApplyAttribute(kOptions, spec, name, TakeQuoted(text));
+    const bool known = ApplyAttribute(kOptions, recipe, name, TakeQuoted(text));
     LOG_IF(WARNING, !known) << "unknown image option " << name;
   }
-  return spec;
+  return recipe;
 }
 
-Rect ImageSpec::Place(const Rect& rect) const {
+Rect ImageRecipe::Place(const Rect& rect) const {
   if (dest) return dest->Moved(rect.TopLeft());
   const Rect area = rect.Deflated(padding);
   return size.IsEmpty() ? area : AlignedRect(area, size, halign, valign);

@@ -76,34 +76,34 @@ class Image::Picture {
  public:
   explicit Picture(Control* owner) : owner_(owner) {}
 
-  void Reset(ImageSpec spec) {
-    spec_ = std::move(spec);
+  void Reset(ImageRecipe recipe) {
+    recipe_ = std::move(recipe);
     Reload();
   }
 
   bool ReloadIfRewritten() {
-    if (file_ && file_ == ImageCache::Get().Probe(spec_.file)) return false;
+    if (file_ && file_ == ImageCache::Get().Probe(recipe_.file)) return false;
     Reload();
     return true;
   }
 
   void Draw(Canvas& canvas, const Rect& rect, int radius, std::optional<Color> tint) {
-    Rect target = spec_.Place(rect);
+    Rect target = recipe_.Place(rect);
     if (!target.Intersects(canvas.dirty()) || !Probe()) return;
     const Rect whole = Rect::At({}, file_->size);
-    Rect source = spec_.source.IsEmpty() ? whole : spec_.source.Intersected(whole);
+    Rect source = recipe_.source.IsEmpty() ? whole : recipe_.source.Intersected(whole);
     if (source.IsEmpty()) return;
-    if (spec_.fit == Fit::kCover) source = FitInside(source, target.GetSize());
-    if (spec_.fit == Fit::kContain) target = FitInside(target, source.GetSize());
+    if (recipe_.fit == Fit::kCover) source = FitInside(source, target.GetSize());
+    if (recipe_.fit == Fit::kContain) target = FitInside(target, source.GetSize());
 
     QPainter& painter = canvas.painter();
     const QImage pixels = GetPixels({.file = *file_,
                                      .source = source,
                                      .size = target.GetSize(),
                                      .scale = painter.device()->devicePixelRatio(),
-                                     .corner = spec_.corner,
-                                     .tint = tint ? tint : spec_.tint,
-                                     .smooth = spec_.smooth,
+                                     .corner = recipe_.corner,
+                                     .tint = tint ? tint : recipe_.tint,
+                                     .smooth = recipe_.smooth,
                                      .radius = target == rect ? radius : 0});
     if (pixels.isNull()) return;
     if (rect.Contains(target)) return painter.drawImage(ToQt(target), pixels);
@@ -124,9 +124,9 @@ class Image::Picture {
 
   bool Probe() {
     if (file_) return true;
-    file_ = ImageCache::Get().Probe(spec_.file);
+    file_ = ImageCache::Get().Probe(recipe_.file);
     if (file_) return true;
-    LOG_IF(WARNING, !std::exchange(complained_, true)) << "cannot read picture " << spec_.file;
+    LOG_IF(WARNING, !std::exchange(complained_, true)) << "cannot read picture " << recipe_.file;
     return false;
   }
 
@@ -171,7 +171,7 @@ class Image::Picture {
   }
 
   Control* const owner_;
-  ImageSpec spec_;
+  ImageRecipe recipe_;
   std::optional<PictureFile> file_;
   QByteArray shown_key_;
   std::unique_ptr<Animation> animation_;
@@ -187,7 +187,7 @@ Image::~Image() = default;
 bool Image::Set(const std::string& text) {
   if (text == text_) return picture_->ReloadIfRewritten();
   text_ = text;
-  picture_->Reset(ImageSpec::Parse(text));
+  picture_->Reset(ImageRecipe::Parse(text));
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/kit/internal/image_spec.h"
+#include "platform/kit/internal/image_recipe.h"
 
 class QSvgRenderer;
 

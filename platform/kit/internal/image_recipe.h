@@ -11,8 +11,8 @@ namespace ui {
 enum class Fit { kStretch, kCover, kContain };
 
 // What an image text says.
-struct ImageSpec {
-  static ImageSpec Parse(std::string_view text);
+struct ImageRecipe {
+  static ImageRecipe Parse(std::string_view text);
 
   // Where the picture goes in a control at `rect`.
   Rect Place(const Rect& rect) const;
