@@ -1,6 +1,10 @@
+#include <atomic>
+
+#include "QvClient/data/thread_ids.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
 #include "QvClient/ui/catalogue/upcoming_album_box.h"
+#include "platform/base/thread.h"
 #include "player/player_messages.h"
 #include "tests/QvClient/catalogue/schedule/schedule_test.h"
 #include "tests/support/player/player_test.h"
@@ -248,6 +252,20 @@ TEST_P(UpcomingTest, NoPreviewStartsOnAHiddenPageAndAMissingOneIsNotRetried) {
   ASSERT_TRUE(WaitFor([] { return Preview().GetPlayingDramaId().empty(); }));
   EXPECT_NE(PreviewArea(0)->GetForeImage(ui::State::kNormal), "");
   EXPECT_FALSE(IsVideoShown());
+}
+
+TEST_P(UpcomingTest, ThePageCanGoWhileItsPreviewIsBeingOpened) {
+  Start();
+  service().Inject(".mp4", Fault::Hold());
+  OpenPage();
+  ASSERT_TRUE(WaitForRequest(".mp4"));
+  test::FindWindow(EditionName("UpcomingWindow"))->Destroy();
+  EXPECT_TRUE(WaitFor([] { return !CInterfaceComponent::GetUpcomingPlayerInterface(); }));
+
+  service().ClearFaults();
+  const auto worker_is_free = std::make_shared<std::atomic<bool>>(false);
+  nbase::ThreadManager::PostTask(kThreadUpcomingPlayer, [=] { *worker_is_free = true; });
+  EXPECT_TRUE(WaitFor([&] { return worker_is_free->load(); }));
 }
 
 TEST_P(UpcomingTest, ReservingNeedsASignInAndFlipsTheButton) {
