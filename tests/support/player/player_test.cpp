@@ -65,6 +65,13 @@ bool Watch(int drama) {
   return WaitForPlaying();
 }
 
+bool WaitForWholeBar() {
+  if (!GetEdition().has_subtitles || !Episode().has_subtitles || !Episode().is_full_episode)
+    return true;
+  ui::Window* cover = ui::Window::FromHandle(Player().GetCoverWindowHandle());
+  return WaitFor([cover] { return cover->Find("subtitle_box")->IsVisible(); });
+}
+
 bool WaitForPlaying() {
   return WaitForPositionThat([] { return Player().GetPlayState() == PlayState::kPlaying; });
 }

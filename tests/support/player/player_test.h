@@ -21,6 +21,8 @@ void OpenDrama(int drama);
 [[nodiscard]] bool Watch(int drama);
 // Until the stream that was last asked for is under way.
 [[nodiscard]] bool WaitForPlaying();
+// The subtitle button comes late, and pushes its neighbours from under the pointer.
+[[nodiscard]] bool WaitForWholeBar();
 [[nodiscard]] bool WaitForState(PlayState state);
 // Until a position at or beyond `ms` has come from the engine.
 [[nodiscard]] bool WaitForPosition(int ms);

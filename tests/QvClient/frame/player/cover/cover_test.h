@@ -25,7 +25,7 @@ inline void Fire(CoverTimer timer) {
 
 // Plays a drama and pauses it, so that the play itself changes nothing while the test looks.
 [[nodiscard]] inline bool WatchPaused(int drama = local_service::demo::kLongDrama) {
-  if (!Watch(drama)) return false;
+  if (!Watch(drama) || !WaitForWholeBar()) return false;
   Player().Pause(PlayState::kPaused);
   const bool paused = WaitFor([] { return !Player().IsPlaying(); });
   Settle();

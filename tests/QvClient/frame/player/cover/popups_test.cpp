@@ -99,7 +99,7 @@ TEST_F(PopupsTest, TheVolumeFollowsSliderAndKeys) {
 
 TEST_F(PopupsTest, AMembersQualityWaitsForTheMembership) {
   StartSignedIn();
-  ASSERT_TRUE(Watch(kLongDrama));
+  ASSERT_TRUE(Watch(kLongDrama) && WaitForWholeBar());
   const std::string quality = Episode().quality;
   ClickInPlayer("fullscreen_ctrl");
   WakeControls();

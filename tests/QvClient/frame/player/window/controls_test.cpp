@@ -129,7 +129,7 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
 
 TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
   Start();
-  ASSERT_TRUE(Watch(kLongDrama));
+  ASSERT_TRUE(Watch(kLongDrama) && WaitForWholeBar());
   Player().SetTime(60'000);
   ASSERT_TRUE(WaitForPosition(60'000));
   Hover("xspeed_ctrl");
