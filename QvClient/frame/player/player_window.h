@@ -135,7 +135,8 @@ class CPlayerWindow : public ui::WindowImplBase,
   void ShowSmallWindow(bool small);
 
   // Null before InitWindow and after OnFinalMessage, and so never while the player is registered.
-  // The windows inside the player are made with the parts, and may ask for the play meanwhile.
+  // The windows inside the player are made with the parts, and ask for the play and the rate on
+  // the way: until the parts are there, those two answer as for a player that has played nothing.
   std::unique_ptr<Parts> parts_;
   std::optional<CInterfaceRegistration> registration_;
 };
