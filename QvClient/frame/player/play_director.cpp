@@ -7,6 +7,7 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/failure_probe.h"
 #include "QvClient/main/event_hub.h"
@@ -231,7 +232,7 @@ bool CPlayDirector::SwitchQualityInternal(const std::string& key, const WString&
   CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
   request.quality = key;
   pipeline_.InternalPlayId(request);
-  stage_.cover().ShowNotice(u"正在为您切换至" + label);
+  stage_.tips().ShowNotice(u"正在为您切换至" + label);
   return true;
 }
 
@@ -274,7 +275,7 @@ void CPlayDirector::OnLoginSucceed() {
       }
       return;
     case PlayState::kPaused:
-      return stage_.cover().HideTip(PlayerTip::kTryWatchLogin);
+      return stage_.tips().HideTip(PlayerTip::kTryWatchLogin);
     default:
       return;
   }

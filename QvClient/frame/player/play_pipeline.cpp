@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/vod_url.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
@@ -154,7 +155,7 @@ void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,
   stage_.cover().SetOnlineFeatures(false);
   session_.Publish(PlayState::kNoResource);
   stage_.ShowNoResource();
-  stage_.cover().ShowNotice(u"文件不存在");
+  stage_.tips().ShowNotice(u"文件不存在");
 }
 
 void CPlayPipeline::ShowAndPlayUrl(const WString& title, const std::string& url) {
@@ -191,7 +192,7 @@ void CPlayPipeline::InternalPlayId(Request request) {
   }
   episode.ResetTry4K();
   episode.default_subtitle_request = request.default_subtitles;
-  session_.position_ms = request.start.ms;
+  session_.SetPosition(request.start.ms);
   session_.Publish(PlayState::kRequesting);
 
   play_request_.Cancel();

@@ -4,6 +4,7 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/config/edition.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/player/player_engine.h"
@@ -150,6 +151,6 @@ void CPlayWatchdog::CheckVideoOutput() {
 void CPlayWatchdog::ShowLowerQualityTip() {
   const channel::QualityStruct* lower = session_.SuggestLowerQuality();
   if (!lower) return;
-  stage_.cover().PrepareDowngradeTip(*lower);
-  stage_.cover().ShowTip(PlayerTip::kDowngradeQuality);
+  stage_.tips().PrepareDowngradeTip(*lower);
+  stage_.tips().ShowTip(PlayerTip::kDowngradeQuality);
 }

@@ -7,9 +7,11 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/desktop/desktop.h"
 #include "utility/uuid.h"
 
@@ -66,7 +68,7 @@ bool CPlayback::InternalPlayUrl(const std::string& url, StartPosition start) {
   watchdog_.OnStreamOpened();
 
   if (std::exchange(episode.try4k_ended, false) && !IsUserVip() && quality) {
-    stage_.cover().ShowNotice(u"体验结束，已切换至" + quality->qualityDescription);
+    stage_.tips().ShowNotice(u"体验结束，已切换至" + quality->qualityDescription);
   }
   return true;
 }
@@ -92,8 +94,8 @@ int CPlayback::ChooseStart(StartPosition start) {
   if (const int stored = GetHistorySeekPosition(episode.episode_id); stored > 0) {
     episode.resumed = true;
     if (!episode.auto_played && !stage_.layout().IsSmall()) {
-      stage_.cover().ShowTip(PlayerTip::kReplay,
-                             u"您上次播放到 " + FormatPlayTime(stored / 1000, true));
+      stage_.tips().ShowTip(PlayerTip::kReplay,
+                            u"您上次播放到 " + FormatPlayTime(stored / 1000, true));
     }
     return stored;
   }
@@ -102,11 +104,11 @@ int CPlayback::ChooseStart(StartPosition start) {
 
 void CPlayback::InternalPlay(const std::string& url, int start_ms) {
   opened_at_ = nbase::Clock::now();
-  session_.position_ms = start_ms;
+  session_.SetPosition(start_ms);
   engine_.Play(url, start_ms);
-  stage_.cover().EnableControls(true);
+  stage_.bar().EnableControls(true);
   stage_.EnableSkipButton();
-  stage_.cover().UpdateResolutionText();
+  stage_.bar().UpdateResolutionText();
   stage_.ShowProgress();
   session_.Publish(PlayState::kOpening);
 }
@@ -178,7 +180,7 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
   position_ms = std::max(position_ms, 0);
   if (session_.length_ms > 0) position_ms = std::min(position_ms, session_.length_ms);
   if (ended_) return ReplayFromPlayUrl(position_ms);
-  session_.position_ms = position_ms;
+  session_.SetPosition(position_ms);
   engine_.SetTime(position_ms);
   watchdog_.OnSeek();
   recorder_.OnSeek(upload);
@@ -188,18 +190,19 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
 
 void CPlayback::SetRate(float rate) {
   engine_.SetRate(rate);
-  stage_.cover().UpdateSpeedText();
+  session_.SetRate(rate);
+  stage_.bar().UpdateSpeedText();
   CEventHub::GetInstance().Notify(AppEvent::kPlayRate, static_cast<int>(std::lround(rate * 100)));
 }
 
 void CPlayback::SetVolume(int volume) {
   engine_.SetVolume(volume);
-  stage_.cover().UpdateVolumeIcon(volume);
+  stage_.bar().UpdateVolumeIcon(volume);
 }
 
 void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
   if (length_ms < 1 || ended_) return;
-  session_.position_ms = position_ms;
+  session_.SetPosition(position_ms);
   session_.length_ms = length_ms;
   stage_.ShowProgress();
   if (session_.IsPaused()) {
@@ -255,7 +258,8 @@ bool CPlayback::OnEndReached() {
   const int length = session_.length_ms > 0 ? session_.length_ms : engine_.GetDuration();
   if (length < 1 || length - session_.position_ms >= kEndToleranceMs) return false;
   ended_ = true;
-  session_.position_ms = session_.length_ms = length;
+  session_.length_ms = length;
+  session_.SetPosition(length);
   stage_.ShowProgress();
   return true;
 }

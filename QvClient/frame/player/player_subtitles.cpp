@@ -6,11 +6,13 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/player/player_engine.h"
 #include "QvClient/frame/player/player_stage.h"
 #include "QvClient/frame/player/subtitle_download.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/base/thread.h"
 #include "utility/file_system.h"
 
@@ -103,7 +105,7 @@ void CPlayerSubtitles::AddDownloadedSubtitles() {
 
 void CPlayerSubtitles::OnTrackAdded() {
   if (GetSubtitles().empty()) return;
-  stage_.cover().ShowSubtitleEntrance(true);
+  stage_.bar().HideSubtitleBox(false);
   LOG(INFO) << kLog << "PlayerState_SubtitleChanged enable subtitle.";
 }
 
@@ -111,7 +113,7 @@ void CPlayerSubtitles::OnTrackAdded() {
 void CPlayerSubtitles::OnEntranceTimer() {
   const PlayEpisodeInfo& episode = session_.episode;
   if (episode.is_full_episode && episode.has_subtitles && episode.is_online) {
-    stage_.cover().ShowSubtitleEntrance(true);
+    stage_.bar().HideSubtitleBox(false);
   }
   LOG(INFO) << "CPlayerWindow::OnTimer timer triggered, force show subtitle entrance.";
 }
@@ -152,5 +154,5 @@ void CPlayerSubtitles::ShowSubtitle(bool visible) {
 }
 
 void CPlayerSubtitles::ShowFailureTip() {
-  stage_.cover().ShowNotice(u"字幕加载失败，请重试");
+  stage_.tips().ShowNotice(u"字幕加载失败，请重试");
 }

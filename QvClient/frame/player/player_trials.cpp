@@ -4,6 +4,7 @@
 
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/player/player_stage.h"
@@ -73,14 +74,14 @@ void CPlayerTrials::RecordTry4KWatch(int played_seconds) const {
 }
 
 void CPlayerTrials::ShowTry4KTip() const {
-  if (session_.episode.try4k_playing && !IsUserVip()) stage_.cover().ShowTip(PlayerTip::kTry4K);
+  if (session_.episode.try4k_playing && !IsUserVip()) stage_.tips().ShowTip(PlayerTip::kTry4K);
 }
 
 void CPlayerTrials::OnStreamOpened() {
   session_.episode.try4k_offered = false;
   for (const PlayerTip tip :
        {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kCanTry4K}) {
-    stage_.cover().HideTip(tip);
+    stage_.tips().HideTip(tip);
   }
   in_preroll_ = false;
   RefreshPreRollTip();
@@ -121,13 +122,13 @@ bool CPlayerTrials::NeedsLogin() const {
 }
 
 void CPlayerTrials::UpdateTryWatchTips() const {
-  CPlayerSimplifiedCoverWindow& cover = stage_.cover();
+  CCoverTips& notices = stage_.tips();
   const bool has_room = !stage_.layout().IsSmall();
   const std::pair<PlayerTip, bool> tips[] = {{PlayerTip::kTryWatchVip, has_room && NeedsVip()},
                                              {PlayerTip::kTryWatchLogin, has_room && NeedsLogin()}};
   for (const auto& [tip, wanted] : tips) {
-    if (wanted == cover.IsTipVisible(tip)) continue;
-    wanted ? cover.ShowTip(tip) : cover.HideTip(tip);
+    if (wanted == notices.IsTipVisible(tip)) continue;
+    wanted ? notices.ShowTip(tip) : notices.HideTip(tip);
   }
 }
 
@@ -141,8 +142,8 @@ std::optional<PlayState> CPlayerTrials::CheckTryWatchLimit() const {
 void CPlayerTrials::UpdateTry4KCountdown() const {
   const int left = RoundedSeconds(session_.length_ms) - RoundedSeconds(session_.position_ms);
   if (left > kCountdown) return;
-  stage_.cover().ShowTip(PlayerTip::kTry4KEnding,
-                         nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
+  stage_.tips().ShowTip(PlayerTip::kTry4KEnding,
+                        nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
 }
 
 void CPlayerTrials::OnPlayedSeconds(int before, int now) {
@@ -164,8 +165,8 @@ void CPlayerTrials::OfferTry4K() {
               << " media seconds left=" << left;
     return;
   }
-  stage_.cover().ShowTip(PlayerTip::kCanTry4K, episode.try4k_quality == "AI4K" ? u"AI 4K" : u"4K",
-                         true);
+  stage_.tips().ShowTip(PlayerTip::kCanTry4K, episode.try4k_quality == "AI4K" ? u"AI 4K" : u"4K",
+                        true);
   episode.try4k_offered = true;
   analytics::ReportModularExposure(std::to_string(episode.drama_id) + "#@#剧集详情页",
                                    "4K试看提示");

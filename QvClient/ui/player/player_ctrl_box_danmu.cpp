@@ -8,7 +8,7 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
@@ -29,29 +29,21 @@ bool IsLoggedIn() {
   return login && login->IsLogin();
 }
 
+}  // namespace
+
 // Trailers and local files have no danmaku, nor have dramas whose comments are closed.
-bool EpisodeHasDanmu() {
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return true;
-  const PlayEpisodeSnapshot play = player->GetPlayEpisodeSnapshot();
+bool CPlayerCtrlBox::EpisodeHasDanmu() const {
+  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
   return !play.authority.commentRestricted && play.episode.is_full_episode &&
          play.episode.is_online;
 }
 
-void BlockHotkeys(bool blocked) {
-  if (auto* player = CInterfaceComponent::GetPlayerInterface()) player->SetHotkeysBlocked(blocked);
-}
-
-void AskForLogin() {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
-  if (player->GetPlayState() == PlayState::kPlaying) {
-    player->Pause(PlayState::kPausedForLoginWhilePlaying);
+void CPlayerCtrlBox::AskForLogin() {
+  if (player_.GetPlayState() == PlayState::kPlaying) {
+    player_.Pause(PlayState::kPausedForLoginWhilePlaying);
   }
-  player->ShowLogin(nullptr);
+  player_.ShowLogin(nullptr);
 }
-
-}  // namespace
 
 DanmuMode CPlayerCtrlBox::GetDanmuMode() {
   if (!GetEdition().has_danmu) return DanmuMode::kHidden;
@@ -76,13 +68,13 @@ bool CPlayerCtrlBox::FindDanmuControls() {
 
 void CPlayerCtrlBox::BindDanmuEvents() {
   using enum ui::EventType;
-  danmu_edit_->Attach(kSetFocus, [] { BlockHotkeys(true); });
-  danmu_edit_->Attach(kKillFocus, [] { BlockHotkeys(false); });
+  danmu_edit_->Attach(kSetFocus, [this] { player_.SetHotkeysBlocked(true); });
+  danmu_edit_->Attach(kKillFocus, [this] { player_.SetHotkeysBlocked(false); });
   danmu_edit_->Attach(kReturn, [this] { SendDanmu(); });
   danmu_edit_->Attach(kTextChange, [this] { OnDanmuTextChanged(); });
   danmu_send_->AttachClick([this] { SendDanmu(); });
   danmu_switch_->AttachClick([this] { OnDanmuSwitchClick(); });
-  danmu_login_->AttachClick(&AskForLogin);
+  danmu_login_->AttachClick([this] { AskForLogin(); });
   for (ui::EventType type : {kClick, kMouseEnter}) {
     danmu_setting_->Attach(type, [this] { RequestDanmuSettings(true); });
   }
@@ -167,8 +159,7 @@ void CPlayerCtrlBox::OnDanmuTextChanged() {
 
 void CPlayerCtrlBox::SendDanmu() {
   const WString text = danmu_edit_->GetText();
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!text.empty() && player && player->SendDanmu(text)) danmu_edit_->SetText({});
+  if (!text.empty() && player_.SendDanmu(text)) danmu_edit_->SetText({});
 }
 
 void CPlayerCtrlBox::RequestDanmuSettings(bool open) const {

@@ -10,6 +10,7 @@
 #include "platform/base/message_loop.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/internal/control_host.h"
+#include "platform/kit/internal/frame_clock.h"
 #include "platform/kit/internal/input.h"
 #include "platform/kit/internal/qt_types.h"
 #include "platform/kit/internal/rendition.h"
@@ -245,6 +246,7 @@ bool WindowWidget::event(QEvent* event) {
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
+  if (FrameClock::Exists()) FrameClock::Get().OnPaint();
   QPainter painter(this);
   const QRect dirty = event->rect();
   if (isWindow() && !window_.GetRoot()->IsOpaque())

@@ -153,7 +153,7 @@ TEST_F(NoDanmuTest, EditionBShowsNothingOfThem) {
   StartSignedIn();
   CPlayerCtrlBox::SetDanmuMode(DanmuMode::kSelected);
   ASSERT_TRUE(WatchPaused());
-  Cover().ShowSubtitleEntrance(true);
+  Cover().bar().HideSubtitleBox(false);
   for (const char* name : {"danmu_switch", "danmu_setting", "danmu_parent_box", "subtitle_box"}) {
     EXPECT_FALSE(Shows(name)) << name;
   }
