@@ -20,14 +20,14 @@ class File {
     kAppend,  // Creates the file if needed; writes at the end.
   };
 
-  // Locks are advisory. They keep out every other locker, in this process too, and end with the
-  // File or the process.
+  // Locks are advisory, and end with the File or the process. An exclusive one keeps out every
+  // other locker, in this process too; a shared one keeps out the exclusive ones.
   enum class Lock {
     kNone,
     kExclusive,       // Open fails with EWOULDBLOCK while another holds the file.
     kExclusiveWait,   // Open waits for its turn.
     kExclusiveBrief,  // Waits for kBriefWait, then fails as kExclusive does.
-    kSharedBrief,  // A reader's: other readers share it. Waits for kBriefWait for an exclusive one.
+    kSharedBrief,     // For readers: waits for kBriefWait while an exclusive lock is held.
   };
   // Long enough for another process to read or save a small file.
   static constexpr std::chrono::milliseconds kBriefWait{500};
