@@ -2,11 +2,11 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/banner_player_interface.h"
 #include "QvClient/ui/catalogue/banner_box.h"
 #include "QvClient/ui/catalogue/banner_click.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "QvClient/frame/catalogue/banner_player.h"
 #include "QvClient/frame/main/top_bar.h"
 #include "QvClient/frame/player/anchor_window.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/ui/catalogue/vip_banner_box.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "QvClient/frame/main/channel_page_loading_window.h"
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/label.h"
 
 std::string CChannelPageLoadingWindow::GetWindowClassName() const {

@@ -6,7 +6,7 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "player/vlc_player.h"
 

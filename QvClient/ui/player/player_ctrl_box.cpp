@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/player/cover/speed_labels.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/ui/player/speed_labels.h"
 #include "platform/kit/controls.h"
 
 namespace {

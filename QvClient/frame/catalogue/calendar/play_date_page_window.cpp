@@ -5,8 +5,8 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/catalogue/column_wheel.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "QvClient/frame/catalogue/column_wheel.h"
 #include "QvClient/frame/catalogue/upcoming/column.h"
 #include "QvClient/frame/catalogue/upcoming/preview_player.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/ui/catalogue/upcoming_album_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 
 namespace {

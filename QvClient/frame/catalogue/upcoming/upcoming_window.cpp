@@ -7,9 +7,9 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/catalogue/upcoming/content_area_window.h"
 #include "QvClient/frame/catalogue/upcoming/option_area_window.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "QvClient/frame/player/cover/side_area.h"
 #include "QvClient/frame/player/cover/small_window_face.h"
 #include "QvClient/frame/player/cover/title_band.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/player/player_tip_box.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 

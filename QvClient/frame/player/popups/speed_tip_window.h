@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QvClient/frame/player/cover/speed_labels.h"
 #include "QvClient/frame/player/popups/list_window.h"
+#include "QvClient/ui/player/speed_labels.h"
 
 class CPlayerControls;
 

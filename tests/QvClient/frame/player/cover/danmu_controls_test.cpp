@@ -1,10 +1,10 @@
 // The danmaku controls of the bar, and the lanes that the cover keeps for the danmaku.
 
 #include "QvClient/data/env/env_manager.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "tests/QvClient/frame/player/cover/cover_test.h"
 
 using namespace local_service::demo;

@@ -1,7 +1,7 @@
 // The pop-ups of the control bar.
 
 #include "QvClient/data/env/env_manager.h"
-#include "QvClient/frame/player/cover/speed_labels.h"
+#include "QvClient/ui/player/speed_labels.h"
 #include "tests/QvClient/frame/player/cover/cover_test.h"
 
 using namespace local_service::demo;
