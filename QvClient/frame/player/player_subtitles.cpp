@@ -130,6 +130,12 @@ void CPlayerSubtitles::AddDownloadedSubtitles() {
   for (std::size_t i = 0; i < added.size(); ++i) {
     const channel::SubTitleStruct& entry = added[i];
     const std::string path = GetSubtitleCachePath(entry);
+    // A cache that is being cleared meanwhile.
+    if (!IsCached(entry)) {
+      LOG(ERROR) << kLog << "subtitle file not exists, stop loading any subtitle:" << entry.name
+                 << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
+      return;
+    }
     engine_.AddSubtitle(path, visible_ && &entry == &preferred);
     LOG(INFO) << kLog << "subtitle added " << i << " of " << added.size() << " " << entry.name
               << " path:" << path << " url:" << channel::WithoutQueries(entry.path);

@@ -163,6 +163,12 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   EXPECT_EQ(Player().GetTime(), end);
   EXPECT_FALSE(FindText(u"字幕加载失败，请重试"));
   EXPECT_EQ(Player().GetRate(), 1.25);
+
+  Hover("subtitle_box");
+  Click("embed_subtitle");
+  RunFor(std::chrono::milliseconds(3000));
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kNoNextEpisode);
+  EXPECT_FALSE(Player().IsPlaying());
 }
 
 }  // namespace
