@@ -57,10 +57,14 @@ void CPlayDirector::OnPlayerStateChanged(int state) {
   constexpr char kLog[] = "CPlayerWindow::OnPlayerStateChanged ";
   switch (state) {
     case player::PlayerState_End:
+      LOG(INFO) << kLog << "EnablePlayFaultCheck FALSE on PlayerState_End, "
+                << (session_.fault_replays != 0 ? " again!" : "");
       if (playback_.OnEndReached()) return DoOnMediaPlayEnd();
       LOG(ERROR) << kLog << "on PlayerState_End, player does not reach end.";
       return DoOnMediaPlayErrorSoon();
     case player::PlayerState_EncounteredError:
+      playback_.watchdog().DisableFaultCheck();
+      LOG(INFO) << kLog << "EnablePlayFaultCheck FALSE on PlayerState_EncounteredError";
       ThreadManager::PostTask(kThreadPingback,
                               std::bind_front(&PlayFailureProbe::OnEncounteredError,
                                               PlayFailureProbe{session_.detail, session_.episode,
@@ -82,6 +86,8 @@ void CPlayDirector::DoOnMediaPlayEnd() {
   if (!episode.is_online) return;
   episode.auto_played = !session_.GetNextEpisodeId().empty();
   InternalPlayNext();
+  LOG(INFO) << "CPlayerWindow::DoOnMediaPlayEnd on PlayerState_End, player reaches the end, jumped "
+               "to next.";
 }
 
 void CPlayDirector::InternalPlayNext() {

@@ -263,6 +263,10 @@ void CPlayPipeline::ShowDramaPage() {
 
 void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::string& body) {
   awaits_play_data_ = false;
+  if (session_.state == PlayState::kClosed) {
+    LOG(INFO) << "CPlayerWindow::OnDramaPlayDataResponse player was closed, skip play.";
+    return;
+  }
   const channel::PlayStruct play = channel::drama_parser::ParsePlay(body);
   CheckRights(body, play.privilege);
   if (!play.m3u8.url.empty()) session_.qualities = play.sortedItems;
@@ -291,6 +295,8 @@ bool CPlayPipeline::StartStream(const channel::PlayInfoStruct& stream, const std
 
 void CPlayPipeline::ShowNoResource(const std::string& body, const std::string& report) {
   PlayEpisodeInfo& episode = session_.episode;
+  // Nothing of the stream before may be offered for this one.
+  playback_.subtitles().Clear();
   episode.play_url.clear();
   episode.origin_url.clear();
   episode.preroll_length_ms = 0;

@@ -81,6 +81,10 @@ void CPlayback::DoInternalLocalPlay(int start_ms) {
 
 void CPlayback::DoBeforePlayEpisode() {
   PlayEpisodeInfo& episode = session_.episode;
+  // DropStream has stopped the watchdog.
+  LOG(INFO) << (episode.is_online ? "CPlayerWindow::DoBeforePlayEpisode"
+                                  : "CPlayerWindow::DoBeforePlayLocalEpisode")
+            << " EnablePlayFaultCheck FALSE.";
   if (episode.play_uuid.empty()) episode.play_uuid = utility::uuid::GenerateGUID();
   stage_.ShowPlayerWindow();
   stage_.cover().SetOnlineFeatures(episode.is_online);
@@ -105,7 +109,18 @@ int CPlayback::ChooseStart(StartPosition start) {
 void CPlayback::InternalPlay(const std::string& url, int start_ms) {
   opened_at_ = nbase::Clock::now();
   session_.SetPosition(start_ms);
-  engine_.Play(url, start_ms);
+  const std::string& episode = session_.episode.episode_id;
+  if (session_.episode.is_online) {
+    LOG(INFO) << "CPlayerWindow::InternalPlay [PLAY] play episode " << episode
+              << " start, post PLAYER task.";
+    engine_.Play(url, start_ms,
+                 "CPlayerWindow::DoInternalPlay [PLAY] play episode " + episode +
+                     " prepare, PLAYER set player url=");
+  } else {
+    engine_.Play(url, start_ms,
+                 "CPlayerWindow::DoInternalLocalPlay [PLAY LOCAL] play local prepare, PLAYER set "
+                 "player url=");
+  }
   stage_.bar().EnableControls(true);
   stage_.EnableSkipButton();
   stage_.bar().UpdateResolutionText();
@@ -134,6 +149,7 @@ void CPlayback::DropStream(Upload upload) {
   StopWatching();
   stage_.window().KillTimer(TIMER_ID_SUBTITLE_ENTRANCE);
   engine_.Stop();
+  subtitles_.OnStreamDropped();
   session_.length_ms = 0;
   is_playing_ = false;
   start_reported_ = false;
@@ -153,7 +169,7 @@ bool CPlayback::Start() {
   engine_.Start();
   recorder_.RecordHistory(Upload::kNow);
   session_.Publish(PlayState::kPlaying);
-  watchdog_.OnResumed();
+  watchdog_.OnResumed("CPlayerWindow::Start");
   return true;
 }
 
@@ -258,6 +274,7 @@ bool CPlayback::OnEndReached() {
   const int length = session_.length_ms > 0 ? session_.length_ms : engine_.GetDuration();
   if (length < 1 || length - session_.position_ms >= kEndToleranceMs) return false;
   ended_ = true;
+  subtitles_.OnStreamEnded();
   session_.length_ms = length;
   session_.SetPosition(length);
   stage_.ShowProgress();

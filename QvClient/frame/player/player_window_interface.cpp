@@ -179,11 +179,11 @@ std::vector<channel::SubTitleStruct> CPlayerWindow::GetSubtitleList() const {
 }
 
 int CPlayerWindow::GetSubtitleIndex() const {
-  return parts_->engine.GetSubtitle();
+  return parts_->playback.subtitles().GetTrack();
 }
 
 void CPlayerWindow::SetSubtitleIndex(int index) {
-  parts_->engine.SetSubtitle(index);
+  parts_->playback.subtitles().SetTrack(index);
 }
 
 bool CPlayerWindow::IsSubtitleVisible() const {

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kRecordEverySeconds = 10;
+constexpr int kLastSecondMs = 1000;
 constexpr int kUploadEveryRecords = 30;
 // From then on the service lets the user review the drama.
 constexpr int kCommentAfterSeconds = 300;
@@ -35,7 +36,11 @@ int GetHistorySeekPosition(const std::string& episode_id) {
   const channel::HistoryList history = local_data::GetHistoryList(false);
   const auto found =
       std::ranges::find(history, episode_id, &channel::HistoryAlbumStruct::episodeId);
-  return found == history.end() ? 0 : found->seekToPosition;
+  if (found == history.end()) return 0;
+  // Resumed there, an episode that was watched to its end would end again at once.
+  const bool at_end =
+      found->totalLen > 0 && found->seekToPosition >= found->totalLen - kLastSecondMs;
+  return at_end ? 0 : found->seekToPosition;
 }
 
 void CWatchRecorder::OnStreamOpened() {

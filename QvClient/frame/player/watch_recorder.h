@@ -50,5 +50,6 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   int last_counted_position_ = 0;
 };
 
-// Where the watch history has left that episode; 0 when it has no entry for it.
+// Where the watch history has left that episode; 0 when it has no entry for it, or the entry is at
+// the episode's end.
 int GetHistorySeekPosition(const std::string& episode_id);

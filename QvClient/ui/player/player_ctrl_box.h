@@ -22,7 +22,8 @@ class CPlayerCtrlBox : public CCustomBaseBox {
 
   // The stored mode, or the one that the edition fixes.
   static DanmuMode GetDanmuMode();
-  static void SetDanmuMode(DanmuMode mode);
+  // False, with nothing stored, for a negative mode.
+  static bool SetDanmuMode(DanmuMode mode);
 
   // Whether the play waits to be started in that state.
   static bool ShowsStartButton(PlayState state);

@@ -24,6 +24,10 @@ constexpr int kBoxWidth = 272;
 constexpr std::string_view kSwitchIcons[] = {"danmaku", "danmaku_simple", "danmaku_off"};
 constexpr int kSwitchPositions = std::size(kSwitchIcons);
 
+bool IsSwitchPosition(DanmuMode mode) {
+  return static_cast<int>(mode) >= 0 && static_cast<int>(mode) < kSwitchPositions;
+}
+
 bool IsLoggedIn() {
   const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
   return login && login->IsLogin();
@@ -45,17 +49,20 @@ void CPlayerCtrlBox::AskForLogin() {
   player_.ShowLogin(nullptr);
 }
 
+// A value that no switch position has is passed on as it is: every reader leaves it alone.
 DanmuMode CPlayerCtrlBox::GetDanmuMode() {
   if (!GetEdition().has_danmu) return DanmuMode::kHidden;
-  const int stored = CQvClientEnvManager::GetInstance().GetSettings().danmu.danmu_switch;
-  return stored >= 0 && stored < kSwitchPositions ? static_cast<DanmuMode>(stored)
-                                                  : DanmuMode::kAll;
+  return static_cast<DanmuMode>(
+      CQvClientEnvManager::GetInstance().GetSettings().danmu.danmu_switch);
 }
 
-void CPlayerCtrlBox::SetDanmuMode(DanmuMode mode) {
+bool CPlayerCtrlBox::SetDanmuMode(DanmuMode mode) {
+  if (static_cast<int>(mode) < 0) return false;
+  // Whether the file could be written does not matter: the mode holds for this run in any case.
   CQvClientEnvManager::GetInstance().ChangeSettings([mode](env::ClientSettingsStruct& settings) {
     settings.danmu.danmu_switch = static_cast<int>(mode);
   });
+  return true;
 }
 
 bool CPlayerCtrlBox::FindDanmuControls() {
@@ -108,6 +115,7 @@ void CPlayerCtrlBox::ApplyDanmuMode(bool logged_in, DanmuMode mode) {
   danmu_edit_->SetPromptText(logged_in ? u"来一条超赞的弹幕" : u"");
   danmu_send_->SetVisible(logged_in);
 
+  if (!IsSwitchPosition(mode) && mode != DanmuMode::kHidden) return;
   const bool offered = mode != DanmuMode::kHidden && EpisodeHasDanmu();
   if (offered) danmu_switch_->SetIcon(kSwitchIcons[static_cast<int>(mode)]);
   ShowDanmuSwitch(offered);
@@ -125,7 +133,9 @@ void CPlayerCtrlBox::ShowDanmuInput(bool show) {
   danmu_setting_->SetVisible(show);
 }
 
+// Edition A keeps the skin's width, which gives way by itself when the bar is short of room.
 void CPlayerCtrlBox::FitDanmuBox(int cover_width) {
+  if (GetEdition().id != EditionId::kB) return;
   danmu_box_->SetFixedWidth(cover_width > kWidestNarrowCover ? kBoxWidth : kNarrowBoxWidth);
 }
 
@@ -141,7 +151,9 @@ void CPlayerCtrlBox::RefreshDanmuControls() {
 }
 
 void CPlayerCtrlBox::OnDanmuSwitchClick() {
-  const int next = (static_cast<int>(GetDanmuMode()) + 1) % kSwitchPositions;
+  const DanmuMode mode = GetDanmuMode();
+  const int next =
+      IsSwitchPosition(mode) ? (static_cast<int>(mode) + 1) % kSwitchPositions : int(mode);
   SetDanmuMode(static_cast<DanmuMode>(next));
   RefreshDanmuControls();
   CEventHub::GetInstance().Notify(AppEvent::kDanmuMode, next);

@@ -233,8 +233,10 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
       OnPausedForRights();
       break;
     default:
-      if (state == PlayState::kError) state_.error = true;
       ShowLoading(false);
+      if (state == PlayState::kError && !std::exchange(state_.error, true)) {
+        chrome_->ShowControls(true);
+      }
   }
   if (state != PlayState::kNoResource) SetClientAreaImage({});
   danmu_->OnPlayStateChanged(state);
@@ -256,11 +258,8 @@ void CPlayerSimplifiedCoverWindow::OnPlaying() {
   OnPlaybackFailed(false);
   ShowLoading(false);
   title_->SetStyleFor(state_.mode);
-  if (!GetEpisode(controls_).is_online) {
-    title_->OfferSmallWindow(false);
-  } else if (GetEdition().id == EditionId::kA) {
-    title_->OfferSmallWindow(true);
-  }
+  // The end of an episode or of a try-watch took it away.
+  title_->OfferSmallWindow(GetEpisode(controls_).is_online);
   if (state_.online && !state_.IsSmall()) danmu_->ApplyDanmuMode(CPlayerCtrlBox::GetDanmuMode());
   tips_->HideAll();
   if (state_.mode == DisplayMode::kNormal) chrome_->ShowBar(true);
@@ -268,6 +267,8 @@ void CPlayerSimplifiedCoverWindow::OnPlaying() {
 }
 
 void CPlayerSimplifiedCoverWindow::OnPausedForRights() {
+  // The overlay that ends a try-watch comes next, and there is nothing to watch in a small window.
+  title_->OfferSmallWindow(false);
   if (state_.IsSmall()) {
     OnPlaybackFailed(true);
     return;

@@ -139,4 +139,36 @@ TEST_F(PopupsTest, SubtitlesComeBackOnTheTrackThatTheyLeft) {
   EXPECT_FALSE(Find<ui::CheckBox>("display_subtitle")->IsSelected());
 }
 
+// The last episode stays where it ended, with its subtitles, whatever its pop-ups are asked.
+TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  const std::string last = Player().GetDramaDetail().episodeList.back().sid;
+  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 15'000, "", {}, {});
+  ASSERT_TRUE(WaitForPlaying());
+  ASSERT_TRUE(WaitFor([] { return !Player().GetSubtitles().empty(); }));
+  ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
+  Settle();
+  const int end = Player().GetTime();
+
+  WakeControls();
+  Hover("xspeed_ctrl");
+  Click(u"1.25X");
+  Hover("subtitle_box");
+  EXPECT_TRUE(Find<ui::CheckBox>("display_subtitle")->IsSelected());
+  Click("subtitle1");
+  RunFor(std::chrono::milliseconds(1500));
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kNoNextEpisode);
+  EXPECT_FALSE(Player().IsPlaying());
+  EXPECT_EQ(Player().GetTime(), end);
+  EXPECT_FALSE(FindText(u"字幕加载失败，请重试"));
+  EXPECT_EQ(Player().GetRate(), 1.25);
+
+  Hover("subtitle_box");
+  Click("embed_subtitle");
+  RunFor(std::chrono::milliseconds(3000));
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kNoNextEpisode);
+  EXPECT_FALSE(Player().IsPlaying());
+}
+
 }  // namespace
