@@ -48,7 +48,7 @@ TEST_F(TitleBandTest, WithoutALoginServiceATryWatchEndsUnannounced) {
   ASSERT_TRUE(Watch(kLongDrama));
   ASSERT_TRUE(WaitForPosition(2000));
   Settle();
-  EXPECT_FALSE(Cover().IsTipVisible(PlayerTip::kTryWatchLogin));
+  EXPECT_FALSE(Cover().tips().IsTipVisible(PlayerTip::kTryWatchLogin));
   Player().SetTime(299'500);
   EXPECT_TRUE(WaitForState(PlayState::kPausedForLoginTrial));
 }
