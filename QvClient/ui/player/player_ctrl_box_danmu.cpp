@@ -1,7 +1,6 @@
 // The control bar's danmaku switch, input and settings button.
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/window_messages.h"
 #include "QvClient/main/event_hub.h"
@@ -9,6 +8,7 @@
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/model/settings_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
@@ -55,13 +55,13 @@ void AskForLogin() {
 
 DanmuMode CPlayerCtrlBox::GetDanmuMode() {
   if (!GetEdition().has_danmu) return DanmuMode::kHidden;
-  const int stored = CQvClientEnvManager::GetInstance().GetSettings().danmu.danmu_switch;
+  const int stored = CSettingsModel::GetInstance().Get().danmu.danmu_switch;
   return stored >= 0 && stored < kSwitchPositions ? static_cast<DanmuMode>(stored)
                                                   : DanmuMode::kAll;
 }
 
 void CPlayerCtrlBox::SetDanmuMode(DanmuMode mode) {
-  CQvClientEnvManager::GetInstance().ChangeSettings([mode](env::ClientSettingsStruct& settings) {
+  CSettingsModel::GetInstance().Change([mode](env::ClientSettingsStruct& settings) {
     settings.danmu.danmu_switch = static_cast<int>(mode);
   });
 }

@@ -2,9 +2,9 @@
 
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/env/env_manager.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/model/settings_model.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void Choose(SubtitleMode mode, int track = kNoTrack, const std::string& name = {
   CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
   if (!player) return;
   player->SelectSubtitle(mode, track);
-  CQvClientEnvManager::GetInstance().ChangeSettings([&](env::ClientSettingsStruct& settings) {
+  CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
     settings.subtitle.mode = static_cast<int>(mode);
     if (!name.empty()) settings.subtitle.name = name;
   });
