@@ -72,20 +72,20 @@ void CMainFrame::ShowPreviousPage() {
   pages_->ShowPrevious();
 }
 
-bool CMainFrame::ShowPersonalCenterTab(PersonalCenterTab) {
-  if (!pages_->Show({kPagePersonalCenter})) return false;
+bool CMainFrame::ShowPersonalCenterTab(PersonalCenterTab tab) {
+  if (!pages_->Show({kPagePersonalCenter}, tab)) return false;
   ShowAndActivate();
   return true;
 }
 
-void CMainFrame::StartSearch(const WString& keyword, SearchSource, bool) {
-  ShowPage({kPageSearch});
+void CMainFrame::StartSearch(const WString& keyword, SearchSource source, bool add_to_history) {
+  ShowPage({kPageSearch}, SearchQuery{keyword, source, add_to_history});
   for (CTopBar* bar : GetTopBars()) bar->SetSearchText(keyword);
 }
 
-void CMainFrame::ShowPage(PageKey page) {
+void CMainFrame::ShowPage(PageKey page, const PageArgument& argument) {
   // The click has already moved the navigator's mark.
-  if (!pages_->Show(page)) OnPageChanged(pages_->current());
+  if (!pages_->Show(page, argument)) OnPageChanged(pages_->current());
 }
 
 void CMainFrame::ReloadCurrentPage() {

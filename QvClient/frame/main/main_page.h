@@ -1,14 +1,29 @@
 #pragma once
 
 #include <memory>
+#include <variant>
 #include <vector>
 
+#include "QvClient/main/interfaces/main_interface.h"
 #include "platform/base/text.h"
 #include "platform/kit/window.h"
 
 namespace channel {
 struct TopListStruct;
 }
+
+// What the search page is asked to look for.
+struct SearchQuery {
+  WString keyword;
+  SearchSource source = SearchSource::kMainBar;
+  bool add_to_history = false;
+
+  bool operator==(const SearchQuery&) const = default;
+};
+
+// What a switch hands the page that it shows, besides showing it: a search's keyword, or the tab of
+// the personal centre to open.
+using PageArgument = std::variant<std::monostate, SearchQuery, PersonalCenterTab>;
 
 // Mix-in of a window that the main window shows beside its navigator. The page is created as a
 // child window when first needed, and kept. It covers the main window's right and bottom edges, so
@@ -17,6 +32,8 @@ class CMainPage {
  public:
   // Each time the page is chosen, also when it is already showing. It has its size by then.
   virtual void OnPageShown() {}
+  // Just before OnPageShown, when the switch carries an argument.
+  virtual void OnPageArgument(const PageArgument& /*argument*/) {}
   virtual void OnPageHidden() {}
 
   // Only while the page is showing.

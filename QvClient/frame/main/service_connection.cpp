@@ -7,6 +7,7 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/model/settings_model.h"
 #include "utility/string.h"
 
 namespace {
@@ -36,7 +37,7 @@ void ApplyGlobalConfig(const std::string& body) {
   auto& environment = CQvClientEnvManager::GetInstance();
   environment.SetGlobalConfig(config);
   environment.SetCdnPlayOnBlock(config.ENABLE_CDN_PLAY_ON_BLOCK == 1);
-  environment.ChangeSettings([&](env::ClientSettingsStruct& settings) {
+  CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
     settings.app.main_popup_times_day = config.popup_frequency;
     settings.app.disable_gpu_danmu = config.ENABLE_PC120_CPU_DANMU;
   });

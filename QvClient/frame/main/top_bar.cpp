@@ -9,6 +9,7 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/box.h"
 #include "platform/kit/rich_edit.h"
@@ -87,9 +88,7 @@ CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), pl
            nbase::Bind(&CTopBar::ShowSearchFocus, this, false));
   }
 
-  for (const auto event : {AppEvent::kLoginSucceed, AppEvent::kLogout, AppEvent::kHeadImageReady}) {
-    CEventHub::GetInstance().Subscribe(event, nbase::Bind(&CTopBar::UpdateLoginState, this));
-  }
+  CAccountModel::GetInstance().Subscribe(nbase::Bind(&CTopBar::UpdateLoginState, this));
   UpdateLoginState();
 }
 
@@ -136,13 +135,13 @@ void CTopBar::ReportEvents(HWND main_window) {
 }
 
 void CTopBar::UpdateLoginState() {
-  const auto* login = CInterfaceComponent::GetLoginInterface();
-  const bool signed_in = login && login->IsLogin();
+  const CAccountModel& account = CAccountModel::GetInstance();
+  const bool signed_in = account.IsSignedIn();
   SetControlVisible(kSignIn, !signed_in);
   SetControlVisible(kAvatar, signed_in || !HasSignInButton());
-  UpdateVipIcon(signed_in ? login->GetUserInfo().vipInfo : login::VipInfo());
+  UpdateVipIcon(signed_in ? account.GetUser().vipInfo : login::VipInfo());
 
-  const WString head_image = signed_in ? login->GetHeadImagePath() : WString();
+  const WString head_image = signed_in ? account.GetHeadImagePath() : WString();
   const bool has_picture = utility::fs::FileSystem::path_file_exists(head_image);
   if (auto* avatar = root_.Find(kAvatar)) {
     const char* placeholder = signed_in ? kDefaultAvatar : kSignedOutAvatar;

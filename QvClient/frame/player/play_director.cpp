@@ -12,7 +12,8 @@
 #include "QvClient/frame/player/failure_probe.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/history_interface.h"
+#include "QvClient/model/settings_model.h"
+#include "QvClient/model/watch_history_model.h"
 #include "platform/base/thread.h"
 #include "player/player_messages.h"
 #include "utility/net/network.h"
@@ -45,8 +46,8 @@ void CPlayDirector::Stop() {
   session_.ArchiveCurrentEpisode(engine_.GetRate());
   session_.ReportPreviousPlay();
   playback_.DropStream(Upload::kNow);
-  local_data::SaveHistory(false);
-  CQvClientEnvManager::GetInstance().ChangeSettings(
+  CWatchHistoryModel::GetInstance().Save(false);
+  CSettingsModel::GetInstance().Change(
       [volume = engine_.GetVolume()](auto& settings) { settings.player.volume = volume; });
   session_.state = PlayState::kStopped;
   session_.ClearEpisode();
@@ -171,8 +172,9 @@ bool CPlayDirector::RetryPlay() {
     return true;
   }
   int position_ms = 0;
-  if (const CHistoryInterface* history = CInterfaceComponent::GetHistoryInterface()) {
-    history->GetDramaHistory(drama_id, episode_id, position_ms);
+  if (const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id)) {
+    episode_id = watched->episode_id;
+    position_ms = watched->position_ms;
   }
   pipeline_.Play(drama_id, play_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
   pipeline_.PlayEpisodeWithInfo(drama_id, play_id, episode_id, position_ms, {}, {},

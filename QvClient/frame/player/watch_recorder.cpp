@@ -11,6 +11,7 @@
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/watch_history_model.h"
 #include "platform/os/tick_count.h"
 #include "utility/time.h"
 
@@ -33,7 +34,7 @@ std::string CoverUrl(const channel::DramaInfoStruct& drama) {
 
 int GetHistorySeekPosition(const std::string& episode_id) {
   if (episode_id.empty()) return 0;
-  const channel::HistoryList history = local_data::GetHistoryList(false);
+  const channel::HistoryList history = CWatchHistoryModel::GetInstance().GetList();
   const auto found =
       std::ranges::find(history, episode_id, &channel::HistoryAlbumStruct::episodeId);
   if (found == history.end()) return 0;
@@ -103,12 +104,12 @@ void CWatchRecorder::RecordHistory(Upload upload) {
   if (episode.drama_id == -1 || episode.episode_id.empty() || session_.length_ms < 1) return;
 
   channel::HistoryAlbumStruct record = MakeRecord();
-  local_data::AddHistory(record);
+  CWatchHistoryModel::GetInstance().Record(record);
   const bool due = ++record_count_ % kUploadEveryRecords == 0 || upload == Upload::kNow;
   if (due && IsUserSignedIn()) {
     UploadHistory(record);
   } else {
-    local_data::SaveHistory(false);
+    CWatchHistoryModel::GetInstance().Save(false);
   }
   record.realPlayTime += earlier_seconds_ * 1000;
   SavePlayInfo(record);
@@ -151,7 +152,7 @@ void CWatchRecorder::OnUploadHistoryResponse(const std::string& body,
   LOG_IF(ERROR, !uploaded) << "CPlayerWindow::OnUploadHistoryResponse upload history failed:"
                            << body;
   CLocalData::GetInstance().UpdateHistoryUploadState(seasons, uploaded);
-  local_data::SaveHistory(false);
+  CWatchHistoryModel::GetInstance().Save(false);
 }
 
 void CWatchRecorder::SavePlayInfo(const channel::HistoryAlbumStruct& record) const {

@@ -11,6 +11,7 @@
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/favorites_model.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void CFavoriteToggle::Attach(ui::Control& add_button, ui::Control& remove_button
   on_changed_ = std::move(on_changed);
   add_button.AttachClick(nbase::Bind(&CFavoriteToggle::OnClick, this, true));
   remove_button.AttachClick(nbase::Bind(&CFavoriteToggle::OnClick, this, false));
+  CFavoritesModel::GetInstance().Subscribe(nbase::Bind(&CFavoriteToggle::OnModelChanged, this));
 }
 
 void CFavoriteToggle::SetDrama(Drama drama, bool favorite) {
@@ -90,15 +92,25 @@ void CFavoriteToggle::OnClick(bool favorite) {
 }
 
 void CFavoriteToggle::OnChanged(std::int64_t drama_id, bool favorite) {
+  CFavoritesModel::GetInstance().Set(drama_id, favorite);
   if (drama_id != drama_.id) return;
   SetFavoriteState(favorite);
   on_changed_(favorite);
+}
+
+// Another toggle of the drama, or an answer about it.
+void CFavoriteToggle::OnModelChanged(std::int64_t drama_id, bool favorite) {
+  if (drama_id > 0 && drama_id == drama_.id) SetFavoriteState(favorite);
 }
 
 void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body) {
   if (body.empty()) {
     LOG(ERROR) << "CFavoriteToggle::OnIsFavoriteResponse request favorite state data failed.";
   } else if (drama_id == drama_.id) {
-    SetFavoriteState(channel::favorite_parser::ParseFavoriteState(body)[std::to_string(drama_id)]);
+    const auto states = channel::favorite_parser::ParseFavoriteState(body);
+    const auto state = states.find(std::to_string(drama_id));
+    SetFavoriteState(state != states.end() && state->second);
+    // An answer that says nothing of the drama tells the other toggles nothing either.
+    if (state != states.end()) CFavoritesModel::GetInstance().Set(drama_id, state->second);
   }
 }

@@ -16,7 +16,8 @@ WString GetFavoriteTip(bool favorite);
 
 // A pair of buttons, of which one shows: it makes a drama a favourite, or ends that. Reserving an
 // upcoming drama is the same thing. A click asks for a sign-in if there is none, and the buttons
-// change only with the service's answer. A member of the box that has them. UI thread only.
+// change only with the service's answer. The answers go to CFavoritesModel, so that every toggle of
+// the drama follows. A member of the box that has them. UI thread only.
 class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
  public:
   struct Drama {
@@ -40,6 +41,7 @@ class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
  private:
   void OnClick(bool favorite);
   void OnChanged(std::int64_t drama_id, bool favorite);
+  void OnModelChanged(std::int64_t drama_id, bool favorite);
   void OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body);
 
   ui::Control* add_button_ = nullptr;

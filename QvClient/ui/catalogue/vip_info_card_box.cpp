@@ -7,9 +7,9 @@
 
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/login/user.h"
-#include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
 #include "utility/file_system.h"
 #include "utility/time.h"
 
@@ -77,9 +77,7 @@ bool CVIPInfoCardBox::InitBox() {
 
 bool CVIPInfoCardBox::BindEvents() {
   head_image_->AttachClick(nbase::Bind(&CVIPInfoCardBox::OnHeadImageClicked, this));
-  for (const auto event : {AppEvent::kLoginSucceed, AppEvent::kLogout, AppEvent::kHeadImageReady}) {
-    CEventHub::GetInstance().Subscribe(event, nbase::Bind(&CVIPInfoCardBox::UpdateUserInfo, this));
-  }
+  CAccountModel::GetInstance().Subscribe(nbase::Bind(&CVIPInfoCardBox::UpdateUserInfo, this));
   return true;
 }
 
@@ -91,25 +89,21 @@ void CVIPInfoCardBox::Init() {
 
 void CVIPInfoCardBox::UpdateUserInfo() {
   if (!IsInitialized()) return;
-  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
-  if (!login) {
-    LOG(ERROR) << "CVIPInfoCardBox::UpdateUserInfo query login interface failed.";
-    return;
-  }
-
-  const login::PersonalInfo user = login->GetUserInfo();
+  const CAccountModel& account = CAccountModel::GetInstance();
+  const login::PersonalInfo user = account.GetUser();
+  const bool signed_in = account.IsSignedIn();
   const login::VipInfo& vip = user.vipInfo;
-  title_->SetText(login->IsLogin() ? user.nickName : u"开通VIP会员");
+  title_->SetText(signed_in ? user.nickName : u"开通VIP会员");
   tip_->SetText(DescribeMembership(vip, CQvClientEnvManager::GetInstance().GetServerNow()));
   medal_->SetBkImage(GetMedalImage(vip));
   background_->SetBkImage(vip.valid ? "main/icon/vip_valid_bg.png"
                                     : "main/icon/vip_expired_bg.png");
 
-  const WString picture = login->GetHeadImagePath();
+  const WString picture = account.GetHeadImagePath();
   const bool has_picture = utility::fs::FileSystem::path_file_exists(picture);
   head_image_->SetBkImage(has_picture ? picture : u"login/tip/avatar48.png");
   head_image_->SetAttribute("bordercolor", vip.valid ? "vip" : "white20");
-  head_image_->SetCursor(login->IsLogin() ? ui::Cursor::kArrow : ui::Cursor::kHand);
+  head_image_->SetCursor(signed_in ? ui::Cursor::kArrow : ui::Cursor::kHand);
 }
 
 void CVIPInfoCardBox::SetDisplayMode(int mode) {

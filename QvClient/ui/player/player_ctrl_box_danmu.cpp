@@ -1,13 +1,13 @@
 // The control bar's danmaku switch, input and settings button.
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/settings_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
@@ -52,14 +52,13 @@ void CPlayerCtrlBox::AskForLogin() {
 // A value that no switch position has is passed on as it is: every reader leaves it alone.
 DanmuMode CPlayerCtrlBox::GetDanmuMode() {
   if (!GetEdition().has_danmu) return DanmuMode::kHidden;
-  return static_cast<DanmuMode>(
-      CQvClientEnvManager::GetInstance().GetSettings().danmu.danmu_switch);
+  return static_cast<DanmuMode>(CSettingsModel::GetInstance().Get().danmu.danmu_switch);
 }
 
 bool CPlayerCtrlBox::SetDanmuMode(DanmuMode mode) {
   if (static_cast<int>(mode) < 0) return false;
   // Whether the file could be written does not matter: the mode holds for this run in any case.
-  CQvClientEnvManager::GetInstance().ChangeSettings([mode](env::ClientSettingsStruct& settings) {
+  CSettingsModel::GetInstance().Change([mode](env::ClientSettingsStruct& settings) {
     settings.danmu.danmu_switch = static_cast<int>(mode);
   });
   return true;

@@ -2,8 +2,8 @@
 
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/env/env_manager.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/settings_model.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool CSubtitleSettingWindow::FindControls() {
 
 void CSubtitleSettingWindow::Choose(SubtitleMode mode, int track, const std::string& name) {
   player_.SelectSubtitle(mode, track);
-  CQvClientEnvManager::GetInstance().ChangeSettings([&](env::ClientSettingsStruct& settings) {
+  CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
     settings.subtitle.mode = static_cast<int>(mode);
     if (!name.empty()) settings.subtitle.name = name;
   });

@@ -186,6 +186,36 @@ TEST_P(SignInTest, BadAnswersAreFailuresAndTheCodeCanBeAskedAgain) {
   expect_failure_tip();
 }
 
+TEST_P(SignInTest, SuccessWaitsForTheUsersRecordAndItsFailureLeavesTheFormUsable) {
+  Start();
+  FillInForm();
+  service().Inject(kUserInfoPath, Fault::Fail());
+  Click("login_btn");
+  ASSERT_TRUE(WaitForText(u"登录失败，请稍后再试"));
+  Screenshot("login-without-user");
+  EXPECT_EQ(service().Requests(kUserInfoPath).size(), 4u);
+  EXPECT_FALSE(test::FindText(u"登录成功"));
+  EXPECT_FALSE(Login().IsLogin());
+  EXPECT_FALSE(fs::exists(UserFile()));
+
+  service().ClearFaults();
+  service().Inject(kUserInfoPath, Fault::Hold(), 1);
+  Tick(CLoginWindow::kTimerCountdown, 60);
+  Click("login_get_sms_code");
+  ASSERT_TRUE(WaitFor([&] { return !service().SmsCode(demo::kVipPhone).empty(); }));
+  Enter("login_sms_code", service().SmsCode(demo::kVipPhone));
+  Click("login_btn");
+  ASSERT_TRUE(WaitForRequest(kUserInfoPath, 5));
+  test::RunFor(std::chrono::milliseconds(700));
+  EXPECT_FALSE(test::FindText(u"登录成功"));
+  EXPECT_TRUE(LoginWindow() && LoginWindow()->IsVisible());
+
+  service().Release();
+  ASSERT_TRUE(WaitForText(u"登录成功"));
+  EXPECT_TRUE(Login().IsVip());
+  EXPECT_TRUE(fs::exists(UserFile()));
+}
+
 TEST_P(SignInTest, LogoutAsksFirstAndSurvivesARestart) {
   StartSignedIn();
   OpenAccountTip();
