@@ -90,6 +90,15 @@ TEST_P(HttpClientTest, EveryOperationGivesUpOnASilentPeer) {
   EXPECT_EQ(client_.Delete(server.Url("/"), {}, 0, kImpatientMs, kImpatientMs, 11), "");
 }
 
+TEST_P(HttpClientTest, AHeadThatTricklesInMustArriveWithinTheTimeOut) {
+  Reply trickle = Reply::Http(200, "body", {"X-Padding: " + std::string(40, 'x')});
+  trickle.piece_size = 1;
+  trickle.pause = std::chrono::milliseconds(kImpatientMs / 4);
+  const ScriptedServer server(trickle, GetParam());
+  EXPECT_THAT(Get(server.Url("/"), {}, kImpatientMs).status,
+              testing::AnyOf(0, Failure(DOWNLOAD_STAGE_READ)));
+}
+
 TEST_P(HttpClientTest, StoppingTheThreadEndsARequestThatHasNoLimit) {
   const ScriptedServer server(Reply::Silence(), GetParam());
   struct Worker : nbase::FrameworkThread {
