@@ -59,6 +59,15 @@ TEST_P(HttpClientTest, SendsExactlyTheseBytesAndReturnsErrorBodiesToo) {
   EXPECT_EQ(requests[2].head, "DELETE /d HTTP/1.0\r\nHost: 127.0.0.1\r\n" + agent + "\r\n");
 }
 
+TEST(Ipv6Test, ReachesABracketedAddress) {
+  const ScriptedServer server(Reply::Http(200, "here"), Transport::kPlain,
+                              ScriptedServer::Address::kIpv6);
+  const std::string url = server.Url("/x");
+  ASSERT_TRUE(url.starts_with("http://[::1]:"));
+  EXPECT_EQ(Get("HTTP" + url.substr(4)).body, "here");
+  EXPECT_EQ(server.Requests().at(0).Field("Host"), "[::1]");
+}
+
 TEST_P(HttpClientTest, CarriesLargeBodiesBothWays) {
   const ScriptedServer echo([](const auto& request) { return Reply::Http(200, request.body); },
                             GetParam());
