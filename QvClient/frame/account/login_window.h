@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/shell/dialog.h"
 
 class CQrLogin;
@@ -66,5 +67,6 @@ class CLoginWindow : public CModalWindowImplBase {
 
   int seconds_to_resend_ = 0;
   std::unique_ptr<CQrLogin> qr_login_;
-  nbase::WeakCallbackFlag requests_;
+  CancelableClient code_request_;
+  CancelableClient requests_;  // Those that sign in.
 };

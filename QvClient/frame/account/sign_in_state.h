@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -57,4 +58,5 @@ class CSignInState : public CLoginInterface, public virtual nbase::SupportWeakCa
   login::PersonalInfo user_;
 
   CInterfaceRegistration registration_;
+  CancelableClient requests_;
 };

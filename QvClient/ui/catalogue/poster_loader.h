@@ -14,9 +14,7 @@
 // Keeps one download per cache path and tells everyone who waits for it. A file gets its cache name
 // only once it has proved to be a picture, so whatever lies in the cache can be shown. Boxes use it
 // through CPosterRequest. UI thread only.
-class CPosterLoader : public std::enable_shared_from_this<CPosterLoader>,
-                      public virtual nbase::SupportWeakCallback,
-                      private CancelableClient {
+class CPosterLoader : public virtual nbase::SupportWeakCallback, private CancelableClient {
  public:
   using Waiter = nbase::WeakCallback<std::function<void(bool ok)>>;
 
@@ -34,8 +32,8 @@ class CPosterLoader : public std::enable_shared_from_this<CPosterLoader>,
 
   void StartQueued();
   void DownloadImage(const std::string& url, const WString& path);
-  void OnImageDownloaded(const WString& path, bool ok, std::int64_t bytes, const WString& temporary,
-                         TaskToken token);
+  void OnImageDownloaded(const WString& path, bool ok, std::int64_t bytes,
+                         const WString& temporary);
   void Finish(const WString& path, bool ok);
 
   std::map<WString, Download> downloads_;  // Queued and running, by cache path.
