@@ -7,9 +7,9 @@
 using TaskToken = std::uint64_t;
 
 // The owner of requests: destroying it cancels the requests whose tokens it holds, so that their
-// completions never run. A token leaves by itself when its completion runs. Windows and boxes have
-// this part already; an object that asks again and wants no earlier answer keeps one for that
-// request alone, and calls CancelTaskTokens. UI thread only.
+// completions never run. A token leaves by itself when its completion runs. Page windows have this
+// part already, and other owners hold one as a member; an object that asks again and wants no
+// earlier answer keeps one for that request alone, and calls CancelTaskTokens. UI thread only.
 class CancelableClient {
  public:
   CancelableClient() = default;

@@ -75,7 +75,7 @@ class RequestCompletion {
 // body of the answer, which is empty when none came, unless the task was cancelled by then.
 //
 // The owner of a request keeps its token in its CancelableClient part, so that the completion
-// never runs once the owner is gone; windows and boxes have that part already:
+// never runs once the owner is gone. Page windows have that part already; others hold one:
 //
 //   AddTaskToken(CDataCenter::GetInstance().RequestChannelPage(
 //       token, position, 1, std::bind_front(&CPage::OnResponse, this, position)));
