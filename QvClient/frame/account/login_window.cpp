@@ -129,8 +129,8 @@ void CLoginWindow::OnFinalMessage() {
 void CLoginWindow::OnGetSMSCodeClicked() {
   const WString phone = phone_->GetText();
   if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确手机号", kShortTipWidth);
-  CDataCenter::GetInstance().RequestSMSCode({}, kCountryCode, ws2s(phone),
-                                            nbase::Bind(&CLoginWindow::OnSMSCodeResponse, this));
+  code_request_.AddTaskToken(CDataCenter::GetInstance().RequestSMSCode(
+      {}, kCountryCode, ws2s(phone), std::bind_front(&CLoginWindow::OnSMSCodeResponse, this)));
   get_sms_code_->SetEnabled(false);
   sms_code_->SetFocus();
   seconds_to_resend_ = kResendSeconds;
@@ -162,9 +162,9 @@ void CLoginWindow::OnLoginClicked() {
   if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确的手机号码", kTipWidth);
   if (code.empty()) return ShowTip(u"请输入正确的验证码", kTipWidth);
   if (!agree_->IsSelected()) return ShowTip(u"请阅读并同意以下协议", kTipWidth);
-  CDataCenter::GetInstance().RequestLoginInfo(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestLoginInfo(
       kCountryCode, ws2s(phone), ws2s(code),
-      requests_.ToWeakCallback(std::bind_front(&CLoginWindow::OnLoginResponse, this)));
+      std::bind_front(&CLoginWindow::OnLoginResponse, this)));
 }
 
 // The answer stays out of the log: it may repeat the number.
@@ -232,7 +232,7 @@ void CLoginWindow::StopSigningIn() {
   KillTimer(kTimerCountdown);
   KillTimer(kTimerQrPoll);
   qr_login_.reset();
-  requests_.Cancel();
+  requests_.CancelTaskTokens();
 }
 
 void CLoginWindow::ShowTip(const WString& text, int width) {

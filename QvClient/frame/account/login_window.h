@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/shell/dialog.h"
 
 class CQrLogin;
@@ -73,5 +74,6 @@ class CLoginWindow : public CModalWindowImplBase {
   // A token was handed on, and the user's record is awaited.
   bool signing_in_ = false;
   std::unique_ptr<CQrLogin> qr_login_;
-  nbase::WeakCallbackFlag requests_;
+  CancelableClient code_request_;
+  CancelableClient requests_;  // Those that sign in.
 };

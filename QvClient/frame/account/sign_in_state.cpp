@@ -107,8 +107,8 @@ void CSignInState::Logout() {
   if (!IsLogin()) return;
   // At once, so that an exit before the answer leaves nobody signed in.
   user_file::Delete();
-  CDataCenter::GetInstance().RequestLogout(
-      GetToken(), nbase::Bind(&CSignInState::OnLogoutResponse, this, GetToken()));
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestLogout(
+      GetToken(), std::bind_front(&CSignInState::OnLogoutResponse, this, GetToken())));
 }
 
 void CSignInState::OnLoginWindowDone(const login::LoginInfo& info) {
@@ -119,8 +119,8 @@ void CSignInState::OnLoginWindowDone(const login::LoginInfo& info) {
 
 void CSignInState::RequestUserInfo(const std::string& token, int retries) {
   if (token != wanted_token_) return;
-  CDataCenter::GetInstance().RequestUserInfo(
-      token, nbase::Bind(&CSignInState::OnUserInfoResponse, this, token, retries));
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestUserInfo(
+      token, std::bind_front(&CSignInState::OnUserInfoResponse, this, token, retries)));
 }
 
 void CSignInState::OnUserInfoResponse(const std::string& token, int retries,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -60,4 +61,5 @@ class CSignInState : public CLoginInterface, public virtual nbase::SupportWeakCa
   bool login_from_window_ = false;
 
   CInterfaceRegistration registration_;
+  CancelableClient requests_;
 };

@@ -47,7 +47,8 @@ void ApplyGlobalConfig(const std::string& body) {
 
 void CServiceConnection::Connect() {
   if (std::exchange(connecting_, true)) return;
-  CDataCenter::GetInstance().SelectDomain(nbase::Bind(&CServiceConnection::OnDomainSelected, this));
+  requests_.AddTaskToken(CDataCenter::GetInstance().SelectDomain(
+      std::bind_front(&CServiceConnection::OnDomainSelected, this)));
 }
 
 void CServiceConnection::RequestServerTime() {
@@ -59,8 +60,8 @@ void CServiceConnection::OnDomainSelected(bool found) {
   auto& service = CDataCenter::GetInstance();
   RequestServerTime();
   service.RequestGlobalConfig(GetLoginToken(), ApplyGlobalConfig);
-  service.RequestChannelNavigator(GetLoginToken(),
-                                  nbase::Bind(&CServiceConnection::OnNavigatorResponse, this));
+  requests_.AddTaskToken(service.RequestChannelNavigator(
+      GetLoginToken(), std::bind_front(&CServiceConnection::OnNavigatorResponse, this)));
   delegate_.OnServiceFound();
 }
 
@@ -72,12 +73,14 @@ void CServiceConnection::OnNavigatorResponse(const std::string& body) {
   connecting_ = false;
   index_.channels = std::move(channels);
   delegate_.OnChannelsLoaded();
-  CDataCenter::GetInstance().RequestTopHome(
-      GetLoginToken(), nbase::Bind(&CServiceConnection::OnTopHomeResponse, this));
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestTopHome(
+      GetLoginToken(),
+      CDataCenter::Parsed(channel::top_parser::ParseTopData,
+                          std::bind_front(&CServiceConnection::OnTopHomeResponse, this))));
 }
 
-void CServiceConnection::OnTopHomeResponse(const std::string& body) {
-  index_.rank_lists = channel::top_parser::ParseTopData(body);
+void CServiceConnection::OnTopHomeResponse(const std::vector<channel::TopListStruct>& lists) {
+  index_.rank_lists = lists;
   std::erase_if(index_.rank_lists, [](const auto& list) { return list.name == kUnlistedRankList; });
   delegate_.OnRankListsLoaded();
 }

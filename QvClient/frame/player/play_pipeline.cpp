@@ -49,8 +49,8 @@ void CheckRights(const std::string& body, bool privilege) {
 }  // namespace
 
 void CPlayPipeline::CancelRequests() {
-  page_request_.Cancel();
-  play_request_.Cancel();
+  page_request_.CancelTaskTokens();
+  play_request_.CancelTaskTokens();
   awaits_play_data_ = false;
 }
 
@@ -97,14 +97,13 @@ void CPlayPipeline::Play(int drama_id, const std::string& play_id, DetailMode mo
   episode.drama_id = drama_id;
   episode.play_uuid = play_id;
   episode.quality = quality;
-  CDataCenter::GetInstance().RequestDramaDetail(
+  page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
       GetLoginToken(),
       {.dramaId = drama_id,
        .quality = quality,
        .retry = IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
-      page_request_.ToWeakCallback(
-          std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode)));
+      std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode)));
 
   session_.state = PlayState::kPlaying;
   stage_.sidebar().EnableDownloadButton(false);
@@ -195,9 +194,9 @@ void CPlayPipeline::InternalPlayId(Request request) {
   session_.SetPosition(request.start.ms);
   session_.Publish(PlayState::kRequesting);
 
-  play_request_.Cancel();
+  play_request_.CancelTaskTokens();
   awaits_play_data_ = true;
-  CDataCenter::GetInstance().RequestDramaPlay(
+  play_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaPlay(
       GetLoginToken(),
       {.dramaId = episode.drama_id,
        .episodeSid = request.episode_id,
@@ -205,8 +204,7 @@ void CPlayPipeline::InternalPlayId(Request request) {
        .retry = request.retry || IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
       request.with_subtitles ? kWithSubtitles : 0,
-      play_request_.ToWeakCallback(
-          std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request)));
+      std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request)));
 }
 
 void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode, const std::string& body) {

@@ -1,6 +1,7 @@
 #include "QvClient/frame/player/player_stage.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
@@ -135,14 +136,18 @@ void CPlayerStage::EnableSkipButton() {
 void CPlayerStage::RequestDramaDescription() {
   const std::int64_t drama_id = session_.detail.dramaInfo.dramaId;
   if (drama_id < 1) return;
-  CDataCenter::GetInstance().RequestDramaDesc(
-      GetLoginToken(), drama_id, drama_flag_.ToWeakCallback([this](const std::string& body) {
-        if (!body.empty()) sidebar().SetDramaDescription(channel::drama_parser::ParseDesc(body));
-      }));
+  const auto parse = [](const std::string& body) {
+    return body.empty() ? std::nullopt : std::optional(channel::drama_parser::ParseDesc(body));
+  };
+  drama_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDesc(
+      GetLoginToken(), drama_id,
+      CDataCenter::Parsed(parse, [this](const std::optional<channel::DramaDescStruct>& desc) {
+        if (desc) sidebar().SetDramaDescription(*desc);
+      })));
 }
 
 void CPlayerStage::Clear() {
-  drama_flag_.Cancel();
+  drama_request_.CancelTaskTokens();
   still_request_.Cancel();
   SetTitle({});
   ShowProgress();

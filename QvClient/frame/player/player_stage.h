@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/player/player_layout.h"
 #include "QvClient/frame/player/player_overlays.h"
 #include "QvClient/ui/catalogue/poster_request.h"
@@ -59,7 +60,7 @@ class CPlayerStage {
   CPlayerOverlays overlays_;
   bool was_shown_ = false;
   CPosterRequest still_request_;
-  nbase::WeakCallbackFlag drama_flag_;  // Drops the description of an earlier drama.
+  CancelableClient drama_request_;  // Drops the description of an earlier drama.
 };
 
 // "1:02:03" in the long form, otherwise "02:03".

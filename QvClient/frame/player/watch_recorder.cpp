@@ -141,8 +141,8 @@ void CWatchRecorder::UploadHistory(const channel::HistoryAlbumStruct& record) {
   CLocalData::GetInstance().LoadNotUploadedHistory(waiting);
   std::erase_if(waiting, [&](const auto& entry) { return entry.seasonId == record.seasonId; });
   waiting.push_back(record);
-  CDataCenter::GetInstance().UploadHistory(
-      GetLoginToken(), waiting, nbase::Bind(&CWatchRecorder::OnUploadHistoryResponse, this));
+  requests_.AddTaskToken(CDataCenter::GetInstance().UploadHistory(
+      GetLoginToken(), waiting, std::bind_front(&CWatchRecorder::OnUploadHistoryResponse, this)));
 }
 
 // The upload ends at the first batch that is refused, so a good last answer vouches for all.

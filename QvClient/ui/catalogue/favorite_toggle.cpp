@@ -37,15 +37,14 @@ bool CheckChangeResponse(bool favorite, const std::string& body) {
 
 }  // namespace
 
-void RequestFavoriteChange(std::int64_t drama_id, bool favorite, std::function<void()> on_done) {
+TaskToken RequestFavoriteChange(std::int64_t drama_id, bool favorite,
+                                std::function<void()> on_done) {
   const auto done = [favorite, on_done = std::move(on_done)](const std::string& body) {
     if (CheckChangeResponse(favorite, body)) on_done();
   };
-  if (favorite) {
-    CDataCenter::GetInstance().RequestAddFavorite(GetLoginToken(), drama_id, done);
-  } else {
-    CDataCenter::GetInstance().RequestDeleteFavorite(GetLoginToken(), drama_id, done);
-  }
+  auto& service = CDataCenter::GetInstance();
+  return favorite ? service.RequestAddFavorite(GetLoginToken(), drama_id, done)
+                  : service.RequestDeleteFavorite(GetLoginToken(), drama_id, done);
 }
 
 WString GetFavoriteTip(bool favorite) {
@@ -74,9 +73,9 @@ void CFavoriteToggle::SetFavoriteState(bool favorite) {
 
 void CFavoriteToggle::RequestFavoriteState() {
   if (!IsUserSignedIn()) return;
-  CDataCenter::GetInstance().RequestIsFavorite(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestIsFavorite(
       GetLoginToken(), drama_.id,
-      nbase::Bind(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id));
+      std::bind_front(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id)));
 }
 
 void CFavoriteToggle::OnClick(bool favorite) {
@@ -85,8 +84,9 @@ void CFavoriteToggle::OnClick(bool favorite) {
   if (!login->IsLogin()) {
     return login->ShowLoginWindow(nullptr, nullptr, /*center_on_main=*/ByEdition(false, true));
   }
-  RequestFavoriteChange(drama_.id, favorite,
-                        nbase::Bind(&CFavoriteToggle::OnChanged, this, drama_.id, favorite));
+  requests_.AddTaskToken(RequestFavoriteChange(
+      drama_.id, favorite,
+      std::bind_front(&CFavoriteToggle::OnChanged, this, drama_.id, favorite)));
   analytics::ReportBingeWatching(favorite, drama_.title, std::to_string(drama_.id),
                                  drama_.source.page, drama_.source.channel);
 }

@@ -4,12 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/main/interfaces/play_source.h"
 #include "platform/kit/control.h"
 
 // Asks the service to add the drama to the user's favourites, or to remove it. `on_done` runs only
-// when it is so; a failure is logged. Bind it weakly. UI thread only.
-void RequestFavoriteChange(std::int64_t drama_id, bool favorite, std::function<void()> on_done);
+// when it is so; a failure is logged. The owner keeps the token that it returns. UI thread only.
+TaskToken RequestFavoriteChange(std::int64_t drama_id, bool favorite,
+                                std::function<void()> on_done);
 
 // What the user is told after such a change.
 WString GetFavoriteTip(bool favorite);
@@ -48,4 +50,5 @@ class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
   ui::Control* remove_button_ = nullptr;
   Listener on_changed_;
   Drama drama_;
+  CancelableClient requests_;
 };

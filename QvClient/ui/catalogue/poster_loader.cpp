@@ -91,29 +91,28 @@ void CPosterLoader::DownloadImage(const std::string& url, const WString& path) {
     LOG(ERROR) << "CPosterLoader::DownloadImage create app data dir failed.";
   }
   ++running_;
-  const TaskToken token = CDataCenter::GetInstance().DownloadPosterImageWithToken(
+  const TaskToken token = CDataCenter::GetInstance().DownloadPosterImage(
       url, path + WString(GetEdition().temp_suffix),
-      nbase::Bind(&CPosterLoader::OnImageDownloaded, this, path));
+      std::bind_front(&CPosterLoader::OnImageDownloaded, this, path));
   AddTaskToken(token);
   LOG(INFO) << "CPosterLoader::DownloadImage download poster image token=" << token;
 }
 
 void CPosterLoader::OnImageDownloaded(const WString& path, bool ok, std::int64_t bytes,
-                                      const WString& temporary, TaskToken token) {
-  RemoveTaskToken(token);
+                                      const WString& temporary) {
   LOG(INFO) << "CPosterLoader::OnImageDownloaded download poster image "
-            << (ok ? "succeed " : "failed ") << bytes << " token=" << token;
+            << (ok ? "succeed " : "failed ") << bytes;
   // Not on a poster thread, where the picture would wait behind other downloads.
   api::RunOn(kThreadBannerImage, std::bind_front(MoveIntoCache, ok, temporary, path),
              nbase::Bind(&CPosterLoader::Finish, this, path));
 }
 
 void CPosterLoader::Finish(const WString& path, bool ok) {
-  // A waiter may destroy the last request.
-  const std::shared_ptr<CPosterLoader> self = shared_from_this();
   const auto finished = downloads_.extract(path);
   --running_;
   if (ok) known_good_.insert(path);
   StartQueued();
+  // A waiter may destroy the last request, and with it this loader: from here on only what was
+  // taken out is used.
   for (const Waiter& waiter : finished.mapped().waiters) waiter(ok);
 }

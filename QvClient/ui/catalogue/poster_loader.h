@@ -16,9 +16,7 @@
 // only once it has proved to be a picture. One that was cached in an earlier run may have been cut
 // short or garbled on disk since, so it is decoded once before it is first shown, and downloaded
 // anew if it no longer decodes. Boxes use it through CPosterRequest. UI thread only.
-class CPosterLoader : public std::enable_shared_from_this<CPosterLoader>,
-                      public virtual nbase::SupportWeakCallback,
-                      private CancelableClient {
+class CPosterLoader : public virtual nbase::SupportWeakCallback, private CancelableClient {
  public:
   using Waiter = nbase::WeakCallback<std::function<void(bool ok)>>;
 
@@ -41,8 +39,8 @@ class CPosterLoader : public std::enable_shared_from_this<CPosterLoader>,
   void CheckCachedImage(const WString& path);
   void OnCachedImageChecked(const WString& path, bool ok);
   void DownloadImage(const std::string& url, const WString& path);
-  void OnImageDownloaded(const WString& path, bool ok, std::int64_t bytes, const WString& temporary,
-                         TaskToken token);
+  void OnImageDownloaded(const WString& path, bool ok, std::int64_t bytes,
+                         const WString& temporary);
   void Finish(const WString& path, bool ok);
 
   std::map<WString, Download> downloads_;  // Queued and running, by cache path.

@@ -74,9 +74,9 @@ void CPlayDatePageWindow::OnDateSelected(const std::string& date) {
   pager_.Reload();
 }
 
-void CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done) const {
-  CDataCenter::GetInstance().RequestPlayDateSchedule(GetLoginToken(), selected_date_, page,
-                                                     kRowsPerPage, ToWeakCallback(std::move(done)));
+TaskToken CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done) const {
+  return CDataCenter::GetInstance().RequestPlayDateSchedule(GetLoginToken(), selected_date_, page,
+                                                            kRowsPerPage, std::move(done));
 }
 
 void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {

@@ -107,9 +107,9 @@ void CUpcomingPageContentAreaWindow::AppendUpcomingDramaList(const Albums& album
     card->SetDisplayMode(GetDisplayMode());
     added.push_back(album.dramaId);
   }
-  CDataCenter::GetInstance().RequestUpcomingDramaInfoList(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestUpcomingDramaInfoList(
       GetLoginToken(), added,
-      nbase::Bind(&CUpcomingPageContentAreaWindow::OnScheduleInfoResponse, this));
+      std::bind_front(&CUpcomingPageContentAreaWindow::OnScheduleInfoResponse, this)));
 }
 
 CUpComingAlbumBox* CUpcomingPageContentAreaWindow::FindCard(std::int64_t drama_id) const {

@@ -78,11 +78,11 @@ void CUpcomingWindow::ReloadUpcomingList() {
   pager_.Reload();
 }
 
-void CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done) const {
+TaskToken CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done) const {
   UpcomingQueryStruct query = options_->GetUpcomingQuery();
   query.page = page;
-  CDataCenter::GetInstance().RequestUpcomingDramaList(GetLoginToken(), query,
-                                                      ToWeakCallback(std::move(done)));
+  return CDataCenter::GetInstance().RequestUpcomingDramaList(GetLoginToken(), query,
+                                                             std::move(done));
 }
 
 void CUpcomingWindow::OnUpcomingPageResponse(const CPager::Page& page) {
