@@ -108,6 +108,10 @@ WString CTopBar::GetSearchText() const {
   return edit ? edit->GetText() : WString();
 }
 
+void CTopBar::SetHistoryTooltip(const WString& text) {
+  if (auto* button = root_.Find("main_history_btn")) button->SetToolTipText(text);
+}
+
 void CTopBar::SetSearchText(const WString& text) {
   if (auto* edit = root_.Find<ui::RichEdit>(kSearchEdit)) edit->SetText(text);
 }

@@ -48,6 +48,8 @@ class CTopBar : public virtual nbase::SupportWeakCallback {
   void SetBackdrop(double opacity);
   void UpdateMaxRestoreButtons(bool show_maximize);
   WString GetSearchText() const;
+  // Empty while the history's drop-down stands in for it.
+  void SetHistoryTooltip(const WString& text);
   void SetSearchText(const WString& text);
 
  private:

@@ -13,7 +13,7 @@ constexpr int kFullCardGap = 18;
 constexpr int kTitleBlock = 36;  // The title and the gap under it.
 constexpr int kRowGap = 32;      // Under each row of the personal centre's grid.
 constexpr int kTipLineHeight = 76;
-constexpr int kTipPadding = 16;
+constexpr int kTipPadding = 40;  // The title, the gap under it and the margin below.
 constexpr int kTipWidth = 268;
 
 void LogEmpty(const char* function, const WString& label) {
@@ -25,7 +25,39 @@ int CeilDiv(int a, int b) {
   return (a + b - 1) / b;
 }
 
+// Columns from these widths on, the most first.
+struct ColumnRule {
+  int widths[4];
+  int most;
+  int margins;
+  int gap;
+  float ratio;
+};
+
+constexpr ColumnRule kHistoryRuleA = {{1776, 1456, 1136, 0}, 7, 48, 16, 0.74f};
+constexpr ColumnRule kHistoryRuleB = {{1666, 1346, 1026, 0}, 8, 0, 12, 1.6437f};
+
+CardGrid Compute(const ColumnRule& rule, int width) {
+  int columns = rule.most;
+  for (const int from : rule.widths) {
+    if (width >= from) break;
+    --columns;
+  }
+  const int available = width - rule.margins - (columns - 1) * rule.gap;
+  if (available <= 0) return {};
+  const int item_width = available / columns;
+  return {columns, rule.gap, {item_width, static_cast<int>(rule.ratio * item_width)}};
+}
+
 }  // namespace
+
+CardGrid ComputeHistoryGrid(int width) {
+  return Compute(ByEdition(kHistoryRuleA, kHistoryRuleB), width);
+}
+
+CardGrid ComputeFavoriteGrid(int width) {
+  return Compute(kHistoryRuleA, width);
+}
 
 // The full window's card.
 

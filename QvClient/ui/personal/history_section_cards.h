@@ -9,6 +9,20 @@
 #include "QvClient/ui/personal/history_album_box.h"
 #include "platform/kit/label.h"
 
+// How the cards of a grid share its width.
+struct CardGrid {
+  int columns = 0;  // 0 before the window has a usable width: one card to a row then.
+  int gap = 0;
+  ui::Size item_size;
+
+  bool operator==(const CardGrid&) const = default;
+};
+
+// The personal centre's grids for a list of that width: the history's, whose cards are landscape in
+// edition A and portrait in B, and the favourites', landscape in both.
+CardGrid ComputeHistoryGrid(int width);
+CardGrid ComputeFavoriteGrid(int width);
+
 // The cards of one span of time in the watch history ("今天", "七日内", "两个月内"): a title above
 // the entries of that span. UI thread only; every card keeps and reuses the boxes that it shows.
 
@@ -33,13 +47,7 @@ class CHistoryFullCardBox : public CCustomBaseBox {
 // The personal centre's card: rows of as many entries as the grid has columns.
 class CHistoryModuleCardBox : public CCustomBaseBox {
  public:
-  struct Grid {
-    int columns = 0;  // 0 before the window has a usable width: one entry to a row then.
-    int gap = 0;
-    ui::Size item_size;
-
-    bool operator==(const Grid&) const = default;
-  };
+  using Grid = CardGrid;
 
   // Before SetCardData.
   void SetGridLayout(const Grid& grid) { grid_ = grid; }
