@@ -206,6 +206,7 @@ void CPersonalCenterWindow::ShowMembership(const Account& account) {
 }
 
 void CPersonalCenterWindow::ResetUserInfo() {
+  if (vip_tip_text_) vip_tip_text_->SetText(u"减少广告 下载提速 最高4K");
   SetHeadImage(kSignedOutHead, kSignedOutHeadHot);
   nick_name_->SetText(u"登录/注册");
   open_vip_->SetVisible(false);
