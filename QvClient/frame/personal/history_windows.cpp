@@ -202,9 +202,10 @@ void CHistoryModuleWindow::OnHistoryResponse(int page, std::uint64_t generation,
                                              const std::string& body) {
   loading_ = false;
   LogEmptyBody("CHistoryModuleWindow::OnHistoryResponse", body);
-  // Asked again, that page must not be passed over.
+  // The wheel asks for a page that failed again, rather than pass over it. A failed first page
+  // still shows the local history.
   const bool failed = !json_util::IsSuccessReply(body);
-  if (failed && page > 1 && page == page_) --page_;
+  if (failed && page == page_) --page_;
   if (failed && page > 1) return;
 
   auto merged = History().MergeServicePage(historyparser::ParseHistoryData(body).content,

@@ -220,6 +220,14 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
   ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == demo::kLibraryFavorites; }));
   const std::vector<std::string> all = FavoriteTitles();
 
+  // The other order starts again from its first page.
+  Click("by_update_time");
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40 && FavoriteTitles() != all; }));
+  EXPECT_EQ(service().Requests(kFavorites).back().Param("sort"), "seasonCreateTime");
+  EXPECT_EQ(service().Requests(kFavorites).back().Param("page"), "1");
+  Click("by_favor_time");
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+
   Click("edit_favor");
   const std::vector<ui::Control*> ticks = test::FindAll("select_it");
   Click(ticks[0]);
@@ -233,6 +241,7 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
   ASSERT_TRUE(WaitForRequest(kDeleteFavorites));
   ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
   EXPECT_EQ(FavoriteTitles()[0], all[0]);
+  EXPECT_THAT(FavoriteTitles(), Contains(all[1]));
 
   Click(test::FindAll("select_it")[0]);
   Click(test::FindAll("select_it")[1]);
