@@ -47,6 +47,8 @@ TEST_P(MainFrameTest, RetryRecoversFromEitherKindOfFailure) {
   Launch();
   ASSERT_TRUE(test::WaitForText(error));
   Screenshot("offline");
+  EXPECT_EQ(test::Find("loading_img")->GetBkImage(),
+            ByEdition("main/channel_page_default_bg.png", "main/nonetwork.png"));
 
   service().ClearFaults();
   service().Inject("/client/navigator", Fault::Refuse(), 1);
