@@ -35,6 +35,18 @@ ui::Control* Thumbnail(int index) {
   return Cover().Find<ui::Box>("card_container")->GetItemAt(index);
 }
 
+// Whether a slide button lies over any of the thumbnails in view.
+bool IsAThumbnailCovered() {
+  for (const char* name : {"left_slide_btn", "right_slide_btn"}) {
+    const ui::Control* arrow = Cover().Find(name);
+    if (!arrow->IsVisible()) continue;
+    for (const ui::Control* thumbnail : Cover().Find<ui::Box>("card_container")->GetItems()) {
+      if (thumbnail->GetVisibleRect().Intersects(arrow->GetVisibleRect())) return true;
+    }
+  }
+  return false;
+}
+
 std::string Poster() {
   const ui::Control* background = Cover().Find("banner_bk");
   return background ? background->GetBkImage() : "";
@@ -91,10 +103,12 @@ TEST_P(BannerTest, GoesRoundAndHoldsUnderThePointer) {
   test::Hover(Thumbnail(5));
   EXPECT_TRUE(WaitForPoster(5));
   EXPECT_FALSE(Cover().HasTimer(kCarouselTimer));
+  EXPECT_FALSE(IsAThumbnailCovered());
   test::MoveMouseAway();
   Tick();
   EXPECT_EQ(Title(), TitleOf(6));
   EXPECT_FALSE(Thumbnail(6)->GetVisibleRect().IsEmpty()) << "The strip follows the carousel.";
+  EXPECT_FALSE(IsAThumbnailCovered());
   Tick();
   EXPECT_EQ(Title(), TitleOf(0));
   EXPECT_TRUE(WaitFor([&] { return Title() == TitleOf(1); })) << "It goes on by itself.";
@@ -227,8 +241,11 @@ class BannerVideoTest : public BannerTest {
 
   static bool IsBackOnPoster() {
     return !BannerPlayer().IsBusy() && !IsVideoShown() && !Poster().empty() &&
-           !Cover().Find("volume_btn")->IsVisible() && !Cover().Find("mute_btn")->IsVisible();
+           !Cover().Find("volume_btn")->IsVisible() && !Cover().Find("mute_btn")->IsVisible() &&
+           IsStripShown();
   }
+
+  static bool IsStripShown() { return Cover().Find("main_banner_list")->IsVisible(); }
 
   // At once, and not by reaching its end. The poster may still be on its way.
   static bool HasStopped() { return !BannerPlayer().IsBusy() && WaitFor(IsBackOnPoster); }
@@ -239,7 +256,9 @@ TEST_P(BannerVideoTest, ReplacesThePosterBeneathTheControlsAndHoldsTheCarousel) 
   StartOnBanner();
   PlayVideoOf(1);
   EXPECT_EQ(Poster(), "");
+  EXPECT_TRUE(IsStripShown()) << "Not taken from under the pointer.";
   test::MoveMouseAway();
+  EXPECT_FALSE(IsStripShown());
   Tick();
   EXPECT_EQ(Title(), TitleOf(1));
 
@@ -252,6 +271,8 @@ TEST_P(BannerVideoTest, ReplacesThePosterBeneathTheControlsAndHoldsTheCarousel) 
   EXPECT_GT(red_at({Cover().GetSize().width / 2, 100}), 0x20u) << "The sky of the video.";
   EXPECT_EQ(red_at(test::Find("play")->GetPos().Center() - ui::Point{62, 0}), 0xFFu);
 
+  test::Hover("banner_btn");
+  EXPECT_TRUE(IsStripShown());
   PlayVideoOf(2);
   EXPECT_TRUE(test::WaitForControl("mute_btn")) << "The sound stays on.";
 }
