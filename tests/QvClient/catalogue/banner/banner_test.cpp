@@ -179,9 +179,15 @@ TEST_P(BannerTest, TheBarKeepsSearchesAndShowsWhoIsSignedIn) {
   EXPECT_EQ(test::Find("user_login_btn") != nullptr, ByEdition(false, true));
   EXPECT_EQ(test::Find("main_login_btn") != nullptr, ByEdition(true, false));
   EXPECT_FALSE(test::Find("main_vip_badge"));
+  service().Inject("/pictures/avatar", Fault::Fail(404));
   SignIn(demo::kLapsedPhone);
   ASSERT_TRUE(test::WaitForControl("main_vip_badge"));
   EXPECT_THAT(test::Find("main_vip_badge")->GetBkImage(), HasSubstr("vip_invalid"));
+  const ui::Control* avatar = test::Find("main_login_btn");
+  EXPECT_EQ(avatar->GetBkImage(),
+            ByEdition("main/main_login_btn_login_normal.png", "login/tip/avatar36.png"));
+  EXPECT_EQ(avatar->GetStateImage(ui::State::kHot),
+            ByEdition("main/main_login_btn_login_hot.png", ""));
 }
 
 TEST_P(BannerTest, NavigatorAndBannerWaitForADialog) {
