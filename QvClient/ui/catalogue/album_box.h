@@ -47,6 +47,8 @@ class CAlbumBox : public CCustomBaseBox {
   void DownloadImage(const std::string& url, const WString& path);
   bool IsPosterLoaded() const { return poster_loaded_; }
   void OnClick();
+  // Tells the row that holds the card.
+  void OnPosterMouseEnter();
 
   // Null where a derived card has no use for them.
   ui::Button* poster_ = nullptr;
