@@ -324,7 +324,8 @@ bool CPersonalCenterWindow::OnTabSelected(PersonalCenterTab tab) {
     if (GetTabHwnd(previous)) client_->ShowWindowBox(false);
     return false;
   }
-  if (tab == PersonalCenterTab::kHistory) clear_history_->SetVisible(true);
+  // The history tab's own button; the kit may tell of the other tab's unselection only later.
+  clear_history_->SetVisible(tab == PersonalCenterTab::kHistory);
   ShowTabWindow(tab);
   if (tab == PersonalCenterTab::kFavorites) {
     if (IsUserSignedIn()) {
@@ -354,7 +355,7 @@ void CPersonalCenterWindow::SwitchTab(PersonalCenterTab tab) {
   if (tab == PersonalCenterTab::kHistory) history_window_->ReloadHistory();
   if (tab == PersonalCenterTab::kFavorites) favorite_window_->ReloadFavorites();
   client_->ShowWindowBox(false);
-  if (tab == PersonalCenterTab::kHistory) clear_history_->SetVisible(true);
+  clear_history_->SetVisible(tab == PersonalCenterTab::kHistory);
 }
 
 // The account's duties.
@@ -396,11 +397,17 @@ void CPersonalCenterWindow::OnLogout() {
   SwitchTab(PersonalCenterTab::kHistory);
 }
 
-void CPersonalCenterWindow::OnDownloadEvent(PersonalCenterTab tab) {
-  if (auto* window = GetDownloadWindow(tab)) return window->OnNewDownloadTask();
-  if (GetTabHwnd(tab)) return;  // The empty window of a tab without the downloads feature.
+// The queue lives in the download windows, so one is made, hidden, for a task that comes before its
+// tab was opened. False, which stops the event, when it cannot be made.
+bool CPersonalCenterWindow::OnDownloadEvent(PersonalCenterTab tab) {
+  if (auto* window = GetDownloadWindow(tab)) {
+    window->OnNewDownloadTask();
+    return true;
+  }
+  if (GetTabHwnd(tab)) return true;  // The empty window of a tab without the downloads feature.
   const bool downloading = tab == PersonalCenterTab::kDownloading;
-  EnsureTabWindow(tab, EditionName(downloading ? u"DownloadingWindow" : u"DownloadedWindow"));
+  return EnsureTabWindow(tab,
+                         EditionName(downloading ? u"DownloadingWindow" : u"DownloadedWindow"));
 }
 
 void CPersonalCenterWindow::UploadLocalHistory() {

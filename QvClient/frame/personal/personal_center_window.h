@@ -66,7 +66,7 @@ class CPersonalCenterWindow : public ui::WindowImplBase, public CMainPage {
   // The account's duties.
   void OnLoginStateChanged();
   void OnLogout();
-  void OnDownloadEvent(PersonalCenterTab tab);
+  bool OnDownloadEvent(PersonalCenterTab tab);
   void UploadLocalHistory();
   void OnUploadHistoryResponse(const std::string& body, const std::vector<std::string>& seasons);
 

@@ -4,6 +4,8 @@
 #include "QvClient/frame/personal/favorite_module_window.h"
 #include "QvClient/frame/personal/history_windows.h"
 #include "QvClient/frame/personal/personal_center_window.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/main/interfaces/history_windows_interface.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/watch_history_model.h"
@@ -274,6 +276,69 @@ TEST_P(PersonalCenterTest, TheFullWindowAndTheDropDownShowTheLocalHistory) {
   EXPECT_FALSE(tip->IsVisible());
   EXPECT_TRUE(
       WaitFor([&] { return HistoryTitles() == std::vector<std::string>{"千嶂归鸿 第2集"}; }));
+}
+
+// Stands in for the downloads feature: its windows only count what they are told.
+class FakeTaskWindow : public ui::WindowImplBase, public CDownloadTaskWindowInterface {
+ public:
+  std::string GetWindowClassName() const override { return "FakeTaskWindow"; }
+  HWND GetHwnd() const override { return GetHWND(); }
+  void OnNewDownloadTask() override { ++new_tasks; }
+  void ReloadTasks() override {}
+  void StopAllDownloadTasks() override {}
+  void ClearTasks() override {}
+
+  int new_tasks = 0;
+
+ private:
+  std::string GetSkinFolder() const override { return "main"; }
+  std::string GetSkinFile() const override { return "NothingUI.xml"; }
+};
+
+class FakeDownloadTabs : public CDownloadTabsInterface {
+ public:
+  FakeDownloadTabs() { registration_.Register<CDownloadTabsInterface>(this); }
+
+  CDownloadTaskWindowInterface* CreateTaskWindow(DownloadTab tab, HWND parent,
+                                                 const std::string& title) override {
+    made.emplace_back(tab, title);
+    windows.push_back(ui::Window::Create(std::make_unique<FakeTaskWindow>(),
+                                         {.kind = ui::WindowKind::kChild, .parent = parent}));
+    return windows.back();
+  }
+
+  std::vector<std::pair<DownloadTab, std::string>> made;
+  std::vector<FakeTaskWindow*> windows;
+
+ private:
+  CInterfaceRegistration registration_;
+};
+
+TEST_P(PersonalCenterTest, DownloadTabsAreMadeForTheQueueAndOpenOnlyForAVip) {
+  FakeDownloadTabs tabs;
+  Start();
+  CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
+  CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
+  ASSERT_EQ(tabs.made.size(), 1u);
+  EXPECT_EQ(tabs.made[0].first, DownloadTab::kDownloading);
+  EXPECT_EQ(tabs.made[0].second, nbase::WideToUtf8(EditionName(u"DownloadingWindow")));
+  EXPECT_EQ(tabs.windows[0]->new_tasks, 1);
+  EXPECT_FALSE(tabs.windows[0]->IsVisible());
+
+  // Signed out, without a saved user, the tab stays closed and the login window opens.
+  OpenTab(PersonalCenterTab::kHistory);
+  Click(u"已下载");
+  EXPECT_TRUE(WaitFor([] { return test::FindWindow(EditionName("LoginUI")) != nullptr; }));
+  EXPECT_TRUE(test::Find<ui::Option>("watch_history")->IsSelected());
+  EXPECT_EQ(tabs.made.size(), 1u);
+  Click("login_close");
+  EXPECT_TRUE(WaitFor([] { return test::FindWindow(EditionName("LoginUI")) == nullptr; }));
+
+  SignIn(demo::kVipPhone);
+  Click(u"已下载");
+  ASSERT_TRUE(WaitFor([&] { return tabs.made.size() == 2; }));
+  EXPECT_EQ(tabs.made[1].first, DownloadTab::kDownloaded);
+  EXPECT_TRUE(WaitFor([&] { return tabs.windows[1]->IsVisible(); }));
 }
 
 FOR_BOTH_EDITIONS(PersonalCenterTest);
