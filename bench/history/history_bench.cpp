@@ -82,6 +82,11 @@ TEST_F(History, OpenAndScroll) {
     }));
     tab = test::FindWindow("HistoryModuleWindow");
     ASSERT_TRUE(tab);
+    int shown = 0;
+    ui::ForEachControl(*tab->GetRoot(), [&](ui::Control& control) {
+      shown += control.GetName() == "title" && !control.GetText().empty();
+    });
+    ASSERT_EQ(shown, kEntries) << "The tab must show every entry that is measured.";
     test::Settle();
   }
   std::ranges::sort(opening);

@@ -266,12 +266,14 @@ TEST_P(PersonalCenterTest, TheFullWindowAndTheDropDownShowTheLocalHistory) {
   CInterfaceComponent::GetMainInterface()->ShowFullHistoryWindow();
   ASSERT_TRUE(WaitFor([&] { return test::FindWindow("HistoryFullWindow"); }));
   EXPECT_TRUE(WaitForText(u"千嶂归鸿 第2集"));
+  Screenshot("full-history");
   Click("wnd_close");
   EXPECT_TRUE(WaitFor([&] { return !test::FindWindow("HistoryFullWindow"); }));
 
   ASSERT_TRUE(history->ShowHistoryTip(main_window(), {600, 60, 640, 100}));
   ui::Window* tip = test::FindWindow("HistoryTipWindow");
   ASSERT_TRUE(tip && tip->IsVisible());
+  Screenshot("history-drop-down");
   Click(u"查看更多");
   EXPECT_FALSE(tip->IsVisible());
   EXPECT_TRUE(
