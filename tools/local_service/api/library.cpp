@@ -118,8 +118,9 @@ json::value ListFavorites(const Call& call) {
 
 // Ids that name no favourite are passed over; one that is no number refuses them all.
 json::value RemoveFavorites(const Call& call) {
+  const std::string listed = call.request.Param("seasonIdStr");
   std::vector<int> ids;
-  for (const std::string_view id : Split(call.request.Param("seasonIdStr"), ",")) {
+  for (const std::string_view id : Split(listed, ",")) {
     const auto number = ToNumber(id);
     if (!number) throw Refusal{kBadRequest, "参数错误"};
     ids.push_back(static_cast<int>(*number));
