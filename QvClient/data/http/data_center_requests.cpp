@@ -302,9 +302,21 @@ void CDataCenter::Search(Text token, const WString& keyword, Text search_after, 
                          Completion done) {
   const Query query = {{"keywords", nbase::WideToUtf8(keyword)},
                        {"order", "match"},
-                       {"search_after", search_after},
+                       {"search_after", Value::Cursor(search_after)},
                        {"size", rows}};
   Send({api::kSearch, token, query}, done);
+}
+
+void CDataCenter::RequestMixedSearch(Text token, const WString& keyword, Text search_after,
+                                     int rows, Completion done) {
+  const Query query = {{"keywords", nbase::WideToUtf8(keyword)},
+                       {"size", rows},
+                       {"searchAfter", Value::Cursor(search_after)}};
+  Send({api::kMixedSearch, token, query}, done);
+}
+
+void CDataCenter::RequestSearchRecommend(Text token, Id drama, Completion done) {
+  Send({api::kSearchRecommend, token, {{"dramaId", drama}}}, done);
 }
 
 void CDataCenter::SearchLenovo(Text token, const WString& keyword, Completion done) {
