@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "QvClient/main/interfaces/main_interface.h"
 #include "platform/base/text.h"
 #include "platform/kit/window.h"
 
@@ -25,6 +26,18 @@ class CMainPage {
 
  protected:
   ~CMainPage() = default;
+};
+
+// The page of search results, which each edition has in its own form.
+class CSearchResultPage {
+ public:
+  // Asks for the first results, and shows the page once they are there. `portal` names the page
+  // that the search was started from, for the usage events.
+  virtual void StartSearch(const WString& keyword, SearchSource source,
+                           const std::string& portal) = 0;
+
+ protected:
+  ~CSearchResultPage() = default;
 };
 
 // A page with a PageId. Choosing one that has no `create` only logs a line.
