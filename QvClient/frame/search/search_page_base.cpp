@@ -58,6 +58,7 @@ void CSearchPageBase::FollowScroll(ui::ListBox& from, ui::ListBox& to) {
   if (std::exchange(following_scroll_, true)) return;
   to.SetScrollPosY(from.GetScrollPos().y);
   following_scroll_ = false;
+  OnResultsScrolled(client_->GetScrollPos().y);
 }
 
 void CSearchPageBase::ResetPaging() {

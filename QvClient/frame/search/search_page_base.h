@@ -39,6 +39,8 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage, public CSea
   virtual void LoadMoreResults() = 0;
   // After the common controls were found.
   virtual void InitPage() {}
+  // After both columns have moved to `y`.
+  virtual void OnResultsScrolled(int /*y*/) {}
 
   bool HasControls() const { return has_controls_; }
   // Binds the completion of a first page: a later search drops it.
