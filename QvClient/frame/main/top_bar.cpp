@@ -5,7 +5,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/login/user.h"
-#include "QvClient/frame/search/search_drop_downs.h"
+#include "QvClient/frame/main/search_drop_downs.h"
 #include "QvClient/frame/window_messages.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"

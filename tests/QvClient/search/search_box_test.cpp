@@ -1,5 +1,5 @@
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/search/search_history_window.h"
+#include "QvClient/frame/main/search_history_window.h"
 #include "tests/QvClient/search/search_test.h"
 
 namespace {

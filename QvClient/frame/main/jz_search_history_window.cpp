@@ -1,4 +1,4 @@
-#include "QvClient/frame/search/jz_search_history_window.h"
+#include "QvClient/frame/main/jz_search_history_window.h"
 
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/main/interface_component.h"

@@ -1,11 +1,11 @@
-#include "QvClient/frame/search/search_drop_downs.h"
+#include "QvClient/frame/main/search_drop_downs.h"
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/search/search.h"
-#include "QvClient/frame/search/jz_search_history_window.h"
-#include "QvClient/frame/search/search_history_window.h"
+#include "QvClient/frame/main/jz_search_history_window.h"
+#include "QvClient/frame/main/search_history_window.h"
 #include "QvClient/main/interface_component.h"
 #include "platform/kit/control.h"
 

@@ -1,4 +1,4 @@
-#include "QvClient/frame/search/search_history_window.h"
+#include "QvClient/frame/main/search_history_window.h"
 
 #include <glog/logging.h>
 
