@@ -128,6 +128,19 @@ TEST_P(SearchPageTest, ARewardKeywordBringsTheVipPopUp) {
   }));
 }
 
+TEST_P(SearchPageTest, ACardPlaysItsDrama) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+  CSearchAlbumBox* card = Cards(*page)[1];
+  test::Click(card->Find("play"));
+  ASSERT_TRUE(WaitForRequest("/app/drama/page"));
+  EXPECT_EQ(service().Requests("/app/drama/page").back().Param("dramaId"),
+            std::to_string(card->GetAlbumData().id));
+}
+
 FOR_BOTH_EDITIONS(SearchPageTest);
 
 class MixedSearchTest : public SearchTest {};
