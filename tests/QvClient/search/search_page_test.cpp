@@ -87,6 +87,10 @@ TEST_P(SearchPageTest, AnotherSearchDropsTheLateNextPageOfTheFirst) {
            search::StripMatchMarks(cards.front()->GetAlbumData().title)
                    .find(nbase::Utf8ToWide(local_service::demo::kExactKeyword)) != WString::npos;
   }));
+  // The service's marks are not shown.
+  for (CSearchAlbumBox* card : Cards(*page)) {
+    EXPECT_EQ(card->Find("title")->GetText().find(u"<em>"), WString::npos);
+  }
   const std::size_t shown = Cards(*page).size();
   service().Release();
   test::RunFor(std::chrono::milliseconds(200));
@@ -184,6 +188,28 @@ TEST_P(MixedSearchTest, ExactHitsFoldSeriesTabAndRecommendationsLoadOnFirstShowi
     EXPECT_TRUE(fuzzy.insert(card->GetAlbumData().id).second) << card->GetAlbumData().id;
   }
   EXPECT_THAT(Log(), testing::HasSubstr("search result repeats."));
+}
+
+TEST_P(MixedSearchTest, APageOfRepeatsMovesTheCursorOn) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() > 3; }));
+  const search::SearchAlbumStruct held = Cards(*page).back()->GetAlbumData();
+  service().Inject(std::string(kMixedSearch) + "?",
+                   Fault::Reply(R"({"code":"0000","msg":"","data":{)"
+                                R"("fuzzySeasonList":[{"id":)" +
+                                std::to_string(held.id) + R"(,"searchAfter":"after-repeats"}]}})"),
+                   1);
+  const std::size_t shown = Cards(*page).size();
+  ASSERT_TRUE(WaitFor([&] {
+    if (service().Requests(kMixedSearch).size() >= 3) return true;
+    test::Wheel(page->Find("client"), -10);
+    return false;
+  }));
+  EXPECT_EQ(service().Requests(kMixedSearch)[2].Param("searchAfter"), "after-repeats");
+  EXPECT_GE(Cards(*page).size(), shown);
 }
 
 TEST_P(MixedSearchTest, AHoveredHotRowGrowsAndANarrowWindowShrinksTheCards) {
