@@ -63,7 +63,6 @@ bool CSearchHotlistAlbumBox::InitBox() {
 }
 
 bool CSearchHotlistAlbumBox::BindEvents() {
-  load_only_when_visible_ = true;
   SetDisplayMode(GetDisplayMode());
   root_->Attach(ui::EventType::kButtonDown, nbase::Bind(&CSearchHotlistAlbumBox::OnRowClick, this));
   root_->Attach(ui::EventType::kMouseEnter,
@@ -156,7 +155,6 @@ bool CSearchLenovoAlbumBox::InitBox() {
 }
 
 bool CSearchLenovoAlbumBox::BindEvents() {
-  load_only_when_visible_ = true;
   const auto click = nbase::Bind(&CSearchLenovoAlbumBox::OnRowClick, this);
   poster_->AttachClick(click);
   play_->AttachClick(click);
