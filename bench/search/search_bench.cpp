@@ -81,6 +81,7 @@ TEST_F(SearchBench, SuggestionsAndFirstPage) {
   std::vector<double> theirs;
   for (int round = 0; round < kRounds; ++round) {
     ClearBox();
+    test::RunFor(std::chrono::milliseconds(300));
     const std::size_t asked = service().Requests("/search/lenovo").size();
     ours.push_back(Milliseconds([&] {
       test::Type(u"灯");
@@ -103,7 +104,8 @@ TEST_F(SearchBench, SuggestionsAndFirstPage) {
     if (test::Find("return")) test::Click("return");
     ClearBox();
     test::Type(round % 2 ? u"悬疑" : u"灯");
-    test::Settle();
+    // One request at a time: the suggestions and the last page's introductions are in.
+    test::RunFor(std::chrono::milliseconds(300));
     const std::size_t asked = service().Requests("/search/content").size();
     ours.push_back(Milliseconds([&] {
       test::PressKey(VK_RETURN);

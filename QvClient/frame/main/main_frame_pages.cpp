@@ -81,10 +81,7 @@ bool CMainFrame::ShowPersonalCenterTab(PersonalCenterTab) {
 }
 
 void CMainFrame::StartSearch(const WString& keyword, SearchSource source, bool add_to_history) {
-  // What the main box held is kept too, so that a click on a suggestion loses nothing typed.
   const WString before = utility::string::trim(top_bar_->GetSearchText());
-  if (!before.empty()) local_data::AddSearchHistory(before);
-  if (add_to_history) local_data::AddSearchHistory(keyword);
   for (CTopBar* bar : GetTopBars()) {
     bar->SetSearchText(keyword, source);
     bar->HideSearchDropDowns();
@@ -93,6 +90,10 @@ void CMainFrame::StartSearch(const WString& keyword, SearchSource source, bool a
   if (auto* page = dynamic_cast<CSearchResultPage*>(pages_->GetPageWindow({kPageSearch}))) {
     page->StartSearch(keyword, source, portal);
   }
+  // After the request, which need not wait for the file. What the main box held is kept too, so
+  // that a click on a suggestion loses nothing typed.
+  if (!before.empty()) local_data::AddSearchHistory(before);
+  if (add_to_history) local_data::AddSearchHistory(keyword);
 }
 
 void CMainFrame::ShowPage(PageKey page) {

@@ -205,10 +205,12 @@ void CTopBar::UpdateVipIcon(const login::VipInfo& vip) {
 void CTopBar::OnSearchSubmit() {
   const WString keyword = utility::string::trim(GetSearchText());
   if (keyword.empty()) return;
-  if (auto* main = CInterfaceComponent::GetMainInterface())
+  // The search keeps the keyword; without one it is kept all the same, for the box to offer.
+  if (auto* main = CInterfaceComponent::GetMainInterface()) {
     main->StartSearch(keyword, GetSource(), true);
-  // Kept also where nothing can search, so that the box offers it next time.
-  local_data::AddSearchHistory(keyword);
+  } else {
+    local_data::AddSearchHistory(keyword);
+  }
   HideSearchDropDowns();
 }
 
