@@ -5,10 +5,10 @@
 #include <glog/logging.h>
 #include <sys/stat.h>
 
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "platform/os/file.h"
@@ -33,19 +33,21 @@ class SevenZipWriter {
     auto file = os::File::Open(path, os::File::Mode::kRead, os::File::Lock::kNone);
     if (!file) ThrowUnreadable(path);
 
+    // The entry's size comes before its content, and the writer pads what falls short with NULs.
+    // So the content is read first: a log that grows meanwhile is cut at the size that it had
+    // above, and one that shrinks is stored as far as it still reaches.
+    std::string content(status.st_size, '\0');
+    const auto count = file->Read(content);
+    if (!count) ThrowUnreadable(path);
+    content.resize(*count);
+
     const std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
                                                                               archive_entry_free);
     archive_entry_copy_stat(entry.get(), &status);
+    archive_entry_set_size(entry.get(), std::ssize(content));
     archive_entry_set_pathname(entry.get(), name.c_str());
     Check(archive_write_header(writer_.get(), entry.get()));
-
-    // A log that grows meanwhile is cut at the size that it had above.
-    std::array<char, 64 * 1024> buffer;
-    for (auto left = status.st_size; left > 0; left -= std::ssize(buffer)) {
-      const auto count = file->Read(buffer);
-      if (!count) ThrowUnreadable(path);
-      Check(archive_write_data(writer_.get(), buffer.data(), *count));
-    }
+    if (!content.empty()) Check(archive_write_data(writer_.get(), content.data(), content.size()));
     return true;
   }
 

@@ -26,6 +26,11 @@ option(QV_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
 if(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+else()
+  # A library names every library that it needs, so that a symbol that nothing provides fails the
+  # build rather than the program that loads it. The sanitizers' runtime is the program's.
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,defs")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-z,defs")
 endif()
 
 # qv_sanitizer_defaults(<library> <source in this folder>): compiles it into every program linking the

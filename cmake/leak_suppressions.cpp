@@ -8,7 +8,9 @@ extern "C" const char* __lsan_default_suppressions() {
       "leak:libfontconfig.so\n"
       // Chromium leaves its singletons, and their device monitors, to the end of the process.
       "leak:libQt6WebEngineCore.so\n"
-      "leak:libudev.so\n";
+      "leak:libudev.so\n"
+      // Without a session bus under X11, what it kept of its attempt to start one.
+      "leak:libdbus-1.so\n";
 }
 
 extern "C" const char* __lsan_default_options() {

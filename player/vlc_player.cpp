@@ -107,6 +107,7 @@ bool VLCPlayer::Init(HWND render_window, int initial_volume) {
                                     "--file-caching=1000",
                                     "--live-caching=500",
                                     "--no-http-forward-cookies",
+                                    "--sout-x26410b-slice-max-size=2516582400",
                                     "--http-reconnect",
                                     "--plugins-cache",
                                     "--clock-synchro=0",

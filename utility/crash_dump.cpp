@@ -7,8 +7,10 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/os/folders.h"
 #include "utility/client.h"
@@ -30,12 +32,52 @@ constexpr char kDumpExtension[] = ".DMP";
 // For the date, the time, the two ids and the extension.
 constexpr std::size_t kPathEndingRoom = 128;
 
-chrono::seconds UtcOffset() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return chrono::seconds(local.tm_gmtoff);
-}
+// The UTC offsets of the coming years, each from the second at which it begins. They are worked
+// out in advance because the C library's local time takes a lock, which the crashed thread may
+// hold.
+class UtcOffsets {
+ public:
+  UtcOffsets() {
+    constexpr std::time_t kDay = 24 * 60 * 60;
+    constexpr std::time_t kSpan = 2 * 366 * kDay;
+    const std::time_t start = std::time(nullptr);
+    changes_.push_back({std::numeric_limits<std::time_t>::min(), OffsetAt(start)});
+    // No zone changes its offset twice in a day.
+    for (std::time_t day = start + kDay; day <= start + kSpan; day += kDay) {
+      if (OffsetAt(day) == changes_.back().offset) continue;
+      std::time_t before = day - kDay;
+      std::time_t after = day;
+      while (after - before > 1) {
+        const std::time_t middle = before + (after - before) / 2;
+        (OffsetAt(middle) == changes_.back().offset ? before : after) = middle;
+      }
+      changes_.push_back({after, OffsetAt(after)});
+    }
+  }
+
+  // Neither allocates nor locks. After the last change that it knows, that change holds.
+  chrono::seconds At(std::time_t when) const {
+    long offset = 0;
+    for (const Change& change : changes_) {
+      if (change.from <= when) offset = change.offset;
+    }
+    return chrono::seconds(offset);
+  }
+
+ private:
+  struct Change {
+    std::time_t from;
+    long offset;
+  };
+
+  static long OffsetAt(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return local.tm_gmtoff;
+  }
+
+  std::vector<Change> changes_;
+};
 
 // Everything that needs memory or a lock, worked out while the process is still sound.
 class DumpPlan {
@@ -60,7 +102,8 @@ class DumpPlan {
 
  private:
   const char* CompletePath() {
-    const auto now = chrono::floor<chrono::seconds>(chrono::system_clock::now()) + utc_offset_;
+    const auto utc = chrono::floor<chrono::seconds>(chrono::system_clock::now());
+    const auto now = utc + utc_offsets_.At(chrono::system_clock::to_time_t(utc));
     const auto midnight = chrono::floor<chrono::days>(now);
     const chrono::year_month_day date(midnight);
     const chrono::hh_mm_ss clock(now - midnight);
@@ -83,7 +126,7 @@ class DumpPlan {
 
   std::string path_;
   const std::size_t stem_size_;
-  const chrono::seconds utc_offset_ = UtcOffset();
+  const UtcOffsets utc_offsets_;
   const std::string debug_marker_ = ws2s(FileSystem::get_appdata_dir().append(kDebugMarker));
   const os::Command reporter_ = ReporterCommand("CRASH");
   std::vector<const char*> reporter_arguments_;

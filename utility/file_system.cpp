@@ -62,7 +62,7 @@ bool FileSystem::save_local_string_file(const WString& path, std::string_view da
 }
 
 bool FileSystem::load_local_string_file(const WString& path, std::string& text) {
-  auto file = os::File::Open(ws2s(path), os::File::Mode::kRead);
+  auto file = os::File::Open(ws2s(path), os::File::Mode::kRead, os::File::Lock::kSharedBrief);
   const auto content = file ? file->ReadAll() : std::nullopt;
   if (content) text += *content;
   return content.has_value();

@@ -45,8 +45,9 @@ class FileSystem {
   static void save_string_file(const WString& path, std::string_view data);
   static void load_string_file(const WString& path, std::string& text);
 
-  // These two fail while the file is locked (see os::File). A failed save keeps the old content;
-  // a load appends to `text`.
+  // Loads share the file with each other; a save has it alone. Both wait briefly for their turn and
+  // fail when it does not come (see os::File). A failed save keeps the old content; a load appends
+  // to `text`.
   static bool save_local_string_file(const WString& path, std::string_view data);
   static bool load_local_string_file(const WString& path, std::string& text);
 

@@ -68,9 +68,9 @@ void CUninstallFollowUp::OnLogin() {
 
 void CUninstallFollowUp::RequestGift() {
   gift_ = Gift::kRequested;
-  CDataCenter::GetInstance().RequestUninstallCancel(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestUninstallCancel(
       GetLoginToken(), SerializeUninstallInfo(UninstallOperation::kCancel),
-      nbase::Bind(&CUninstallFollowUp::OnUninstallerCancelVIPResponse, this));
+      std::bind_front(&CUninstallFollowUp::OnUninstallerCancelVIPResponse, this)));
 }
 
 void CUninstallFollowUp::OnUninstallerCancelVIPResponse(const std::string& body) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "platform/base/weak_callback.h"
 
 namespace installer {
@@ -28,6 +29,7 @@ class CUninstallFollowUp : public nbase::SupportWeakCallback {
   void OnUninstallerCancelVIPResponse(const std::string& body);
 
   Gift gift_ = Gift::kNotAsked;
+  CancelableClient requests_;
 };
 
 }  // namespace installer

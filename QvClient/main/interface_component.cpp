@@ -6,6 +6,7 @@
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
+#include "QvClient/model/account_model.h"
 
 namespace {
 
@@ -74,16 +75,13 @@ CInterfaceRegistration::~CInterfaceRegistration() {
 }
 
 std::string GetLoginToken() {
-  const auto* login = CInterfaceComponent::GetLoginInterface();
-  return login ? login->GetToken() : std::string();
+  return CAccountModel::GetInstance().GetToken();
 }
 
 bool IsUserSignedIn() {
-  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
-  return login && login->IsLogin();
+  return CAccountModel::GetInstance().IsSignedIn();
 }
 
 bool IsUserVip() {
-  const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
-  return login && login->IsLogin() && login->IsVip();
+  return CAccountModel::GetInstance().IsVip();
 }

@@ -65,9 +65,11 @@ class CInterfaceRegistration {
   std::string_view name_;
 };
 
-// The signed-in user's token, or an empty text. Any thread.
+// Short for the reads of CAccountModel. Any thread.
+
+// The signed-in user's token, or an empty text.
 std::string GetLoginToken();
 
-// Both are false while there is no login service. Any thread.
+// Both are false while there is no login service.
 bool IsUserSignedIn();
 bool IsUserVip();

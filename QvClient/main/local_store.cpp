@@ -3,18 +3,17 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/data/login/user.h"
 #include "QvClient/main/event_hub.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/model/watch_history_model.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
 
 namespace {
 
 std::string GetSignedInUser() {
-  const auto* login = CInterfaceComponent::GetLoginInterface();
-  return login && login->IsLogin() ? std::to_string(login->GetUserInfo().id) : std::string();
+  const Account account = CAccountModel::GetInstance().Get();
+  return account.IsSignedIn() ? std::to_string(account.user.id) : std::string();
 }
 
 }  // namespace
@@ -28,10 +27,11 @@ CLocalStoreOwner::CLocalStoreOwner() {
                                   .signed_in_user = GetSignedInUser});
 
   auto& hub = CEventHub::GetInstance();
-  const auto reload_history = ToWeakCallback([] { local_data::GetHistoryList(true); });
+  auto& history = CWatchHistoryModel::GetInstance();
+  const auto reload_history = ToWeakCallback([&history] { history.Reload(); });
   hub.Subscribe(AppEvent::kLoginSucceed, reload_history);
   hub.Subscribe(AppEvent::kLogout, reload_history);
-  hub.Subscribe(AppEvent::kHistoryCleared, ToWeakCallback(&local_data::ClearHistory));
+  hub.Subscribe(AppEvent::kHistoryCleared, ToWeakCallback([&history] { history.Clear(); }));
 }
 
 CLocalStoreOwner::~CLocalStoreOwner() {

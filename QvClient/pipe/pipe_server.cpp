@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::size_t kMaxRequestSize = 4096;
+// A second launch writes its request as soon as it has connected.
+constexpr std::chrono::milliseconds kRequestTimeLimit{5000};
 
 // A request ends at a NUL, if it has one; a reply always does.
 std::string GetAnswerToRequest(const std::string& request) {
@@ -26,7 +28,7 @@ CPipeServer::CPipeServer(const std::string& pipe_path)
 }
 
 bool CPipeServer::Init() {
-  if (server_) server_->Serve(kMaxRequestSize, GetAnswerToRequest);
+  if (server_) server_->Serve(kMaxRequestSize, kRequestTimeLimit, GetAnswerToRequest);
   return server_ != nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/kit/internal/accessibility.h"
 #include "platform/kit/internal/control_host.h"
 #include "platform/kit/internal/focus.h"
+#include "platform/kit/internal/frame_clock.h"
 #include "platform/kit/internal/gui_pump.h"
 #include "platform/kit/internal/image_cache.h"
 #include "platform/kit/internal/input.h"
@@ -116,6 +117,7 @@ struct Kit::Parts {
   Focus focus;
   ToolTip tool_tip;
   Input input;
+  FrameClock frames;
 };
 
 Kit::Kit(const KitOptions& options) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/message_loop.h"
 #include "platform/kit/box.h"
 #include "platform/kit/message.h"
 #include "platform/kit/window_functions.h"
@@ -154,6 +155,11 @@ class Window : public virtual nbase::SupportWeakCallback {
   void KillTimer(WPARAM id) { timers_.erase(id); }
   bool HasTimer(WPARAM id) const { return timers_.contains(id); }
 
+  // Has OnFrame run once before the window's next paint, with the time of that frame. Frames come
+  // at the pace of the screen, and to windows on screen only: a hidden one gets its frame when it
+  // shows again. Ask again from OnFrame to move with every frame; nothing runs while nobody asks.
+  void RequestFrame();
+
   // Controls.
 
   // Never null.
@@ -206,6 +212,8 @@ class Window : public virtual nbase::SupportWeakCallback {
 
   virtual void OnSize(SizeType /*type*/, Size /*size*/) {}
   virtual void OnTimer(WPARAM /*id*/) {}
+  // `time` is on nbase::Clock, and grows from one frame to the next.
+  virtual void OnFrame(nbase::Clock::time_point /*time*/) {}
   virtual void OnKillFocus(HWND /*gainer*/) {}
   virtual void OnMouseLeave() {}
   // This one answers from the sizing border and the caption, except over interactive controls. A
@@ -216,6 +224,7 @@ class Window : public virtual nbase::SupportWeakCallback {
 
  private:
   friend LRESULT SendMessage(HWND window, const Message& message);
+  friend class FrameClock;
   friend class Input;
   friend class Stacking;
   friend class WindowWidget;

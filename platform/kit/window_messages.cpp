@@ -2,6 +2,7 @@
 
 #include "platform/base/message_loop.h"
 #include "platform/kit/internal/control_host.h"
+#include "platform/kit/internal/frame_clock.h"
 #include "platform/kit/internal/input.h"
 #include "platform/kit/internal/window_widget.h"
 #include "platform/kit/window.h"
@@ -156,6 +157,10 @@ void Window::ArmTimer(WPARAM id, std::chrono::milliseconds period) {
     SendMessage(handle_, WM_TIMER, id);
   };
   nbase::MessageLoop::Current()->PostTask(timers_[id].ToWeakCallback(fire), period);
+}
+
+void Window::RequestFrame() {
+  if (!destroying_) FrameClock::Get().Request(handle_);
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace os {
@@ -19,6 +20,33 @@ constexpr std::uint32_t kErrorPathNotFound = 3;
 constexpr std::uint32_t kErrorAccessDenied = 5;
 constexpr std::uint32_t kErrorGeneralFailure = 31;
 constexpr std::uint32_t kErrorSharingViolation = 32;
+
+// flock itself waits either for ever or not at all.
+bool LockBriefly(int descriptor, int operation) {
+  constexpr std::chrono::milliseconds kPause{10};
+  const auto deadline = std::chrono::steady_clock::now() + File::kBriefWait;
+  while (TEMP_FAILURE_RETRY(flock(descriptor, operation | LOCK_NB)) != 0) {
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPause);
+  }
+  return true;
+}
+
+bool Lock(int descriptor, File::Lock lock) {
+  switch (lock) {
+    case File::Lock::kNone:
+      return true;
+    case File::Lock::kExclusive:
+      return TEMP_FAILURE_RETRY(flock(descriptor, LOCK_EX | LOCK_NB)) == 0;
+    case File::Lock::kExclusiveWait:
+      return TEMP_FAILURE_RETRY(flock(descriptor, LOCK_EX)) == 0;
+    case File::Lock::kExclusiveBrief:
+      return LockBriefly(descriptor, LOCK_EX);
+    case File::Lock::kSharedBrief:
+      return LockBriefly(descriptor, LOCK_SH);
+  }
+  return false;
+}
 
 int OpenFlags(File::Mode mode) {
   // Without O_NONBLOCK, opening a named pipe would wait for its other end.
@@ -32,12 +60,8 @@ std::optional<File> File::Open(const std::string& path, Mode mode, Lock lock) {
   const int descriptor = TEMP_FAILURE_RETRY(open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666));
   if (descriptor < 0) return std::nullopt;
   File file(descriptor);
-  if (lock == Lock::kNone) return file;
-  const int operation = lock == Lock::kExclusive ? LOCK_EX | LOCK_NB : LOCK_EX;
   // Any other error means a file system without locks, which must stay usable.
-  if (TEMP_FAILURE_RETRY(flock(descriptor, operation)) != 0 && errno == EWOULDBLOCK) {
-    return std::nullopt;
-  }
+  if (!os::Lock(descriptor, lock) && errno == EWOULDBLOCK) return std::nullopt;
   return file;
 }
 
@@ -108,7 +132,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view content) {
-  const auto old_file = File::Open(path, File::Mode::kRead);
+  const auto old_file = File::Open(path, File::Mode::kRead, File::Lock::kExclusiveBrief);
   if (!old_file && errno != ENOENT) return false;
 
   // Not derived from the target's name, which may already be as long as a name can be.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,13 +20,17 @@ class File {
     kAppend,  // Creates the file if needed; writes at the end.
   };
 
-  // Locks are advisory. They keep out every other locker, in this process too, and end with the
-  // File or the process.
+  // Locks are advisory, and end with the File or the process. An exclusive one keeps out every
+  // other locker, in this process too; a shared one keeps out the exclusive ones.
   enum class Lock {
     kNone,
-    kExclusive,      // Open fails with EWOULDBLOCK while another holds the file.
-    kExclusiveWait,  // Open waits for its turn.
+    kExclusive,       // Open fails with EWOULDBLOCK while another holds the file.
+    kExclusiveWait,   // Open waits for its turn.
+    kExclusiveBrief,  // Waits for kBriefWait, then fails as kExclusive does.
+    kSharedBrief,     // For readers: waits for kBriefWait while an exclusive lock is held.
   };
+  // Long enough for another process to read or save a small file.
+  static constexpr std::chrono::milliseconds kBriefWait{500};
 
   static std::optional<File> Open(const std::string& path, Mode mode, Lock lock = Lock::kExclusive);
 
@@ -60,7 +65,7 @@ class File {
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Gives `path` the new content, readable by the user alone, or leaves it as it was: the bytes go
-// to a sibling that is synced and then renamed. Fails while the file is locked.
+// to a sibling that is synced and then renamed. Fails when the file stays locked for a brief wait.
 bool ReplaceFile(const std::string& path, std::string_view content);
 
 // Fails when `to` exists.

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <thread>
@@ -98,22 +99,36 @@ LocalServer::~LocalServer() {
   unlink(path_.c_str());
 }
 
-void LocalServer::Serve(std::size_t max_request, const Handler& handler) {
-  // All are watched at once, so that a client that says nothing holds up no other.
-  std::vector<LocalSocket> clients;
+void LocalServer::Serve(std::size_t max_request, std::chrono::milliseconds time_limit,
+                        const Handler& handler) {
+  using Clock = std::chrono::steady_clock;
+  struct Client {
+    LocalSocket socket;
+    Clock::time_point deadline;
+  };
+  // All are watched at once, so that a client that says nothing holds up no other. One that says
+  // nothing in time is hung up on, so that silent ones cannot use up the descriptors.
+  std::vector<Client> clients;
   for (;;) {
+    const auto now = Clock::now();
+    std::erase_if(clients, [&](const Client& client) { return client.deadline <= now; });
     std::vector<pollfd> watched;
-    for (const auto& client : clients) watched.push_back({client.descriptor_, POLLIN});
+    auto wait = std::chrono::milliseconds::max();
+    for (const auto& client : clients) {
+      watched.push_back({client.socket.descriptor_, POLLIN});
+      wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(client.deadline - now));
+    }
     watched.push_back({listener_.descriptor_, POLLIN});
-    if (poll(watched.data(), watched.size(), -1) < 0) continue;
+    const int timeout = clients.empty() ? -1 : static_cast<int>(wait.count());
+    if (poll(watched.data(), watched.size(), timeout) < 0) continue;
     if (watched.back().revents & POLLHUP) return;
 
-    std::vector<LocalSocket> waiting;
+    std::vector<Client> waiting;
     for (std::size_t i = 0; i < clients.size(); ++i) {
       if (watched[i].revents == 0) {
         waiting.push_back(std::move(clients[i]));
-      } else if (const auto request = clients[i].Receive(max_request, {})) {
-        clients[i].Send(handler(*request));
+      } else if (const auto request = clients[i].socket.Receive(max_request, {})) {
+        clients[i].socket.Send(handler(*request));
       }
     }
     clients = std::move(waiting);
@@ -123,7 +138,7 @@ void LocalServer::Serve(std::size_t max_request, const Handler& handler) {
     if (client.descriptor_ < 0) {
       std::this_thread::sleep_for(kPauseAfterFailure);
     } else if (client.IsPeerThisUser()) {
-      clients.push_back(std::move(client));
+      clients.push_back({std::move(client), Clock::now() + time_limit});
     }
   }
 }

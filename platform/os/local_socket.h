@@ -49,8 +49,8 @@ class LocalServer {
   ~LocalServer();
 
   // Blocks until Stop, and refuses new clients from then on. A request longer than `max_request`
-  // gets no answer.
-  void Serve(std::size_t max_request, const Handler& handler);
+  // gets no answer, and a client that sends none within `time_limit` is hung up on.
+  void Serve(std::size_t max_request, std::chrono::milliseconds time_limit, const Handler& handler);
 
   // Any thread; also before Serve.
   void Stop();

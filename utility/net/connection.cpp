@@ -25,6 +25,7 @@ using asio::ip::tcp;
 using boost::system::error_code;
 using std::chrono::milliseconds;
 using Step = TransferError::Step;
+using Clock = std::chrono::steady_clock;
 
 // How often a blocked operation looks at its thread's stop mark.
 constexpr milliseconds kStopCheckInterval{50};
@@ -60,20 +61,24 @@ class TimedSocket {
 
   template <typename Buffers>
   std::size_t read_some(const Buffers& buffers, error_code& error) {
-    return Await(POLLIN, timeouts_.receive, error,
+    return Await(POLLIN, std::min(DeadlineAfter(timeouts_.receive), read_deadline_), error,
                  [&] { return socket_.read_some(buffers, error); });
   }
 
   template <typename Buffers>
   std::size_t write_some(const Buffers& buffers, error_code& error) {
-    return Await(POLLOUT, timeouts_.send, error,
+    return Await(POLLOUT, DeadlineAfter(timeouts_.send), error,
                  [&] { return socket_.write_some(buffers, error); });
   }
 
+  void LimitReadsUntil(Clock::time_point deadline) { read_deadline_ = deadline; }
+
  private:
-  std::size_t Await(short event, milliseconds timeout, error_code& error, auto attempt) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = timeout.count() > 0 ? Clock::now() + timeout : Clock::time_point::max();
+  static Clock::time_point DeadlineAfter(milliseconds timeout) {
+    return timeout.count() > 0 ? Clock::now() + timeout : Clock::time_point::max();
+  }
+
+  std::size_t Await(short event, Clock::time_point deadline, error_code& error, auto attempt) {
     while (!nbase::IsStopRequested()) {
       // Taken before the attempt, so that a thread that was not scheduled still gets a last one.
       const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
@@ -93,6 +98,7 @@ class TimedSocket {
   asio::io_context& io_;
   tcp::socket socket_;
   Timeouts timeouts_;
+  Clock::time_point read_deadline_ = Clock::time_point::max();
 };
 
 using TlsStream = asio::ssl::stream<TimedSocket&>;
@@ -162,6 +168,10 @@ void Connection::Write(std::string_view bytes) {
     asio::write(streams_->socket, asio::buffer(bytes), error);
   }
   ThrowIf(error, Step::kSend);
+}
+
+void Connection::LimitReadsUntil(std::chrono::steady_clock::time_point deadline) {
+  streams_->socket.LimitReadsUntil(deadline);
 }
 
 std::size_t Connection::ReadSome(std::span<char> buffer) {

@@ -33,6 +33,11 @@ class Connection {
   // Waits for at least one byte. Returns 0 when the peer has closed in good order.
   std::size_t ReadSome(std::span<char> buffer);
 
+  // No read waits beyond `deadline`, however often the peer sends a little; the default lifts
+  // the limit. The receive time-out still applies to each read.
+  void LimitReadsUntil(std::chrono::steady_clock::time_point deadline =
+                           std::chrono::steady_clock::time_point::max());
+
  private:
   struct Streams;
   std::unique_ptr<Streams> streams_;

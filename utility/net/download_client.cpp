@@ -1,7 +1,9 @@
 #include "utility/net/download_client.h"
 
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
@@ -10,6 +12,7 @@
 
 #include "platform/os/file.h"
 #include "utility/net/http_exchange.h"
+#include "utility/net/location.h"
 #include "utility/net/transfer_error.h"
 
 namespace utility::net {
@@ -29,6 +32,32 @@ constexpr int kWholeFileRedirects = 10;
 constexpr int kResumableRedirects = 1;
 
 enum HttpStatus { kOk = 200, kPartialContent = 206, kFound = 302, kRangeNotSatisfiable = 416 };
+
+bool IsRedirect(int status) {
+  constexpr int kRedirects[] = {301, kFound, 303, 307, 308};
+  return std::ranges::find(kRedirects, status) != std::end(kRedirects);
+}
+
+// The entity tag of the reply that began a partial file lives with the file, so that a resume
+// after a restart can tell the server which version it continues.
+constexpr char kValidatorAttribute[] = "user.download.etag";
+constexpr std::size_t kMaxValidator = 1024;
+
+std::string StoredValidator(const std::string& path) {
+  char value[kMaxValidator];
+  const ssize_t size = getxattr(path.c_str(), kValidatorAttribute, value, sizeof value);
+  return size > 0 ? std::string(value, size) : std::string();
+}
+
+// A weak tag cannot vouch for bytes, so it is not kept. A file system without attributes keeps
+// none, and such a file resumes without the check.
+void StoreValidator(const os::File& file, const std::string& etag) {
+  if (etag.empty() || etag.starts_with("W/") || etag.size() > kMaxValidator) {
+    fremovexattr(file.descriptor(), kValidatorAttribute);
+  } else {
+    fsetxattr(file.descriptor(), kValidatorAttribute, etag.data(), etag.size(), 0);
+  }
+}
 
 std::string LastValue(const ResponseHead& head, std::string_view name) {
   const auto values = head.Values(name);
@@ -77,10 +106,10 @@ class Transfer {
     while (const auto exchange = Request()) {
       const ResponseHead& head = exchange->head();
       status_ = head.status;
-      if (!head.is_http || status_ != kFound) return Receive(*exchange);
+      if (!head.is_http || !IsRedirect(status_)) return Receive(*exchange);
       const std::string location = LastValue(head, "Location");
       if (location.empty() || redirects_left-- == 0) return Fail(DOWNLOAD_ERROR_NO_LOCATION);
-      url_ = location;
+      url_ = ResolveLocation(url_, location);
     }
     return false;
   }
@@ -94,7 +123,12 @@ class Transfer {
     try {
       if (auto request = HttpRequest::For(url_)) {
         auto& fields = request->fields;
-        if (offset_ > 0) fields.emplace_back("Range", "bytes=" + std::to_string(offset_) + "-");
+        if (offset_ > 0) {
+          fields.emplace_back("Range", "bytes=" + std::to_string(offset_) + "-");
+          // A resource that changed since the file was begun comes whole, instead of its rest.
+          validator_ = StoredValidator(nbase::WideToUtf8(file_path_));
+          if (!validator_.empty()) fields.emplace_back("If-Range", validator_);
+        }
         if (!referer_.empty()) fields.emplace_back("Referer", referer_);
         return std::make_unique<HttpExchange>(*request, kTimeouts, kLimits);
       }
@@ -124,8 +158,9 @@ class Transfer {
   bool Receive(HttpExchange& exchange) {
     const ResponseHead& head = exchange.head();
     const ContentRange range(LastValue(head, "Content-Range"));
-    if (!IsAcceptable(head, range)) return Fail(DOWNLOAD_ERROR_BAD_STATUS);
-    etag_ = Unquote(LastValue(head, "ETag"));
+    const std::string etag = LastValue(head, "ETag");
+    if (!IsAcceptable(head, range, etag)) return Fail(DOWNLOAD_ERROR_BAD_STATUS);
+    etag_ = Unquote(etag);
     if (status_ == kRangeNotSatisfiable) {
       content_length_ = range.total.value_or(0);
       return Fail(DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE);
@@ -133,7 +168,7 @@ class Transfer {
 
     content_length_ = static_cast<std::int64_t>(head.content_length.value_or(0));
     try {
-      if (!StoreBody(exchange)) return false;
+      if (!StoreBody(exchange, etag)) return false;
     } catch (const TransferError& error) {
       return Fail(error.step() == Step::kCutShort ? DOWNLOAD_ERROR_INCOMPLETE
                                                   : DOWNLOAD_ERROR_TRANSFER);
@@ -148,20 +183,25 @@ class Transfer {
     return true;
   }
 
-  bool IsAcceptable(const ResponseHead& head, const ContentRange& range) const {
+  bool IsAcceptable(const ResponseHead& head, const ContentRange& range,
+                    const std::string& etag) const {
     if (!head.is_http) return false;
-    // A range other than the one asked for would put its bytes in the wrong place.
-    if (status_ == kPartialContent) return range.first.value_or(start()) == start();
+    // A range other than the one asked for, or none, would put its bytes in the wrong place; so
+    // would the rest of another version, from a server that ignored If-Range.
+    if (status_ == kPartialContent) {
+      return range.first == start() && (validator_.empty() || etag.empty() || etag == validator_);
+    }
     return status_ == kOk || status_ == kRangeNotSatisfiable;
   }
 
   // False when the callback stopped it. The file is closed before the last report is made.
-  bool StoreBody(HttpExchange& exchange) {
+  bool StoreBody(HttpExchange& exchange, const std::string& etag) {
     const std::string path = nbase::WideToUtf8(file_path_);
     auto file = os::File::Open(path, os::File::Mode::kAppend);
     CheckFile(file.has_value());
     if (status_ == kOk || offset_ < 0) offset_ = 0;
     CutToOffset(*file);
+    if (offset_ == 0) StoreValidator(*file, etag);
 
     std::int64_t reported = 0;
     last_sync_ = Clock::now();
@@ -228,9 +268,24 @@ class Transfer {
   std::int64_t content_length_ = 0;
   std::int64_t downloaded_ = 0;
   std::string etag_;
+  // Sent with the range, as the file's stored entity tag.
+  std::string validator_;
   int status_ = 0;
   Clock::time_point last_sync_;
 };
+
+// Whatever a transfer throws, a failed allocation or the caller's own callback, must not end the
+// worker thread that runs it: it ends the transfer.
+bool RunCaught(const std::function<bool()>& run) {
+  try {
+    return run();
+  } catch (const std::exception& error) {
+    std::cerr << "Error: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "Error: unknown exception\n";
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -239,7 +294,7 @@ bool CDownloadClient::Download(const std::string& url, const WString& file_path,
   if (!HttpRequest::For(url)) return false;
   const DownloadCallback no_callback;
   Transfer transfer(url, file_path, 0, no_callback, referer);
-  const bool complete = transfer.Run(kWholeFileRedirects);
+  const bool complete = RunCaught([&] { return transfer.Run(kWholeFileRedirects); });
   size = transfer.downloaded();
   return complete;
 }
@@ -247,7 +302,8 @@ bool CDownloadClient::Download(const std::string& url, const WString& file_path,
 bool CDownloadClient::Download(const std::string& url, const WString& file_path,
                                std::int64_t offset, const DownloadCallback& callback,
                                const std::string& referer) const {
-  return Transfer(url, file_path, offset, callback, referer).Run(kResumableRedirects);
+  Transfer transfer(url, file_path, offset, callback, referer);
+  return RunCaught([&] { return transfer.Run(kResumableRedirects); });
 }
 
 bool CDownloadClient::Check302(const std::string& url, std::string& location) const {

@@ -48,6 +48,9 @@ using DownloadCallback = std::function<DownloadCallbackState(
 // Downloads one address into one file and blocks until that has ended; any number of threads may
 // call at once. A download is true only when the whole body is in the file, and a reply that is
 // refused leaves the file untouched. It fails promptly once its thread has been asked to stop.
+// Nothing that is thrown inside, by the callback either, leaves Download: it fails.
+//
+// Redirects (301, 302, 303, 307, 308) are followed, also to a relative Location.
 class CDownloadClient {
  public:
   // Starts a new file and follows up to ten redirects. `size` receives the bytes written.
@@ -55,6 +58,8 @@ class CDownloadClient {
                 const std::string& referer) const;
 
   // Resumes at `offset`, which must be the size of the partial file, and follows one redirect.
+  // The file keeps the entity tag of the reply that began it, and a resume sends it as If-Range:
+  // a resource that has changed since then starts the file over.
   // Unless the callback stops it, the download ends with exactly one report, finished or failed.
   bool Download(const std::string& url, const WString& file_path, std::int64_t offset,
                 const DownloadCallback& callback, const std::string& referer) const;

@@ -1,5 +1,6 @@
 #include "utility/net/http_client.h"
 
+#include <boost/beast/core/string.hpp>
 #include <iostream>
 
 #include "utility/net/http_exchange.h"
@@ -83,16 +84,33 @@ std::string CHttpClient::Delete(const std::string& url, const HeaderMap& headers
 bool CHttpClient::ParseUrl(const std::string& url, bool& is_https, std::string& host,
                            std::string& port, std::string& target) {
   constexpr std::string_view kSeparator = "://";
-  if (!url.starts_with("https://") && !url.starts_with("http://")) return false;
-  is_https = url.starts_with("https");
+  const auto separator = url.find(kSeparator);
+  if (separator == std::string::npos) return false;
+  const std::string_view scheme = std::string_view(url).substr(0, separator);
+  // Schemes ignore case.
+  if (!boost::beast::iequals(scheme, "https") && !boost::beast::iequals(scheme, "http")) {
+    return false;
+  }
+  is_https = scheme.size() == 5;
   port = is_https ? "443" : "80";
 
-  const std::string rest = url.substr(url.find(kSeparator) + kSeparator.size());
+  const std::string_view rest = std::string_view(url).substr(separator + kSeparator.size());
   const auto slash = rest.find('/');
   if (slash == 0 || slash == std::string::npos) return false;
-  const auto colon = std::min(rest.find(':'), slash);
-  host = rest.substr(0, colon);
-  if (colon + 1 < slash) port = rest.substr(colon + 1, slash - colon - 1);
+  std::string_view authority = rest.substr(0, slash);
+  if (authority.starts_with('[')) {
+    // An IPv6 address, whose colons are its own.
+    const auto close = authority.find(']');
+    if (close == std::string_view::npos || close == 1) return false;
+    host = authority.substr(1, close - 1);
+    authority.remove_prefix(close + 1);
+    if (!authority.empty() && !authority.starts_with(':')) return false;
+  } else {
+    host = authority.substr(0, authority.find(':'));
+    authority.remove_prefix(host.size());
+  }
+  if (host.empty()) return false;
+  if (authority.size() > 1) port = authority.substr(1);
   target = rest.substr(slash);
   return true;
 }

@@ -42,7 +42,8 @@ class CHttpClient {
   std::string Delete(const std::string& url, const HeaderMap& headers, int reserved,
                      int send_timeout_ms, int recv_timeout_ms, int http_version) const;
 
-  // Splits an "http" or "https" address, which must have a "/" after its host.
+  // Splits an "http" or "https" address, in any case, which must have a "/" after its host. A
+  // bracketed IPv6 host comes without its brackets.
   static bool ParseUrl(const std::string& url, bool& is_https, std::string& host, std::string& port,
                        std::string& target);
 };

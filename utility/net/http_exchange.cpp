@@ -91,7 +91,9 @@ std::optional<HttpRequest> HttpRequest::For(const std::string& url) {
   HttpRequest request;
   auto& [is_https, host, port] = request.endpoint;
   if (!CHttpClient::ParseUrl(url, is_https, host, port, request.target)) return std::nullopt;
-  request.fields = {{"Host", host}, {"User-Agent", kUserAgent}};
+  // An IPv6 address keeps its brackets here, or its colons would read as a port.
+  const bool is_ipv6 = host.find(':') != std::string::npos;
+  request.fields = {{"Host", is_ipv6 ? '[' + host + ']' : host}, {"User-Agent", kUserAgent}};
   return request;
 }
 
@@ -109,7 +111,12 @@ HttpExchange::HttpExchange(const HttpRequest& request, Timeouts timeouts, Respon
   connection_.emplace(request.endpoint, timeouts).Write(wire);
   parser_->header_limit(static_cast<std::uint32_t>(buffer_.size()));
   parser_->body_limit(limits.body);
+  // A head that trickles in would otherwise hold the caller for as long as the peer likes.
+  if (timeouts.receive.count() > 0) {
+    connection_->LimitReadsUntil(std::chrono::steady_clock::now() + timeouts.receive);
+  }
   ReadHead(limits.head);
+  connection_->LimitReadsUntil();
 }
 
 HttpExchange::~HttpExchange() = default;

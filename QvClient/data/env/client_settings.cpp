@@ -55,6 +55,10 @@ SubtitleSettingsStruct ReadSubtitle(const Json& json) {
 }  // namespace
 
 ClientSettingsStruct ParseSettings(const std::string& text) {
+  return ReadSettings(text).value_or(ClientSettingsStruct());
+}
+
+std::optional<ClientSettingsStruct> ReadSettings(const std::string& text) {
   using R = ClientSettingsStruct;
   static constexpr Field<R> kFields[] = {
       Required<&R::danmu, ReadDanmu>("danmu"),
@@ -64,7 +68,11 @@ ClientSettingsStruct ParseSettings(const std::string& text) {
       Value<&R::domain>("domain"),
   };
   boost::json::error_code error;
-  return ReadOrDefault(boost::json::parse(text, error), kFields);
+  try {
+    return Read(boost::json::parse(text, error), kFields);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::string SerializeSettings(const ClientSettingsStruct& settings) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct ClientSettingsStruct {
 // Damaged text, or a missing group, gives the defaults; a damaged group gives that group's
 // defaults. A missing key reads as zero.
 ClientSettingsStruct ParseSettings(const std::string& text);
+// As ParseSettings, but nothing where that gives the defaults for want of a record.
+std::optional<ClientSettingsStruct> ReadSettings(const std::string& text);
 
 std::string SerializeSettings(const ClientSettingsStruct& settings);
 

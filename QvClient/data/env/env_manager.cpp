@@ -2,8 +2,13 @@
 
 #include <glog/logging.h>
 
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/partner_device_id.h"
+#include "platform/os/file.h"
 #include "platform/os/tick_count.h"
 #include "utility/client.h"
 #include "utility/file_system.h"
@@ -41,8 +46,11 @@ CQvClientEnvManager::CQvClientEnvManager() {
 }
 
 void CQvClientEnvManager::Reset() {
-  std::scoped_lock lock(mutex_, partner_mutex_);
+  std::scoped_lock lock(mutex_, save_mutex_, partner_mutex_);
   state_ = {.channel_names = ReadChannelNames()};
+  settings_file_ = SettingsFile::kUsable;
+  damaged_settings_.clear();
+  unsaved_changes_.clear();
   partner_device_id_.clear();
 }
 
@@ -83,13 +91,33 @@ env::ClientSettingsStruct CQvClientEnvManager::load_settings() {
   const WString path = SettingsPath();
   LOG(INFO) << "CQvClientEnvManager::load_settings load setting file "
             << utility::string::ws2s(path) << ".";
-  std::string text;
+  std::lock_guard lock(save_mutex_);
   if (!FileSystem::path_file_exists(path)) {
     LOG(ERROR) << "CQvClientEnvManager::load_settings setting file not exist.";
-  } else if (FileSystem::load_local_string_file(path, text) && !text.empty()) {
-    Set(&State::settings, env::ParseSettings(text));
+  } else {
+    ReadSettingsFile();
   }
   return GetSettings();
+}
+
+void CQvClientEnvManager::ReadSettingsFile() {
+  std::string text;
+  if (!FileSystem::load_local_string_file(SettingsPath(), text)) {
+    // A file that has gone meanwhile has nothing to lose.
+    if (errno == ENOENT) return;
+    LOG(ERROR) << "CQvClientEnvManager::load_settings cannot read the setting file: "
+               << std::generic_category().message(errno);
+    settings_file_ = SettingsFile::kUnread;
+    return;
+  }
+  settings_file_ = SettingsFile::kUsable;
+  if (text.empty()) return;
+  auto settings = env::ReadSettings(text);
+  if (!settings) {
+    settings_file_ = SettingsFile::kDamaged;
+    damaged_settings_ = std::move(text);
+  }
+  Set(&State::settings, settings.value_or(env::ClientSettingsStruct()));
 }
 
 bool CQvClientEnvManager::SaveSettings(const env::ClientSettingsStruct& settings) {
@@ -99,10 +127,44 @@ bool CQvClientEnvManager::SaveSettings(const env::ClientSettingsStruct& settings
 bool CQvClientEnvManager::ChangeSettings(
     const std::function<void(env::ClientSettingsStruct&)>& change) {
   std::lock_guard lock(save_mutex_);
+  if (settings_file_ == SettingsFile::kUnread) {
+    unsaved_changes_.push_back(change);
+    ReadSettingsFile();
+  }
   env::ClientSettingsStruct settings = GetSettings();
-  change(settings);
+  if (settings_file_ == SettingsFile::kUnread || unsaved_changes_.empty()) {
+    change(settings);
+  } else {
+    // The file has been read at last, and what changed meanwhile goes on its settings.
+    for (const SettingsChange& unsaved : std::exchange(unsaved_changes_, {})) unsaved(settings);
+  }
   Set(&State::settings, settings);
-  return FileSystem::save_local_string_file(SettingsPath(), env::SerializeSettings(settings));
+  return WriteSettingsFile(settings);
+}
+
+bool CQvClientEnvManager::WriteSettingsFile(const env::ClientSettingsStruct& settings) {
+  const std::string path = utility::string::ws2s(SettingsPath());
+  if (settings_file_ == SettingsFile::kUnread) {
+    LOG(ERROR) << "CQvClientEnvManager::SaveSettings kept " << path
+               << " as it is: it could not be read.";
+    return false;
+  }
+  if (settings_file_ == SettingsFile::kDamaged) {
+    LOG(WARNING) << path << " is damaged; it is set aside as .damaged and started anew.";
+    if (!os::ReplaceFile(path + ".damaged", damaged_settings_)) {
+      LOG(ERROR) << "CQvClientEnvManager::SaveSettings cannot set " << path
+                 << " aside: " << std::generic_category().message(errno);
+      return false;
+    }
+    settings_file_ = SettingsFile::kUsable;
+    damaged_settings_.clear();
+  }
+  if (FileSystem::save_local_string_file(SettingsPath(), env::SerializeSettings(settings))) {
+    return true;
+  }
+  LOG(ERROR) << "CQvClientEnvManager::SaveSettings cannot save " << path << ": "
+             << std::generic_category().message(errno);
+  return false;
 }
 
 std::string CQvClientEnvManager::GetPartnerDeviceId() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "QvClient/data/config/global_config.h"
 #include "QvClient/data/env/client_settings.h"
@@ -52,7 +53,9 @@ class CQvClientEnvManager {
   // The local clock until a server time was received.
   std::int64_t GetServerNow() const;
 
-  // A file that is missing or empty leaves the settings as they are.
+  // A file that is missing or empty leaves the settings as they are. So does one that cannot be
+  // read, and then no save replaces it before it has been read; a damaged one is kept beside it
+  // as ".damaged" when it is first replaced.
   env::ClientSettingsStruct load_settings();
   env::ClientSettingsStruct GetSettings() const { return Get(&State::settings); }
   // False when the file could not be written; the new settings hold for this run all the same.
@@ -115,8 +118,20 @@ class CQvClientEnvManager {
   mutable std::mutex mutex_;
   State state_;
 
+  // How load_settings found the file. Under save_mutex_.
+  enum class SettingsFile { kUsable, kUnread, kDamaged };
+  using SettingsChange = std::function<void(env::ClientSettingsStruct&)>;
+
+  // Under save_mutex_.
+  void ReadSettingsFile();
+  bool WriteSettingsFile(const env::ClientSettingsStruct& settings);
+
   // Slow work has locks of its own, so that readers never wait for it.
   std::mutex save_mutex_;
+  SettingsFile settings_file_ = SettingsFile::kUsable;
+  std::string damaged_settings_;
+  // Made while the file could not be read, for the settings that it holds.
+  std::vector<SettingsChange> unsaved_changes_;
   std::mutex partner_mutex_;
   std::string partner_device_id_;
 };

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <set>
 
-// Names one cancellable request of CDataCenter. The first is 1.
+// Names one request of CDataCenter. The first is 1.
 using TaskToken = std::uint64_t;
 
-// Base of windows and boxes that issue cancellable requests: destroying the owner cancels the
-// requests whose tokens it still holds, so their completions never run. UI thread only.
+// The owner of requests: destroying it cancels the requests whose tokens it holds, so that their
+// completions never run. A token leaves by itself when its completion runs. Page windows have this
+// part already, and other owners hold one as a member; an object that asks again and wants no
+// earlier answer keeps one for that request alone, and calls CancelTaskTokens. UI thread only.
 class CancelableClient {
  public:
   CancelableClient() = default;
@@ -16,9 +18,10 @@ class CancelableClient {
   virtual ~CancelableClient();
 
   void AddTaskToken(TaskToken token);
-
-  // Call it when the completion arrives. False when the token was not held.
+  // False when the token was not held.
   bool RemoveTaskToken(TaskToken token);
+  // Cancels every request held so far.
+  void CancelTaskTokens();
 
  private:
   std::set<TaskToken> task_tokens_;

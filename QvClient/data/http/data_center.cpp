@@ -53,7 +53,7 @@ void CDataCenter::Shutdown() {
   open_tasks_.clear();
 }
 
-void CDataCenter::SelectDomain(std::function<void(bool found)> done) {
+TaskToken CDataCenter::SelectDomain(std::function<void(bool found)> done) {
   auto& env = CQvClientEnvManager::GetInstance();
   // The saved host is the production service's. Under the test marker it would win over the test
   // host, and a saved test host would outlast the marker.
@@ -70,7 +70,9 @@ void CDataCenter::SelectDomain(std::function<void(bool found)> done) {
     LOG_IF(ERROR, !base) << "CDataCenter::SelectDomain no API host answers.";
     if (done) done(base.has_value());
   };
-  api::RunOn(kThreadMonitor, std::bind_front(api::FindReachableBase, last_used), adopt);
+  return RunTask(kThreadMonitor, [=]() -> Delivery {
+    return [adopt, base = api::FindReachableBase(last_used)] { adopt(base); };
+  });
 }
 
 std::string CDataCenter::GetApiBase() const {
@@ -84,25 +86,32 @@ utility::net::HttpResponse CDataCenter::Perform(const api::Request& request) con
   return api::Perform(api::Prepare(request, GetApiBase()));
 }
 
-void CDataCenter::Send(const api::Request& request, Completion done) {
-  api::RunOn(
-      request.endpoint.thread, [this, request] { return Perform(request).body; },
-      [done = std::move(done)](const std::string& body) {
-        if (done) done(body);
-      });
+TaskToken CDataCenter::Send(const api::Request& request, Completion done) {
+  return RunTask(request.endpoint.thread,
+                 [this, request, done] { return done.Receive(Perform(request).body); });
 }
 
-TaskToken CDataCenter::SendCancelable(const api::Request& request, TokenCompletion done) {
+TaskToken CDataCenter::RunTask(ThreadId thread, Step step, WhenUnwanted unwanted) {
   const TaskToken token = BeginTask();
-  Send(request, [this, token, done = std::move(done)](const std::string& body) {
-    if (EndTask(token) && done) done(token, body);
-  });
+  Continue(token, thread, std::move(step), unwanted);
   return token;
+}
+
+void CDataCenter::Continue(TaskToken token, ThreadId thread, Step step, WhenUnwanted unwanted) {
+  api::RunOn(thread, [this, token, step = std::move(step), unwanted] {
+    if (unwanted == WhenUnwanted::kSkip && IsTaskCanceled(token)) return;
+    Delivery deliver = step();
+    if (!deliver || nbase::IsStopRequested()) return;
+    // Whether the owner is still there is decided here, on the thread that destroys owners.
+    nbase::ThreadManager::PostTask(kThreadUi, [this, token, deliver = std::move(deliver)] {
+      if (EndTask(token)) deliver();
+    });
+  });
 }
 
 TaskToken CDataCenter::BeginTask() {
   std::lock_guard lock(mutex_);
-  open_tasks_.insert(++last_token_);
+  open_tasks_.emplace(++last_token_, nullptr);
   return last_token_;
 }
 
@@ -117,8 +126,26 @@ bool CDataCenter::IsTaskCanceled(TaskToken token) const {
 }
 
 bool CDataCenter::EndTask(TaskToken token) {
+  CancelableClient* owner = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    const auto task = open_tasks_.find(token);
+    if (task == open_tasks_.end()) {
+      LOG(INFO) << "CDataCenter::EndTask Task was canceled:" << token;
+      return false;
+    }
+    owner = task->second;
+    open_tasks_.erase(task);
+  }
+  // Owners are destroyed on this thread, and cancel their tasks when they are.
+  if (owner) owner->RemoveTaskToken(token);
+  return true;
+}
+
+bool CDataCenter::AdoptTask(TaskToken token, CancelableClient* owner) {
   std::lock_guard lock(mutex_);
-  const bool open = open_tasks_.erase(token) > 0;
-  LOG_IF(INFO, !open) << "CDataCenter::EndTask Task was canceled:" << token;
-  return open;
+  const auto task = open_tasks_.find(token);
+  if (task == open_tasks_.end()) return false;
+  task->second = owner;
+  return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +12,7 @@
 
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/http/request_params.h"
+#include "QvClient/data/thread_ids.h"
 #include "platform/base/text.h"
 #include "utility/net/download_client.h"
 #include "utility/net/http_client.h"
@@ -22,25 +25,79 @@ namespace api {
 struct Request;
 }
 
+class RequestCompletion;
+
+template <typename Done>
+concept BodyCallback = std::invocable<Done&, const std::string&> &&
+    !std::same_as<std::decay_t<Done>, RequestCompletion>;
+
+// What a request does with the body of its answer. It takes any callable of the body, and
+// CDataCenter::Parsed makes one that hands over a record. Calling it hands the body over at once.
+class RequestCompletion {
+ public:
+  using Delivery = std::function<void()>;
+
+  RequestCompletion() = default;
+  RequestCompletion(std::nullptr_t) {}
+  template <BodyCallback Done>
+  RequestCompletion(Done done) {
+    std::function<void(const std::string&)> hand_over(std::move(done));
+    if (!hand_over) return;
+    receive_ = [hand_over = std::move(hand_over)](std::string body) -> Delivery {
+      return [hand_over, body = std::move(body)] { hand_over(body); };
+    };
+  }
+
+  explicit operator bool() const { return static_cast<bool>(receive_); }
+  void operator()(const std::string& body) const {
+    if (receive_) receive_(body)();
+  }
+  // On the worker: makes what then runs on the UI thread.
+  Delivery Receive(std::string body) const {
+    return receive_ ? receive_(std::move(body)) : Delivery([] {});
+  }
+
+ private:
+  friend class CDataCenter;
+  struct Receiver {
+    std::function<Delivery(std::string body)> receive;
+  };
+  explicit RequestCompletion(Receiver receiver) : receive_(std::move(receiver.receive)) {}
+
+  std::function<Delivery(std::string body)> receive_;
+};
+
 // The client of the service's API, and of the hosts that hold pictures and other files.
 //
-// Every request is called on the UI thread and returns at once. Its arguments are the login token
-// (empty when nobody is signed in), its own values, and last the completion, which may be empty.
-// The transfer runs on a worker; the completion runs on the UI thread with the body of the answer,
-// which is empty when none came. Bind it weakly, together with whatever else it needs to know:
+// Every request is called on the UI thread and returns at once, with its task token. Its arguments
+// are the login token (empty when nobody is signed in), its own values, and last the completion,
+// which may be empty. The transfer runs on a worker; the completion runs on the UI thread with the
+// body of the answer, which is empty when none came, unless the task was cancelled by then.
 //
-//   CDataCenter::GetInstance().RequestChannelPage(
-//       token, position, 1, nbase::Bind(&CPage::OnResponse, this, position));
+// The owner of a request keeps its token in its CancelableClient part, so that the completion
+// never runs once the owner is gone. Page windows have that part already; others hold one:
+//
+//   AddTaskToken(CDataCenter::GetInstance().RequestChannelPage(
+//       token, position, 1, std::bind_front(&CPage::OnResponse, this, position)));
+//
+// A completion made with Parsed receives a record instead of the body, parsed on the worker.
 //
 // Values are given as plain text and encoded here, unless their comment says otherwise.
 class CDataCenter {
  public:
-  using Completion = std::function<void(const std::string& body)>;
-  // Of a request that returns its task token. Dropped when that token was cancelled.
-  using TokenCompletion = std::function<void(TaskToken, const std::string& body)>;
+  using Completion = RequestCompletion;
+
+  // A completion that receives `parse(body)` on the UI thread. `parse` runs on the worker, so it
+  // must be a function of the body alone and touch no window.
+  template <typename Parse, typename Done>
+  static Completion Parsed(Parse parse, Done done) {
+    return Completion(
+        Completion::Receiver{[parse = std::move(parse), done = std::move(done)](std::string body) {
+          return Completion::Delivery([done, record = parse(body)] { done(record); });
+        }});
+  }
+
   using FileCompletion = std::function<void(bool ok, std::int64_t bytes, const WString& path)>;
-  using TokenFileCompletion =
-      std::function<void(bool ok, std::int64_t bytes, const WString& path, TaskToken)>;
   using Id = std::int64_t;
   using Text = const std::string&;
 
@@ -53,127 +110,132 @@ class CDataCenter {
 
   // Finds an API host that answers: the one last used, the default, then those of the domain list.
   // The winner serves all later requests and is saved in the settings.
-  void SelectDomain(std::function<void(bool found)> done);
+  TaskToken SelectDomain(std::function<void(bool found)> done);
   // "scheme://host:port". Any thread.
   std::string GetApiBase() const;
 
+  // The completion will not run, and a file that is not being fetched yet is not. UI thread.
   void CancelTask(TaskToken token);
 
   // Start-up and the shell.
 
   // The response's "ServerTimeStamp" header carries the service's clock.
-  void RequestIpChange(Text token, std::function<void(const utility::net::HttpResponse&)> done);
-  void RequestGlobalConfig(Text token, Completion done);
-  void RequestChannelNavigator(Text token, Completion done);
-  void RequestTopHome(Text token, Completion done);
-  void RequestPopupList(Text token, Completion done);
-  void RequestUpdateInfo(Text token, Completion done);
-  void RequestManualUpdateInfo(Text token, Completion done);
-  void RequestUninstallCancel(Text token, Text json, Completion done);
+  TaskToken RequestIpChange(Text token,
+                            std::function<void(const utility::net::HttpResponse&)> done);
+  TaskToken RequestGlobalConfig(Text token, Completion done);
+  TaskToken RequestChannelNavigator(Text token, Completion done);
+  TaskToken RequestTopHome(Text token, Completion done);
+  TaskToken RequestPopupList(Text token, Completion done);
+  TaskToken RequestUpdateInfo(Text token, Completion done);
+  TaskToken RequestManualUpdateInfo(Text token, Completion done);
+  TaskToken RequestUninstallCancel(Text token, Text json, Completion done);
   // Any thread. The answer is dropped.
   void UploadTrackingEvent(Text json);
 
   // Catalogue.
 
-  void RequestChannelPage(Text token, Text position, int page, Completion done);
-  void RequestSectionSearchChange(Text token, Id section, int cursor, Completion done);
-  void RequestTopDramaList(Text token, Id top, int page, int rows, Completion done);
-  void RequestDramaFilter(Completion done);
-  void RequestDramaFilterSearch(Text json, Completion done);
-  void RequestUpcomingDramaList(Text token, const UpcomingQueryStruct& query, Completion done);
-  void RequestUpcomingDramaInfoList(Text token, const std::vector<Id>& dramas, Completion done);
-  void RequestUpcomingDramaInfo(Text token, Id drama, Completion done);
-  void RequestPlayDateSchedule(Text token, Text date, int page, int rows, Completion done);
+  TaskToken RequestChannelPage(Text token, Text position, int page, Completion done);
+  TaskToken RequestSectionSearchChange(Text token, Id section, int cursor, Completion done);
+  TaskToken RequestTopDramaList(Text token, Id top, int page, int rows, Completion done);
+  TaskToken RequestDramaFilter(Completion done);
+  TaskToken RequestDramaFilterSearch(Text json, Completion done);
+  TaskToken RequestUpcomingDramaList(Text token, const UpcomingQueryStruct& query, Completion done);
+  TaskToken RequestUpcomingDramaInfoList(Text token, const std::vector<Id>& dramas,
+                                         Completion done);
+  TaskToken RequestUpcomingDramaInfo(Text token, Id drama, Completion done);
+  TaskToken RequestPlayDateSchedule(Text token, Text date, int page, int rows, Completion done);
 
   // One drama, and playing it.
 
-  void RequestDramaDetail(Text token, const DramaQuery& query, Completion done);
-  void RequestDramaPlay(Text token, const DramaQuery& query, int subtitle, Completion done);
-  void RequestDramaDesc(Text token, Id drama, Completion done);
-  TaskToken RequestDramaDescWithToken(Text token, Id drama, TokenCompletion done);
-  void RequestDramaSecondaryDetail(Text token, Id drama, Completion done);
-  void RequestRecommendDramas(Text token, Id drama, Completion done);
-  void RequestVideoQualityPriorityList(Text token, Id season, bool hdr, Completion done);
-  void RequestEpisodeDownloadUrl(Text token, const EpisodeDownloadParam& episode, Completion done);
+  TaskToken RequestDramaDetail(Text token, const DramaQuery& query, Completion done);
+  TaskToken RequestDramaPlay(Text token, const DramaQuery& query, int subtitle, Completion done);
+  TaskToken RequestDramaDesc(Text token, Id drama, Completion done);
+  TaskToken RequestDramaSecondaryDetail(Text token, Id drama, Completion done);
+  TaskToken RequestRecommendDramas(Text token, Id drama, Completion done);
+  TaskToken RequestVideoQualityPriorityList(Text token, Id season, bool hdr, Completion done);
+  TaskToken RequestEpisodeDownloadUrl(Text token, const EpisodeDownloadParam& episode,
+                                      Completion done);
 
   // Comments and danmaku.
 
-  void RequestCommentStatusReport(Text token, Id user, Id drama, Completion done);
-  void RequestCommentScore(Text token, Id drama, Completion done);
-  void RequestCommentAuthorDetail(Text token, Id drama, Completion done);
-  void RequestDramaCommentList(Text token, Id drama, int page, int rows, Completion done);
-  void RequestDramaCommentDetail(Text token, Id comment, Completion done);
+  TaskToken RequestCommentStatusReport(Text token, Id user, Id drama, Completion done);
+  TaskToken RequestCommentScore(Text token, Id drama, Completion done);
+  TaskToken RequestCommentAuthorDetail(Text token, Id drama, Completion done);
+  TaskToken RequestDramaCommentList(Text token, Id drama, int page, int rows, Completion done);
+  TaskToken RequestDramaCommentDetail(Text token, Id comment, Completion done);
   // The comments on a drama.
-  void RequestCommentListPage(Text token, Id drama, int page, int rows, Text sort, Completion done);
+  TaskToken RequestCommentListPage(Text token, Id drama, int page, int rows, Text sort,
+                                   Completion done);
   // The first comments on a drama comment.
-  void RequestCommentList(Text token, Id comment, Completion done);
-  void RequestCommentReplies(Text token, Id comment, int page, int rows, Completion done);
-  void UploadDramaComment(Text token, const DramaCommentPost& post, Completion done);
-  void UploadCommentReply(Text token, const CommentReplyPost& post, Completion done);
-  void RequestDeleteDramaComment(Text token, Id comment, Completion done);
-  void RequestDeleteComment(Text token, Id comment, Completion done);
-  void RequestAddUserLike(Text token, CommentKind kind, Id comment, Completion done);
-  void RequestCancelUserLike(Text token, CommentKind kind, Id comment, Completion done);
-  TaskToken RequestReportComment(Text token, CommentKind kind, Id comment, TokenCompletion done);
-  void RequestRealTimeDanmuList(Text drama, Text type, Text type_id, bool choice, Completion done);
+  TaskToken RequestCommentList(Text token, Id comment, Completion done);
+  TaskToken RequestCommentReplies(Text token, Id comment, int page, int rows, Completion done);
+  TaskToken UploadDramaComment(Text token, const DramaCommentPost& post, Completion done);
+  TaskToken UploadCommentReply(Text token, const CommentReplyPost& post, Completion done);
+  TaskToken RequestDeleteDramaComment(Text token, Id comment, Completion done);
+  TaskToken RequestDeleteComment(Text token, Id comment, Completion done);
+  TaskToken RequestAddUserLike(Text token, CommentKind kind, Id comment, Completion done);
+  TaskToken RequestCancelUserLike(Text token, CommentKind kind, Id comment, Completion done);
+  TaskToken RequestReportComment(Text token, CommentKind kind, Id comment, Completion done);
+  TaskToken RequestRealTimeDanmuList(Text drama, Text type, Text type_id, bool choice,
+                                     Completion done);
   // The values of `params` are already percent-encoded.
-  void UploadDanmu(Text token, const std::map<std::string, std::string>& params, Completion done);
+  TaskToken UploadDanmu(Text token, const std::map<std::string, std::string>& params,
+                        Completion done);
 
   // Search.
 
   // `search_after` is empty for the first page, else the cursor of the last hit. The service reads
   // it back as it wrote it, so only what would break the query is encoded.
-  void Search(Text token, const WString& keyword, Text search_after, int rows, Completion done);
-  void SearchLenovo(Text token, const WString& keyword, Completion done);
-  void RequestHotSearchList(Text token, int page, int rows, Completion done);
+  TaskToken Search(Text token, const WString& keyword, Text search_after, int rows,
+                   Completion done);
+  TaskToken SearchLenovo(Text token, const WString& keyword, Completion done);
+  TaskToken RequestHotSearchList(Text token, int page, int rows, Completion done);
   // Edition A's search: exact hits, series and fuzzy hits in one answer. Only the fuzzy hits page,
   // and `search_after` is the cursor of the last of them.
-  void RequestMixedSearch(Text token, const WString& keyword, Text search_after, int rows,
-                          Completion done);
+  TaskToken RequestMixedSearch(Text token, const WString& keyword, Text search_after, int rows,
+                               Completion done);
   // The dramas related to one series of a mixed search.
-  void RequestSearchRecommend(Text token, Id drama, Completion done);
+  TaskToken RequestSearchRecommend(Text token, Id drama, Completion done);
 
   // History and favourites.
 
-  void RequestHistoryData(Text token, int page, int rows, Completion done);
-  void RequestClearHistory(Text token, Completion done);
+  TaskToken RequestHistoryData(Text token, int page, int rows, Completion done);
+  TaskToken RequestClearHistory(Text token, Completion done);
   // Sends the records in batches and stops at the first that the service does not accept; `body`
   // is the last answer, and `seasons` those of all the records.
   using HistoryCompletion =
       std::function<void(const std::string& body, const std::vector<std::string>& seasons)>;
-  void UploadHistory(Text token, const std::vector<channel::HistoryAlbumStruct>& records,
-                     HistoryCompletion done);
-  void RequestIsFavorite(Text token, Id drama, Completion done);
-  void RequestAddFavorite(Text token, Id drama, Completion done);
-  void RequestDeleteFavorite(Text token, Id drama, Completion done);
-  void RequestFavoriteList(Text token, int page, int rows, bool by_release, Completion done);
-  // An empty list sends nothing and completes at once, with an empty body.
-  void RequestDeleteFavoriteDramas(Text token, const std::vector<std::string>& dramas,
-                                   Completion done);
+  TaskToken UploadHistory(Text token, const std::vector<channel::HistoryAlbumStruct>& records,
+                          HistoryCompletion done);
+  TaskToken RequestIsFavorite(Text token, Id drama, Completion done);
+  TaskToken RequestAddFavorite(Text token, Id drama, Completion done);
+  TaskToken RequestDeleteFavorite(Text token, Id drama, Completion done);
+  TaskToken RequestFavoriteList(Text token, int page, int rows, bool by_release, Completion done);
+  // An empty list sends nothing and completes at once, with an empty body and the token 0.
+  TaskToken RequestDeleteFavoriteDramas(Text token, const std::vector<std::string>& dramas,
+                                        Completion done);
 
   // Account and messages.
 
-  void RequestSMSCode(Text token, Text country_code, Text mobile, Completion done);
-  void RequestLoginInfo(Text country_code, Text mobile, Text sms_code, Completion done);
-  TaskToken RequestQrCodeLoginMark(TokenCompletion done);
-  TaskToken RequestQrCodeLoginStatus(Text mark, TokenCompletion done);
-  void RequestUserInfo(Text token, Completion done);
-  void RequestLogout(Text token, Completion done);
-  TaskToken RequestUpdateUserInfo(Text token, const UpdateUserInfoStruct& info,
-                                  TokenCompletion done);
-  void RequestUserMessageCount(Text token, Completion done);
-  void RequestUserMessages(Text token, Text action_type, int page, int rows, bool vip_extension,
-                           Completion done);
+  TaskToken RequestSMSCode(Text token, Text country_code, Text mobile, Completion done);
+  TaskToken RequestLoginInfo(Text country_code, Text mobile, Text sms_code, Completion done);
+  TaskToken RequestQrCodeLoginMark(Completion done);
+  TaskToken RequestQrCodeLoginStatus(Text mark, Completion done);
+  TaskToken RequestUserInfo(Text token, Completion done);
+  TaskToken RequestLogout(Text token, Completion done);
+  TaskToken RequestUpdateUserInfo(Text token, const UpdateUserInfoStruct& info, Completion done);
+  TaskToken RequestUserMessageCount(Text token, Completion done);
+  TaskToken RequestUserMessages(Text token, Text action_type, int page, int rows,
+                                bool vip_extension, Completion done);
 
   // Files. These go to other hosts, without the API's headers.
 
   // Straight into `path`: callers pass a temporary name and move the file themselves.
-  void DownloadPosterImage(Text url, const WString& path, FileCompletion done);
-  TaskToken DownloadPosterImageWithToken(Text url, const WString& path, TokenFileCompletion done);
+  TaskToken DownloadPosterImage(Text url, const WString& path, FileCompletion done);
   // `path` is replaced only by a whole file.
-  void DownloadDanmuFile(Text episode, const WString& path, FileCompletion done);
-  void DownloadChoiceDanmuFile(Text episode, const WString& path, FileCompletion done);
-  void RequestPlainBody(Text url, Completion done);
+  TaskToken DownloadDanmuFile(Text episode, const WString& path, FileCompletion done);
+  TaskToken DownloadChoiceDanmuFile(Text episode, const WString& path, FileCompletion done);
+  TaskToken RequestPlainBody(Text url, Completion done);
   // These two resume at `offset`. `progress` runs on the worker, and is all that they report to.
   void DownloadUpdatePackage(Text url, const WString& path, std::int64_t offset,
                              utility::net::DownloadCallback progress);
@@ -182,26 +244,44 @@ class CDataCenter {
 
   // Cloud storage.
 
-  void RequestUploadToken(Text token, Text type, Text file_name, Completion done);
+  TaskToken RequestUploadToken(Text token, Text type, Text file_name, Completion done);
   // Asks for an upload token and stores the picture with it. `key` is empty when either failed.
-  void UploadPicture(Text token, const WString& path,
-                     std::function<void(const std::string& key)> done);
+  TaskToken UploadPicture(Text token, const WString& path,
+                          std::function<void(const std::string& key)> done);
 
  private:
+  friend class CancelableClient;
+  using Delivery = Completion::Delivery;
+  // On the worker: returns what is to run on the UI thread, or null when a later step goes on.
+  using Step = std::function<Delivery()>;
+
   CDataCenter() = default;
 
   // On a worker.
   utility::net::HttpResponse Perform(const api::Request& request) const;
-  void Send(const api::Request& request, Completion done);
-  TaskToken SendCancelable(const api::Request& request, TokenCompletion done);
+  TaskToken Send(const api::Request& request, Completion done);
+
+  // Whether a task that is cancelled before its worker comes to it is carried out. What the user
+  // asked for is sent all the same; a fetch that nobody waits for would only delay the next.
+  enum class WhenUnwanted { kSend, kSkip };
+
+  // Runs `step` on `thread`, and what it returns on the UI thread unless the task has been
+  // cancelled by then. Continue is for a step that a step starts.
+  TaskToken RunTask(ThreadId thread, Step step, WhenUnwanted unwanted = WhenUnwanted::kSend);
+  void Continue(TaskToken token, ThreadId thread, Step step,
+                WhenUnwanted unwanted = WhenUnwanted::kSend);
 
   TaskToken BeginTask();
+  // Any thread.
   bool IsTaskCanceled(TaskToken token) const;
-  // False when the task was cancelled meanwhile.
+  // UI thread, when the answer is delivered. False when the task was cancelled meanwhile; else the
+  // task is over and its owner lets go of it.
   bool EndTask(TaskToken token);
+  // UI thread. False when the task is already over.
+  bool AdoptTask(TaskToken token, CancelableClient* owner);
 
   mutable std::mutex mutex_;
   std::string api_base_;  // Empty: the default.
   TaskToken last_token_ = 0;
-  std::set<TaskToken> open_tasks_;
+  std::map<TaskToken, CancelableClient*> open_tasks_;  // With their owners, once they have one.
 };

@@ -51,19 +51,15 @@ FileResult DownloadAndReplace(const std::string& url, const WString& path) {
   return result;
 }
 
-auto ReportTo(CDataCenter::FileCompletion done, const WString& path) {
-  return [done = std::move(done), path](FileResult result) {
+std::function<void()> ReportTo(CDataCenter::FileCompletion done, const WString& path,
+                               FileResult result) {
+  return [done = std::move(done), path, result] {
     if (done) done(result.ok, result.bytes, path);
   };
 }
 
-void DownloadDanmu(const std::string& folder, const std::string& episode, const WString& path,
-                   CDataCenter::FileCompletion done) {
-  const auto download = [=] {
-    const std::string host = utility::GetServiceConfig().danmu_host;
-    return DownloadAndReplace(host + folder + api::Value(episode).wire(), path);
-  };
-  api::RunOn(PosterThread(path), download, ReportTo(std::move(done), path));
+std::string DanmuUrl(const std::string& folder, const std::string& episode) {
+  return utility::GetServiceConfig().danmu_host + folder + api::Value(episode).wire();
 }
 
 void DownloadResumably(ThreadId thread, const std::string& url, const WString& path,
@@ -93,38 +89,36 @@ void CDataCenter::UploadTrackingEvent(Text json) {
   });
 }
 
-void CDataCenter::DownloadPosterImage(Text url, const WString& path, FileCompletion done) {
-  api::RunOn(PosterThread(path), std::bind_front(DownloadPosterImageOnPoster, url, path),
-             ReportTo(std::move(done), path));
-}
-
-TaskToken CDataCenter::DownloadPosterImageWithToken(Text url, const WString& path,
-                                                    TokenFileCompletion done) {
-  const TaskToken token = BeginTask();
+TaskToken CDataCenter::DownloadPosterImage(Text url, const WString& path, FileCompletion done) {
   // The pictures of a page that is gone must not hold up those of the next.
-  const auto download = [=, this] {
-    return IsTaskCanceled(token) ? FileResult() : DownloadPosterImageOnPoster(url, path);
-  };
-  api::RunOn(PosterThread(path), download, [=, this](FileResult result) {
-    if (EndTask(token) && done) done(result.ok, result.bytes, path, token);
-  });
-  return token;
+  return RunTask(
+      PosterThread(path),
+      [=] { return ReportTo(done, path, DownloadPosterImageOnPoster(url, path)); },
+      WhenUnwanted::kSkip);
 }
 
-void CDataCenter::DownloadDanmuFile(Text episode, const WString& path, FileCompletion done) {
-  DownloadDanmu("/v1/produce/danmu/EPISODE/", episode, path, std::move(done));
+TaskToken CDataCenter::DownloadDanmuFile(Text episode, const WString& path, FileCompletion done) {
+  const std::string url = DanmuUrl("/v1/produce/danmu/EPISODE/", episode);
+  return RunTask(
+      PosterThread(path), [=] { return ReportTo(done, path, DownloadAndReplace(url, path)); },
+      WhenUnwanted::kSkip);
 }
 
-void CDataCenter::DownloadChoiceDanmuFile(Text episode, const WString& path, FileCompletion done) {
-  DownloadDanmu("/v1/produce/danmu/choice/EPISODE/", episode, path, std::move(done));
+TaskToken CDataCenter::DownloadChoiceDanmuFile(Text episode, const WString& path,
+                                               FileCompletion done) {
+  const std::string url = DanmuUrl("/v1/produce/danmu/choice/EPISODE/", episode);
+  return RunTask(
+      PosterThread(path), [=] { return ReportTo(done, path, DownloadAndReplace(url, path)); },
+      WhenUnwanted::kSkip);
 }
 
-void CDataCenter::RequestPlainBody(Text url, Completion done) {
-  const auto get = [url] { return api::Perform({.url = url}); };
-  api::RunOn(kThreadFile, get, [done](const utility::net::HttpResponse& response) {
+TaskToken CDataCenter::RequestPlainBody(Text url, Completion done) {
+  const auto get = [url, done] {
+    const utility::net::HttpResponse response = api::Perform({.url = url});
     // Callers store what they get, and an error page is no picture.
-    if (done) done(response.status == kStatusOk ? response.body : "");
-  });
+    return done.Receive(response.status == kStatusOk ? response.body : "");
+  };
+  return RunTask(kThreadFile, get, WhenUnwanted::kSkip);
 }
 
 void CDataCenter::DownloadUpdatePackage(Text url, const WString& path, std::int64_t offset,
@@ -137,15 +131,26 @@ void CDataCenter::DownloadEpisodeFile(Text url, const WString& path, std::int64_
   DownloadResumably(kThreadVideoDownload, url, path, offset, progress);
 }
 
-void CDataCenter::UploadPicture(Text token, const WString& path,
-                                std::function<void(const std::string& key)> done) {
+TaskToken CDataCenter::UploadPicture(Text token, const WString& path,
+                                     std::function<void(const std::string& key)> done) {
   const fs::path file = nbase::WideToUtf8(path);
-  const auto report = [done](const std::string& key) {
-    if (done) done(key);
+  const auto report = [done](const std::string& key) -> Delivery {
+    return [done, key] {
+      if (done) done(key);
+    };
   };
-  RequestUploadToken(token, "comment", file.filename(), [=](const std::string& body) {
-    const auto permit = ParseUploadToken(body, "CDataCenter::UploadPicture");
+  const api::Request permit_request = {
+      api::kUploadToken,
+      token,
+      {{"originalFilename", file.filename().string()}, {"type", "comment"}}};
+  // One task in two steps, so that its owner's token covers the upload too.
+  const TaskToken task = BeginTask();
+  Continue(task, api::kUploadToken.thread, [=, this]() -> Delivery {
+    const auto permit =
+        ParseUploadToken(Perform(permit_request).body, "CDataCenter::UploadPicture");
     if (!permit) return report("");
-    api::RunOn(kThreadDefault, std::bind_front(DoUploadQiniu, *permit, file.string()), report);
+    Continue(task, kThreadDefault, [=] { return report(DoUploadQiniu(*permit, file.string())); });
+    return nullptr;
   });
+  return task;
 }

@@ -19,17 +19,20 @@ bool CPager::LoadMore() {
 }
 
 void CPager::Reset() {
-  awaited_.Cancel();
+  awaited_.CancelTaskTokens();
+  ++query_;
   state_ = State::kUnused;
   next_page_ = 1;
 }
 
 void CPager::RequestNextPage() {
   state_ = State::kLoading;
-  request_(next_page_, awaited_.ToWeakCallback(std::bind_front(&CPager::OnAnswer, this)));
+  awaited_.AddTaskToken(request_(next_page_, std::bind_front(&CPager::OnAnswer, this, query_)));
 }
 
-void CPager::OnAnswer(const std::string& body) {
+void CPager::OnAnswer(int query, const std::string& body) {
+  // An answer that was on its way to the UI thread, or one that a requester hands over itself.
+  if (query != query_) return;
   const Page page{.number = next_page_, .body = body, .failed = !json_util::IsSuccessReply(body)};
   if (!page.failed) ++next_page_;
   state_ = State::kMoreAvailable;

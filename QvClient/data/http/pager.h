@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/base/weak_callback.h"
+#include "QvClient/data/http/cancelable_client.h"
 
 // Fetches a list from the service a page at a time, so that no page is shown twice or left out,
-// however late, failed or out of order the answers are. One request counts at a time. Answers are
-// dropped with the pager, so its owner needs no weak binding. UI thread only.
+// however late, failed or out of order the answers are. One request counts at a time. The pager
+// owns its requests, so their answers are dropped with it. UI thread only.
 class CPager {
  public:
   struct Page {
@@ -21,8 +21,8 @@ class CPager {
   };
 
   using Completion = std::function<void(const std::string& body)>;
-  // Sends the request for that page of the owner's current query.
-  using Requester = std::function<void(int page, Completion done)>;
+  // Sends the request for that page of the owner's current query, and returns its token.
+  using Requester = std::function<TaskToken(int page, Completion done)>;
   using Receiver = std::function<void(const Page& page)>;
 
   CPager(Requester request, Receiver receive);
@@ -43,11 +43,12 @@ class CPager {
   enum class State { kUnused, kLoading, kMoreAvailable, kEnd };
 
   void RequestNextPage();
-  void OnAnswer(const std::string& body);
+  void OnAnswer(int query, const std::string& body);
 
   const Requester request_;
   const Receiver receive_;
   State state_ = State::kUnused;
   int next_page_ = 1;
-  nbase::WeakCallbackFlag awaited_;
+  int query_ = 0;  // Counts the reloads.
+  CancelableClient awaited_;
 };

@@ -2,6 +2,8 @@
 
 #include <glog/logging.h>
 
+#include <utility>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/data_center.h"
@@ -31,7 +33,6 @@ constexpr std::size_t kPhoneLength = 11;
 constexpr int kResendSeconds = 60;
 constexpr auto kQrPollPeriod = 1500ms;
 constexpr auto kTipTime = 2000ms;
-constexpr auto kNoticeDelay = 500ms;
 
 // Edition A sizes the tip for its text.
 constexpr int kShortTipWidth = 144;
@@ -128,8 +129,8 @@ void CLoginWindow::OnFinalMessage() {
 void CLoginWindow::OnGetSMSCodeClicked() {
   const WString phone = phone_->GetText();
   if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确手机号", kShortTipWidth);
-  CDataCenter::GetInstance().RequestSMSCode({}, kCountryCode, ws2s(phone),
-                                            nbase::Bind(&CLoginWindow::OnSMSCodeResponse, this));
+  code_request_.AddTaskToken(CDataCenter::GetInstance().RequestSMSCode(
+      {}, kCountryCode, ws2s(phone), std::bind_front(&CLoginWindow::OnSMSCodeResponse, this)));
   get_sms_code_->SetEnabled(false);
   sms_code_->SetFocus();
   seconds_to_resend_ = kResendSeconds;
@@ -155,15 +156,15 @@ void CLoginWindow::CountDown() {
 
 void CLoginWindow::OnLoginClicked() {
   // Return gets here even from a skin that lacks its controls.
-  if (!tip_) return;
+  if (!tip_ || signing_in_) return;
   const WString phone = phone_->GetText();
   const WString code = sms_code_->GetText();
   if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确的手机号码", kTipWidth);
   if (code.empty()) return ShowTip(u"请输入正确的验证码", kTipWidth);
   if (!agree_->IsSelected()) return ShowTip(u"请阅读并同意以下协议", kTipWidth);
-  CDataCenter::GetInstance().RequestLoginInfo(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestLoginInfo(
       kCountryCode, ws2s(phone), ws2s(code),
-      requests_.ToWeakCallback(std::bind_front(&CLoginWindow::OnLoginResponse, this)));
+      std::bind_front(&CLoginWindow::OnLoginResponse, this)));
 }
 
 // The answer stays out of the log: it may repeat the number.
@@ -171,7 +172,7 @@ void CLoginWindow::OnLoginResponse(const std::string& body) {
   const auto envelope = json_util::ParseEnvelope(body).value_or(json_util::ResponseEnvelope{});
   if (envelope.Succeeded()) {
     const login::LoginInfo info = login::login_parser::ParseLoginInfo(body);
-    if (!info.token.empty()) return OnLoginSucceeded(info);
+    if (!info.token.empty()) return OnTokenReceived(info);
   }
   LOG(ERROR) << "CLoginWindow::OnLoginResponse parse json failed: " << envelope.code;
   // The message of a successful envelope would read like success.
@@ -183,7 +184,7 @@ void CLoginWindow::RequestQrCodeMark() {
   SetQrCodeExpired(false);
   qr_login_ = std::make_unique<CQrLogin>(CQrLogin::Callbacks{
       .on_code = std::bind_front(&CLoginWindow::ShowQrCode, this),
-      .on_confirmed = std::bind_front(&CLoginWindow::OnLoginSucceeded, this),
+      .on_confirmed = std::bind_front(&CLoginWindow::OnTokenReceived, this),
   });
 }
 
@@ -198,20 +199,29 @@ void CLoginWindow::SetQrCodeExpired(bool expired) {
   qr_refresh_->SetVisible(expired);
 }
 
-void CLoginWindow::OnLoginSucceeded(const login::LoginInfo& info) {
+// Nobody is signed in before the user's record has come, and that may fail.
+void CLoginWindow::OnTokenReceived(const login::LoginInfo& info) {
   StopSigningIn();
-  Hide();
+  signing_in_ = true;
   CEventHub::GetInstance().Notify(AppEvent::kLoginWindowDone, info);
-  ThreadManager::PostDelayedTask(kThreadUi, nbase::Bind(&CLoginWindow::ShowSucceedTip, this),
-                                 kNoticeDelay);
 }
 
-void CLoginWindow::ShowSucceedTip() {
+void CLoginWindow::OnSignedIn() {
+  if (!std::exchange(signing_in_, false)) return;
+  Hide();
   EndModal();
   CSucceedTipWindow::ShowOver(GetParent(), u"登录成功");
 }
 
+void CLoginWindow::OnSignInFailed() {
+  if (!std::exchange(signing_in_, false)) return;
+  ShowServiceTip({});
+  if (GetEdition().has_qr_login) RequestQrCodeMark();
+}
+
+// A sign-in that is under way goes on without the window.
 void CLoginWindow::OnCloseClicked() {
+  signing_in_ = false;
   StopSigningIn();
   EndModal();
   ResumePlayerPausedForLogin();
@@ -222,7 +232,7 @@ void CLoginWindow::StopSigningIn() {
   KillTimer(kTimerCountdown);
   KillTimer(kTimerQrPoll);
   qr_login_.reset();
-  requests_.Cancel();
+  requests_.CancelTaskTokens();
 }
 
 void CLoginWindow::ShowTip(const WString& text, int width) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/shell/dialog.h"
 
 class CQrLogin;
@@ -17,7 +18,8 @@ class RichEdit;
 }  // namespace ui
 
 // Signs a user in with an SMS code or, where the edition has it, a QR code. It keeps no signed-in
-// state: success is AppEvent::kLoginWindowDone. Closing and success only hide it. UI thread only.
+// state: the token it obtains goes out as AppEvent::kLoginWindowDone, and it stays, waiting, until
+// the sign-in tells it how that ended. Closing and success only hide it. UI thread only.
 class CLoginWindow : public CModalWindowImplBase {
  public:
   enum Timer : WPARAM { kTimerCountdown = 1, kTimerQrPoll = 2 };
@@ -26,6 +28,11 @@ class CLoginWindow : public CModalWindowImplBase {
   ~CLoginWindow() override;
 
   std::string GetWindowClassName() const override;
+
+  // The user's record has come: somebody is signed in.
+  void OnSignedIn();
+  // The token brought nobody in. The form can be used again.
+  void OnSignInFailed();
 
  private:
   std::string GetSkinFolder() const override { return "login"; }
@@ -47,8 +54,7 @@ class CLoginWindow : public CModalWindowImplBase {
   void ShowQrCode(const WString& picture);
   void SetQrCodeExpired(bool expired);
 
-  void OnLoginSucceeded(const login::LoginInfo& info);
-  void ShowSucceedTip();
+  void OnTokenReceived(const login::LoginInfo& info);
   void OnCloseClicked();
   void StopSigningIn();
 
@@ -65,6 +71,9 @@ class CLoginWindow : public CModalWindowImplBase {
   ui::Control* qr_refresh_ = nullptr;
 
   int seconds_to_resend_ = 0;
+  // A token was handed on, and the user's record is awaited.
+  bool signing_in_ = false;
   std::unique_ptr<CQrLogin> qr_login_;
-  nbase::WeakCallbackFlag requests_;
+  CancelableClient code_request_;
+  CancelableClient requests_;  // Those that sign in.
 };

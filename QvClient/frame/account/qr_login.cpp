@@ -75,8 +75,7 @@ bool CQrLogin::Poll() {
   return true;
 }
 
-void CQrLogin::OnQrCodeLoginMarkResponse(TaskToken token, const std::string& body) {
-  RemoveTaskToken(token);
+void CQrLogin::OnQrCodeLoginMarkResponse(const std::string& body) {
   const std::string mark = ReadMark(body);
   if (mark.empty()) return;
   QrCodeBitmap bitmap;
@@ -88,8 +87,7 @@ void CQrLogin::OnQrCodeLoginMarkResponse(TaskToken token, const std::string& bod
   callbacks_.on_code(PicturePath());
 }
 
-void CQrLogin::OnQrCodeLoginStatusResponse(TaskToken token, const std::string& body) {
-  RemoveTaskToken(token);
+void CQrLogin::OnQrCodeLoginStatusResponse(const std::string& body) {
   const login::LoginInfo info = ReadStatus(body);
   // Through a copy, because the callback destroys this object.
   const auto on_confirmed = callbacks_.on_confirmed;

@@ -27,8 +27,8 @@ class CQrLogin : private CancelableClient {
   bool Poll();
 
  private:
-  void OnQrCodeLoginMarkResponse(TaskToken token, const std::string& body);
-  void OnQrCodeLoginStatusResponse(TaskToken token, const std::string& body);
+  void OnQrCodeLoginMarkResponse(const std::string& body);
+  void OnQrCodeLoginStatusResponse(const std::string& body);
 
   const Callbacks callbacks_;
   std::string mark_;

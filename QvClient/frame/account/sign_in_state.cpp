@@ -11,10 +11,10 @@
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/model/favorites_model.h"
 #include "QvClient/ui/catalogue/poster_loader.h"
 #include "platform/base/thread.h"
 #include "platform/os/picture.h"
-#include "utility/encrypt.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
 
@@ -32,6 +32,7 @@ constexpr int kLoginRetries = 3;
 constexpr nbase::Milliseconds kRetryDelay{2000};
 
 void AnnounceUserUpdated() {
+  CAccountModel::GetInstance().AnnounceHeadImage();
   CEventHub::GetInstance().Notify(AppEvent::kHeadImageReady);
 }
 
@@ -58,18 +59,14 @@ CSignInState::CSignInState(CModalParentWindow& main_window)
                                      nbase::Bind(&CSignInState::OnLoginWindowDone, this));
 }
 
+// The windows that showed the account are going too.
+CSignInState::~CSignInState() {
+  AccountModel().Reset();
+  CFavoritesModel::GetInstance().Forget();
+}
+
 void CSignInState::RestoreLogin() {
   if (!wanted_token_.empty() && !IsLogin()) RequestUserInfo(wanted_token_, kLoginRetries);
-}
-
-std::string CSignInState::GetToken() const {
-  std::lock_guard lock(user_mutex_);
-  return token_;
-}
-
-login::PersonalInfo CSignInState::GetUserInfo() const {
-  std::lock_guard lock(user_mutex_);
-  return user_;
 }
 
 void CSignInState::RefreshUserInfo() {
@@ -110,19 +107,20 @@ void CSignInState::Logout() {
   if (!IsLogin()) return;
   // At once, so that an exit before the answer leaves nobody signed in.
   user_file::Delete();
-  CDataCenter::GetInstance().RequestLogout(
-      GetToken(), nbase::Bind(&CSignInState::OnLogoutResponse, this, GetToken()));
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestLogout(
+      GetToken(), std::bind_front(&CSignInState::OnLogoutResponse, this, GetToken())));
 }
 
 void CSignInState::OnLoginWindowDone(const login::LoginInfo& info) {
   wanted_token_ = info.token;
+  login_from_window_ = true;
   RequestUserInfo(info.token, kLoginRetries);
 }
 
 void CSignInState::RequestUserInfo(const std::string& token, int retries) {
   if (token != wanted_token_) return;
-  CDataCenter::GetInstance().RequestUserInfo(
-      token, nbase::Bind(&CSignInState::OnUserInfoResponse, this, token, retries));
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestUserInfo(
+      token, std::bind_front(&CSignInState::OnUserInfoResponse, this, token, retries)));
 }
 
 void CSignInState::OnUserInfoResponse(const std::string& token, int retries,
@@ -138,19 +136,24 @@ void CSignInState::OnUserInfoResponse(const std::string& token, int retries,
     ThreadManager::PostDelayedTask(
         kThreadUi, nbase::Bind(&CSignInState::RequestUserInfo, this, token, retries - 1),
         kRetryDelay);
+  } else if (login_from_window_) {
+    // A saved login outlasts a network failure; a new one that never had its user is not kept.
+    wanted_token_ = GetToken();
+    ReportLogin(false);
   }
 }
 
 void CSignInState::OnUserInfo(const std::string& token, login::PersonalInfo user) {
   const bool is_new_login = token != GetToken();
   const login::SavedUserInfo to_save{static_cast<std::uint64_t>(user.id), token};
-  SetUser(token, std::move(user));
+  AccountModel().SetAccount({token, std::move(user)});
   if (is_new_login) {
     const bool saved = user_file::Save(to_save);
     LOG_IF(ERROR, !saved) << "CSignInState::OnUserInfo the login could not be saved.";
     analytics::ReportLoginSuccess();
     CEventHub::GetInstance().Notify(AppEvent::kLoginSucceed);
   }
+  if (std::exchange(login_from_window_, false)) ReportLogin(true);
   FetchHeadImage();
 }
 
@@ -182,20 +185,18 @@ void CSignInState::ForgetUser() {
   const bool was_signed_in = IsLogin();
   user_file::Delete();
   wanted_token_.clear();
-  SetUser({}, {});
+  AccountModel().SignOut();
   if (was_signed_in) CEventHub::GetInstance().Notify(AppEvent::kLogout);
+  if (std::exchange(login_from_window_, false)) ReportLogin(false);
 }
 
-void CSignInState::SetUser(std::string token, login::PersonalInfo user) {
-  std::lock_guard lock(user_mutex_);
-  token_ = std::move(token);
-  user_ = std::move(user);
-}
-
-WString CSignInState::HeadImagePath(WStringView suffix) const {
-  const login::PersonalInfo user = GetUserInfo();
-  if (user.headImgUrl.empty()) return {};
-  const std::string stem =
-      "qvclient" + std::to_string(user.id) + utility::encrypt::md5::GetMD5(user.headImgUrl);
-  return FileSystem::get_user_cache_dir() + utility::string::s2ws(stem).append(suffix);
+void CSignInState::ReportLogin(bool signed_in) {
+  login_from_window_ = false;
+  auto* window = dynamic_cast<CLoginWindow*>(ui::Window::FromHandle(login_window_));
+  if (!window) return;
+  if (signed_in) {
+    window->OnSignedIn();
+  } else {
+    window->OnSignInFailed();
+  }
 }

@@ -1,38 +1,44 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
 #include "platform/base/weak_callback.h"
 
 class CPosterLoader;
 
-// Who is signed in: the main window's login interface, registered while it lives. It changes only
-// on the UI thread.
+// Signs users in and out, and keeps CAccountModel up to date: the main window's login interface,
+// registered while it lives. UI thread only, but for the reads of the interface.
 class CSignInState : public CLoginInterface, public virtual nbase::SupportWeakCallback {
  public:
   // `main_window` outlives this object.
   explicit CSignInState(CModalParentWindow& main_window);
+  ~CSignInState() override;
 
   // Tries the login of the last run, if there is one. Call it once the service is reachable.
   void RestoreLogin();
 
-  bool IsLogin() const override { return !GetToken().empty(); }
-  std::string GetToken() const override;
-  bool IsVip() const override { return GetUserInfo().vipInfo.valid; }
-  login::PersonalInfo GetUserInfo() const override;
+  bool IsLogin() const override { return AccountModel().IsSignedIn(); }
+  std::string GetToken() const override { return AccountModel().GetToken(); }
+  bool IsVip() const override { return AccountModel().IsVip(); }
+  login::PersonalInfo GetUserInfo() const override { return AccountModel().GetUser(); }
   login::SavedUserInfo GetSavedUserInfo() const override { return saved_user_; }
-  WString GetHeadImagePath() const override { return HeadImagePath(u".header.jpg"); }
-  WString GetSquareHeadImagePath() const override { return HeadImagePath(u".header_s.jpg"); }
+  WString GetHeadImagePath() const override { return AccountModel().GetHeadImagePath(); }
+  WString GetSquareHeadImagePath() const override {
+    return AccountModel().GetSquareHeadImagePath();
+  }
   void RefreshUserInfo() override;
   void ShowLoginWindow(HWND parent, CModalParentWindow* modal_parent, bool center_on_main) override;
   void Logout() override;
 
  private:
+  static CAccountModel& AccountModel() { return CAccountModel::GetInstance(); }
+
   void OnLoginWindowDone(const login::LoginInfo& info);
   void RequestUserInfo(const std::string& token, int retries);
   void OnUserInfoResponse(const std::string& token, int retries, const std::string& body);
@@ -41,8 +47,8 @@ class CSignInState : public CLoginInterface, public virtual nbase::SupportWeakCa
   void OnHeadImageFetched(const WString& path, const WString& square_path, bool ok);
   void OnLogoutResponse(const std::string& token, const std::string& body);
   void ForgetUser();
-  void SetUser(std::string token, login::PersonalInfo user);
-  WString HeadImagePath(WStringView suffix) const;
+  // Tells the login window, if it is still there, how its login ended.
+  void ReportLogin(bool signed_in);
 
   CModalParentWindow& main_window_;
   HWND login_window_ = nullptr;
@@ -51,10 +57,9 @@ class CSignInState : public CLoginInterface, public virtual nbase::SupportWeakCa
   const login::SavedUserInfo saved_user_;
   // The token in use or being tried. Answers about any other are dropped.
   std::string wanted_token_;
-
-  mutable std::mutex user_mutex_;
-  std::string token_;
-  login::PersonalInfo user_;
+  // The token being tried came from the login window, which waits to hear the outcome.
+  bool login_from_window_ = false;
 
   CInterfaceRegistration registration_;
+  CancelableClient requests_;
 };

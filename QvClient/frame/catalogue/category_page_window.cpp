@@ -77,9 +77,9 @@ void CCategoryPageWindow::LabelRow(CCustomBaseBox& row) const {
 void CCategoryPageWindow::Reload() {
   if (!has_controls_) return;
   SetFilterFolded(false);
-  filter_request_.Cancel();
-  CDataCenter::GetInstance().RequestDramaFilter(
-      filter_request_.ToWeakCallback(nbase::Bind(&CCategoryPageWindow::OnFilterResponse, this)));
+  filter_request_.CancelTaskTokens();
+  filter_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaFilter(
+      std::bind_front(&CCategoryPageWindow::OnFilterResponse, this)));
 }
 
 void CCategoryPageWindow::OnFilterResponse(const std::string& body) {
@@ -91,11 +91,11 @@ void CCategoryPageWindow::OnFilterResponse(const std::string& body) {
   pager_.Reload();
 }
 
-void CCategoryPageWindow::RequestFilterSearch(int page, CPager::Completion done) {
+TaskToken CCategoryPageWindow::RequestFilterSearch(int page, CPager::Completion done) {
   channel::DramaFilterQueryStruct query = filter_box_->GetQuery();
   query.page = page;
   query.rows = kPageSize;
-  CDataCenter::GetInstance().RequestDramaFilterSearch(
+  return CDataCenter::GetInstance().RequestDramaFilterSearch(
       channel::drama_filter_parser::SerializeFilterQuery(query), std::move(done));
 }
 

@@ -28,7 +28,7 @@ class CCategoryPageWindow : public CRankListPageWindow, public CMainPage {
   void LabelRow(CCustomBaseBox& row) const override;
 
   void OnFilterResponse(const std::string& body);
-  void RequestFilterSearch(int page, CPager::Completion done);
+  TaskToken RequestFilterSearch(int page, CPager::Completion done);
   void OnFilterSearchResponse(const CPager::Page& page);
 
   void SetFilterFolded(bool folded);
@@ -45,5 +45,5 @@ class CCategoryPageWindow : public CRankListPageWindow, public CMainPage {
 
   CBoxPool<CAlbumBox> albums_;
   CPager pager_;
-  nbase::WeakCallbackFlag filter_request_;
+  CancelableClient filter_request_;
 };

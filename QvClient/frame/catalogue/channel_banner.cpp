@@ -6,8 +6,8 @@
 #include "QvClient/frame/catalogue/banner_player.h"
 #include "QvClient/frame/main/top_bar.h"
 #include "QvClient/frame/player/anchor_window.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/ui/catalogue/vip_banner_box.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 
@@ -96,6 +96,7 @@ void CChannelBanner::PlaceCover(bool in_view, int scrolled) {
   leaving.HideSearchDropDowns();
   cover_->SetVisible(in_view);
   main_bar_.SetVisible(!in_view);
+  if (in_view) cover_->RefreshBannerPoster();
 }
 
 void CChannelBanner::SetRunning(CBannerBox* banner) {

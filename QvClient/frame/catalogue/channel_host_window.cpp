@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "QvClient/data/json/envelope.h"
 #include "QvClient/ui/catalogue/cache_card_box.h"
 #include "QvClient/ui/catalogue/empty_page_box.h"
 
@@ -56,7 +57,14 @@ void CChannelHostWindow::CloseChannel() {
 void CChannelHostWindow::OnRequestChannelPageResponse(const std::string& position,
                                                       const std::string& body) {
   if (position != entry_.target || !page_list()->IsVisible()) return;
-  if (body.empty() && page_list()->GetCount() == 0) return OnChannelUnreachable();
+  // Without an empty-page box, an error page from the service would leave the user with nothing
+  // to click: it is treated as no answer at all.
+  const bool is_unusable =
+      body.empty() || (!CChannelEmptyPageBox::IsAvailable() && !json_util::IsSuccessReply(body));
+  if (is_unusable) {
+    if (page_list()->GetCount() == 0) OnChannelUnreachable();
+    return;
+  }
   CChannelPageWindow::OnRequestChannelPageResponse(position, body);
 }
 

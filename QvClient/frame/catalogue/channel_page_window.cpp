@@ -46,9 +46,9 @@ void CChannelPageWindow::InitWindow() {
 }
 
 void CChannelPageWindow::RequestChannelPageData(const std::string& position) {
-  CDataCenter::GetInstance().RequestChannelPage(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestChannelPage(
       GetLoginToken(), position, kOnlyPage,
-      nbase::Bind(&CChannelPageWindow::OnRequestChannelPageResponse, this, position));
+      std::bind_front(&CChannelPageWindow::OnRequestChannelPageResponse, this, position)));
 }
 
 void CChannelPageWindow::OnRequestChannelPageResponse(const std::string& position,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/window.h"
 
@@ -52,4 +53,5 @@ class CChannelPageWindow : public ui::WindowImplBase {
 
   ui::ListBox* page_list_ = nullptr;
   const std::unique_ptr<RowPools> pools_;
+  CancelableClient requests_;
 };

@@ -74,9 +74,9 @@ void CRankTagBar::RelayoutTagRows() {
   tabs_->Wrap({.width = width_, .gap = kTabGap});
 }
 
-void CRankTagBar::RequestTagList(int page, CPager::Completion done) {
-  CDataCenter::GetInstance().RequestTopDramaList(GetLoginToken(), chosen_.id, page, max_entries_,
-                                                 std::move(done));
+TaskToken CRankTagBar::RequestTagList(int page, CPager::Completion done) {
+  return CDataCenter::GetInstance().RequestTopDramaList(GetLoginToken(), chosen_.id, page,
+                                                        max_entries_, std::move(done));
 }
 
 void CRankTagBar::OnTopDramaList(const CPager::Page& page) {

@@ -41,7 +41,7 @@ class CRankTagBar {
   void AddTab(const channel::TopTagStruct& tag);
   void OnTagSelected(const channel::TopTagStruct& tag);
   void RelayoutTagRows();
-  void RequestTagList(int page, CPager::Completion done);
+  TaskToken RequestTagList(int page, CPager::Completion done);
   void OnTopDramaList(const CPager::Page& page);
 
   const channel::TopListStruct rank_list_;

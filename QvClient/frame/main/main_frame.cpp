@@ -12,20 +12,21 @@
 #include "QvClient/frame/account/sign_in_state.h"
 #include "QvClient/frame/catalogue/channel_banner.h"
 #include "QvClient/frame/main/app_loading_window.h"
-#include "QvClient/frame/main/drama_history.h"
 #include "QvClient/frame/main/navigator_list.h"
 #include "QvClient/frame/main/popup_scheduler.h"
 #include "QvClient/frame/player/player_window.h"
 #include "QvClient/frame/shell/self_update.h"
 #include "QvClient/frame/shell/tray.h"
 #include "QvClient/frame/shell/web_window_host.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/installer/uninstall_follow_up.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/event_hub.h"
+#include "QvClient/main/interfaces/history_interface.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/model/watch_history_model.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/ui/catalogue/banner_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "utility/string.h"
 
@@ -61,6 +62,23 @@ void PrefetchPartnerDeviceId() {
 }
 
 }  // namespace
+
+// The registry's entry for the watch history, which CWatchHistoryModel keeps.
+class CDramaHistory final : public CHistoryInterface {
+ public:
+  CDramaHistory() { registration_.Register<CHistoryInterface>(this); }
+
+  bool GetDramaHistory(int drama_id, std::string& episode_id, int& position_ms) const override {
+    const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id);
+    if (!watched) return false;
+    episode_id = watched->episode_id;
+    position_ms = watched->position_ms;
+    return true;
+  }
+
+ private:
+  CInterfaceRegistration registration_;
+};
 
 CMainFrame::CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server)
     : edition_pages_(edition_pages), pipe_server_(pipe_server) {}

@@ -120,7 +120,7 @@ class CMainFrame : public CChannelHostWindow,
   // The main window's own, and the one over the banner.
   std::vector<CTopBar*> GetTopBars() const;
 
-  void ShowPage(PageKey page);
+  void ShowPage(PageKey page, const PageArgument& argument = {});
   void ReloadCurrentPage();
 
   void OnTopBarEvent(const ui::Message& message);

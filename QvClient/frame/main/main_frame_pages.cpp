@@ -74,31 +74,29 @@ void CMainFrame::ShowPreviousPage() {
   pages_->ShowPrevious();
 }
 
-bool CMainFrame::ShowPersonalCenterTab(PersonalCenterTab) {
-  if (!pages_->Show({kPagePersonalCenter})) return false;
+bool CMainFrame::ShowPersonalCenterTab(PersonalCenterTab tab) {
+  if (!pages_->Show({kPagePersonalCenter}, tab)) return false;
   ShowAndActivate();
   return true;
 }
 
 void CMainFrame::StartSearch(const WString& keyword, SearchSource source, bool add_to_history) {
   const WString before = utility::string::trim(top_bar_->GetSearchText());
+  const std::string portal = pages_->GetCurrentPageName();
   for (CTopBar* bar : GetTopBars()) {
     bar->SetSearchText(keyword, source);
     bar->HideSearchDropDowns();
   }
-  const std::string portal = pages_->GetCurrentPageName();
-  if (auto* page = dynamic_cast<CSearchResultPage*>(pages_->GetPageWindow({kPageSearch}))) {
-    page->StartSearch(keyword, source, portal);
-  }
+  ShowPage({kPageSearch}, SearchQuery{keyword, source, add_to_history, portal});
   // After the request, which need not wait for the file. What the main box held is kept too, so
   // that a click on a suggestion loses nothing typed.
   if (!before.empty()) local_data::AddSearchHistory(before);
   if (add_to_history) local_data::AddSearchHistory(keyword);
 }
 
-void CMainFrame::ShowPage(PageKey page) {
+void CMainFrame::ShowPage(PageKey page, const PageArgument& argument) {
   // The click has already moved the navigator's mark.
-  if (!pages_->Show(page)) OnPageChanged(pages_->current());
+  if (!pages_->Show(page, argument)) OnPageChanged(pages_->current());
 }
 
 void CMainFrame::ReloadCurrentPage() {

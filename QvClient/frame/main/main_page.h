@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "QvClient/main/interfaces/main_interface.h"
@@ -11,6 +13,21 @@ namespace channel {
 struct TopListStruct;
 }
 
+// What the search page is asked to look for.
+struct SearchQuery {
+  WString keyword;
+  SearchSource source = SearchSource::kMainBar;
+  bool add_to_history = false;
+  // What the usage events call the page that the search was started from.
+  std::string portal;
+
+  bool operator==(const SearchQuery&) const = default;
+};
+
+// What a switch hands the page that it shows, besides showing it: a search's keyword, or the tab of
+// the personal centre to open.
+using PageArgument = std::variant<std::monostate, SearchQuery, PersonalCenterTab>;
+
 // Mix-in of a window that the main window shows beside its navigator. The page is created as a
 // child window when first needed, and kept. It covers the main window's right and bottom edges, so
 // its skin has sizebox="0,0,4,4". UI thread only.
@@ -18,6 +35,8 @@ class CMainPage {
  public:
   // Each time the page is chosen, also when it is already showing. It has its size by then.
   virtual void OnPageShown() {}
+  // Just before OnPageShown, when the switch carries an argument.
+  virtual void OnPageArgument(const PageArgument& /*argument*/) {}
   virtual void OnPageHidden() {}
 
   // Only while the page is showing.
@@ -26,18 +45,6 @@ class CMainPage {
 
  protected:
   ~CMainPage() = default;
-};
-
-// The page of search results, which each edition has in its own form.
-class CSearchResultPage {
- public:
-  // Asks for the first results, and shows the page once they are there. `portal` names the page
-  // that the search was started from, for the usage events.
-  virtual void StartSearch(const WString& keyword, SearchSource source,
-                           const std::string& portal) = 0;
-
- protected:
-  ~CSearchResultPage() = default;
 };
 
 // A page with a PageId. Choosing one that has no `create` only logs a line.

@@ -29,7 +29,7 @@ CPageSwitcher::CPageSwitcher(Delegate& delegate, ui::Control& host, const Catalo
   host_.Attach(ui::EventType::kResize, nbase::Bind(&CPageSwitcher::PlaceCurrentWindow, this));
 }
 
-bool CPageSwitcher::Show(PageKey page) {
+bool CPageSwitcher::Show(PageKey page, const PageArgument& argument) {
   const channel::ChannelNavigatorStruct* channel = FindChannel(page);
   ui::Window* window = GetPageWindow(page);
   if (!channel && !window) {
@@ -49,7 +49,10 @@ bool CPageSwitcher::Show(PageKey page) {
     host_.GetWindow()->UpdateLayout();
     PlaceCurrentWindow();
     window->Show();
-    if (CMainPage* shown = GetCurrentPage()) shown->OnPageShown();
+    if (CMainPage* shown = GetCurrentPage()) {
+      if (!std::holds_alternative<std::monostate>(argument)) shown->OnPageArgument(argument);
+      shown->OnPageShown();
+    }
   }
   delegate_.OnPageChanged(current_);
   return true;

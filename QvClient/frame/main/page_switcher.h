@@ -25,8 +25,9 @@ class CPageSwitcher : public virtual nbase::SupportWeakCallback {
   CPageSwitcher(Delegate& delegate, ui::Control& host, const CatalogueIndex& index,
                 const EditionPages& edition_pages);
 
-  // False, with nothing changed, when there is no such page.
-  bool Show(PageKey page);
+  // False, with nothing changed, when there is no such page. A page window receives the argument; a
+  // channel has no use for one.
+  bool Show(PageKey page, const PageArgument& argument = {});
   void ShowPrevious() { Show(previous_); }
 
   PageKey current() const { return current_; }

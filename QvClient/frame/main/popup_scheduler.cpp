@@ -54,12 +54,13 @@ CPopupScheduler::CPopupScheduler(ui::Window& main_window, HWND owner,
 void CPopupScheduler::Start() {
   if (std::exchange(started_, true)) return;
   if (utility::client::ReadAppState() == utility::client::APP_STATE_FIRST_START) return;
-  CDataCenter::GetInstance().RequestPopupList(GetLoginToken(),
-                                              nbase::Bind(&CPopupScheduler::OnPopupList, this));
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestPopupList(
+      GetLoginToken(), CDataCenter::Parsed(channel::popup_parser::ParsePopupList,
+                                           std::bind_front(&CPopupScheduler::OnPopupList, this))));
 }
 
-void CPopupScheduler::OnPopupList(const std::string& body) {
-  const auto due = FindDue(channel::popup_parser::ParsePopupList(body));
+void CPopupScheduler::OnPopupList(const std::vector<channel::PopupWindowItemStruct>& items) {
+  const auto due = FindDue(items);
   if (!due) return;
   item_ = *due;
   picture_request_.Load(item_.icon, CMainPopupWindow::GetImagePath(item_),

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "QvClient/data/channel/popup.h"
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/ui/catalogue/poster_request.h"
 #include "platform/kit/window.h"
 
@@ -23,7 +25,7 @@ class CPopupScheduler : public ui::IUIMessageFilter {
  private:
   std::optional<LRESULT> FilterMessage(const ui::Message& message) override;
 
-  void OnPopupList(const std::string& body);
+  void OnPopupList(const std::vector<channel::PopupWindowItemStruct>& items);
   void PrepareVariants(const WString& picture);
   void Show();
   void PlacePopup() const;
@@ -35,4 +37,5 @@ class CPopupScheduler : public ui::IUIMessageFilter {
   channel::PopupWindowItemStruct item_;
   CPosterRequest picture_request_;
   nbase::WeakPtr<CMainPopupWindow> popup_;
+  CancelableClient requests_;
 };

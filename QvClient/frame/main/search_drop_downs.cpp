@@ -78,8 +78,8 @@ void CSearchDropDowns::RequestSuggestions(const WString& text) {
   // The home banner's box of edition A suggests only to the signed in.
   if (GetEdition().id == EditionId::kA && IsOverBanner() && token.empty()) return;
   pending_keyword_ = text;
-  CDataCenter::GetInstance().SearchLenovo(token, text,
-                                          nbase::Bind(&CSearchDropDowns::OnSuggestions, this));
+  suggestion_requests_.AddTaskToken(CDataCenter::GetInstance().SearchLenovo(
+      token, text, [this](const std::string& body) { OnSuggestions(body); }));
 }
 
 // Answers are not matched to their requests: each is shown for the text that waits now.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "platform/base/weak_callback.h"
 
@@ -48,6 +49,7 @@ class CSearchDropDowns : public virtual nbase::SupportWeakCallback {
   const SearchSource box_;
   bool skip_next_change_ = false;
   WString pending_keyword_;  // The text last asked about; empty once it changed.
+  CancelableClient suggestion_requests_;
 
   nbase::WeakPtr<CSearchHistoryWindow> history_;  // Edition A's.
   nbase::WeakPtr<CJzSearchHistoryWindow> chips_;  // Edition B's, made anew for each showing.

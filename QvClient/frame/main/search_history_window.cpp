@@ -133,9 +133,10 @@ void CSearchHistoryWindow::ShowHistoryView() {
 }
 
 void CSearchHistoryWindow::RequestHotSearchList() {
-  CDataCenter::GetInstance().RequestHotSearchList(
+  hot_list_.CancelTaskTokens();
+  hot_list_.AddTaskToken(CDataCenter::GetInstance().RequestHotSearchList(
       GetLoginToken(), 1, kHotListSize,
-      nbase::Bind(&CSearchHistoryWindow::OnHotSearchListResponse, this));
+      [this](const std::string& body) { OnHotSearchListResponse(body); }));
 }
 
 void CSearchHistoryWindow::OnHotSearchListResponse(const std::string& body) {

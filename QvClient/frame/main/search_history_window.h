@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/search/search.h"
 #include "platform/kit/label.h"
 #include "platform/kit/user_data.h"
@@ -59,6 +60,7 @@ class CSearchHistoryWindow : public ui::WindowImplBase {
   WString input_;
   search::SearchLenovoItemStruct best_match_;
   bool mouse_tracking_ = false;
+  CancelableClient hot_list_;
 
   bool controls_found_ = false;
   ui::ListBox* history_box_ = nullptr;

@@ -7,6 +7,7 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/model/settings_model.h"
 #include "utility/string.h"
 
 namespace {
@@ -36,7 +37,7 @@ void ApplyGlobalConfig(const std::string& body) {
   auto& environment = CQvClientEnvManager::GetInstance();
   environment.SetGlobalConfig(config);
   environment.SetCdnPlayOnBlock(config.ENABLE_CDN_PLAY_ON_BLOCK == 1);
-  environment.ChangeSettings([&](env::ClientSettingsStruct& settings) {
+  CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
     settings.app.main_popup_times_day = config.popup_frequency;
     settings.app.disable_gpu_danmu = config.ENABLE_PC120_CPU_DANMU;
   });
@@ -46,7 +47,8 @@ void ApplyGlobalConfig(const std::string& body) {
 
 void CServiceConnection::Connect() {
   if (std::exchange(connecting_, true)) return;
-  CDataCenter::GetInstance().SelectDomain(nbase::Bind(&CServiceConnection::OnDomainSelected, this));
+  requests_.AddTaskToken(CDataCenter::GetInstance().SelectDomain(
+      std::bind_front(&CServiceConnection::OnDomainSelected, this)));
 }
 
 void CServiceConnection::RequestServerTime() {
@@ -58,8 +60,8 @@ void CServiceConnection::OnDomainSelected(bool found) {
   auto& service = CDataCenter::GetInstance();
   RequestServerTime();
   service.RequestGlobalConfig(GetLoginToken(), ApplyGlobalConfig);
-  service.RequestChannelNavigator(GetLoginToken(),
-                                  nbase::Bind(&CServiceConnection::OnNavigatorResponse, this));
+  requests_.AddTaskToken(service.RequestChannelNavigator(
+      GetLoginToken(), std::bind_front(&CServiceConnection::OnNavigatorResponse, this)));
   delegate_.OnServiceFound();
 }
 
@@ -71,12 +73,14 @@ void CServiceConnection::OnNavigatorResponse(const std::string& body) {
   connecting_ = false;
   index_.channels = std::move(channels);
   delegate_.OnChannelsLoaded();
-  CDataCenter::GetInstance().RequestTopHome(
-      GetLoginToken(), nbase::Bind(&CServiceConnection::OnTopHomeResponse, this));
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestTopHome(
+      GetLoginToken(),
+      CDataCenter::Parsed(channel::top_parser::ParseTopData,
+                          std::bind_front(&CServiceConnection::OnTopHomeResponse, this))));
 }
 
-void CServiceConnection::OnTopHomeResponse(const std::string& body) {
-  index_.rank_lists = channel::top_parser::ParseTopData(body);
+void CServiceConnection::OnTopHomeResponse(const std::vector<channel::TopListStruct>& lists) {
+  index_.rank_lists = lists;
   std::erase_if(index_.rank_lists, [](const auto& list) { return list.name == kUnlistedRankList; });
   delegate_.OnRankListsLoaded();
 }

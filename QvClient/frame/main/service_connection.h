@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/main/catalogue_index.h"
 #include "platform/base/weak_callback.h"
 
@@ -34,10 +36,11 @@ class CServiceConnection : public virtual nbase::SupportWeakCallback {
  private:
   void OnDomainSelected(bool found);
   void OnNavigatorResponse(const std::string& body);
-  void OnTopHomeResponse(const std::string& body);
+  void OnTopHomeResponse(const std::vector<channel::TopListStruct>& lists);
   void Fail();
 
   Delegate& delegate_;
   CatalogueIndex index_;
   bool connecting_ = false;
+  CancelableClient requests_;
 };

@@ -6,11 +6,12 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/frame/main/search_drop_downs.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/box.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/theme.h"
@@ -24,8 +25,17 @@ constexpr char kHistory[] = "main_history_btn";
 constexpr char kSearchEdit[] = "main_search_edit";
 constexpr char kAvatar[] = "main_login_btn";
 constexpr char kSignIn[] = "user_login_btn";
-constexpr char kDefaultAvatar[] = "login/tip/avatar36.png";
-constexpr char kSignedOutAvatar[] = "main/main_login_btn_normal.png";
+
+// What the avatar shows without the user's picture.
+struct AvatarLook {
+  const char* normal;
+  const char* hot;  // Empty leaves hovering to the border.
+};
+
+constexpr AvatarLook kSignedOutAvatar = {"main/main_login_btn_normal.png", ""};
+constexpr AvatarLook kSignedInAvatarA = {"main/main_login_btn_login_normal.png",
+                                         "main/main_login_btn_login_hot.png"};
+constexpr AvatarLook kSignedInAvatarB = {"login/tip/avatar36.png", ""};
 
 struct Report {
   const char* name;
@@ -95,9 +105,7 @@ CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), pl
            [this] { drop_downs_->OnTextChanged(GetSearchText()); });
   }
 
-  for (const auto event : {AppEvent::kLoginSucceed, AppEvent::kLogout, AppEvent::kHeadImageReady}) {
-    CEventHub::GetInstance().Subscribe(event, nbase::Bind(&CTopBar::UpdateLoginState, this));
-  }
+  CAccountModel::GetInstance().Subscribe(nbase::Bind(&CTopBar::UpdateLoginState, this));
   UpdateLoginState();
 }
 
@@ -180,17 +188,19 @@ void CTopBar::ReportEvents(HWND main_window) {
 }
 
 void CTopBar::UpdateLoginState() {
-  const auto* login = CInterfaceComponent::GetLoginInterface();
-  const bool signed_in = login && login->IsLogin();
+  const CAccountModel& account = CAccountModel::GetInstance();
+  const bool signed_in = account.IsSignedIn();
   SetControlVisible(kSignIn, !signed_in);
   SetControlVisible(kAvatar, signed_in || !HasSignInButton());
-  UpdateVipIcon(signed_in ? login->GetUserInfo().vipInfo : login::VipInfo());
+  UpdateVipIcon(signed_in ? account.GetUser().vipInfo : login::VipInfo());
 
-  const WString head_image = signed_in ? login->GetHeadImagePath() : WString();
+  const WString head_image = signed_in ? account.GetHeadImagePath() : WString();
   const bool has_picture = utility::fs::FileSystem::path_file_exists(head_image);
   if (auto* avatar = root_.Find(kAvatar)) {
-    const char* placeholder = signed_in ? kDefaultAvatar : kSignedOutAvatar;
-    avatar->SetBkImage(has_picture ? utility::string::ws2s(head_image) : placeholder);
+    const AvatarLook look =
+        signed_in ? ByEdition(kSignedInAvatarA, kSignedInAvatarB) : kSignedOutAvatar;
+    avatar->SetBkImage(has_picture ? utility::string::ws2s(head_image) : look.normal);
+    avatar->SetStateImage(ui::State::kHot, has_picture ? "" : look.hot);
   }
 }
 

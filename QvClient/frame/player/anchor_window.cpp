@@ -1,7 +1,7 @@
 #include "QvClient/frame/player/anchor_window.h"
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/video_surface.h"
 #include "player/player_messages.h"
 

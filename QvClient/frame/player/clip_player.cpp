@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "player/vlc_player.h"
 

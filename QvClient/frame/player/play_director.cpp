@@ -7,11 +7,13 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/failure_probe.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/history_interface.h"
+#include "QvClient/model/settings_model.h"
+#include "QvClient/model/watch_history_model.h"
 #include "platform/base/thread.h"
 #include "player/player_messages.h"
 #include "utility/net/network.h"
@@ -44,8 +46,8 @@ void CPlayDirector::Stop() {
   session_.ArchiveCurrentEpisode(engine_.GetRate());
   session_.ReportPreviousPlay();
   playback_.DropStream(Upload::kNow);
-  local_data::SaveHistory(false);
-  CQvClientEnvManager::GetInstance().ChangeSettings(
+  CWatchHistoryModel::GetInstance().Save(false);
+  CSettingsModel::GetInstance().Change(
       [volume = engine_.GetVolume()](auto& settings) { settings.player.volume = volume; });
   session_.state = PlayState::kStopped;
   session_.ClearEpisode();
@@ -56,10 +58,14 @@ void CPlayDirector::OnPlayerStateChanged(int state) {
   constexpr char kLog[] = "CPlayerWindow::OnPlayerStateChanged ";
   switch (state) {
     case player::PlayerState_End:
+      LOG(INFO) << kLog << "EnablePlayFaultCheck FALSE on PlayerState_End, "
+                << (session_.fault_replays != 0 ? " again!" : "");
       if (playback_.OnEndReached()) return DoOnMediaPlayEnd();
       LOG(ERROR) << kLog << "on PlayerState_End, player does not reach end.";
       return DoOnMediaPlayErrorSoon();
     case player::PlayerState_EncounteredError:
+      playback_.watchdog().DisableFaultCheck();
+      LOG(INFO) << kLog << "EnablePlayFaultCheck FALSE on PlayerState_EncounteredError";
       ThreadManager::PostTask(kThreadPingback,
                               std::bind_front(&PlayFailureProbe::OnEncounteredError,
                                               PlayFailureProbe{session_.detail, session_.episode,
@@ -81,6 +87,8 @@ void CPlayDirector::DoOnMediaPlayEnd() {
   if (!episode.is_online) return;
   episode.auto_played = !session_.GetNextEpisodeId().empty();
   InternalPlayNext();
+  LOG(INFO) << "CPlayerWindow::DoOnMediaPlayEnd on PlayerState_End, player reaches the end, jumped "
+               "to next.";
 }
 
 void CPlayDirector::InternalPlayNext() {
@@ -164,8 +172,9 @@ bool CPlayDirector::RetryPlay() {
     return true;
   }
   int position_ms = 0;
-  if (const CHistoryInterface* history = CInterfaceComponent::GetHistoryInterface()) {
-    history->GetDramaHistory(drama_id, episode_id, position_ms);
+  if (const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id)) {
+    episode_id = watched->episode_id;
+    position_ms = watched->position_ms;
   }
   pipeline_.Play(drama_id, play_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
   pipeline_.PlayEpisodeWithInfo(drama_id, play_id, episode_id, position_ms, {}, {},
@@ -231,7 +240,7 @@ bool CPlayDirector::SwitchQualityInternal(const std::string& key, const WString&
   CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
   request.quality = key;
   pipeline_.InternalPlayId(request);
-  stage_.cover().ShowNotice(u"正在为您切换至" + label);
+  stage_.tips().ShowNotice(u"正在为您切换至" + label);
   return true;
 }
 
@@ -274,7 +283,7 @@ void CPlayDirector::OnLoginSucceed() {
       }
       return;
     case PlayState::kPaused:
-      return stage_.cover().HideTip(PlayerTip::kTryWatchLogin);
+      return stage_.tips().HideTip(PlayerTip::kTryWatchLogin);
     default:
       return;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/vod_url.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
@@ -48,8 +49,8 @@ void CheckRights(const std::string& body, bool privilege) {
 }  // namespace
 
 void CPlayPipeline::CancelRequests() {
-  page_request_.Cancel();
-  play_request_.Cancel();
+  page_request_.CancelTaskTokens();
+  play_request_.CancelTaskTokens();
   awaits_play_data_ = false;
 }
 
@@ -96,14 +97,13 @@ void CPlayPipeline::Play(int drama_id, const std::string& play_id, DetailMode mo
   episode.drama_id = drama_id;
   episode.play_uuid = play_id;
   episode.quality = quality;
-  CDataCenter::GetInstance().RequestDramaDetail(
+  page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
       GetLoginToken(),
       {.dramaId = drama_id,
        .quality = quality,
        .retry = IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
-      page_request_.ToWeakCallback(
-          std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode)));
+      std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode)));
 
   session_.state = PlayState::kPlaying;
   stage_.sidebar().EnableDownloadButton(false);
@@ -154,7 +154,7 @@ void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,
   stage_.cover().SetOnlineFeatures(false);
   session_.Publish(PlayState::kNoResource);
   stage_.ShowNoResource();
-  stage_.cover().ShowNotice(u"文件不存在");
+  stage_.tips().ShowNotice(u"文件不存在");
 }
 
 void CPlayPipeline::ShowAndPlayUrl(const WString& title, const std::string& url) {
@@ -191,12 +191,12 @@ void CPlayPipeline::InternalPlayId(Request request) {
   }
   episode.ResetTry4K();
   episode.default_subtitle_request = request.default_subtitles;
-  session_.position_ms = request.start.ms;
+  session_.SetPosition(request.start.ms);
   session_.Publish(PlayState::kRequesting);
 
-  play_request_.Cancel();
+  play_request_.CancelTaskTokens();
   awaits_play_data_ = true;
-  CDataCenter::GetInstance().RequestDramaPlay(
+  play_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaPlay(
       GetLoginToken(),
       {.dramaId = episode.drama_id,
        .episodeSid = request.episode_id,
@@ -204,8 +204,7 @@ void CPlayPipeline::InternalPlayId(Request request) {
        .retry = request.retry || IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
       request.with_subtitles ? kWithSubtitles : 0,
-      play_request_.ToWeakCallback(
-          std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request)));
+      std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request)));
 }
 
 void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode, const std::string& body) {
@@ -262,6 +261,10 @@ void CPlayPipeline::ShowDramaPage() {
 
 void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::string& body) {
   awaits_play_data_ = false;
+  if (session_.state == PlayState::kClosed) {
+    LOG(INFO) << "CPlayerWindow::OnDramaPlayDataResponse player was closed, skip play.";
+    return;
+  }
   const channel::PlayStruct play = channel::drama_parser::ParsePlay(body);
   CheckRights(body, play.privilege);
   if (!play.m3u8.url.empty()) session_.qualities = play.sortedItems;
@@ -290,6 +293,8 @@ bool CPlayPipeline::StartStream(const channel::PlayInfoStruct& stream, const std
 
 void CPlayPipeline::ShowNoResource(const std::string& body, const std::string& report) {
   PlayEpisodeInfo& episode = session_.episode;
+  // Nothing of the stream before may be offered for this one.
+  playback_.subtitles().Clear();
   episode.play_url.clear();
   episode.origin_url.clear();
   episode.preroll_length_ms = 0;

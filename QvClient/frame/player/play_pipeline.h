@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/player/playback.h"
 #include "QvClient/main/interfaces/player_interface.h"
 
@@ -59,7 +60,7 @@ class CPlayPipeline {
   CPlayerEngine& engine_;
   CPlayerStage& stage_;
   CPlayback& playback_;
-  nbase::WeakCallbackFlag page_request_;
-  nbase::WeakCallbackFlag play_request_;
+  CancelableClient page_request_;
+  CancelableClient play_request_;
   bool awaits_play_data_ = false;
 };

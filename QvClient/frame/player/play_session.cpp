@@ -6,7 +6,13 @@
 
 void PlaySession::Publish(PlayState new_state) {
   state = new_state;
+  clock.SetRunning(new_state == PlayState::kPlaying, nbase::Clock::now());
   CEventHub::GetInstance().Notify(AppEvent::kPlayState, new_state);
+}
+
+void PlaySession::SetPosition(int ms) {
+  position_ms = ms;
+  clock.SetPosition(ms, nbase::Clock::now());
 }
 
 bool PlaySession::IsPaused() const {
@@ -63,7 +69,7 @@ void PlaySession::ReportPreviousPlay() {
 void PlaySession::ClearEpisode() {
   detail = {};
   qualities.clear();
-  position_ms = 0;
+  SetPosition(0);
   episode.drama_id = 0;
   episode.episode_id.clear();
   episode.play_uuid.clear();

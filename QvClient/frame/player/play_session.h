@@ -5,14 +5,18 @@
 #include <vector>
 
 #include "QvClient/main/analytics/play_events.h"
+#include "QvClient/main/interfaces/play_clock.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
 
 // What the player is playing and how far it has come: the state that the parts of the player
 // window share. UI thread only.
 class PlaySession {
  public:
-  // Changes the state and tells the hub.
+  // Changes the state and tells the hub. The clock runs in PlayState::kPlaying only.
   void Publish(PlayState new_state);
+  // A position from the engine, or one that a seek or an opening asks for.
+  void SetPosition(int ms);
+  void SetRate(float rate) { clock.SetRate(rate, nbase::Clock::now()); }
   bool IsPaused() const;
 
   // Null when the drama's list lacks the current episode.
@@ -43,6 +47,7 @@ class PlaySession {
   std::vector<channel::QualityStruct> qualities;
 
   int position_ms = 0;    // As last reported or asked for.
+  PlayClock clock;        // Follows the position, the rate and the state.
   int length_ms = 0;      // 0 until the current stream has reported a position.
   int fault_replays = 0;  // Of this episode, after errors of the engine.
 

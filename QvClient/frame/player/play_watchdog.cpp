@@ -4,6 +4,7 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/config/edition.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/player/player_engine.h"
@@ -41,26 +42,36 @@ void CPlayWatchdog::OnStreamOpened() {
   // Edition A watches a new episode only once it has begun to play.
   if (GetEdition().id == EditionId::kB) ResetPositionTracking(false);
   stage_.window().SetTimer(TIMER_ID_PLAY_FAULT_CHECK, kFirstCheckAfterOpening);
+  LOG(INFO) << "CPlayerWindow::DoAfterPlayEpisode EnablePlayFaultCheck TRUE "
+            << kFirstCheckAfterOpening.count();
 }
 
 void CPlayWatchdog::OnMediaPlaying() {
   stage_.window().KillTimer(TIMER_ID_SLOW_START_TIP);
-  stage_.window().SetTimer(TIMER_ID_BLACK_SCREEN_CHECK, kVideoOutputPeriod);
-  OnResumed();
+  watches_output_ = true;
+  OnResumed("CPlayerWindow::DoOnMediaPlaying");
 }
 
-void CPlayWatchdog::OnResumed() {
+void CPlayWatchdog::OnResumed(std::string_view caller) {
   ResetPositionTracking(true);
   stage_.window().SetTimer(TIMER_ID_PLAY_FAULT_CHECK, kFirstCheckAfterPlaying);
+  LOG(INFO) << caller << " EnablePlayFaultCheck TRUE";
+  // A check that came during a pause has let it be.
+  if (watches_output_) stage_.window().SetTimer(TIMER_ID_BLACK_SCREEN_CHECK, kVideoOutputPeriod);
 }
 
 void CPlayWatchdog::OnPaused() {
-  stage_.window().KillTimer(TIMER_ID_PLAY_FAULT_CHECK);
+  DisableFaultCheck();
   stage_.window().KillTimer(TIMER_ID_SLOW_START_TIP);
+}
+
+void CPlayWatchdog::DisableFaultCheck() {
+  stage_.window().KillTimer(TIMER_ID_PLAY_FAULT_CHECK);
 }
 
 void CPlayWatchdog::OnStreamOver() {
   OnPaused();
+  watches_output_ = false;
   stage_.window().KillTimer(TIMER_ID_BLACK_SCREEN_CHECK);
 }
 
@@ -78,6 +89,10 @@ void CPlayWatchdog::ResetEpisodeBlockCheck() {
 void CPlayWatchdog::CheckForStall() {
   // A file on disk has no address to try again.
   if (!session_.episode.is_online) return;
+  if (session_.state == PlayState::kError) {
+    LOG(ERROR) << kLog << "player encounter error, do nothing.";
+    return;
+  }
   if (session_.position_ms <= last_checked_position_ &&
       watched_episode_ == session_.episode.episode_id) {
     OnStall();
@@ -138,6 +153,7 @@ void CPlayWatchdog::CheckVideoOutput() {
   }
   LOG(WARNING) << kLog << "timer triggered, check vlc output window failed.";
   const std::string play_url = session_.episode.play_url;
+  // A replay would lose the pause. Resuming sets the check again.
   if (play_url.empty() || session_.IsPaused()) return;
   delegate_.TryPlayAfterFault(false);
   session_.ReportError(
@@ -150,6 +166,6 @@ void CPlayWatchdog::CheckVideoOutput() {
 void CPlayWatchdog::ShowLowerQualityTip() {
   const channel::QualityStruct* lower = session_.SuggestLowerQuality();
   if (!lower) return;
-  stage_.cover().PrepareDowngradeTip(*lower);
-  stage_.cover().ShowTip(PlayerTip::kDowngradeQuality);
+  stage_.tips().PrepareDowngradeTip(*lower);
+  stage_.tips().ShowTip(PlayerTip::kDowngradeQuality);
 }

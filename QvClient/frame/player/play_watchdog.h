@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "QvClient/frame/player/player_overlays.h"
 
@@ -29,10 +30,13 @@ class CPlayWatchdog {
   void OnEpisodeChanged() { ResetEpisodeBlockCheck(); }
   void OnStreamOpened();
   void OnMediaPlaying();
-  void OnResumed();
+  // `caller` names the step in the log.
+  void OnResumed(std::string_view caller);
   void OnSeek() { ResetPositionTracking(true); }
   void OnPositionChanged() { stalled_ = false; }
   void OnPaused();
+  // Until the next stream or resumption.
+  void DisableFaultCheck();
   // The stream has ended, failed or been dropped.
   void OnStreamOver();
 
@@ -60,7 +64,8 @@ class CPlayWatchdog {
   int last_checked_position_ = -1;
   int retries_ = 0;  // Since the stream last played.
 
-  bool stalled_ = false;  // No position has come since the last stall.
+  bool watches_output_ = false;  // The stream has played, so it should have a picture.
+  bool stalled_ = false;         // No position has come since the last stall.
   int stalls_in_run_ = 0;
 
   int recent_stalls_ = 0;

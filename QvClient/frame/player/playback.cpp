@@ -7,9 +7,11 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/desktop/desktop.h"
 #include "utility/uuid.h"
 
@@ -66,7 +68,7 @@ bool CPlayback::InternalPlayUrl(const std::string& url, StartPosition start) {
   watchdog_.OnStreamOpened();
 
   if (std::exchange(episode.try4k_ended, false) && !IsUserVip() && quality) {
-    stage_.cover().ShowNotice(u"体验结束，已切换至" + quality->qualityDescription);
+    stage_.tips().ShowNotice(u"体验结束，已切换至" + quality->qualityDescription);
   }
   return true;
 }
@@ -79,6 +81,10 @@ void CPlayback::DoInternalLocalPlay(int start_ms) {
 
 void CPlayback::DoBeforePlayEpisode() {
   PlayEpisodeInfo& episode = session_.episode;
+  // DropStream has stopped the watchdog.
+  LOG(INFO) << (episode.is_online ? "CPlayerWindow::DoBeforePlayEpisode"
+                                  : "CPlayerWindow::DoBeforePlayLocalEpisode")
+            << " EnablePlayFaultCheck FALSE.";
   if (episode.play_uuid.empty()) episode.play_uuid = utility::uuid::GenerateGUID();
   stage_.ShowPlayerWindow();
   stage_.cover().SetOnlineFeatures(episode.is_online);
@@ -92,8 +98,8 @@ int CPlayback::ChooseStart(StartPosition start) {
   if (const int stored = GetHistorySeekPosition(episode.episode_id); stored > 0) {
     episode.resumed = true;
     if (!episode.auto_played && !stage_.layout().IsSmall()) {
-      stage_.cover().ShowTip(PlayerTip::kReplay,
-                             u"您上次播放到 " + FormatPlayTime(stored / 1000, true));
+      stage_.tips().ShowTip(PlayerTip::kReplay,
+                            u"您上次播放到 " + FormatPlayTime(stored / 1000, true));
     }
     return stored;
   }
@@ -102,11 +108,22 @@ int CPlayback::ChooseStart(StartPosition start) {
 
 void CPlayback::InternalPlay(const std::string& url, int start_ms) {
   opened_at_ = nbase::Clock::now();
-  session_.position_ms = start_ms;
-  engine_.Play(url, start_ms);
-  stage_.cover().EnableControls(true);
+  session_.SetPosition(start_ms);
+  const std::string& episode = session_.episode.episode_id;
+  if (session_.episode.is_online) {
+    LOG(INFO) << "CPlayerWindow::InternalPlay [PLAY] play episode " << episode
+              << " start, post PLAYER task.";
+    engine_.Play(url, start_ms,
+                 "CPlayerWindow::DoInternalPlay [PLAY] play episode " + episode +
+                     " prepare, PLAYER set player url=");
+  } else {
+    engine_.Play(url, start_ms,
+                 "CPlayerWindow::DoInternalLocalPlay [PLAY LOCAL] play local prepare, PLAYER set "
+                 "player url=");
+  }
+  stage_.bar().EnableControls(true);
   stage_.EnableSkipButton();
-  stage_.cover().UpdateResolutionText();
+  stage_.bar().UpdateResolutionText();
   stage_.ShowProgress();
   session_.Publish(PlayState::kOpening);
 }
@@ -132,6 +149,7 @@ void CPlayback::DropStream(Upload upload) {
   StopWatching();
   stage_.window().KillTimer(TIMER_ID_SUBTITLE_ENTRANCE);
   engine_.Stop();
+  subtitles_.OnStreamDropped();
   session_.length_ms = 0;
   is_playing_ = false;
   start_reported_ = false;
@@ -151,7 +169,7 @@ bool CPlayback::Start() {
   engine_.Start();
   recorder_.RecordHistory(Upload::kNow);
   session_.Publish(PlayState::kPlaying);
-  watchdog_.OnResumed();
+  watchdog_.OnResumed("CPlayerWindow::Start");
   return true;
 }
 
@@ -178,7 +196,7 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
   position_ms = std::max(position_ms, 0);
   if (session_.length_ms > 0) position_ms = std::min(position_ms, session_.length_ms);
   if (ended_) return ReplayFromPlayUrl(position_ms);
-  session_.position_ms = position_ms;
+  session_.SetPosition(position_ms);
   engine_.SetTime(position_ms);
   watchdog_.OnSeek();
   recorder_.OnSeek(upload);
@@ -188,18 +206,19 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
 
 void CPlayback::SetRate(float rate) {
   engine_.SetRate(rate);
-  stage_.cover().UpdateSpeedText();
+  session_.SetRate(rate);
+  stage_.bar().UpdateSpeedText();
   CEventHub::GetInstance().Notify(AppEvent::kPlayRate, static_cast<int>(std::lround(rate * 100)));
 }
 
 void CPlayback::SetVolume(int volume) {
   engine_.SetVolume(volume);
-  stage_.cover().UpdateVolumeIcon(volume);
+  stage_.bar().UpdateVolumeIcon(volume);
 }
 
 void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
   if (length_ms < 1 || ended_) return;
-  session_.position_ms = position_ms;
+  session_.SetPosition(position_ms);
   session_.length_ms = length_ms;
   stage_.ShowProgress();
   if (session_.IsPaused()) {
@@ -255,7 +274,9 @@ bool CPlayback::OnEndReached() {
   const int length = session_.length_ms > 0 ? session_.length_ms : engine_.GetDuration();
   if (length < 1 || length - session_.position_ms >= kEndToleranceMs) return false;
   ended_ = true;
-  session_.position_ms = session_.length_ms = length;
+  subtitles_.OnStreamEnded();
+  session_.length_ms = length;
+  session_.SetPosition(length);
   stage_.ShowProgress();
   return true;
 }

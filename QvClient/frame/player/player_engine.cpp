@@ -6,7 +6,7 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "player/vlc_player.h"
 
@@ -32,11 +32,11 @@ class CPlayerEngine::Kernel {
               << SecondsSince(start) << "seconds.";
   }
 
-  void DoInternalPlay(const std::string& url, int start_ms, const nbase::WeakFlag& wanted) {
+  void DoInternalPlay(const std::string& url, int start_ms, const std::string& log_line,
+                      const nbase::WeakFlag& wanted) {
     if (wanted.expired()) return;
     vlc.PlayFrom(url, start_ms, [&] { return !wanted.expired(); });
-    LOG(INFO) << "CPlayerWindow::DoInternalPlay [PLAY] prepare, PLAYER set player url="
-              << channel::WithoutQueries(url);
+    LOG(INFO) << log_line << channel::WithoutQueries(url);
   }
 
   void StopPlayerKernel() {
@@ -84,13 +84,13 @@ void CPlayerEngine::BeginMediaChange(bool has_media) {
   });
 }
 
-void CPlayerEngine::Play(const std::string& url, int start_ms) {
+void CPlayerEngine::Play(const std::string& url, int start_ms, std::string log_line) {
   BeginMediaChange(true);
   // A new audio output first reports a volume of its own.
   ++pending_[kSetVolume];
-  Post([url, start_ms, wanted = media_flag_.GetWeakFlag(), rate = rate_,
-        volume = volume_](Kernel& kernel) {
-    kernel.DoInternalPlay(url, start_ms, wanted);
+  Post([url, start_ms, log_line = std::move(log_line), wanted = media_flag_.GetWeakFlag(),
+        rate = rate_, volume = volume_](Kernel& kernel) {
+    kernel.DoInternalPlay(url, start_ms, log_line, wanted);
     // The engine drops what it is told while it has no media.
     if (kernel.vlc.GetRate() != rate) kernel.vlc.SetRate(rate);
     kernel.vlc.SetVolume(volume);

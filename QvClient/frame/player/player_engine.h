@@ -25,7 +25,8 @@ class CPlayerEngine {
 
   void Init(HWND surface, int volume);
 
-  void Play(const std::string& url, int start_ms);
+  // `log_line` is written, followed by the address without its query, once the engine has it.
+  void Play(const std::string& url, int start_ms, std::string log_line);
   void Stop();
   // Runs `done` on the UI thread once the engine has stopped.
   void StopThen(std::function<void()> done);

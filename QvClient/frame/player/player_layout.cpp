@@ -1,10 +1,13 @@
 #include "QvClient/frame/player/player_layout.h"
 
 #include "QvClient/frame/player/anchor_window.h"
+#include "QvClient/frame/player/cover/cover_danmu.h"
 #include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/frame/player/cover/title_band.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
 
 namespace {
 
@@ -92,8 +95,8 @@ void CPlayerLayout::EnterFullScreen() {
   // It comes back at its normal size. A window manager would remember the maximised one.
   if (views_.window->IsMaximized()) views_.window->Restore();
   views_.window->SetFullScreen(true);
-  views_.cover->UpdateResolutionText();
-  views_.cover->UpdateSpeedText();
+  views_.cover->bar().UpdateResolutionText();
+  views_.cover->bar().UpdateSpeedText();
 }
 
 void CPlayerLayout::ExitFullScreen() {
@@ -101,7 +104,7 @@ void CPlayerLayout::ExitFullScreen() {
   views_.cover->ShowFullScreenSidePanel(false);
   views_.window->SetFullScreen(false);
   SetLayoutMode(windowed_mode_);
-  views_.cover->UpdateResolutionText();
+  views_.cover->bar().UpdateResolutionText();
 }
 
 void CPlayerLayout::EnterSmallWindow(ui::Size video) {
@@ -141,7 +144,7 @@ void CPlayerLayout::LeaveSmallWindow() {
   const PlayEpisodeInfo& episode = session_.episode;
   if (!episode.is_online || !episode.is_full_episode ||
       session_.detail.authorityInfo.commentRestricted) {
-    views_.cover->ShowDanmu(false);
+    views_.cover->danmu().ShowDanmu(false);
   }
 }
 
@@ -149,7 +152,7 @@ void CPlayerLayout::SetTopmost(bool topmost) {
   views_.window->SetTopmost(topmost);
   views_.topmost_open_btn->SetVisible(!topmost);
   views_.topmost_close_btn->SetVisible(topmost);
-  views_.cover->SetTopmostButtons(topmost);
+  views_.cover->title().SetTopmost(topmost);
 }
 
 void CPlayerLayout::OnSize(SizeType type) {

@@ -37,19 +37,19 @@ ui::Window* CPlayerOverlays::PrepareWindow() {
       return PrepareRetryWindow();
     case PlayerOverlay::kMemberTryWatchEnd:
       if (!member_end_) {
-        member_end_ =
-            ui::Window::Create(std::make_unique<CPlayerTryWatchEndWindow>(TryWatchEndKind::kMember),
-                               {ui::WindowKind::kChild, views_.window->GetHWND(),
-                                EditionName(u"PlayerTryWatchEndWindow")});
+        member_end_ = ui::Window::Create(
+            std::make_unique<CPlayerTryWatchEndWindow>(TryWatchEndKind::kMember, controls_),
+            {ui::WindowKind::kChild, views_.window->GetHWND(),
+             EditionName(u"PlayerTryWatchEndWindow")});
       }
       if (member_end_) member_end_->Refresh();
       return member_end_.get();
     case PlayerOverlay::kLoginTryWatchEnd:
       if (!login_end_) {
-        login_end_ =
-            ui::Window::Create(std::make_unique<CPlayerTryWatchEndWindow>(TryWatchEndKind::kLogin),
-                               {ui::WindowKind::kCover, views_.cover->GetHWND(),
-                                EditionName(u"PlayerLoginTryWatchEndWindow")});
+        login_end_ = ui::Window::Create(
+            std::make_unique<CPlayerTryWatchEndWindow>(TryWatchEndKind::kLogin, controls_),
+            {ui::WindowKind::kCover, views_.cover->GetHWND(),
+             EditionName(u"PlayerLoginTryWatchEndWindow")});
       }
       return login_end_.get();
   }
@@ -61,7 +61,7 @@ ui::Window* CPlayerOverlays::PrepareRetryWindow() {
       current_ == PlayerOverlay::kNetworkError ? RetryKind::kNoNetwork : RetryKind::kLoadFailed;
   if (!retry_) {
     retry_ = ui::Window::Create(
-        std::make_unique<CPlayerRetryWindow>(kind),
+        std::make_unique<CPlayerRetryWindow>(kind, controls_),
         {ui::WindowKind::kCover, views_.cover->GetHWND(), EditionName(u"PlayerRetryWindow")});
   }
   if (retry_) retry_->SetKind(kind);

@@ -2,6 +2,7 @@
 
 #include "QvClient/frame/player/player_layout.h"
 
+class CPlayerControls;
 class CPlayerRetryWindow;
 class CPlayerTryWatchEndWindow;
 
@@ -18,8 +19,9 @@ enum class PlayerOverlay {
 // them: there the overlay waits until the window is large again. UI thread only.
 class CPlayerOverlays {
  public:
-  CPlayerOverlays(const PlayerViews& views, CPlayerLayout& layout)
-      : views_(views), layout_(layout) {}
+  // The overlays' buttons act on `controls`.
+  CPlayerOverlays(const PlayerViews& views, CPlayerLayout& layout, CPlayerControls& controls)
+      : views_(views), layout_(layout), controls_(controls) {}
 
   void Show(PlayerOverlay overlay);
   // Also takes back the notice below.
@@ -38,6 +40,7 @@ class CPlayerOverlays {
 
   const PlayerViews& views_;
   CPlayerLayout& layout_;
+  CPlayerControls& controls_;
   PlayerOverlay current_ = PlayerOverlay::kNone;
   nbase::WeakPtr<CPlayerRetryWindow> retry_;
   nbase::WeakPtr<CPlayerTryWatchEndWindow> member_end_;

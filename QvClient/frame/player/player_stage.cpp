@@ -1,14 +1,19 @@
 #include "QvClient/frame/player/player_stage.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/player/cover/cover_danmu.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/frame/player/cover/title_band.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/label.h"
 #include "utility/encrypt.h"
 #include "utility/file_system.h"
@@ -25,6 +30,11 @@ WString StillPath(const std::string& url) {
   return FileSystem::get_album_cache_dir() + nbase::Utf8ToWide(name);
 }
 
+PlayerViews WithWindows(PlayerViews views, CPlayerControls& controls) {
+  views.CreateWindows(controls);
+  return views;
+}
+
 }  // namespace
 
 WString FormatPlayTime(int seconds, bool long_form) {
@@ -38,8 +48,21 @@ WString FormatPlayTime(int seconds, bool long_form) {
   return nbase::Utf8ToWide(text);
 }
 
-CPlayerStage::CPlayerStage(const PlayerViews& views, const PlaySession& session)
-    : views_(views), session_(session), layout_(views_, session), overlays_(views_, layout_) {}
+CPlayerStage::CPlayerStage(const PlayerViews& views, const PlaySession& session,
+                           CPlayerControls& controls)
+    : controls_(controls),
+      views_(WithWindows(views, controls)),
+      session_(session),
+      layout_(views_, session),
+      overlays_(views_, layout_, controls) {}
+
+CPlayerCtrlBox& CPlayerStage::bar() const {
+  return cover().bar();
+}
+
+CCoverTips& CPlayerStage::tips() const {
+  return cover().tips();
+}
 
 void CPlayerStage::ShowPlayerWindow() {
   const bool was_hidden = !window().IsVisible();
@@ -63,7 +86,7 @@ void CPlayerStage::ShowWaiting() {
 void CPlayerStage::HideAll() {
   window().Hide();
   overlays_.Hide();
-  cover().ShowDanmu(false);
+  cover().danmu().ShowDanmu(false);
   sidebar().Hide();
 }
 
@@ -71,11 +94,11 @@ void CPlayerStage::EnableOwnedWindows(bool enabled) {
   sidebar().SetEnabled(enabled);
   overlays_.SetEnabled(enabled);
   cover().SetEnabled(enabled);
-  cover().EnableCoverPopups(enabled);
+  cover().danmu().SetEnabled(enabled);
 }
 
 void CPlayerStage::SetTitle(const WString& title) {
-  cover().SetCaptionText(title);
+  cover().title().SetText(title);
   views_.media_title->SetText(title);
   window().SetTitle(title.empty() ? GetEdition().display_name : title);
 }
@@ -84,8 +107,8 @@ void CPlayerStage::ShowProgress() {
   const int total = session_.GetDisplayLength();
   const int position = total > 0 ? session_.position_ms : 0;
   const bool long_form = total >= kHourMs;
-  cover().SetPositionText(FormatPlayTime(position / 1000, long_form));
-  cover().SetDurationText(FormatPlayTime(total / 1000, long_form));
+  bar().SetPositionText(FormatPlayTime(position / 1000, long_form));
+  bar().SetDurationText(FormatPlayTime(total / 1000, long_form));
   cover().SetProgress(total > 0 ? 100.0f * position / total : 0);
 }
 
@@ -97,7 +120,7 @@ void CPlayerStage::UpdateSidebar() {
   sidebar().EnableDownloadButton(true);
   sidebar().EnableFavoriteButton(true);
   sidebar().SetPlayingEpisode(episode_id);
-  cover().UpdateResolutionText();
+  bar().UpdateResolutionText();
   EnableSkipButton();
 }
 
@@ -105,22 +128,26 @@ void CPlayerStage::EnableSkipButton() {
   const auto& episodes = session_.detail.episodeList;
   const auto& trailers = session_.detail.trailerList;
   const std::string& id = session_.episode.episode_id;
-  cover().EnableSkipButton(session_.episode.is_full_episode
-                               ? episodes.size() > 1 && episodes.back().sid != id
-                               : trailers.size() > 1 && std::to_string(trailers.back().id) != id);
+  bar().EnableSkipButton(session_.episode.is_full_episode
+                             ? episodes.size() > 1 && episodes.back().sid != id
+                             : trailers.size() > 1 && std::to_string(trailers.back().id) != id);
 }
 
 void CPlayerStage::RequestDramaDescription() {
   const std::int64_t drama_id = session_.detail.dramaInfo.dramaId;
   if (drama_id < 1) return;
-  CDataCenter::GetInstance().RequestDramaDesc(
-      GetLoginToken(), drama_id, drama_flag_.ToWeakCallback([this](const std::string& body) {
-        if (!body.empty()) sidebar().SetDramaDescription(channel::drama_parser::ParseDesc(body));
-      }));
+  const auto parse = [](const std::string& body) {
+    return body.empty() ? std::nullopt : std::optional(channel::drama_parser::ParseDesc(body));
+  };
+  drama_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDesc(
+      GetLoginToken(), drama_id,
+      CDataCenter::Parsed(parse, [this](const std::optional<channel::DramaDescStruct>& desc) {
+        if (desc) sidebar().SetDramaDescription(*desc);
+      })));
 }
 
 void CPlayerStage::Clear() {
-  drama_flag_.Cancel();
+  drama_request_.CancelTaskTokens();
   still_request_.Cancel();
   SetTitle({});
   ShowProgress();
@@ -130,7 +157,7 @@ void CPlayerStage::Clear() {
 void CPlayerStage::ShowNoResource() {
   ShowPlayerWindow();
   cover().SetProgress(0);
-  cover().EnableControls(false);
+  bar().EnableControls(false);
   cover().ResetPlaybackDisplay();
   const auto& images = session_.detail.dramaInfo.imageList;
   if (!images.empty() && !images.front().url.empty()) DownloadVideoStill(images.front().url);

@@ -1,19 +1,33 @@
 #pragma once
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/player/player_layout.h"
 #include "QvClient/frame/player/player_overlays.h"
 #include "QvClient/ui/catalogue/poster_request.h"
 
+class CCoverTips;
+class CPlayerControls;
+class CPlayerCtrlBox;
+
 // Everything that the user sees of a play: the window with its layout and overlays, the title, the
 // cover's progress and the side panel. UI thread only.
+//
+// It makes the windows inside the player, and hands each the player's controls: a window that the
+// player hosts acts on the player through those, never through the interface registry.
 class CPlayerStage {
  public:
-  CPlayerStage(const PlayerViews& views, const PlaySession& session);
+  // Makes the windows that `views` lacks. Throws std::runtime_error when one cannot be made.
+  CPlayerStage(const PlayerViews& views, const PlaySession& session, CPlayerControls& controls);
+
+  // For each window that the player hosts or owns.
+  CPlayerControls& controls() const { return controls_; }
 
   ui::Window& window() const { return *views_.window; }
   CPlayerAnchorWindow& surface() const { return *views_.surface; }
   CPlayerSimplifiedCoverWindow& cover() const { return *views_.cover; }
   CPlayerSidebarWindow& sidebar() const { return *views_.sidebar; }
+  CPlayerCtrlBox& bar() const;
+  CCoverTips& tips() const;
   CPlayerLayout& layout() { return layout_; }
   CPlayerOverlays& overlays() { return overlays_; }
 
@@ -39,13 +53,14 @@ class CPlayerStage {
  private:
   void DownloadVideoStill(const std::string& url);
 
+  CPlayerControls& controls_;
   const PlayerViews views_;
   const PlaySession& session_;
   CPlayerLayout layout_;
   CPlayerOverlays overlays_;
   bool was_shown_ = false;
   CPosterRequest still_request_;
-  nbase::WeakCallbackFlag drama_flag_;  // Drops the description of an earlier drama.
+  CancelableClient drama_request_;  // Drops the description of an earlier drama.
 };
 
 // "1:02:03" in the long form, otherwise "02:03".

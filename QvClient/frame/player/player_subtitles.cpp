@@ -4,13 +4,16 @@
 
 #include <algorithm>
 
+#include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/player/player_engine.h"
 #include "QvClient/frame/player/player_stage.h"
 #include "QvClient/frame/player/subtitle_download.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/base/thread.h"
 #include "utility/file_system.h"
 
@@ -46,6 +49,15 @@ void CPlayerSubtitles::SetStreamSubtitles(List subtitles) {
   episode.stream_subtitles = std::move(subtitles);
 }
 
+void CPlayerSubtitles::Clear() {
+  PlayEpisodeInfo& episode = session_.episode;
+  episode.stream_subtitles.clear();
+  episode.has_subtitles = false;
+  episode.loaded_subtitles.clear();
+  episode.engine_tracks.clear();
+  episode.subtitles_added = false;
+}
+
 void CPlayerSubtitles::OnMediaPlaying() {
   session_.episode.subtitles_added = false;
   session_.episode.loaded_subtitles.clear();
@@ -65,65 +77,110 @@ void CPlayerSubtitles::LoadSubtitles() {
   episode.preferred_subtitle = preferred.name;
   downloads_left_ = list.size();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto done = std::bind_front(&CPlayerSubtitles::OnSubtitleDownloaded, this, list[i].name,
+    const auto done = std::bind_front(&CPlayerSubtitles::OnSubtitleDownloaded, this, list[i],
                                       &list[i] == &preferred);
     StartSubtitleDownload({kDownloadThreads[i % std::size(kDownloadThreads)], list[i],
                            session_.detail, episode, engine_.WhileThisMedia(done)});
   }
 }
 
-void CPlayerSubtitles::OnSubtitleDownloaded(const std::string& name, bool preferred, bool ok) {
-  LOG(INFO) << kLog << "task finished: " << name << (ok ? " succeed" : " failed");
+void CPlayerSubtitles::OnSubtitleDownloaded(const channel::SubTitleStruct& entry, bool preferred,
+                                            bool ok) {
+  LOG(INFO) << kLog << "task finished: " << entry.name << (ok ? " succeed " : " failed ")
+            << channel::WithoutQueries(entry.path);
   if (preferred && !ok && session_.episode.subtitle_mode != SubtitleMode::kEmbedded) {
     nbase::ThreadManager::PostDelayedTask(kThreadUi,
                                           engine_.WhileThisMedia([this] { ShowFailureTip(); }), 1s);
   }
-  if (--downloads_left_ == 0) AddDownloadedSubtitles();
+  if (--downloads_left_ > 0) {
+    LOG(INFO) << kLog << "there is un finished download task, skip.";
+    return;
+  }
+  AddDownloadedSubtitles();
 }
 
 void CPlayerSubtitles::AddDownloadedSubtitles() {
   PlayEpisodeInfo& episode = session_.episode;
-  List& loaded = episode.loaded_subtitles;
-  std::ranges::copy_if(episode.stream_subtitles, std::back_inserter(loaded), IsCached);
+  List loaded;
+  for (const channel::SubTitleStruct& entry : episode.stream_subtitles) {
+    if (IsCached(entry)) {
+      loaded.push_back(entry);
+    } else {
+      LOG(INFO) << kLog << "subtitle file not exists:" << entry.name
+                << " url:" << channel::WithoutQueries(entry.path);
+    }
+  }
   LOG(INFO) << kLog << "prepare load subtitle " << loaded.size() << " in "
             << episode.stream_subtitles.size();
-  if (loaded.empty()) return;
+  if (episode.subtitles_added) {
+    LOG(ERROR) << kLog << "subtitles loaded before, skip now.";
+    return;
+  }
+  if (loaded.empty()) {
+    LOG(ERROR) << kLog << "subtitles list is empty.";
+    return;
+  }
+  episode.loaded_subtitles = std::move(loaded);
 
   episode.engine_tracks.clear();
   for (const player::Subtitle& track : engine_.GetSubtitleList()) {
     episode.engine_tracks.push_back(track.id);
   }
   visible_ = episode.subtitle_mode == SubtitleMode::kAppended;
-  const channel::SubTitleStruct& preferred = FindPreferred(loaded);
-  for (const channel::SubTitleStruct& entry : loaded) {
-    engine_.AddSubtitle(GetSubtitleCachePath(entry), visible_ && &entry == &preferred);
+  const List& added = episode.loaded_subtitles;
+  const channel::SubTitleStruct& preferred = FindPreferred(added);
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    const channel::SubTitleStruct& entry = added[i];
+    const std::string path = GetSubtitleCachePath(entry);
+    // A cache that is being cleared meanwhile.
+    if (!IsCached(entry)) {
+      LOG(ERROR) << kLog << "subtitle file not exists, stop loading any subtitle:" << entry.name
+                 << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
+      return;
+    }
+    engine_.AddSubtitle(path, visible_ && &entry == &preferred);
+    LOG(INFO) << kLog << "subtitle added " << i << " of " << added.size() << " " << entry.name
+              << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
   }
   episode.subtitles_added = true;
 }
 
 void CPlayerSubtitles::OnTrackAdded() {
-  if (GetSubtitles().empty()) return;
-  stage_.cover().ShowSubtitleEntrance(true);
-  LOG(INFO) << kLog << "PlayerState_SubtitleChanged enable subtitle.";
+  constexpr char kName[] = "CPlayerWindow::OnPlayerStateChanged [SUBTITLE] ";
+  if (GetSubtitles().empty()) {
+    LOG(ERROR) << kName << "PlayerState_SubtitleChanged skip enable subtitle.";
+    return;
+  }
+  stage_.bar().HideSubtitleBox(false);
+  LOG(INFO) << kName << "PlayerState_SubtitleChanged enable subtitle.";
 }
 
 // Offers the pop-up also when the files never arrived.
 void CPlayerSubtitles::OnEntranceTimer() {
   const PlayEpisodeInfo& episode = session_.episode;
   if (episode.is_full_episode && episode.has_subtitles && episode.is_online) {
-    stage_.cover().ShowSubtitleEntrance(true);
+    stage_.bar().HideSubtitleBox(false);
   }
   LOG(INFO) << "CPlayerWindow::OnTimer timer triggered, force show subtitle entrance.";
 }
 
+void CPlayerSubtitles::OnStreamEnded() {
+  ended_ = EndedStream{GetSubtitles(), engine_.GetSubtitle()};
+}
+
 CPlayerSubtitles::List CPlayerSubtitles::GetSubtitles() const {
+  if (ended_) return ended_->tracks;
   const PlayEpisodeInfo& episode = session_.episode;
   std::vector<player::Subtitle> added = engine_.GetSubtitleList();
   std::erase_if(added, [&](const player::Subtitle& track) {
     return track.id < 0 || std::ranges::count(episode.engine_tracks, track.id) > 0 ||
            track.name.find("Closed captions") != std::string::npos;
   });
-  if (added.size() != episode.loaded_subtitles.size()) return {};
+  if (added.size() != episode.loaded_subtitles.size()) {
+    LOG(ERROR) << "CPlayerWindow::GetSubtitles player subtitle list size not match m3u8 subtitle "
+                  "list size.";
+    return {};
+  }
   List loaded = episode.loaded_subtitles;
   for (std::size_t i = 0; i < loaded.size(); ++i) loaded[i].track = added[i].id;
   return loaded;
@@ -140,17 +197,30 @@ CPlayerSubtitles::List CPlayerSubtitles::GetSubtitleList() const {
 }
 
 void CPlayerSubtitles::Select(int track) {
-  if (track >= 0) engine_.SetSubtitle(track);
+  if (track >= 0) SetTrack(track);
   if (track <= kFirstUnloadedTrack) ShowFailureTip();
+}
+
+int CPlayerSubtitles::GetTrack() const {
+  return ended_ ? ended_->shown : engine_.GetSubtitle();
+}
+
+void CPlayerSubtitles::SetTrack(int track) {
+  if (!ended_) return engine_.SetSubtitle(track);
+  ended_->shown = track;
 }
 
 void CPlayerSubtitles::ShowSubtitle(bool visible) {
   visible_ = visible;
+  if (ended_) {
+    ended_->shown = visible && !ended_->tracks.empty() ? ended_->tracks.front().track : kNoTrack;
+    return;
+  }
   const std::vector<player::Subtitle> tracks = engine_.GetSubtitleList();
   const auto first = std::ranges::find_if(tracks, [](const auto& track) { return track.id >= 0; });
   engine_.SetSubtitle(visible && first != tracks.end() ? first->id : kNoTrack);
 }
 
 void CPlayerSubtitles::ShowFailureTip() {
-  stage_.cover().ShowNotice(u"字幕加载失败，请重试");
+  stage_.tips().ShowNotice(u"字幕加载失败，请重试");
 }

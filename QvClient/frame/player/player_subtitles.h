@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class CPlayerSubtitles {
       : session_(session), engine_(engine), stage_(stage) {}
 
   void SetStreamSubtitles(List subtitles);
+  // For a stream that cannot be had.
+  void Clear();
   void OnMediaPlaying();
   void OnTrackAdded();
   void OnEntranceTimer();
@@ -31,14 +34,22 @@ class CPlayerSubtitles {
   // All entries of the stream, with their tracks where known.
   List GetSubtitleList() const;
 
+  // The engine forgets its tracks at the end of a stream; the tracks and the choice are kept from
+  // then until the next stream, which takes up the choice.
+  void OnStreamEnded();
+  void OnStreamDropped() { ended_.reset(); }
+
   // A track, or an entry that never reached the engine.
   void Select(int track);
+  // The track on show; -1 for none.
+  int GetTrack() const;
+  void SetTrack(int track);
   void ShowSubtitle(bool visible);
   bool IsSubtitleVisible() const { return visible_; }
 
  private:
   void LoadSubtitles();
-  void OnSubtitleDownloaded(const std::string& name, bool preferred, bool ok);
+  void OnSubtitleDownloaded(const channel::SubTitleStruct& entry, bool preferred, bool ok);
   void AddDownloadedSubtitles();
   void ShowFailureTip();
 
@@ -47,4 +58,10 @@ class CPlayerSubtitles {
   CPlayerStage& stage_;
   std::size_t downloads_left_ = 0;
   bool visible_ = false;
+
+  struct EndedStream {
+    List tracks;
+    int shown = -1;
+  };
+  std::optional<EndedStream> ended_;
 };

@@ -2,8 +2,10 @@
 
 #include <glog/logging.h>
 
+#include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/player/player_stage.h"
@@ -73,14 +75,15 @@ void CPlayerTrials::RecordTry4KWatch(int played_seconds) const {
 }
 
 void CPlayerTrials::ShowTry4KTip() const {
-  if (session_.episode.try4k_playing && !IsUserVip()) stage_.cover().ShowTip(PlayerTip::kTry4K);
+  if (session_.episode.try4k_playing && !IsUserVip()) stage_.tips().ShowTip(PlayerTip::kTry4K);
 }
 
 void CPlayerTrials::OnStreamOpened() {
   session_.episode.try4k_offered = false;
+  last_try4k_verdict_.clear();
   for (const PlayerTip tip :
        {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kCanTry4K}) {
-    stage_.cover().HideTip(tip);
+    stage_.tips().HideTip(tip);
   }
   in_preroll_ = false;
   RefreshPreRollTip();
@@ -121,13 +124,15 @@ bool CPlayerTrials::NeedsLogin() const {
 }
 
 void CPlayerTrials::UpdateTryWatchTips() const {
-  CPlayerSimplifiedCoverWindow& cover = stage_.cover();
-  const bool has_room = !stage_.layout().IsSmall();
-  const std::pair<PlayerTip, bool> tips[] = {{PlayerTip::kTryWatchVip, has_room && NeedsVip()},
-                                             {PlayerTip::kTryWatchLogin, has_room && NeedsLogin()}};
+  CCoverTips& notices = stage_.tips();
+  // Without a login service the try-watch still ends, but nobody could act on the notice.
+  const bool may_show =
+      !stage_.layout().IsSmall() && CInterfaceComponent::GetLoginInterface() != nullptr;
+  const std::pair<PlayerTip, bool> tips[] = {{PlayerTip::kTryWatchVip, may_show && NeedsVip()},
+                                             {PlayerTip::kTryWatchLogin, may_show && NeedsLogin()}};
   for (const auto& [tip, wanted] : tips) {
-    if (wanted == cover.IsTipVisible(tip)) continue;
-    wanted ? cover.ShowTip(tip) : cover.HideTip(tip);
+    if (wanted == notices.IsTipVisible(tip)) continue;
+    wanted ? notices.ShowTip(tip) : notices.HideTip(tip);
   }
 }
 
@@ -141,8 +146,8 @@ std::optional<PlayState> CPlayerTrials::CheckTryWatchLimit() const {
 void CPlayerTrials::UpdateTry4KCountdown() const {
   const int left = RoundedSeconds(session_.length_ms) - RoundedSeconds(session_.position_ms);
   if (left > kCountdown) return;
-  stage_.cover().ShowTip(PlayerTip::kTry4KEnding,
-                         nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
+  stage_.tips().ShowTip(PlayerTip::kTry4KEnding,
+                        nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
 }
 
 void CPlayerTrials::OnPlayedSeconds(int before, int now) {
@@ -150,9 +155,16 @@ void CPlayerTrials::OnPlayedSeconds(int before, int now) {
   if (now == before) return;
   if (episode.try4k_playing) {
     if (before < kCountsAsUsedAfter && now >= kCountsAsUsedAfter) RecordTry4KWatch(now);
-  } else if (episode.try4k_ready && !episode.try4k_offered && now >= kOfferAfter) {
+  } else if (episode.try4k_ready && now >= kOfferAfter) {
     OfferTry4K();
   }
+}
+
+// Asked every second, but only a change of the answer is logged.
+void CPlayerTrials::LogTry4KCheck(const std::string& verdict) {
+  if (std::exchange(last_try4k_verdict_, verdict) == verdict) return;
+  LOG(INFO) << kLog << "player has played for 15 seconds, check if it can try 4k.";
+  LOG(INFO) << kLog << verdict;
 }
 
 void CPlayerTrials::OfferTry4K() {
@@ -160,14 +172,16 @@ void CPlayerTrials::OfferTry4K() {
   const int left = GetTry4KSeconds() - session_.position_ms / 1000;
   if (GetTry4KSeconds() > session_.length_ms / 1000 || left < kLeastLeftToOffer) return;
   if (episode.startup_cost_ms > kSlowestStartMs || episode.try4k_url.empty()) {
-    LOG(INFO) << kLog << "player can not try 4k, startup latency=" << episode.startup_cost_ms
-              << " media seconds left=" << left;
-    return;
+    return LogTry4KCheck(
+        "player can not try 4k, startup latency=" + std::to_string(episode.startup_cost_ms) +
+        " should try 4k=" + std::to_string(episode.try4k_ready) + " try 4k url=" +
+        channel::WithoutQueries(episode.try4k_url) + " media seconds left=" + std::to_string(left));
   }
-  stage_.cover().ShowTip(PlayerTip::kCanTry4K, episode.try4k_quality == "AI4K" ? u"AI 4K" : u"4K",
-                         true);
+  if (episode.try4k_offered) return LogTry4KCheck("can try 4k, tip showed before.");
+  stage_.tips().ShowTip(PlayerTip::kCanTry4K, episode.try4k_quality == "AI4K" ? u"AI 4K" : u"4K",
+                        true);
   episode.try4k_offered = true;
   analytics::ReportModularExposure(std::to_string(episode.drama_id) + "#@#剧集详情页",
                                    "4K试看提示");
-  LOG(INFO) << kLog << "can try 4k, show tip.";
+  LogTry4KCheck("can try 4k, show tip.");
 }

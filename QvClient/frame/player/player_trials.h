@@ -43,8 +43,10 @@ class CPlayerTrials {
   void UpdateTryWatchTips() const;
   void UpdateTry4KCountdown() const;
   void OfferTry4K();
+  void LogTry4KCheck(const std::string& verdict);
 
   PlaySession& session_;
   CPlayerStage& stage_;
   bool in_preroll_ = false;
+  std::string last_try4k_verdict_;
 };

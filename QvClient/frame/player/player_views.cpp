@@ -22,11 +22,11 @@ bool PlayerViews::Bind(ui::Window& player_window) {
          window->Require("player_topmost_close_btn", topmost_close_btn);
 }
 
-void PlayerViews::CreateWindows() {
+void PlayerViews::CreateWindows(CPlayerControls& controls) {
   surface = CPlayerAnchorWindow::Create(window->GetHWND(), EditionName(u"PlayerAnchorWindowClass"));
   if (!surface) throw std::runtime_error("player anchor window create failed.");
 
-  cover = CPlayerSimplifiedCoverWindow::Create(window->GetHWND());
+  cover = CPlayerSimplifiedCoverWindow::Create(window->GetHWND(), controls);
   if (!cover) throw std::runtime_error("player cover window create failed.");
   player_client->SetCoverWindow(cover->GetHWND());
 

@@ -3,6 +3,7 @@
 #include "platform/kit/window.h"
 
 class CPlayerAnchorWindow;
+class CPlayerControls;
 class CPlayerSidebarWindow;
 class CPlayerSimplifiedCoverWindow;
 class CWindowTransCoverBox;
@@ -15,8 +16,8 @@ class Label;
 struct PlayerViews {
   // False when the skin lacks a control.
   bool Bind(ui::Window& player_window);
-  // Throws std::runtime_error: there is no player without them.
-  void CreateWindows();
+  // Throws std::runtime_error: there is no player without them. The windows act on `controls`.
+  void CreateWindows(CPlayerControls& controls);
 
   ui::Window* window = nullptr;
 

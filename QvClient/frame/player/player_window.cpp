@@ -10,10 +10,11 @@
 #include "QvClient/frame/player/anchor_window.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/player_window_parts.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "platform/kit/video_surface.h"
 #include "player/player_messages.h"
@@ -49,9 +50,8 @@ void CPlayerWindow::InitWindow() {
   if (!views.Bind(*this)) return;
   views.wnd_op_btn_box->Attach(ui::EventType::kBubbledClick,
                                nbase::Bind(&CPlayerWindow::OnButtonClick, this));
-  views.CreateWindows();
   SetIcon("brand/logo.svg");
-  parts_ = std::make_unique<Parts>(views);
+  parts_ = std::make_unique<Parts>(views, *this);
   ThreadManager::PostDelayedTask(kThreadUi, nbase::Bind(&CPlayerWindow::InitPlayerKernel, this),
                                  kKernelDelay);
 }
@@ -63,7 +63,7 @@ void CPlayerWindow::InitPlayerKernel() {
   LOG(INFO) << "CPlayerWindow::InitPlayerKernel start init player kernel. init player with volume="
             << (volume == stored ? std::to_string(volume) : "default.");
   parts_->engine.Init(GetVideoWindowHandle(), volume);
-  parts_->cover.UpdateVolumeIcon(volume);
+  parts_->stage.bar().UpdateVolumeIcon(volume);
 
   const WString file = env.GetLaunchFile();
   if (env.GetLaunchMode() == LaunchMode::kOpenFile &&
@@ -123,7 +123,7 @@ void CPlayerWindow::OnEngineMessage(const ui::Message& message) {
     parts_->director.OnPlayerStateChanged(value);
   } else {
     parts_->engine.OnVolumeChanged(value);
-    parts_->cover.UpdateVolumeIcon(GetVolume());
+    parts_->stage.bar().UpdateVolumeIcon(GetVolume());
   }
 }
 

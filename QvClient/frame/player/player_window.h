@@ -5,15 +5,20 @@
 
 #include "QvClient/frame/shell/modal_window.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "platform/kit/window.h"
 
 // The one player window. It is created hidden, starts the engine a moment later, registers itself
 // as the player and publishes AppEvent::kPlayerKernelInited. Closing only hides it.
 //
-// It routes messages and operations to its parts, which docs/player.md describes. UI thread only.
+// It routes messages and operations to its parts, which docs/player.md describes. Windows apart
+// from the player reach it as CPlayerInterface, through the registry; the windows inside it get it
+// as CPlayerControls, from its stage. Where the two share an operation, one function serves both.
+// UI thread only.
 class CPlayerWindow : public ui::WindowImplBase,
                       public CPlayerInterface,
+                      public CPlayerControls,
                       public CModalParentWindow {
  public:
   CPlayerWindow();
@@ -96,6 +101,9 @@ class CPlayerWindow : public ui::WindowImplBase,
   HWND GetSidebarWindowHandle() const override;
   HWND GetPopupParentHandle() const override { return GetCoverWindowHandle(); }
 
+  // CPlayerControls, where it differs.
+  PlayClock GetPlayClock() const override;
+
   // CModalParentWindow. A dialog over the player blocks the main window as well, and hands the
   // focus back to the cover, which has the hotkeys.
   HWND GetHwnd() const override { return GetCoverWindowHandle(); }
@@ -127,6 +135,8 @@ class CPlayerWindow : public ui::WindowImplBase,
   void ShowSmallWindow(bool small);
 
   // Null before InitWindow and after OnFinalMessage, and so never while the player is registered.
+  // The windows inside the player are made with the parts, and ask for the play and the rate on
+  // the way: until the parts are there, those two answer as for a player that has played nothing.
   std::unique_ptr<Parts> parts_;
   std::optional<CInterfaceRegistration> registration_;
 };

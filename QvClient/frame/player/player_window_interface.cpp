@@ -8,6 +8,7 @@
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/download/player_download_window.h"
 #include "QvClient/frame/player/anchor_window.h"
+#include "QvClient/frame/player/cover/cover_danmu.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/player_window_parts.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
@@ -110,7 +111,11 @@ void CPlayerWindow::SeekBySeconds(int seconds) {
 }
 
 float CPlayerWindow::GetRate() const {
-  return parts_->engine.GetRate();
+  return parts_ ? parts_->engine.GetRate() : 1;
+}
+
+PlayClock CPlayerWindow::GetPlayClock() const {
+  return parts_->session.clock;
 }
 
 void CPlayerWindow::SetRate(float rate) {
@@ -131,6 +136,7 @@ void CPlayerWindow::ChangeVolumeBy(int step) {
 }
 
 PlayEpisodeSnapshot CPlayerWindow::GetPlayEpisodeSnapshot() const {
+  if (!parts_) return {};
   const PlaySession& session = parts_->session;
   return {session.episode, session.detail.authorityInfo, session.qualities};
 }
@@ -173,11 +179,11 @@ std::vector<channel::SubTitleStruct> CPlayerWindow::GetSubtitleList() const {
 }
 
 int CPlayerWindow::GetSubtitleIndex() const {
-  return parts_->engine.GetSubtitle();
+  return parts_->playback.subtitles().GetTrack();
 }
 
 void CPlayerWindow::SetSubtitleIndex(int index) {
-  parts_->engine.SetSubtitle(index);
+  parts_->playback.subtitles().SetTrack(index);
 }
 
 bool CPlayerWindow::IsSubtitleVisible() const {
@@ -190,27 +196,28 @@ bool CPlayerWindow::ShowSubtitle(bool visible) {
 }
 
 bool CPlayerWindow::SendDanmu(const WString& text) {
-  return parts_->cover.SendDanmu(text);
+  return parts_->cover.danmu().SendDanmu(text);
 }
 
 bool CPlayerWindow::SetDanmuDisplayArea(int level) {
-  return parts_->cover.SetDanmuDisplayArea(level);
+  parts_->cover.danmu().SetDisplayArea(level);
+  return true;
 }
 
 bool CPlayerWindow::SetDanmuSpeedLevel(int level) {
-  return parts_->cover.SetDanmuSpeedLevel(level);
+  return parts_->cover.danmu().SetSpeedLevel(level);
 }
 
 bool CPlayerWindow::SetDanmuFontSize(int level) {
-  return parts_->cover.SetDanmuFontSize(level);
+  return parts_->cover.danmu().SetFontSize(level);
 }
 
 bool CPlayerWindow::SetDanmuTransparency(int percent) {
-  return parts_->cover.SetDanmuTransparency(percent);
+  return parts_->cover.danmu().SetTransparency(percent);
 }
 
 bool CPlayerWindow::ReloadDanmuFilterWords() {
-  return parts_->cover.ReloadDanmuFilterWords();
+  return parts_->cover.danmu().ReloadFilterWords();
 }
 
 void CPlayerWindow::EnterFullScreen() {

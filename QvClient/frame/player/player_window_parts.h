@@ -5,7 +5,7 @@
 
 // For the player window's own sources. Each part knows only those above it.
 struct CPlayerWindow::Parts {
-  explicit Parts(const PlayerViews& views) : stage(views, session) {}
+  Parts(const PlayerViews& views, CPlayerControls& controls) : stage(views, session, controls) {}
 
   PlaySession session;
   CPlayerEngine engine;

@@ -11,12 +11,14 @@
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/watch_history_model.h"
 #include "platform/os/tick_count.h"
 #include "utility/time.h"
 
 namespace {
 
 constexpr int kRecordEverySeconds = 10;
+constexpr int kLastSecondMs = 1000;
 constexpr int kUploadEveryRecords = 30;
 // From then on the service lets the user review the drama.
 constexpr int kCommentAfterSeconds = 300;
@@ -32,10 +34,14 @@ std::string CoverUrl(const channel::DramaInfoStruct& drama) {
 
 int GetHistorySeekPosition(const std::string& episode_id) {
   if (episode_id.empty()) return 0;
-  const channel::HistoryList history = local_data::GetHistoryList(false);
+  const channel::HistoryList history = CWatchHistoryModel::GetInstance().GetList();
   const auto found =
       std::ranges::find(history, episode_id, &channel::HistoryAlbumStruct::episodeId);
-  return found == history.end() ? 0 : found->seekToPosition;
+  if (found == history.end()) return 0;
+  // Resumed there, an episode that was watched to its end would end again at once.
+  const bool at_end =
+      found->totalLen > 0 && found->seekToPosition >= found->totalLen - kLastSecondMs;
+  return at_end ? 0 : found->seekToPosition;
 }
 
 void CWatchRecorder::OnStreamOpened() {
@@ -98,12 +104,12 @@ void CWatchRecorder::RecordHistory(Upload upload) {
   if (episode.drama_id == -1 || episode.episode_id.empty() || session_.length_ms < 1) return;
 
   channel::HistoryAlbumStruct record = MakeRecord();
-  local_data::AddHistory(record);
+  CWatchHistoryModel::GetInstance().Record(record);
   const bool due = ++record_count_ % kUploadEveryRecords == 0 || upload == Upload::kNow;
   if (due && IsUserSignedIn()) {
     UploadHistory(record);
   } else {
-    local_data::SaveHistory(false);
+    CWatchHistoryModel::GetInstance().Save(false);
   }
   record.realPlayTime += earlier_seconds_ * 1000;
   SavePlayInfo(record);
@@ -135,8 +141,8 @@ void CWatchRecorder::UploadHistory(const channel::HistoryAlbumStruct& record) {
   CLocalData::GetInstance().LoadNotUploadedHistory(waiting);
   std::erase_if(waiting, [&](const auto& entry) { return entry.seasonId == record.seasonId; });
   waiting.push_back(record);
-  CDataCenter::GetInstance().UploadHistory(
-      GetLoginToken(), waiting, nbase::Bind(&CWatchRecorder::OnUploadHistoryResponse, this));
+  requests_.AddTaskToken(CDataCenter::GetInstance().UploadHistory(
+      GetLoginToken(), waiting, std::bind_front(&CWatchRecorder::OnUploadHistoryResponse, this)));
 }
 
 // The upload ends at the first batch that is refused, so a good last answer vouches for all.
@@ -146,7 +152,7 @@ void CWatchRecorder::OnUploadHistoryResponse(const std::string& body,
   LOG_IF(ERROR, !uploaded) << "CPlayerWindow::OnUploadHistoryResponse upload history failed:"
                            << body;
   CLocalData::GetInstance().UpdateHistoryUploadState(seasons, uploaded);
-  local_data::SaveHistory(false);
+  CWatchHistoryModel::GetInstance().Save(false);
 }
 
 void CWatchRecorder::SavePlayInfo(const channel::HistoryAlbumStruct& record) const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "platform/base/weak_callback.h"
 
 class PlaySession;
@@ -48,7 +49,9 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   int earlier_seconds_ = 0;  // Of this episode, before this stream.
   std::uint64_t last_tick_ = 0;
   int last_counted_position_ = 0;
+  CancelableClient requests_;
 };
 
-// Where the watch history has left that episode; 0 when it has no entry for it.
+// Where the watch history has left that episode; 0 when it has no entry for it, or the entry is at
+// the episode's end.
 int GetHistorySeekPosition(const std::string& episode_id);

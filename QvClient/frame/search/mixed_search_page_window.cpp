@@ -5,12 +5,12 @@
 #include <set>
 
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/page_id.h"
 #include "QvClient/ui/search/search_album_box.h"
 #include "QvClient/ui/search/search_cards.h"
 #include "QvClient/ui/search/search_rows.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
 
 namespace {
@@ -72,9 +72,9 @@ void CMixedSearchPageWindow::StartSearch(const WString& keyword, SearchSource so
   ForgetEarlierSearches();
   result_.keyword = keyword;
   result_.keywordKind = static_cast<search::KeywordKind>(source);
-  CDataCenter::GetInstance().RequestMixedSearch(
+  OwnFirstPage(CDataCenter::GetInstance().RequestMixedSearch(
       GetLoginToken(), keyword, "", kPageSize,
-      ForFirstPage([this, portal](const std::string& body) { OnFirstPage(body, portal); }));
+      [this, portal](const std::string& body) { OnFirstPage(body, portal); }));
 }
 
 void CMixedSearchPageWindow::Retry() {
@@ -90,7 +90,7 @@ void CMixedSearchPageWindow::OnFirstPage(const std::string& body, const std::str
   outcome_ = GetOutcome(body, !result.IsEmpty());
   SetSearchParam(result);
   ReportSearch(portal, !result.IsEmpty());
-  if (auto* main = CInterfaceComponent::GetMainInterface()) main->ShowChannelPage(kPageSearch);
+  PresentFirstPage();
 }
 
 void CMixedSearchPageWindow::ReportSearch(const std::string& portal, bool has_hits) const {
@@ -245,9 +245,9 @@ void CMixedSearchPageWindow::LoadMoreResults() {
     SetLoading(false);
     return;
   }
-  CDataCenter::GetInstance().RequestMixedSearch(
+  OwnNextPage(CDataCenter::GetInstance().RequestMixedSearch(
       GetLoginToken(), result_.keyword, next_cursor_, kPageSize,
-      ForNextPage([this](const std::string& body) { OnSearchPageResponse(body); }));
+      [this](const std::string& body) { OnSearchPageResponse(body); }));
 }
 
 void CMixedSearchPageWindow::OnSearchPageResponse(const std::string& body) {

@@ -18,7 +18,6 @@ class CMixedSearchPageWindow : public CSearchPageBase {
 
   std::string GetWindowClassName() const override { return "QvClientMixedSearchWindow"; }
 
-  // CSearchResultPage
   void StartSearch(const WString& keyword, SearchSource source, const std::string& portal) override;
 
   void SetSearchParam(const search::MixedSearchResultStruct& result);

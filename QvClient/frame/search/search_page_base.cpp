@@ -8,6 +8,7 @@
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/shell/vip_activity_window.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/page_id.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/search/search_rows.h"
 #include "platform/base/thread.h"
@@ -61,6 +62,27 @@ void CSearchPageBase::FollowScroll(ui::ListBox& from, ui::ListBox& to) {
   OnResultsScrolled(client_->GetScrollPos().y);
 }
 
+void CSearchPageBase::OnPageArgument(const PageArgument& argument) {
+  const auto* query = std::get_if<SearchQuery>(&argument);
+  if (!query) return;
+  search_pending_ = true;
+  StartSearch(query->keyword, query->source, query->portal);
+}
+
+// While a search is out, the page keeps what it shows.
+void CSearchPageBase::OnPageShown() {
+  if (!search_pending_) DoSearch();
+}
+
+void CSearchPageBase::PresentFirstPage() {
+  search_pending_ = false;
+  if (IsVisible()) {
+    DoSearch();
+  } else if (auto* main = CInterfaceComponent::GetMainInterface()) {
+    main->ShowChannelPage(kPageSearch);
+  }
+}
+
 void CSearchPageBase::ResetPaging() {
   loading_ = false;
   end_reached_ = false;
@@ -73,9 +95,10 @@ void CSearchPageBase::SetEndReached() {
 }
 
 void CSearchPageBase::RequestHotSearchList() {
-  CDataCenter::GetInstance().RequestHotSearchList(
+  hot_list_.CancelTaskTokens();
+  hot_list_.AddTaskToken(CDataCenter::GetInstance().RequestHotSearchList(
       GetLoginToken(), 1, GetHotListSize(),
-      nbase::Bind(&CSearchPageBase::OnHotSearchListResponse, this));
+      [this](const std::string& body) { OnHotSearchListResponse(body); }));
 }
 
 void CSearchPageBase::OnHotSearchListResponse(const std::string& body) {

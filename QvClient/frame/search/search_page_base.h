@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/search/search.h"
 #include "QvClient/frame/main/main_page.h"
 #include "QvClient/main/analytics/analytics.h"
@@ -18,10 +19,11 @@ class CSearchHotlistAlbumBox;
 // which scroll as one; more results when the wheel turns at the bottom; the VIP reward that a
 // search may bring; and the return to the page before. Answers of an earlier search are dropped.
 // UI thread only.
-class CSearchPageBase : public ui::WindowImplBase, public CMainPage, public CSearchResultPage {
+class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
  public:
-  // CMainPage
-  void OnPageShown() override { DoSearch(); }
+  // CMainPage. A search shows the page at once, and its results when they come.
+  void OnPageArgument(const PageArgument& argument) override;
+  void OnPageShown() override;
 
   // Shows the held result from the start, and asks for the hot list again.
   virtual void DoSearch() = 0;
@@ -43,21 +45,20 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage, public CSea
   virtual void OnResultsScrolled(int /*y*/) {}
 
   bool HasControls() const { return has_controls_; }
-  // Binds the completion of a first page: a later search drops it.
-  template <typename Function>
-  auto ForFirstPage(Function function) const {
-    return first_page_.ToWeakCallback(std::move(function));
-  }
-  // Binds the completion of a further page: a later search, or showing the page anew, drops it.
-  template <typename Function>
-  auto ForNextPage(Function function) const {
-    return next_page_.ToWeakCallback(std::move(function));
-  }
+  // Asks for the first results; the page shows them when they come.
+  virtual void StartSearch(const WString& keyword, SearchSource source,
+                           const std::string& portal) = 0;
+  // The request of a first page: a later search cancels it.
+  void OwnFirstPage(TaskToken token) { first_page_.AddTaskToken(token); }
+  // The request of a further page: a later search, or showing the page anew, cancels it.
+  void OwnNextPage(TaskToken token) { next_page_.AddTaskToken(token); }
   void ForgetEarlierSearches() {
-    first_page_.Cancel();
-    next_page_.Cancel();
+    first_page_.CancelTaskTokens();
+    next_page_.CancelTaskTokens();
   }
-  void ForgetNextPages() { next_page_.Cancel(); }
+  void ForgetNextPages() { next_page_.CancelTaskTokens(); }
+  // With the first page of a search: shows it, and the page if another was chosen meanwhile.
+  void PresentFirstPage();
 
   // Why a search shows nothing.
   enum class Outcome { kHits, kNoHits, kRefused, kOffline };
@@ -101,6 +102,8 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage, public CSea
   bool loading_ = false;
   bool end_reached_ = false;
   bool following_scroll_ = false;
-  nbase::WeakCallbackFlag first_page_;
-  nbase::WeakCallbackFlag next_page_;
+  bool search_pending_ = false;
+  CancelableClient first_page_;
+  CancelableClient next_page_;
+  CancelableClient hot_list_;
 };

@@ -37,9 +37,9 @@ void CSearchPageWindow::StartSearch(const WString& keyword, SearchSource source,
   ForgetEarlierSearches();
   result_.keyword = keyword;
   result_.keywordKind = static_cast<search::KeywordKind>(source);
-  CDataCenter::GetInstance().Search(
+  OwnFirstPage(CDataCenter::GetInstance().Search(
       GetLoginToken(), keyword, "", kPageSize,
-      ForFirstPage([this, portal](const std::string& body) { OnFirstPage(body, portal); }));
+      [this, portal](const std::string& body) { OnFirstPage(body, portal); }));
 }
 
 void CSearchPageWindow::Retry() {
@@ -54,7 +54,7 @@ void CSearchPageWindow::OnFirstPage(const std::string& body, const std::string& 
   outcome_ = GetOutcome(body, !result.searchDramaList.empty());
   SetSearchParam(result);
   ReportSearch(portal, !result_.searchDramaList.empty());
-  if (auto* main = CInterfaceComponent::GetMainInterface()) main->ShowChannelPage(kPageSearch);
+  PresentFirstPage();
 }
 
 void CSearchPageWindow::ReportSearch(const std::string& portal, bool has_hits) const {
@@ -126,9 +126,9 @@ void CSearchPageWindow::LoadMoreResults() {
   }
   const std::string after =
       result_.searchDramaList.empty() ? "" : result_.searchDramaList.back().searchAfter;
-  CDataCenter::GetInstance().Search(
+  OwnNextPage(CDataCenter::GetInstance().Search(
       GetLoginToken(), result_.keyword, after, kPageSize,
-      ForNextPage([this](const std::string& body) { OnSearchResponse(body); }));
+      [this](const std::string& body) { OnSearchResponse(body); }));
 }
 
 void CSearchPageWindow::OnSearchResponse(const std::string& body) {

@@ -8,7 +8,6 @@ class CSearchPageWindow : public CSearchPageBase {
  public:
   std::string GetWindowClassName() const override { return "JzClientMainSearchWindow"; }
 
-  // CSearchResultPage
   void StartSearch(const WString& keyword, SearchSource source, const std::string& portal) override;
 
   // Replaces the held result: the first page of a search, stamped with its keyword.

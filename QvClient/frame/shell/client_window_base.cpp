@@ -1,7 +1,7 @@
 #include "QvClient/frame/shell/client_window_base.h"
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/label.h"
 
 namespace {

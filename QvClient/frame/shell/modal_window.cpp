@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/window.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "QvClient/frame/shell/nothing_window.h"
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 

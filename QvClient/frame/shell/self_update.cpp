@@ -42,8 +42,8 @@ void CSelfUpdate::OnCoverHidden() {
 }
 
 void CSelfUpdate::Check() {
-  CDataCenter::GetInstance().RequestUpdateInfo(
-      GetLoginToken(), nbase::Bind(&CSelfUpdate::OnUpdateInfoResponse, this));
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestUpdateInfo(
+      GetLoginToken(), std::bind_front(&CSelfUpdate::OnUpdateInfoResponse, this)));
 }
 
 void CSelfUpdate::OnUpdateInfoResponse(const std::string& body) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/installer/update_package.h"
 #include "platform/base/weak_callback.h"
 
@@ -31,4 +32,5 @@ class CSelfUpdate : public nbase::SupportWeakCallback {
   WString notice_;
   bool force_ = false;
   std::optional<installer::UpdatePackage> deferred_;
+  CancelableClient requests_;
 };

@@ -1,7 +1,7 @@
 #include "QvClient/frame/shell/tip_windows.h"
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 
 std::string CMouseSenseBaseWindow::GetWindowClassName() const {
   return EditionName("SearchHistoryFrame");

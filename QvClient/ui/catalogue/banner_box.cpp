@@ -4,13 +4,13 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/banner_player_interface.h"
 #include "QvClient/ui/catalogue/banner_album_card_box.h"
 #include "QvClient/ui/catalogue/banner_click.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/catalogue/vip_info_card_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "platform/kit/window.h"
 #include "utility/file_system.h"
@@ -134,6 +134,16 @@ void CBannerBox::RestoreBannerPoster() {
       [this](const WString& path) {
         background_->SetBkImage(ui::MakeImageText(path, {.cover = true}));
       });
+}
+
+void CBannerBox::RefreshBannerPoster() {
+  if (!IsInitialized()) return;
+  if (!background_->GetBkImage().empty()) return RestoreBannerPoster();
+  poster_request_.Cancel();
+}
+
+void CBannerBox::ShowBannerList(bool show) {
+  if (IsInitialized()) strip_->SetVisible(show);
 }
 
 void CBannerBox::PlayBannerVideo() {

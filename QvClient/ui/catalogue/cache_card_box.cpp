@@ -86,9 +86,9 @@ void CHCacheCardBox::SetChildItemSize(ui::Size size) {
 void CHCacheCardBox::OnRefreshClick() {
   if (section_.id < 0) return;
   refresh_cursor_ += container_->GetCount();
-  CDataCenter::GetInstance().RequestSectionSearchChange(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestSectionSearchChange(
       GetLoginToken(), section_.id, refresh_cursor_,
-      nbase::Bind(&CHCacheCardBox::OnRequestChannelSectionResponse, this, section_.id));
+      std::bind_front(&CHCacheCardBox::OnRequestChannelSectionResponse, this, section_.id)));
 }
 
 void CHCacheCardBox::OnRequestChannelSectionResponse(int section_id, const std::string& body) {

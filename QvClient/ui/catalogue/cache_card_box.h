@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/ui/box_pool.h"
 #include "QvClient/ui/catalogue/card_box.h"
 
@@ -33,4 +34,5 @@ class CHCacheCardBox : public CHCardBox {
   CBoxPool<CAlbumBox> cards_;
   std::optional<ui::Size> card_size_;
   int refresh_cursor_ = 0;  // How many cards the row has shown, of whatever section.
+  CancelableClient requests_;
 };

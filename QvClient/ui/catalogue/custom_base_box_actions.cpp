@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "QvClient/data/local/local_data.h"
+#include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "platform/os/launcher.h"
@@ -21,7 +21,7 @@ std::string_view ValueAfter(std::string_view key, std::string_view query) {
 
 channel::HistoryAlbumStruct CCustomBaseBox::GetSeasonHistoryRecord(std::int64_t season_id) {
   if (season_id <= 0) return {};
-  const channel::HistoryList history = local_data::GetHistoryList(false);
+  const channel::HistoryList history = CWatchHistoryModel::GetInstance().GetList();
   const auto found =
       std::ranges::find(history, std::to_string(season_id), &channel::HistoryAlbumStruct::seasonId);
   return found == history.end() ? channel::HistoryAlbumStruct() : *found;

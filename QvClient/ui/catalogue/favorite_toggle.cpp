@@ -11,6 +11,7 @@
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/favorites_model.h"
 
 namespace {
 
@@ -36,15 +37,14 @@ bool CheckChangeResponse(bool favorite, const std::string& body) {
 
 }  // namespace
 
-void RequestFavoriteChange(std::int64_t drama_id, bool favorite, std::function<void()> on_done) {
+TaskToken RequestFavoriteChange(std::int64_t drama_id, bool favorite,
+                                std::function<void()> on_done) {
   const auto done = [favorite, on_done = std::move(on_done)](const std::string& body) {
     if (CheckChangeResponse(favorite, body)) on_done();
   };
-  if (favorite) {
-    CDataCenter::GetInstance().RequestAddFavorite(GetLoginToken(), drama_id, done);
-  } else {
-    CDataCenter::GetInstance().RequestDeleteFavorite(GetLoginToken(), drama_id, done);
-  }
+  auto& service = CDataCenter::GetInstance();
+  return favorite ? service.RequestAddFavorite(GetLoginToken(), drama_id, done)
+                  : service.RequestDeleteFavorite(GetLoginToken(), drama_id, done);
 }
 
 WString GetFavoriteTip(bool favorite) {
@@ -58,6 +58,7 @@ void CFavoriteToggle::Attach(ui::Control& add_button, ui::Control& remove_button
   on_changed_ = std::move(on_changed);
   add_button.AttachClick(nbase::Bind(&CFavoriteToggle::OnClick, this, true));
   remove_button.AttachClick(nbase::Bind(&CFavoriteToggle::OnClick, this, false));
+  CFavoritesModel::GetInstance().Subscribe(nbase::Bind(&CFavoriteToggle::OnModelChanged, this));
 }
 
 void CFavoriteToggle::SetDrama(Drama drama, bool favorite) {
@@ -72,9 +73,9 @@ void CFavoriteToggle::SetFavoriteState(bool favorite) {
 
 void CFavoriteToggle::RequestFavoriteState() {
   if (!IsUserSignedIn()) return;
-  CDataCenter::GetInstance().RequestIsFavorite(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestIsFavorite(
       GetLoginToken(), drama_.id,
-      nbase::Bind(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id));
+      std::bind_front(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id)));
 }
 
 void CFavoriteToggle::OnClick(bool favorite) {
@@ -83,22 +84,33 @@ void CFavoriteToggle::OnClick(bool favorite) {
   if (!login->IsLogin()) {
     return login->ShowLoginWindow(nullptr, nullptr, /*center_on_main=*/ByEdition(false, true));
   }
-  RequestFavoriteChange(drama_.id, favorite,
-                        nbase::Bind(&CFavoriteToggle::OnChanged, this, drama_.id, favorite));
+  requests_.AddTaskToken(RequestFavoriteChange(
+      drama_.id, favorite,
+      std::bind_front(&CFavoriteToggle::OnChanged, this, drama_.id, favorite)));
   analytics::ReportBingeWatching(favorite, drama_.title, std::to_string(drama_.id),
                                  drama_.source.page, drama_.source.channel);
 }
 
 void CFavoriteToggle::OnChanged(std::int64_t drama_id, bool favorite) {
+  CFavoritesModel::GetInstance().Set(drama_id, favorite);
   if (drama_id != drama_.id) return;
   SetFavoriteState(favorite);
   on_changed_(favorite);
+}
+
+// Another toggle of the drama, or an answer about it.
+void CFavoriteToggle::OnModelChanged(std::int64_t drama_id, bool favorite) {
+  if (drama_id > 0 && drama_id == drama_.id) SetFavoriteState(favorite);
 }
 
 void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body) {
   if (body.empty()) {
     LOG(ERROR) << "CFavoriteToggle::OnIsFavoriteResponse request favorite state data failed.";
   } else if (drama_id == drama_.id) {
-    SetFavoriteState(channel::favorite_parser::ParseFavoriteState(body)[std::to_string(drama_id)]);
+    const auto states = channel::favorite_parser::ParseFavoriteState(body);
+    const auto state = states.find(std::to_string(drama_id));
+    SetFavoriteState(state != states.end() && state->second);
+    // An answer that says nothing of the drama tells the other toggles nothing either.
+    if (state != states.end()) CFavoritesModel::GetInstance().Set(drama_id, state->second);
   }
 }

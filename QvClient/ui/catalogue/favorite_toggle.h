@@ -4,19 +4,22 @@
 #include <functional>
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/main/interfaces/play_source.h"
 #include "platform/kit/control.h"
 
 // Asks the service to add the drama to the user's favourites, or to remove it. `on_done` runs only
-// when it is so; a failure is logged. Bind it weakly. UI thread only.
-void RequestFavoriteChange(std::int64_t drama_id, bool favorite, std::function<void()> on_done);
+// when it is so; a failure is logged. The owner keeps the token that it returns. UI thread only.
+TaskToken RequestFavoriteChange(std::int64_t drama_id, bool favorite,
+                                std::function<void()> on_done);
 
 // What the user is told after such a change.
 WString GetFavoriteTip(bool favorite);
 
 // A pair of buttons, of which one shows: it makes a drama a favourite, or ends that. Reserving an
 // upcoming drama is the same thing. A click asks for a sign-in if there is none, and the buttons
-// change only with the service's answer. A member of the box that has them. UI thread only.
+// change only with the service's answer. The answers go to CFavoritesModel, so that every toggle of
+// the drama follows. A member of the box that has them. UI thread only.
 class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
  public:
   struct Drama {
@@ -40,10 +43,12 @@ class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
  private:
   void OnClick(bool favorite);
   void OnChanged(std::int64_t drama_id, bool favorite);
+  void OnModelChanged(std::int64_t drama_id, bool favorite);
   void OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body);
 
   ui::Control* add_button_ = nullptr;
   ui::Control* remove_button_ = nullptr;
   Listener on_changed_;
   Drama drama_;
+  CancelableClient requests_;
 };

@@ -3,7 +3,7 @@
 #include <boost/algorithm/string/replace.hpp>
 
 #include "QvClient/data/channel/schedule.h"
-#include "QvClient/frame/window_messages.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/window.h"
 
 namespace {

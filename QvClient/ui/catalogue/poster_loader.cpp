@@ -30,6 +30,17 @@ bool MoveIntoCache(bool downloaded, const WString& temporary, const WString& pat
   return false;
 }
 
+// Decodes the picture, so it is work for a worker. One that does not decode is deleted, to make
+// room for a new download.
+bool CheckCached(const WString& path) {
+  if (utility::image::IsDecodablePicture(path)) return true;
+  std::error_code error;
+  fs::remove(nbase::WideToUtf8(path), error);
+  LOG(WARNING) << "CPosterLoader::CheckCached deleted a cached picture that does not decode: "
+               << nbase::WideToUtf8(path);
+  return false;
+}
+
 }  // namespace
 
 std::shared_ptr<CPosterLoader> CPosterLoader::GetShared() {
@@ -53,10 +64,25 @@ void CPosterLoader::StartQueued() {
     queue_.pop_front();
     if (std::ranges::all_of(download->second.waiters, &Waiter::Expired)) {
       downloads_.erase(download);
+    } else if (fs::exists(nbase::WideToUtf8(download->first))) {
+      CheckCachedImage(download->first);
     } else {
       DownloadImage(download->second.url, download->first);
     }
   }
+}
+
+void CPosterLoader::CheckCachedImage(const WString& path) {
+  ++running_;
+  // Beside the freshly downloaded pictures, not behind the downloads.
+  api::RunOn(kThreadBannerImage, std::bind_front(CheckCached, path),
+             nbase::Bind(&CPosterLoader::OnCachedImageChecked, this, path));
+}
+
+void CPosterLoader::OnCachedImageChecked(const WString& path, bool ok) {
+  if (ok) return Finish(path, true);
+  --running_;
+  DownloadImage(downloads_.at(path).url, path);
 }
 
 void CPosterLoader::DownloadImage(const std::string& url, const WString& path) {
@@ -65,28 +91,28 @@ void CPosterLoader::DownloadImage(const std::string& url, const WString& path) {
     LOG(ERROR) << "CPosterLoader::DownloadImage create app data dir failed.";
   }
   ++running_;
-  const TaskToken token = CDataCenter::GetInstance().DownloadPosterImageWithToken(
+  const TaskToken token = CDataCenter::GetInstance().DownloadPosterImage(
       url, path + WString(GetEdition().temp_suffix),
-      nbase::Bind(&CPosterLoader::OnImageDownloaded, this, path));
+      std::bind_front(&CPosterLoader::OnImageDownloaded, this, path));
   AddTaskToken(token);
   LOG(INFO) << "CPosterLoader::DownloadImage download poster image token=" << token;
 }
 
 void CPosterLoader::OnImageDownloaded(const WString& path, bool ok, std::int64_t bytes,
-                                      const WString& temporary, TaskToken token) {
-  RemoveTaskToken(token);
+                                      const WString& temporary) {
   LOG(INFO) << "CPosterLoader::OnImageDownloaded download poster image "
-            << (ok ? "succeed " : "failed ") << bytes << " token=" << token;
+            << (ok ? "succeed " : "failed ") << bytes;
   // Not on a poster thread, where the picture would wait behind other downloads.
   api::RunOn(kThreadBannerImage, std::bind_front(MoveIntoCache, ok, temporary, path),
              nbase::Bind(&CPosterLoader::Finish, this, path));
 }
 
 void CPosterLoader::Finish(const WString& path, bool ok) {
-  // A waiter may destroy the last request.
-  const std::shared_ptr<CPosterLoader> self = shared_from_this();
   const auto finished = downloads_.extract(path);
   --running_;
+  if (ok) known_good_.insert(path);
   StartQueued();
+  // A waiter may destroy the last request, and with it this loader: from here on only what was
+  // taken out is used.
   for (const Waiter& waiter : finished.mapped().waiters) waiter(ok);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,19 +13,21 @@
 #include "platform/base/weak_callback.h"
 
 // Keeps one download per cache path and tells everyone who waits for it. A file gets its cache name
-// only once it has proved to be a picture, so whatever lies in the cache can be shown. Boxes use it
-// through CPosterRequest. UI thread only.
-class CPosterLoader : public std::enable_shared_from_this<CPosterLoader>,
-                      public virtual nbase::SupportWeakCallback,
-                      private CancelableClient {
+// only once it has proved to be a picture. One that was cached in an earlier run may have been cut
+// short or garbled on disk since, so it is decoded once before it is first shown, and downloaded
+// anew if it no longer decodes. Boxes use it through CPosterRequest. UI thread only.
+class CPosterLoader : public virtual nbase::SupportWeakCallback, private CancelableClient {
  public:
   using Waiter = nbase::WeakCallback<std::function<void(bool ok)>>;
 
   // The one loader. It lives as long as somebody holds it.
   static std::shared_ptr<CPosterLoader> GetShared();
 
-  // Never calls `waiter` before it returns.
+  // Never calls `waiter` before it returns. A picture that is already in the cache is checked.
   void Fetch(const std::string& url, const WString& path, Waiter waiter);
+
+  // True when the picture at `path` has been downloaded or checked while this loader lived.
+  bool IsKnownGood(const WString& path) const { return known_good_.contains(path); }
 
  private:
   struct Download {
@@ -33,12 +36,15 @@ class CPosterLoader : public std::enable_shared_from_this<CPosterLoader>,
   };
 
   void StartQueued();
+  void CheckCachedImage(const WString& path);
+  void OnCachedImageChecked(const WString& path, bool ok);
   void DownloadImage(const std::string& url, const WString& path);
-  void OnImageDownloaded(const WString& path, bool ok, std::int64_t bytes, const WString& temporary,
-                         TaskToken token);
+  void OnImageDownloaded(const WString& path, bool ok, std::int64_t bytes,
+                         const WString& temporary);
   void Finish(const WString& path, bool ok);
 
   std::map<WString, Download> downloads_;  // Queued and running, by cache path.
   std::deque<WString> queue_;
   int running_ = 0;
+  std::set<WString> known_good_;
 };

@@ -13,14 +13,14 @@ void CPosterRequest::Load(const std::string& url, const WString& path, Callback 
   }
 
   Cancel();
-  if (utility::fs::FileSystem::path_file_exists(path)) {
+  if (!loader_) loader_ = CPosterLoader::GetShared();
+  if (loader_->IsKnownGood(path) && utility::fs::FileSystem::path_file_exists(path)) {
     if (on_ready) on_ready(path);
     return;
   }
 
   pending_path_ = path;
   on_ready_ = std::move(on_ready);
-  if (!loader_) loader_ = CPosterLoader::GetShared();
   loader_->Fetch(url, path, waiting_.ToWeakCallback([this](bool ok) { OnFinished(ok); }));
 }
 

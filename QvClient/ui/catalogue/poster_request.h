@@ -22,8 +22,9 @@ class CPosterRequest {
   CPosterRequest(const CPosterRequest&) = delete;
   CPosterRequest& operator=(const CPosterRequest&) = delete;
 
-  // Calls `on_ready` when a whole picture lies at `path`: at once if it is cached, otherwise after
-  // downloading `url`; never when that fails. Forgets any other picture it waited for. It is cheap
+  // Calls `on_ready` when a whole picture lies at `path`: at once if it is cached and known to be
+  // whole, otherwise once the cached one has been checked or `url` downloaded; never when that
+  // fails. Forgets any other picture it waited for. It is cheap
   // to repeat while the download runs, and tries again after a failure. An empty URL or path only
   // cancels. `on_ready` may be empty.
   void Load(const std::string& url, const WString& path, Callback on_ready);

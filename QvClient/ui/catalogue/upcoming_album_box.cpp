@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "QvClient/frame/account/succeed_tip_window.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/list_box.h"
 
 using nbase::Utf8ToWide;

@@ -6,9 +6,8 @@
 #include "QvClient/frame/player/popups/speed_tip_window.h"
 #include "QvClient/frame/player/popups/subtitle_setting_window.h"
 #include "QvClient/frame/player/popups/volume_tip_window.h"
-#include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "platform/base/thread.h"
 
 namespace {
@@ -93,17 +92,14 @@ ui::Window* CCtrlPopups::Prepare(Kind kind) {
 
 ui::Window* CCtrlPopups::PrepareSpeed() {
   if (!Ensure(speed_, kListTitle)) return nullptr;
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  const float rate = player ? player->GetRate() : 0;
+  const float rate = player_.GetRate();
   speed_->SetCurrentSpeed(rate > 0 ? static_cast<int>(rate * kNormalSpeed) : kNormalSpeed);
   speed_->RefreshSpeedList();
   return speed_.get();
 }
 
 ui::Window* CCtrlPopups::PrepareQuality() {
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return nullptr;
-  const PlayEpisodeSnapshot play = player->GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
   if (play.qualities.empty() || !Ensure(quality_, kListTitle)) return nullptr;
   FillQualities(play);
   return quality_.get();
@@ -134,10 +130,11 @@ template <typename Popup>
 bool CCtrlPopups::Ensure(nbase::WeakPtr<Popup>& popup, WStringView title) {
   if (popup) return true;
   // The keys are to go on reaching the cover.
-  popup = ui::Window::Create(std::make_unique<Popup>(), {.kind = ui::WindowKind::kPopup,
-                                                         .parent = bar_.GetWindow()->GetHWND(),
-                                                         .title = EditionName(title),
-                                                         .focus_on_click = false});
+  popup =
+      ui::Window::Create(std::make_unique<Popup>(player_), {.kind = ui::WindowKind::kPopup,
+                                                            .parent = bar_.GetWindow()->GetHWND(),
+                                                            .title = EditionName(title),
+                                                            .focus_on_click = false});
   if (!popup) return false;
   // Once reached, it hides by itself, and a drag may stray outside it.
   popup->GetRoot()->Attach(ui::EventType::kMouseEnter,

@@ -2,6 +2,7 @@
 
 #include "platform/kit/window.h"
 
+class CPlayerControls;
 class CPlayerXSpeedTipWindow;
 class CResolutionTipWindow;
 class CSubtitleSettingWindow;
@@ -15,8 +16,9 @@ class CCtrlPopups : public virtual nbase::SupportWeakCallback {
   enum class Kind { kSpeed, kQuality, kVolume, kSubtitle };
 
   // `on_subtitle_choice` runs after each click in the subtitle pop-up.
-  CCtrlPopups(const ui::Control& bar, std::function<void()> on_subtitle_choice)
-      : bar_(bar), on_subtitle_choice_(std::move(on_subtitle_choice)) {}
+  CCtrlPopups(const ui::Control& bar, CPlayerControls& player,
+              std::function<void()> on_subtitle_choice)
+      : bar_(bar), player_(player), on_subtitle_choice_(std::move(on_subtitle_choice)) {}
 
   void Attach(ui::Control& button, Kind kind);
   void Hide();
@@ -41,6 +43,7 @@ class CCtrlPopups : public virtual nbase::SupportWeakCallback {
   bool Ensure(nbase::WeakPtr<Popup>& popup, WStringView title);
 
   const ui::Control& bar_;
+  CPlayerControls& player_;
   const std::function<void()> on_subtitle_choice_;
   nbase::WeakPtr<CPlayerXSpeedTipWindow> speed_;
   nbase::WeakPtr<CResolutionTipWindow> quality_;

@@ -3,24 +3,21 @@
 #include <utility>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/player/cover/speed_labels.h"
 #include "QvClient/main/event_hub.h"
-#include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/ui/player/speed_labels.h"
 #include "platform/kit/controls.h"
 
 namespace {
 
-// Has a click call the player, if there is one.
+// Has a click call the player.
 template <typename Action>
-void AttachPlayerAction(ui::Control* button, Action action) {
-  button->AttachClick([action] {
-    if (auto* player = CInterfaceComponent::GetPlayerInterface()) std::invoke(action, *player);
-  });
+void AttachPlayerAction(ui::Control* button, CPlayerControls& player, Action action) {
+  button->AttachClick([&player, action] { std::invoke(action, player); });
 }
 
-void ToggleSidePanel(CPlayerInterface& player) {
+void ToggleSidePanel(CPlayerControls& player) {
   player.ShowSidePanel(player.IsSidePanelFolded());
   if (player.IsSidePanelFolded()) return;
   player.GetPlayEpisodeSnapshot().episode.is_full_episode ? player.ShowSidebarSelectorPage()
@@ -63,12 +60,13 @@ bool CPlayerCtrlBox::InitBox() {
 bool CPlayerCtrlBox::BindEvents() {
   slider_->Attach(ui::EventType::kButtonUp, [this] { seek_pending_ = true; });
   slider_->Attach(ui::EventType::kValueChange, [this] { OnSliderMoved(); });
-  AttachPlayerAction(start_, &CPlayerInterface::Start);
-  AttachPlayerAction(pause_, [](CPlayerInterface& player) { player.Pause(PlayState::kPaused); });
-  AttachPlayerAction(skip_, &CPlayerInterface::PlayNext);
-  AttachPlayerAction(selector_, &ToggleSidePanel);
-  AttachPlayerAction(full_screen_, &CPlayerInterface::EnterFullScreen);
-  AttachPlayerAction(exit_full_screen_, &CPlayerInterface::ExitFullScreen);
+  AttachPlayerAction(start_, player_, &CPlayerControls::Start);
+  AttachPlayerAction(pause_, player_,
+                     [](CPlayerControls& player) { player.Pause(PlayState::kPaused); });
+  AttachPlayerAction(skip_, player_, &CPlayerControls::PlayNext);
+  AttachPlayerAction(selector_, player_, &ToggleSidePanel);
+  AttachPlayerAction(full_screen_, player_, &CPlayerControls::EnterFullScreen);
+  AttachPlayerAction(exit_full_screen_, player_, &CPlayerControls::ExitFullScreen);
 
   using enum CCtrlPopups::Kind;
   popups_.Attach(*speed_, kSpeed);
@@ -125,15 +123,11 @@ void CPlayerCtrlBox::SetDurationText(const WString& text) {
 }
 
 void CPlayerCtrlBox::UpdateSpeedText() {
-  if (const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface()) {
-    speed_->SetText(GetSpeedButtonText(static_cast<int>(player->GetRate() * kNormalSpeed)));
-  }
+  speed_->SetText(GetSpeedButtonText(static_cast<int>(player_.GetRate() * kNormalSpeed)));
 }
 
 void CPlayerCtrlBox::UpdateResolutionText() {
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
-  const PlayEpisodeSnapshot play = player->GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
   quality_->SetText(GetQualityLabel(play));
   popups_.RefreshQualities(play);
 }
@@ -152,8 +146,7 @@ bool CPlayerCtrlBox::IsInUse() const {
 }
 
 void CPlayerCtrlBox::UpdateSubtitleButton() {
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  const bool showing = player && player->GetSubtitleIndex() >= 0;
+  const bool showing = player_.GetSubtitleIndex() >= 0;
   disable_subtitle_->SetVisible(showing);
   enable_subtitle_->SetVisible(!showing);
 }
@@ -165,9 +158,8 @@ void CPlayerCtrlBox::OnSliderMoved() {
     slider_->Progress::SetValue(0);  // The slider's own would not interrupt a drag.
     return;
   }
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (released && player) {
-    player->SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
+  if (released) {
+    player_.SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
   }
 }
 

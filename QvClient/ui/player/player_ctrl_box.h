@@ -5,6 +5,7 @@
 #include "QvClient/ui/player/ctrl_popups.h"
 #include "QvClient/ui/player/danmu_mode.h"
 
+class CPlayerControls;
 namespace ui {
 class Label;
 class RichEdit;
@@ -12,8 +13,8 @@ class Slider;
 }  // namespace ui
 
 // The strip of playback controls along the bottom of the player's cover. It keeps no playback
-// state: the cover tells it what to show, and what the user does goes to CPlayerInterface. Its
-// operations need an initialised bar. UI thread only.
+// state: the cover tells it what to show, and what the user does goes to the player's controls.
+// Its operations need an initialised bar. UI thread only.
 class CPlayerCtrlBox : public CCustomBaseBox {
  public:
   static constexpr char16_t kNoTime[] = u"00:00";
@@ -21,10 +22,13 @@ class CPlayerCtrlBox : public CCustomBaseBox {
 
   // The stored mode, or the one that the edition fixes.
   static DanmuMode GetDanmuMode();
-  static void SetDanmuMode(DanmuMode mode);
+  // False, with nothing stored, for a negative mode.
+  static bool SetDanmuMode(DanmuMode mode);
 
   // Whether the play waits to be started in that state.
   static bool ShowsStartButton(PlayState state);
+
+  explicit CPlayerCtrlBox(CPlayerControls& player) : player_(player) {}
 
   using CCustomBaseBox::IsInitialized;
   // playermode="full" starts the bar in its full-screen look.
@@ -78,6 +82,10 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   void OnDanmuTextChanged();
   void SendDanmu();
   void RequestDanmuSettings(bool open) const;
+  bool EpisodeHasDanmu() const;
+  void AskForLogin();
+
+  CPlayerControls& player_;
 
   ui::Control* background_ = nullptr;
   ui::Label* position_ = nullptr;
@@ -104,7 +112,7 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   ui::Label* danmu_send_ = nullptr;
   ui::Control* danmu_setting_ = nullptr;
 
-  CCtrlPopups popups_{*this, [this] { UpdateSubtitleButton(); }};
+  CCtrlPopups popups_{*this, player_, [this] { UpdateSubtitleButton(); }};
   DisplayMode initial_mode_ = DisplayMode::kNormal;
   bool online_ = true;
   bool seek_pending_ = false;

@@ -1,15 +1,15 @@
 // The control bar's danmaku switch, input and settings button.
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/settings_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
 
@@ -24,46 +24,44 @@ constexpr int kBoxWidth = 272;
 constexpr std::string_view kSwitchIcons[] = {"danmaku", "danmaku_simple", "danmaku_off"};
 constexpr int kSwitchPositions = std::size(kSwitchIcons);
 
+bool IsSwitchPosition(DanmuMode mode) {
+  return static_cast<int>(mode) >= 0 && static_cast<int>(mode) < kSwitchPositions;
+}
+
 bool IsLoggedIn() {
   const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
   return login && login->IsLogin();
 }
 
+}  // namespace
+
 // Trailers and local files have no danmaku, nor have dramas whose comments are closed.
-bool EpisodeHasDanmu() {
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return true;
-  const PlayEpisodeSnapshot play = player->GetPlayEpisodeSnapshot();
+bool CPlayerCtrlBox::EpisodeHasDanmu() const {
+  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
   return !play.authority.commentRestricted && play.episode.is_full_episode &&
          play.episode.is_online;
 }
 
-void BlockHotkeys(bool blocked) {
-  if (auto* player = CInterfaceComponent::GetPlayerInterface()) player->SetHotkeysBlocked(blocked);
-}
-
-void AskForLogin() {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
-  if (player->GetPlayState() == PlayState::kPlaying) {
-    player->Pause(PlayState::kPausedForLoginWhilePlaying);
+void CPlayerCtrlBox::AskForLogin() {
+  if (player_.GetPlayState() == PlayState::kPlaying) {
+    player_.Pause(PlayState::kPausedForLoginWhilePlaying);
   }
-  player->ShowLogin(nullptr);
+  player_.ShowLogin(nullptr);
 }
 
-}  // namespace
-
+// A value that no switch position has is passed on as it is: every reader leaves it alone.
 DanmuMode CPlayerCtrlBox::GetDanmuMode() {
   if (!GetEdition().has_danmu) return DanmuMode::kHidden;
-  const int stored = CQvClientEnvManager::GetInstance().GetSettings().danmu.danmu_switch;
-  return stored >= 0 && stored < kSwitchPositions ? static_cast<DanmuMode>(stored)
-                                                  : DanmuMode::kAll;
+  return static_cast<DanmuMode>(CSettingsModel::GetInstance().Get().danmu.danmu_switch);
 }
 
-void CPlayerCtrlBox::SetDanmuMode(DanmuMode mode) {
-  CQvClientEnvManager::GetInstance().ChangeSettings([mode](env::ClientSettingsStruct& settings) {
+bool CPlayerCtrlBox::SetDanmuMode(DanmuMode mode) {
+  if (static_cast<int>(mode) < 0) return false;
+  // Whether the file could be written does not matter: the mode holds for this run in any case.
+  CSettingsModel::GetInstance().Change([mode](env::ClientSettingsStruct& settings) {
     settings.danmu.danmu_switch = static_cast<int>(mode);
   });
+  return true;
 }
 
 bool CPlayerCtrlBox::FindDanmuControls() {
@@ -76,13 +74,13 @@ bool CPlayerCtrlBox::FindDanmuControls() {
 
 void CPlayerCtrlBox::BindDanmuEvents() {
   using enum ui::EventType;
-  danmu_edit_->Attach(kSetFocus, [] { BlockHotkeys(true); });
-  danmu_edit_->Attach(kKillFocus, [] { BlockHotkeys(false); });
+  danmu_edit_->Attach(kSetFocus, [this] { player_.SetHotkeysBlocked(true); });
+  danmu_edit_->Attach(kKillFocus, [this] { player_.SetHotkeysBlocked(false); });
   danmu_edit_->Attach(kReturn, [this] { SendDanmu(); });
   danmu_edit_->Attach(kTextChange, [this] { OnDanmuTextChanged(); });
   danmu_send_->AttachClick([this] { SendDanmu(); });
   danmu_switch_->AttachClick([this] { OnDanmuSwitchClick(); });
-  danmu_login_->AttachClick(&AskForLogin);
+  danmu_login_->AttachClick([this] { AskForLogin(); });
   for (ui::EventType type : {kClick, kMouseEnter}) {
     danmu_setting_->Attach(type, [this] { RequestDanmuSettings(true); });
   }
@@ -116,6 +114,7 @@ void CPlayerCtrlBox::ApplyDanmuMode(bool logged_in, DanmuMode mode) {
   danmu_edit_->SetPromptText(logged_in ? u"来一条超赞的弹幕" : u"");
   danmu_send_->SetVisible(logged_in);
 
+  if (!IsSwitchPosition(mode) && mode != DanmuMode::kHidden) return;
   const bool offered = mode != DanmuMode::kHidden && EpisodeHasDanmu();
   if (offered) danmu_switch_->SetIcon(kSwitchIcons[static_cast<int>(mode)]);
   ShowDanmuSwitch(offered);
@@ -133,7 +132,9 @@ void CPlayerCtrlBox::ShowDanmuInput(bool show) {
   danmu_setting_->SetVisible(show);
 }
 
+// Edition A keeps the skin's width, which gives way by itself when the bar is short of room.
 void CPlayerCtrlBox::FitDanmuBox(int cover_width) {
+  if (GetEdition().id != EditionId::kB) return;
   danmu_box_->SetFixedWidth(cover_width > kWidestNarrowCover ? kBoxWidth : kNarrowBoxWidth);
 }
 
@@ -149,7 +150,9 @@ void CPlayerCtrlBox::RefreshDanmuControls() {
 }
 
 void CPlayerCtrlBox::OnDanmuSwitchClick() {
-  const int next = (static_cast<int>(GetDanmuMode()) + 1) % kSwitchPositions;
+  const DanmuMode mode = GetDanmuMode();
+  const int next =
+      IsSwitchPosition(mode) ? (static_cast<int>(mode) + 1) % kSwitchPositions : int(mode);
   SetDanmuMode(static_cast<DanmuMode>(next));
   RefreshDanmuControls();
   CEventHub::GetInstance().Notify(AppEvent::kDanmuMode, next);
@@ -167,8 +170,7 @@ void CPlayerCtrlBox::OnDanmuTextChanged() {
 
 void CPlayerCtrlBox::SendDanmu() {
   const WString text = danmu_edit_->GetText();
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!text.empty() && player && player->SendDanmu(text)) danmu_edit_->SetText({});
+  if (!text.empty() && player_.SendDanmu(text)) danmu_edit_->SetText({});
 }
 
 void CPlayerCtrlBox::RequestDanmuSettings(bool open) const {

@@ -4,9 +4,8 @@
 #include <array>
 
 #include "QvClient/main/analytics/analytics.h"
-#include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "platform/kit/label.h"
 #include "utility/string.h"
 
@@ -42,7 +41,7 @@ const TipLayout& GetLayoutOf(PlayerTip kind) {
   return layout == std::end(kLayouts) ? kLayouts[0] : *layout;
 }
 
-void Report4KAnswer(const CPlayerInterface& player, const std::string& button) {
+void Report4KAnswer(const CPlayerControls& player, const std::string& button) {
   const int drama_id = player.GetPlayEpisodeSnapshot().episode.drama_id;
   analytics::ReportModularClick(std::to_string(drama_id) + "#@#剧集详情页", button);
 }
@@ -103,21 +102,18 @@ void CPlayerTipBox::SetLabel(std::string_view name, WStringView text) {
 void CPlayerTipBox::OnButtonClick(const ui::EventArgs& click) {
   const std::string& button = click.sender->GetName();
   if (button != "login" && button != "play_repeat") SetVisible(false);
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
-
   if (button == "login") {
-    if (player->IsFullScreen()) player->ExitFullScreen();
-    player->Pause(PlayState::kPausedForLogin);
-    player->ShowLogin(nullptr);
+    if (player_.IsFullScreen()) player_.ExitFullScreen();
+    player_.Pause(PlayState::kPausedForLogin);
+    player_.ShowLogin(nullptr);
   } else if (button == "play_repeat") {
-    player->ReplayCurrentEpisode();
+    player_.ReplayCurrentEpisode();
   } else if (button == "downgrade_quality" && !downgrade_quality_.qualityCode.empty()) {
-    player->SwitchQuality(downgrade_quality_.qualityCode, downgrade_quality_.qualityDescription);
+    player_.SwitchQuality(downgrade_quality_.qualityCode, downgrade_quality_.qualityDescription);
   } else if (button == "try_4k_btn") {
-    player->TryPlay4K();
-    Report4KAnswer(*player, "4K试看-立即体验");
+    player_.TryPlay4K();
+    Report4KAnswer(player_, "4K试看-立即体验");
   } else if (button == "close" && kind_ == kCanTry4K) {
-    Report4KAnswer(*player, "4K试看-关闭");
+    Report4KAnswer(player_, "4K试看-关闭");
   }
 }

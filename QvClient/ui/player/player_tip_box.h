@@ -4,9 +4,14 @@
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/player/player_tip_kind.h"
 
+class CPlayerControls;
+
 // One notice over the video, with the buttons that answer it. UI thread only.
 class CPlayerTipBox : public CCustomBaseBox {
  public:
+  // The buttons act on `player`.
+  explicit CPlayerTipBox(CPlayerControls& player) : player_(player) {}
+
   // Before the box joins a window. A skin says tiptype="7".
   void SetTipType(PlayerTip kind) { kind_ = kind; }
   void SetAttribute(std::string_view name, std::string_view value) override;
@@ -24,6 +29,7 @@ class CPlayerTipBox : public CCustomBaseBox {
   void SetLabel(std::string_view name, WStringView text);
   void OnButtonClick(const ui::EventArgs& click);
 
+  CPlayerControls& player_;
   PlayerTip kind_ = PlayerTip::kTryWatchVip;
   channel::QualityStruct downgrade_quality_;
 };

@@ -224,8 +224,8 @@ void CSearchAlbumBox::SetPos(const ui::Rect& rect) {
 
 void CSearchAlbumBox::RequestIntro() {
   intro_pending_ = true;
-  CDataCenter::GetInstance().RequestDramaDesc(GetLoginToken(), hit_.id,
-                                              nbase::Bind(&CSearchAlbumBox::OnIntroLoaded, this));
+  intro_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDesc(
+      GetLoginToken(), hit_.id, [this](const std::string& body) { OnIntroLoaded(body); }));
 }
 
 void CSearchAlbumBox::OnIntroLoaded(const std::string& body) {

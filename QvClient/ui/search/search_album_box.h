@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/search/search.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/catalogue/poster_request.h"
@@ -56,6 +57,7 @@ class CSearchAlbumBox : public CCustomBaseBox {
   bool intro_pending_ = false;
   bool poster_applied_ = false;
   CPosterRequest poster_request_;
+  CancelableClient intro_request_;
 
   ui::Button* poster_ = nullptr;
   ui::Control* poster_box_ = nullptr;

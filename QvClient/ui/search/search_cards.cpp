@@ -4,11 +4,11 @@
 
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/ui/catalogue/category_card_box.h"
 #include "QvClient/ui/search/search_album_box.h"
 #include "QvClient/ui/search/search_vertical_album_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
@@ -422,11 +422,11 @@ void CSearchTabsRecommendCardBox::OnRecommendTab(ui::Control* option) {
   RequestRecommendations(*series);
 }
 
-// The card's going drops the answer.
+// The card's going cancels the request.
 void CSearchTabsRecommendCardBox::RequestRecommendations(const search::SearchSeriesStruct& series) {
-  CDataCenter::GetInstance().RequestSearchRecommend(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestSearchRecommend(
       GetLoginToken(), series.id,
-      nbase::Bind(&CSearchTabsRecommendCardBox::OnSearchRecommendResponse, this, series.id));
+      [this, id = series.id](const std::string& body) { OnSearchRecommendResponse(id, body); }));
 }
 
 void CSearchTabsRecommendCardBox::OnSearchRecommendResponse(std::int64_t id,

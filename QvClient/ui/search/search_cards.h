@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/search/search.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
 
@@ -119,5 +120,6 @@ class CSearchTabsRecommendCardBox : public CSearchTabsCardBox {
 
   std::vector<search::SearchSeriesStruct> series_;
   search::SearchAlbumStruct promotion_;
+  CancelableClient requests_;
   bool no_series_ = false;
 };

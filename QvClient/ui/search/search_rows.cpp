@@ -3,10 +3,10 @@
 #include <string>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/window.h"
 #include "utility/string.h"
 

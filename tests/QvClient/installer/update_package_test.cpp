@@ -29,7 +29,12 @@ class UpdatePackageTest : public ApiTest {
     const std::string range = request.Field("Range");
     const std::size_t from = range.empty() ? 0 : std::stoul(range.substr(range.find('=') + 1));
     if (from >= package_.size()) return Reply::Http(416, "");
-    Reply reply = Reply::Http(from ? 206 : 200, package_.substr(from), {"ETag: " + etag_});
+    std::vector<std::string> fields = {"ETag: " + etag_};
+    if (from) {
+      fields.push_back("Content-Range: bytes " + std::to_string(from) + "-" +
+                       std::to_string(package_.size() - 1) + "/" + std::to_string(package_.size()));
+    }
+    Reply reply = Reply::Http(from ? 206 : 200, package_.substr(from), fields);
     if (request.target == "/cut") reply.bytes.resize(reply.bytes.size() - 1000);
     if (request.target == "/corrupt") reply.bytes.back() ^= 1;
     return reply;

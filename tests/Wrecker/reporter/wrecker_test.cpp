@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 
+#include "Wrecker/archive.h"
 #include "platform/os/file.h"
 #include "platform/os/folders.h"
 #include "platform/os/launcher.h"
@@ -95,6 +96,26 @@ class WreckerTest : public Test {
                                 },
                                 Transport::kTls};
 };
+
+TEST(ArchiveTest, StoresWhatWasReadOfAFileThatFallsShortOfItsSize) {
+  // Its size says a page, but it holds a line: as a file that shrinks while it is archived.
+  const fs::path short_file = "/sys/devices/system/cpu/online";
+  const std::string content = test::ReadFile(short_file);
+  if (content.empty() || content.size() >= fs::file_size(short_file)) {
+    GTEST_SKIP() << "There is no such file here.";
+  }
+  test::WriteFile(test::Home() / "logs/whole.log", "whole");
+  const fs::path archive = test::Home() / "made.7z";
+  std::vector<WString> archived;
+  ASSERT_TRUE(utility::archive::MakeArchive(archive.u16string(), {short_file.u16string()},
+                                            {(test::Home() / "logs").u16string()}, archived));
+  EXPECT_EQ(archived.size(), 2u);
+
+  const fs::path folder = test::Home() / "made";
+  ASSERT_EQ(RunToEnd("env", {"LC_ALL=C.UTF-8", "7z", "x", "-o" + folder.string(), archive}), 0);
+  EXPECT_THAT(ReadTree(folder),
+              UnorderedElementsAre(Pair("online", content), Pair("logs/whole.log", "whole")));
+}
 
 TEST_F(WreckerTest, DeliversDumpsAndLogsAndDeletesOnlyWhatItDelivered) {
   const fs::path cache = test::Home() / "视频";

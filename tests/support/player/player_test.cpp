@@ -39,6 +39,10 @@ ui::Window& PlayerWindow() {
   return *ui::Window::FromHandle(Player().GetWindowHandle());
 }
 
+CPlayerControls& Controls() {
+  return dynamic_cast<CPlayerControls&>(PlayerWindow());
+}
+
 PlayEpisodeInfo Episode() {
   return Player().GetPlayEpisodeSnapshot().episode;
 }

@@ -2,6 +2,7 @@
 
 #include "QvClient/data/channel/history.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "tests/support/client/client_test.h"
 
@@ -9,6 +10,8 @@
 namespace test {
 
 CPlayerInterface& Player();
+// What the windows inside the player see of it.
+CPlayerControls& Controls();
 ui::Window& PlayerWindow();
 PlayEpisodeInfo Episode();
 std::string EpisodeSid(int drama, int number);

@@ -124,15 +124,23 @@ Reply Reply::Http(int status, std::string_view body, const std::vector<std::stri
 
 class ScriptedServer::Impl {
  public:
-  Impl(Script script, Transport transport) : script_(std::move(script)), transport_(transport) {
+  Impl(Script script, Transport transport, Address family)
+      : script_(std::move(script)),
+        transport_(transport),
+        listener_(
+            socket(family == Address::kIpv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     if (transport != Transport::kPlain) tls_ = MakeServerContext(transport);
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    socklen_t size = sizeof address;
+    sockaddr_in6 address6{.sin6_family = AF_INET6, .sin6_addr = in6addr_loopback};
+    const bool is_ipv6 = family == Address::kIpv6;
+    auto* generic =
+        is_ipv6 ? reinterpret_cast<sockaddr*>(&address6) : reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = is_ipv6 ? sizeof address6 : sizeof address;
     PCHECK(bind(listener_, generic, size) == 0 && listen(listener_, SOMAXCONN) == 0 &&
            getsockname(listener_, generic, &size) == 0);
-    origin_ = (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") +
-              std::to_string(ntohs(address.sin_port));
+    const std::string host = is_ipv6 ? "[::1]:" : "127.0.0.1:";
+    origin_ = (tls_ ? "https://" : "http://") + host +
+              std::to_string(ntohs(is_ipv6 ? address6.sin6_port : address.sin_port));
     acceptor_ = std::thread([this] { Accept(); });
   }
 
@@ -192,7 +200,7 @@ class ScriptedServer::Impl {
   const Script script_;
   const Transport transport_;
   TlsContext tls_{nullptr, SSL_CTX_free};
-  const int listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int listener_;
   std::string origin_;
   std::thread acceptor_;
   std::vector<std::thread> workers_;
@@ -202,12 +210,12 @@ class ScriptedServer::Impl {
   std::vector<ReceivedRequest> requests_;
 };
 
-ScriptedServer::ScriptedServer(Script script, Transport transport)
-    : impl_(std::make_unique<Impl>(std::move(script), transport)) {}
+ScriptedServer::ScriptedServer(Script script, Transport transport, Address address)
+    : impl_(std::make_unique<Impl>(std::move(script), transport, address)) {}
 
-ScriptedServer::ScriptedServer(Reply reply, Transport transport)
+ScriptedServer::ScriptedServer(Reply reply, Transport transport, Address address)
     : ScriptedServer([reply = std::move(reply)](const ReceivedRequest&) { return reply; },
-                     transport) {}
+                     transport, address) {}
 
 ScriptedServer::~ScriptedServer() = default;
 

@@ -69,12 +69,16 @@ class ScriptedServer {
     kTlsSilentHandshake,
   };
 
-  explicit ScriptedServer(Script script, Transport transport = Transport::kPlain);
+  enum class Address { kIpv4, kIpv6 };
+
+  explicit ScriptedServer(Script script, Transport transport = Transport::kPlain,
+                          Address address = Address::kIpv4);
   // Gives every request the same reply.
-  explicit ScriptedServer(Reply reply, Transport transport = Transport::kPlain);
+  explicit ScriptedServer(Reply reply, Transport transport = Transport::kPlain,
+                          Address address = Address::kIpv4);
   ~ScriptedServer();
 
-  // "scheme://127.0.0.1:port" followed by `target`.
+  // "scheme://127.0.0.1:port" or "scheme://[::1]:port" followed by `target`.
   std::string Url(std::string_view target = "") const;
 
   // A request is listed before its reply is sent.

@@ -51,6 +51,14 @@ TEST(WholeFiles, LoadAppendsWhatWasSavedUnlessTheFileIsLocked) {
     EXPECT_FALSE(FileSystem::save_local_string_file(At("剧"), "other"));
     EXPECT_FALSE(FileSystem::load_local_string_file(At("剧"), text));
   }
+  {
+    const auto reader =
+        os::File::Open(Home() / "剧", os::File::Mode::kRead, os::File::Lock::kSharedBrief);
+    EXPECT_FALSE(FileSystem::save_local_string_file(At("剧"), "other"));
+    std::string shared;
+    EXPECT_TRUE(FileSystem::load_local_string_file(At("剧"), shared)) << "Readers share it.";
+    EXPECT_EQ(shared, data);
+  }
   EXPECT_FALSE(FileSystem::load_local_string_file(At("missing"), text));
   EXPECT_TRUE(FileSystem::load_local_string_file(At("剧"), text));
   EXPECT_EQ(text, "start" + data);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <random>
 
 #include "platform/os/file.h"
@@ -151,14 +152,14 @@ TEST_P(DownloadTest, ARefusedReplyIsReportedAndLeavesTheFileAlone) {
     int status;
     std::int64_t length = 0;
   } cases[] = {
-      {Reply::Http(301, "moved", {"Location: http://127.0.0.1:1/"}), DOWNLOAD_ERROR_BAD_STATUS,
-       301},
+      {Reply::Http(304, "", {"Location: http://127.0.0.1:1/"}), DOWNLOAD_ERROR_BAD_STATUS, 304},
       {Reply::Http(403, "expired"), DOWNLOAD_ERROR_BAD_STATUS, 403},
       {Reply::Http(500, "sorry"), DOWNLOAD_ERROR_BAD_STATUS, 500},
       {{"ICY 200 OK\r\n\r\nnoise"}, DOWNLOAD_ERROR_BAD_STATUS, 200},
       {Reply::Http(206, "89", {"Content-Range: bytes 8-9/10"}), DOWNLOAD_ERROR_BAD_STATUS, 206},
+      {Reply::Http(206, "3456789"), DOWNLOAD_ERROR_BAD_STATUS, 206},
       {Reply::Http(302, "", {"Content-Location: http://h/"}), DOWNLOAD_ERROR_NO_LOCATION, 302},
-      {Reply::Http(302, "", {"Location: /relative"}), DOWNLOAD_ERROR_CONNECT, 1024},
+      {Reply::Http(307, "", {"Location: /itself"}), DOWNLOAD_ERROR_NO_LOCATION, 307},
       {Reply::Http(302, "", {"Location: http://127.0.0.1:1/"}), DOWNLOAD_ERROR_CONNECT, 1024},
       {Reply::Http(416, "", {"Content-Range: bytes */5000000000"}),
        DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE, 416, 5'000'000'000},
@@ -210,12 +211,16 @@ TEST_P(DownloadTest, TellsAShortBodyFromAStall) {
 }
 
 TEST_P(DownloadTest, FollowsALimitedNumberOfRedirects) {
-  // "/n" is n redirects away from the file.
+  // "/n" is n redirects away from the file, by every kind of redirect, and every other one names
+  // its target relative to itself.
   const ScriptedServer server(
       [&server](const ReceivedRequest& request) {
         const int hops = std::stoi(request.target.substr(1));
         if (hops == 0) return Reply::Http(200, "file");
-        return Reply::Http(302, "", {"location: " + server.Url("/" + std::to_string(hops - 1))});
+        constexpr int kRedirects[] = {302, 301, 303, 307, 308};
+        const std::string next = std::to_string(hops - 1);
+        return Reply::Http(kRedirects[hops % 5], "",
+                           {"location: " + (hops % 2 == 1 ? next : server.Url("/" + next))});
       },
       GetParam());
 
@@ -223,13 +228,83 @@ TEST_P(DownloadTest, FollowsALimitedNumberOfRedirects) {
   EXPECT_EQ(reached_, server.Url("/0"));
   EXPECT_FALSE(Download(server.Url("/2")));
   EXPECT_THAT(reports_, ElementsAre(FieldsAre(DOWNLOAD_STATE_FAILED, 0, 0, 0,
-                                              DOWNLOAD_ERROR_NO_LOCATION, 302)));
+                                              DOWNLOAD_ERROR_NO_LOCATION, 301)));
 
   std::int64_t size = -1;
   EXPECT_TRUE(client_.Download(server.Url("/10"), path_.u16string(), size, ""));
   EXPECT_EQ(size, 4);
   EXPECT_FALSE(client_.Download(server.Url("/11"), path_.u16string(), size, ""));
   EXPECT_EQ(File(), "file");
+}
+
+TEST_P(DownloadTest, AResourceThatChangedIsNeverSplicedFromTwoVersions) {
+  const std::string first = RandomBytes(600'000);
+  const std::string versions[] = {first, {first.rbegin(), first.rend()}};
+  std::atomic<int> current = 0;
+  std::atomic<bool> honours_if_range = true;
+  const ScriptedServer server(
+      [&](const ReceivedRequest& request) {
+        const std::string etag = "\"v" + std::to_string(current) + '"';
+        const std::string& body = versions[current];
+        const std::string range = request.Field("Range");
+        const std::string if_range = request.Field("If-Range");
+        if (range.empty() || (honours_if_range && !if_range.empty() && if_range != etag)) {
+          return Reply::Http(200, body, {"ETag: " + etag});
+        }
+        const auto from = std::stoul(range.substr(range.find('=') + 1));
+        return Reply::Http(
+            206, body.substr(from),
+            {"ETag: " + etag, "Content-Range: bytes " + std::to_string(from) + "-599999/600000"});
+      },
+      GetParam());
+
+  answer_ = DOWNLOAD_CALLBACK_STOP;
+  EXPECT_FALSE(Download(server.Url("/f")));
+  const std::string partial = File();
+  current = 1;
+
+  // The rest of the new version is refused from a server that ignores the condition.
+  honours_if_range = false;
+  EXPECT_FALSE(Download(server.Url("/f"), std::ssize(partial)));
+  EXPECT_THAT(Last(), FieldsAre(DOWNLOAD_STATE_FAILED, std::ssize(partial), 0, 0,
+                                DOWNLOAD_ERROR_BAD_STATUS, 206));
+  EXPECT_EQ(server.Requests().back().Field("If-Range"), "\"v0\"");
+  EXPECT_TRUE(File() == partial);
+
+  honours_if_range = true;
+  answer_ = DOWNLOAD_CALLBACK_CONTINUE;
+  EXPECT_TRUE(Download(server.Url("/f"), std::ssize(partial)));
+  EXPECT_THAT(Last(), FieldsAre(DOWNLOAD_STATE_FINISHED, 0, 600'000, 600'000, 0, 200));
+  EXPECT_TRUE(File() == versions[1]);
+
+  // A file begun anew continues the new version.
+  answer_ = DOWNLOAD_CALLBACK_STOP;
+  EXPECT_FALSE(Download(server.Url("/f")));
+  answer_ = DOWNLOAD_CALLBACK_CONTINUE;
+  EXPECT_TRUE(Download(server.Url("/f"), std::ssize(File())));
+  EXPECT_EQ(server.Requests().back().Field("If-Range"), "\"v1\"");
+  EXPECT_EQ(Last().status, 206);
+  EXPECT_TRUE(File() == versions[1]);
+}
+
+TEST_P(DownloadTest, NothingThrownInsideEndsTheCallersThread) {
+  const ScriptedServer server(Reply::Http(200, RandomBytes(300'000)), GetParam());
+  const std::function<void()> throwers[] = {
+      [] { throw std::runtime_error("the caller's own fault"); },
+      [] { throw std::bad_alloc(); },
+      [] { throw 7; },
+  };
+  for (const auto& thrower : throwers) {
+    const DownloadCallback callback = [&](auto&&...) -> DownloadCallbackState {
+      thrower();
+      return DOWNLOAD_CALLBACK_CONTINUE;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(client_.Download(server.Url("/f"), path_.u16string(), 0, callback, ""));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::StartsWith("Error: "));
+    // Nothing holds the file any longer.
+    EXPECT_TRUE(os::File::Open(path_, os::File::Mode::kAppend));
+  }
 }
 
 TEST_P(DownloadTest, ReportsWhyTheFileCannotBeWritten) {
@@ -274,6 +349,15 @@ TEST_F(DownloadFaultTest, ReportsARequestThatCannotBeSent) {
                                                 DOWNLOAD_ERROR_CONNECT, 1024)));
   }
   EXPECT_FALSE(exists(path_));
+}
+
+TEST_F(DownloadFaultTest, AHeadThatTricklesInMustArriveWithinTheTimeOut) {
+  Reply trickle = Reply::Http(200, "body", {"X-Padding: " + std::string(40, 'x')});
+  trickle.piece_size = 1;
+  trickle.pause = std::chrono::milliseconds(100);
+  EXPECT_FALSE(Download(ScriptedServer(trickle).Url("/")));
+  EXPECT_THAT(reports_, ElementsAre(FieldsAre(DOWNLOAD_STATE_FAILED, 0, 0, 0,
+                                              DOWNLOAD_ERROR_READ_HEAD, 1025)));
 }
 
 TEST_F(DownloadFaultTest, ATlsBodyWithoutLengthMustEndInGoodOrder) {

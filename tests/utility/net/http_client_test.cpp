@@ -59,6 +59,15 @@ TEST_P(HttpClientTest, SendsExactlyTheseBytesAndReturnsErrorBodiesToo) {
   EXPECT_EQ(requests[2].head, "DELETE /d HTTP/1.0\r\nHost: 127.0.0.1\r\n" + agent + "\r\n");
 }
 
+TEST(Ipv6Test, ReachesABracketedAddress) {
+  const ScriptedServer server(Reply::Http(200, "here"), Transport::kPlain,
+                              ScriptedServer::Address::kIpv6);
+  const std::string url = server.Url("/x");
+  ASSERT_TRUE(url.starts_with("http://[::1]:"));
+  EXPECT_EQ(Get("HTTP" + url.substr(4)).body, "here");
+  EXPECT_EQ(server.Requests().at(0).Field("Host"), "[::1]");
+}
+
 TEST_P(HttpClientTest, CarriesLargeBodiesBothWays) {
   const ScriptedServer echo([](const auto& request) { return Reply::Http(200, request.body); },
                             GetParam());
@@ -88,6 +97,15 @@ TEST_P(HttpClientTest, EveryOperationGivesUpOnASilentPeer) {
               testing::AnyOf(0, Failure(DOWNLOAD_STAGE_READ)));
   EXPECT_EQ(client_.Post(server.Url("/"), {}, "", 0, kImpatientMs, kImpatientMs, 11), "");
   EXPECT_EQ(client_.Delete(server.Url("/"), {}, 0, kImpatientMs, kImpatientMs, 11), "");
+}
+
+TEST_P(HttpClientTest, AHeadThatTricklesInMustArriveWithinTheTimeOut) {
+  Reply trickle = Reply::Http(200, "body", {"X-Padding: " + std::string(40, 'x')});
+  trickle.piece_size = 1;
+  trickle.pause = std::chrono::milliseconds(kImpatientMs / 4);
+  const ScriptedServer server(trickle, GetParam());
+  EXPECT_THAT(Get(server.Url("/"), {}, kImpatientMs).status,
+              testing::AnyOf(0, Failure(DOWNLOAD_STAGE_READ)));
 }
 
 TEST_P(HttpClientTest, StoppingTheThreadEndsARequestThatHasNoLimit) {

@@ -5,8 +5,8 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/catalogue/column_wheel.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 
@@ -74,9 +74,9 @@ void CPlayDatePageWindow::OnDateSelected(const std::string& date) {
   pager_.Reload();
 }
 
-void CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done) const {
-  CDataCenter::GetInstance().RequestPlayDateSchedule(GetLoginToken(), selected_date_, page,
-                                                     kRowsPerPage, ToWeakCallback(std::move(done)));
+TaskToken CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done) const {
+  return CDataCenter::GetInstance().RequestPlayDateSchedule(GetLoginToken(), selected_date_, page,
+                                                            kRowsPerPage, std::move(done));
 }
 
 void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {

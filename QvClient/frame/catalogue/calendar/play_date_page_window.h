@@ -24,7 +24,7 @@ class CPlayDatePageWindow : public CQvClientWindowBase, public CMainPage {
   void OnLayoutWidth(int width, bool relayout) override;
 
   void OnDateSelected(const std::string& date);
-  void RequestSchedule(int page, CPager::Completion done) const;
+  TaskToken RequestSchedule(int page, CPager::Completion done) const;
   void OnPlayDateResponse(const CPager::Page& page);
   void StartList(bool is_empty);
   void AddCard(const channel::PlayDateAlbumStruct& album);

@@ -7,8 +7,8 @@
 #include "QvClient/frame/catalogue/column_wheel.h"
 #include "QvClient/frame/catalogue/upcoming/column.h"
 #include "QvClient/frame/catalogue/upcoming/preview_player.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/ui/catalogue/upcoming_album_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 
 namespace {
@@ -107,9 +107,9 @@ void CUpcomingPageContentAreaWindow::AppendUpcomingDramaList(const Albums& album
     card->SetDisplayMode(GetDisplayMode());
     added.push_back(album.dramaId);
   }
-  CDataCenter::GetInstance().RequestUpcomingDramaInfoList(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestUpcomingDramaInfoList(
       GetLoginToken(), added,
-      nbase::Bind(&CUpcomingPageContentAreaWindow::OnScheduleInfoResponse, this));
+      std::bind_front(&CUpcomingPageContentAreaWindow::OnScheduleInfoResponse, this)));
 }
 
 CUpComingAlbumBox* CUpcomingPageContentAreaWindow::FindCard(std::int64_t drama_id) const {

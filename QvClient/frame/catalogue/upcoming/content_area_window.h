@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "QvClient/data/http/cancelable_client.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/window.h"
 
@@ -50,4 +51,5 @@ class CUpcomingPageContentAreaWindow : public ui::WindowImplBase {
   ui::ListBox* list_ = nullptr;
   // Null when the skin is incomplete, and the window does nothing then.
   std::unique_ptr<CUpcomingPreviewPlayer> player_;
+  CancelableClient requests_;
 };

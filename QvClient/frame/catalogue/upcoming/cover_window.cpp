@@ -1,9 +1,9 @@
 #include "QvClient/frame/catalogue/upcoming/cover_window.h"
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/catalogue/upcoming/content_area_window.h"
 #include "QvClient/frame/catalogue/upcoming/option_area_window.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 
@@ -78,11 +78,11 @@ void CUpcomingWindow::ReloadUpcomingList() {
   pager_.Reload();
 }
 
-void CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done) const {
+TaskToken CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done) const {
   UpcomingQueryStruct query = options_->GetUpcomingQuery();
   query.page = page;
-  CDataCenter::GetInstance().RequestUpcomingDramaList(GetLoginToken(), query,
-                                                      ToWeakCallback(std::move(done)));
+  return CDataCenter::GetInstance().RequestUpcomingDramaList(GetLoginToken(), query,
+                                                             std::move(done));
 }
 
 void CUpcomingWindow::OnUpcomingPageResponse(const CPager::Page& page) {

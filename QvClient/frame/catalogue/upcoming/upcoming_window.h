@@ -29,7 +29,7 @@ class CUpcomingWindow : public ui::WindowImplBase, public CMainPage {
   // Whether the skin had room for both child windows.
   bool IsComplete() const { return options_ && content_; }
   void ReloadUpcomingList();
-  void RequestUpcomingPage(int page, CPager::Completion done) const;
+  TaskToken RequestUpcomingPage(int page, CPager::Completion done) const;
   void OnUpcomingPageResponse(const CPager::Page& page);
 
   CUpcomingPageOptionAreaWindow* options_ = nullptr;

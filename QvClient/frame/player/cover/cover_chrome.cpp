@@ -99,7 +99,8 @@ bool CCoverChrome::AreControlsNeeded() const {
     return state_.error || state_.IsPausedForRights() || parts_.small_face.HasFailed() ||
            cover_.IsInteractiveAt(pointer);
   }
-  return state_.hotkeys_blocked || state_.fast_forwarding || parts_.title.Contains(pointer) ||
-         parts_.side.FoldBoxContains(pointer) || parts_.bar.IsInUse() ||
-         parts_.danmu.IsPointerOnSettings();
+  // A failed play leaves the window's buttons in reach, above the failure overlay.
+  return state_.error || state_.hotkeys_blocked || state_.fast_forwarding ||
+         parts_.title.Contains(pointer) || parts_.side.FoldBoxContains(pointer) ||
+         parts_.bar.IsInUse() || parts_.danmu.IsPointerOnSettings();
 }

@@ -4,9 +4,8 @@
 #include <utility>
 
 #include "QvClient/frame/player/cover/cover_tips.h"
-#include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 
 namespace {
 
@@ -15,12 +14,12 @@ constexpr int kKeyVolumeStep = 10;
 constexpr int kWheelVolumeStep = 5;
 constexpr float kFastForwardRate = 3;
 
-bool HasMedia(const CPlayerInterface& player) {
+bool HasMedia(const CPlayerControls& player) {
   const PlayEpisodeInfo episode = player.GetPlayEpisodeSnapshot().episode;
   return !episode.is_online || !episode.play_url.empty();
 }
 
-void TogglePlayPause(CPlayerInterface& player) {
+void TogglePlayPause(CPlayerControls& player) {
   if (!HasMedia(player)) return;
   const PlayState state = player.GetPlayState();
   if (state == PlayState::kPlaying) {
@@ -33,99 +32,97 @@ void TogglePlayPause(CPlayerInterface& player) {
 }  // namespace
 
 bool CCoverInput::HandleMessage(const ui::Message& message) {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return false;
   switch (message.id) {
     case WM_KEYDOWN:
-      if (message.wparam == VK_RIGHT && message.IsRepeat()) StartFastForward(*player);
+      if (message.wparam == VK_RIGHT && message.IsRepeat()) StartFastForward();
       return false;
     case WM_KEYUP:
-      return OnKeyUp(*player, message.wparam);
+      return OnKeyUp(message.wparam);
     case WM_KILLFOCUS:  // The key's release would go elsewhere.
-      StopFastForward(*player);
+      StopFastForward();
       return false;
     case WM_MOUSEWHEEL:
       if (const int delta = message.GetWheelDelta()) {
-        ChangeVolume(*player, delta > 0 ? kWheelVolumeStep : -kWheelVolumeStep);
+        ChangeVolume(delta > 0 ? kWheelVolumeStep : -kWheelVolumeStep);
       }
       return true;
     case WM_LBUTTONDOWN:
       pressed_on_video_ = IsBareVideo(message.GetPoint());
       return false;
     case WM_LBUTTONUP:
-      OnButtonUp(*player, message.GetPoint());
+      OnButtonUp(message.GetPoint());
       return false;
     case WM_LBUTTONDBLCLK:
-      OnDoubleClick(*player, message.GetPoint());
+      OnDoubleClick(message.GetPoint());
       return true;
     default:
       return false;
   }
 }
 
-bool CCoverInput::OnKeyUp(CPlayerInterface& player, WPARAM key) {
+bool CCoverInput::OnKeyUp(WPARAM key) {
   const bool blocked = state_.hotkeys_blocked;
   switch (key) {
     case VK_ESCAPE:
-      player.ExitFullScreen();
+      player_.ExitFullScreen();
       return true;
     case VK_SPACE:
       if (blocked || ui::GetFocus() != cover_.GetHWND()) return false;
-      TogglePlayPause(player);
+      TogglePlayPause(player_);
       return true;
     case VK_LEFT:
-      if (!blocked) player.SeekBySeconds(-kSeekSeconds);
+      if (!blocked) player_.SeekBySeconds(-kSeekSeconds);
       return true;
     case VK_RIGHT:
       if (state_.fast_forwarding) {
-        StopFastForward(player);
+        StopFastForward();
       } else if (!blocked) {
-        player.SeekBySeconds(kSeekSeconds);
+        player_.SeekBySeconds(kSeekSeconds);
       }
       return true;
     case VK_UP:
     case VK_DOWN:
-      ChangeVolume(player, key == VK_UP ? kKeyVolumeStep : -kKeyVolumeStep);
+      ChangeVolume(key == VK_UP ? kKeyVolumeStep : -kKeyVolumeStep);
       return true;
     default:
       return false;
   }
 }
 
-void CCoverInput::OnButtonUp(CPlayerInterface& player, ui::Point point) {
+void CCoverInput::OnButtonUp(ui::Point point) {
   if (!std::exchange(pressed_on_video_, false) || !IsBareVideo(point)) return;
-  if (player.IsFullScreen() && !player.IsSidePanelFolded()) {
-    player.ShowSidePanel(false);
+  if (player_.IsFullScreen() && !player_.IsSidePanelFolded()) {
+    player_.ShowSidePanel(false);
   } else {
-    TogglePlayPause(player);
+    TogglePlayPause(player_);
   }
 }
 
-void CCoverInput::OnDoubleClick(CPlayerInterface& player, ui::Point point) const {
-  if (state_.IsSmall() || cover_.IsInteractiveAt(point) || !HasMedia(player)) return;
-  player.IsFullScreen() ? player.ExitFullScreen() : player.EnterFullScreen();
+void CCoverInput::OnDoubleClick(ui::Point point) const {
+  if (state_.IsSmall() || cover_.IsInteractiveAt(point) || !HasMedia(player_)) return;
+  player_.IsFullScreen() ? player_.ExitFullScreen() : player_.EnterFullScreen();
 }
 
 bool CCoverInput::IsBareVideo(ui::Point point) const {
   return !cover_.IsInteractiveAt(point) && !bar_.GetVisibleRect().Contains(point);
 }
 
-void CCoverInput::ChangeVolume(CPlayerInterface& player, int step) {
-  const int volume = std::clamp(player.GetVolume() + step, 0, 100);
-  player.SetVolume(volume);
+void CCoverInput::ChangeVolume(int step) {
+  const int volume = std::clamp(player_.GetVolume() + step, 0, 100);
+  player_.SetVolume(volume);
   tips_.ShowVolumeTip(volume);
 }
 
-void CCoverInput::StartFastForward(CPlayerInterface& player) {
+void CCoverInput::StartFastForward() {
   if (state_.fast_forwarding) return;
-  saved_rate_ = player.GetRate();
-  player.SetRate(kFastForwardRate);
+  saved_rate_ = player_.GetRate();
+  player_.SetRate(kFastForwardRate);
   tips_.ShowFastForwardTip(true);
   state_.fast_forwarding = true;
 }
 
-void CCoverInput::StopFastForward(CPlayerInterface& player) {
+void CCoverInput::StopFastForward() {
   if (!std::exchange(state_.fast_forwarding, false)) return;
   tips_.ShowFastForwardTip(false);
-  player.SetRate(saved_rate_);
+  player_.SetRate(saved_rate_);
 }

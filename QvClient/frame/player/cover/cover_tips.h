@@ -8,6 +8,7 @@
 #include "platform/kit/label.h"
 #include "platform/kit/window.h"
 
+class CPlayerControls;
 class CPlayerTipBox;
 namespace channel {
 struct QualityStruct;
@@ -17,14 +18,16 @@ struct QualityStruct;
 // the control bar and takes them away after their time. UI thread only.
 class CCoverTips {
  public:
-  CCoverTips(ui::Window& cover, const ui::Control& bar) : cover_(cover), bar_(bar) {}
+  // The tips' buttons act on `controls`.
+  CCoverTips(ui::Window& cover, const ui::Control& bar, CPlayerControls& controls)
+      : cover_(cover), bar_(bar), controls_(controls) {}
 
   // False when the skin lacks a control.
   bool Bind();
 
   // Nothing happens while a tip shows that this kind yields to. With `force`, the 4K tips put those
   // away instead. Only kinds without a fixed text take `text`.
-  void ShowTip(PlayerTip kind, const WString& text, bool force);
+  void ShowTip(PlayerTip kind, const WString& text = {}, bool force = false);
   void HideTip(PlayerTip kind);
   bool IsTipVisible(PlayerTip kind) const;
   // PlayerTip::kDowngradeQuality shows only after this.
@@ -63,6 +66,7 @@ class CCoverTips {
 
   ui::Window& cover_;
   const ui::Control& bar_;
+  CPlayerControls& controls_;
   ui::Box* layer_ = nullptr;
   ui::Control* text_tip_ = nullptr;
   ui::Label* text_ = nullptr;

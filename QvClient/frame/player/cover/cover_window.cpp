@@ -8,14 +8,13 @@
 #include "QvClient/frame/player/cover/side_area.h"
 #include "QvClient/frame/player/cover/small_window_face.h"
 #include "QvClient/frame/player/cover/title_band.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/event_hub.h"
-#include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/play_episode_info.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/player/player_tip_box.h"
+#include "QvClient/ui/window_messages.h"
 
 namespace {
 
@@ -30,27 +29,24 @@ constexpr std::string_view kWindowButtons[] = {
 // The small window is dragged by its top, short of the close button.
 constexpr ui::Insets kSmallWindowGrip{.left = 9, .right = 60, .bottom = 56};
 
-PlayEpisodeInfo GetEpisode() {
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  return player ? player->GetPlayEpisodeSnapshot().episode : PlayEpisodeInfo();
-}
-
-void ShowSidePanel(bool show) {
-  if (auto* player = CInterfaceComponent::GetPlayerInterface()) player->ShowSidePanel(show);
+PlayEpisodeInfo GetEpisode(const CPlayerControls& player) {
+  return player.GetPlayEpisodeSnapshot().episode;
 }
 
 }  // namespace
 
-CPlayerSimplifiedCoverWindow* CPlayerSimplifiedCoverWindow::Create(HWND player) {
+CPlayerSimplifiedCoverWindow* CPlayerSimplifiedCoverWindow::Create(HWND player,
+                                                                   CPlayerControls& controls) {
   auto* cover = Window::Create(
-      std::make_unique<CPlayerSimplifiedCoverWindow>(),
+      std::make_unique<CPlayerSimplifiedCoverWindow>(controls),
       {.kind = ui::WindowKind::kCover, .parent = player, .title = u"PlayerSimplifiedCoverWindow"});
   if (!cover || cover->ready_) return cover;
   cover->Destroy();
   return nullptr;
 }
 
-CPlayerSimplifiedCoverWindow::CPlayerSimplifiedCoverWindow() = default;
+CPlayerSimplifiedCoverWindow::CPlayerSimplifiedCoverWindow(CPlayerControls& controls)
+    : controls_(controls) {}
 CPlayerSimplifiedCoverWindow::~CPlayerSimplifiedCoverWindow() = default;
 
 std::string CPlayerSimplifiedCoverWindow::GetWindowClassName() const {
@@ -58,8 +54,8 @@ std::string CPlayerSimplifiedCoverWindow::GetWindowClassName() const {
 }
 
 std::unique_ptr<ui::Control> CPlayerSimplifiedCoverWindow::CreateControl(std::string_view element) {
-  if (element == "PlayerCtrlBox") return std::make_unique<CPlayerCtrlBox>();
-  if (element == "PlayerTipBox") return std::make_unique<CPlayerTipBox>();
+  if (element == "PlayerCtrlBox") return std::make_unique<CPlayerCtrlBox>(controls_);
+  if (element == "PlayerTipBox") return std::make_unique<CPlayerTipBox>(controls_);
   return CreateWindowBox(element);
 }
 
@@ -75,7 +71,7 @@ void CPlayerSimplifiedCoverWindow::InitWindow() {
   CEventHub::GetInstance().Subscribe(
       AppEvent::kPlayState, nbase::Bind(&CPlayerSimplifiedCoverWindow::OnPlayStateChanged, this));
   danmu_->CreateDanmuWindow();
-  UpdateSpeedText();
+  bar_->UpdateSpeedText();
   ShowLoading(true);
   SetControlFinder(this);
 }
@@ -92,13 +88,13 @@ bool CPlayerSimplifiedCoverWindow::FindControls() {
 
 bool CPlayerSimplifiedCoverWindow::CreateParts() {
   title_ = std::make_unique<CCoverTitleBand>();
-  small_face_ = std::make_unique<CSmallWindowFace>();
+  small_face_ = std::make_unique<CSmallWindowFace>(controls_);
   side_ = std::make_unique<CCoverSideArea>();
-  tips_ = std::make_unique<CCoverTips>(*this, *bar_);
+  tips_ = std::make_unique<CCoverTips>(*this, *bar_, controls_);
   danmu_ = std::make_unique<CCoverDanmu>(*this, *bar_, *side_, *tips_);
   chrome_ = std::make_unique<CCoverChrome>(
       *this, state_, CCoverChrome::Parts{*title_, *bar_, *side_, *small_face_, *tips_, *danmu_});
-  input_ = std::make_unique<CCoverInput>(*this, state_, *bar_, *tips_);
+  input_ = std::make_unique<CCoverInput>(*this, state_, *bar_, *tips_, controls_);
   return title_->Bind(*this) && small_face_->Bind(*this) && side_->Bind(*this) && tips_->Bind() &&
          danmu_->Bind() && chrome_->Bind();
 }
@@ -109,18 +105,16 @@ void CPlayerSimplifiedCoverWindow::BindButtons() {
       button->AttachClick(nbase::Bind(&CPlayerSimplifiedCoverWindow::OnButtonClick, this));
     }
   }
-  Find("player_fold")->AttachClick([] { ShowSidePanel(false); });
+  Find("player_fold")->AttachClick([this] { controls_.ShowSidePanel(false); });
   Find("player_unfold")->AttachClick([this] {
-    ShowSidePanel(true);
+    controls_.ShowSidePanel(true);
     chrome_->ShowControls(false);
   });
 }
 
 bool CPlayerSimplifiedCoverWindow::OnButtonClick(const ui::EventArgs& click) {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return false;
   if (click.sender->GetName() == "exit_small_window") OnPlaybackFailed(false);
-  return player->OnButtonClick(click);
+  return controls_.OnButtonClick(click);
 }
 
 LRESULT CPlayerSimplifiedCoverWindow::HandleMessage(const ui::Message& message) {
@@ -190,7 +184,7 @@ void CPlayerSimplifiedCoverWindow::SetDisplayMode(DisplayMode mode) {
     SetCaptionRect(kSmallWindowGrip);
     for (PlayerTip kind :
          {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kReplay}) {
-      HideTip(kind);
+      tips_->HideTip(kind);
     }
   } else {
     SetCaptionRect(full_screen ? ui::Insets() : caption_rect_);
@@ -207,13 +201,12 @@ void CPlayerSimplifiedCoverWindow::SetDisplayMode(DisplayMode mode) {
 }
 
 void CPlayerSimplifiedCoverWindow::ShowFullScreenSidePanel(bool show) {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  const HWND panel = player ? player->GetSidebarWindowHandle() : nullptr;
+  const HWND panel = controls_.GetSidebarWindowHandle();
   if (!panel) return;
   if (show) {
     side_->Open(panel);
-    GetEpisode().is_full_episode ? player->ShowSidebarSelectorPage()
-                                 : player->ShowSidebarTrailerPage();
+    GetEpisode(controls_).is_full_episode ? controls_.ShowSidebarSelectorPage()
+                                          : controls_.ShowSidebarTrailerPage();
     chrome_->ShowBar(false);
     title_->SetVisible(false);
   } else {
@@ -240,8 +233,10 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
       OnPausedForRights();
       break;
     default:
-      if (state == PlayState::kError) state_.error = true;
       ShowLoading(false);
+      if (state == PlayState::kError && !std::exchange(state_.error, true)) {
+        chrome_->ShowControls(true);
+      }
   }
   if (state != PlayState::kNoResource) SetClientAreaImage({});
   danmu_->OnPlayStateChanged(state);
@@ -263,11 +258,8 @@ void CPlayerSimplifiedCoverWindow::OnPlaying() {
   OnPlaybackFailed(false);
   ShowLoading(false);
   title_->SetStyleFor(state_.mode);
-  if (!GetEpisode().is_online) {
-    title_->OfferSmallWindow(false);
-  } else if (GetEdition().id == EditionId::kA) {
-    title_->OfferSmallWindow(true);
-  }
+  // The end of an episode or of a try-watch took it away.
+  title_->OfferSmallWindow(GetEpisode(controls_).is_online);
   if (state_.online && !state_.IsSmall()) danmu_->ApplyDanmuMode(CPlayerCtrlBox::GetDanmuMode());
   tips_->HideAll();
   if (state_.mode == DisplayMode::kNormal) chrome_->ShowBar(true);
@@ -275,6 +267,8 @@ void CPlayerSimplifiedCoverWindow::OnPlaying() {
 }
 
 void CPlayerSimplifiedCoverWindow::OnPausedForRights() {
+  // The overlay that ends a try-watch comes next, and there is nothing to watch in a small window.
+  title_->OfferSmallWindow(false);
   if (state_.IsSmall()) {
     OnPlaybackFailed(true);
     return;
@@ -292,7 +286,7 @@ void CPlayerSimplifiedCoverWindow::ShowLoading(bool loading) {
     return;
   }
   loading_box_->SetVisible(loading);
-  loading_4k_text_->SetVisible(loading && GetEpisode().try4k_playing);
+  loading_4k_text_->SetVisible(loading && GetEpisode(controls_).try4k_playing);
   danmu_->ShowLanes(!loading);
 }
 
@@ -305,8 +299,8 @@ void CPlayerSimplifiedCoverWindow::ResetPlaybackDisplay() {
     OnPlaybackFailed(true);
     return;
   }
-  SetPositionText(CPlayerCtrlBox::kNoTime);
-  SetDurationText(CPlayerCtrlBox::kNoTime);
+  bar_->SetPositionText(CPlayerCtrlBox::kNoTime);
+  bar_->SetDurationText(CPlayerCtrlBox::kNoTime);
   danmu_->ShowDanmu(false);
   chrome_->ShowBar(false);
 }
@@ -317,4 +311,41 @@ void CPlayerSimplifiedCoverWindow::SetOnlineFeatures(bool online) {
   danmu_->ApplyDanmuMode(online && !state_.IsSmall() ? CPlayerCtrlBox::GetDanmuMode()
                                                      : DanmuMode::kOff);
   bar_->SetDanmuAvailable(online);
+}
+
+bool CPlayerSimplifiedCoverWindow::IsFullScreenSidePanelVisible() const {
+  return side_->IsPanelVisible();
+}
+
+void CPlayerSimplifiedCoverWindow::OnPlayerSizeChanged(SizeType type) {
+  if (type != SIZE_MINIMIZED) title_->SetMaximized(type == SIZE_MAXIMIZED);
+}
+
+void CPlayerSimplifiedCoverWindow::SetClientAreaImage(const ui::ImageText& image) {
+  client_area_->SetBkImage(image);
+}
+
+void CPlayerSimplifiedCoverWindow::ShowPreRollTip() {
+  pre_roll_tip_->SetVisible(true);
+  danmu_->ReserveTopLanes(true);
+}
+
+void CPlayerSimplifiedCoverWindow::SetPreRollCountdown(int seconds) {
+  pre_roll_seconds_->SetText(nbase::Utf8ToWide(std::to_string(std::max(seconds, 0))));
+}
+
+void CPlayerSimplifiedCoverWindow::HidePreRollTip() {
+  pre_roll_tip_->SetVisible(false);
+  pre_roll_seconds_->SetText({});
+  danmu_->ReserveTopLanes(false);
+}
+
+void CPlayerSimplifiedCoverWindow::SetControlBarVisible(bool visible) {
+  chrome_->ShowBar(visible ||
+                   (state_.mode == DisplayMode::kNormal && state_.play == PlayState::kPlaying));
+}
+
+void CPlayerSimplifiedCoverWindow::SetProgress(float percent) {
+  bar_->SetProgress(percent);
+  small_face_->SetProgress(percent);
 }

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "QvClient/frame/player/cover/cover_state.h"
-#include "QvClient/ui/player/player_tip_kind.h"
 #include "platform/kit/window.h"
 
 class CCoverChrome;
@@ -13,40 +12,41 @@ class CCoverInput;
 class CCoverSideArea;
 class CCoverTips;
 class CCoverTitleBand;
+class CPlayerControls;
 class CPlayerCtrlBox;
 class CSmallWindowFace;
-namespace channel {
-struct QualityStruct;
-}
 namespace ui {
 class Label;
 }
 
 // The transparent window over the video, with all that the user sees on top of the picture. It
 // turns the player's layout and play state into what is shown, and the user's input into calls of
-// CPlayerInterface. A key message that it has used is answered with 1. UI thread only.
+// the player's controls. A key message that it has used is answered with 1. UI thread only.
+//
+// The player reaches the bar, the tips, the title band and the danmaku through the accessors below;
+// the cover's own operations are those that concern more than one of its parts.
 class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::IControlFromPointFinder {
  public:
   // Null when the window cannot be made, or its skin lacks a control.
-  static CPlayerSimplifiedCoverWindow* Create(HWND player);
+  static CPlayerSimplifiedCoverWindow* Create(HWND player, CPlayerControls& controls);
 
-  CPlayerSimplifiedCoverWindow();
+  explicit CPlayerSimplifiedCoverWindow(CPlayerControls& controls);
   ~CPlayerSimplifiedCoverWindow() override;
 
   std::string GetWindowClassName() const override;
   std::unique_ptr<ui::Control> CreateControl(std::string_view element) override;
   ui::Control* FindControlFromPoint(ui::Point point) override;
 
+  CPlayerCtrlBox& bar() const { return *bar_; }
+  CCoverTips& tips() const { return *tips_; }
+  CCoverTitleBand& title() const { return *title_; }
+  CCoverDanmu& danmu() const { return *danmu_; }
+
   // The layout.
 
   void SetDisplayMode(DisplayMode mode);
   void ShowFullScreenSidePanel(bool show);
   bool IsFullScreenSidePanelVisible() const;
-
-  // The title band.
-
-  void SetCaptionText(const WString& text);
-  void SetTopmostButtons(bool topmost);
   void OnPlayerSizeChanged(SizeType type);
 
   // The play.
@@ -67,38 +67,10 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   void SetPreRollCountdown(int seconds);
   void HidePreRollTip();
 
-  // The control bar.
-
-  // The normal layout keeps room for the bar, and does not leave that empty during a play.
+  // The normal layout keeps room for the control bar, and does not leave that empty during a play.
   void SetControlBarVisible(bool visible);
-  void EnableControls(bool enabled);
-  void EnableSkipButton(bool enabled);
+  // On the bar and on the small window's face.
   void SetProgress(float percent);
-  void SetPositionText(const WString& text);
-  void SetDurationText(const WString& text);
-  void UpdateSpeedText();
-  void UpdateResolutionText();
-  void UpdateVolumeIcon(int volume);
-  void ShowSubtitleEntrance(bool show);
-
-  // Tips; see CCoverTips.
-
-  void ShowTip(PlayerTip kind, const WString& text = {}, bool force = false);
-  void HideTip(PlayerTip kind);
-  bool IsTipVisible(PlayerTip kind) const;
-  void PrepareDowngradeTip(const channel::QualityStruct& quality);
-  void ShowNotice(const WString& text);
-
-  // Danmaku; see CCoverDanmu.
-
-  void ShowDanmu(bool show);
-  bool SendDanmu(const WString& text);
-  bool SetDanmuDisplayArea(int level);
-  bool SetDanmuSpeedLevel(int level);
-  bool SetDanmuFontSize(int level);
-  bool SetDanmuTransparency(int percent);
-  bool ReloadDanmuFilterWords();
-  void EnableCoverPopups(bool enabled);
 
   // For as long as the user types.
   void SetHotkeysBlocked(bool blocked) { state_.hotkeys_blocked = blocked; }
@@ -121,6 +93,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   void OnPlaying();
   void OnPausedForRights();
 
+  CPlayerControls& controls_;
   CoverState state_;
   ui::Insets caption_rect_;  // The skin's; other layouts do without it for a while.
   bool ready_ = false;

@@ -1,8 +1,7 @@
 #include "QvClient/frame/player/cover/retry_window.h"
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "platform/kit/label.h"
 
 std::string CPlayerRetryWindow::GetWindowClassName() const {
@@ -21,8 +20,6 @@ void CPlayerRetryWindow::SetKind(RetryKind kind) {
 void CPlayerRetryWindow::InitWindow() {
   SetKind(kind_);
   if (ui::Control* retry = nullptr; Require("retry", retry)) {
-    retry->AttachClick([] {
-      if (auto* player = CInterfaceComponent::GetPlayerInterface()) player->RetryPlay();
-    });
+    retry->AttachClick([this] { player_.RetryPlay(); });
   }
 }

@@ -2,13 +2,15 @@
 
 #include "platform/kit/window.h"
 
+class CPlayerControls;
+
 enum class RetryKind { kNoNetwork = 0, kLoadFailed = 1 };
 
 // Covers the video when an episode cannot be played: says why, and offers another try. UI thread
 // only.
 class CPlayerRetryWindow : public ui::WindowImplBase {
  public:
-  explicit CPlayerRetryWindow(RetryKind kind) : kind_(kind) {}
+  CPlayerRetryWindow(RetryKind kind, CPlayerControls& player) : kind_(kind), player_(player) {}
 
   std::string GetWindowClassName() const override;
 
@@ -20,4 +22,5 @@ class CPlayerRetryWindow : public ui::WindowImplBase {
   void InitWindow() override;
 
   RetryKind kind_;
+  CPlayerControls& player_;
 };

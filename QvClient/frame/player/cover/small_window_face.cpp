@@ -1,7 +1,6 @@
 #include "QvClient/frame/player/cover/small_window_face.h"
 
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 
 bool CSmallWindowFace::Bind(const ui::Window& cover) {
@@ -48,8 +47,7 @@ void CSmallWindowFace::UpdatePlayButtons(PlayState state) {
 }
 
 void CSmallWindowFace::OnSliderMoved() {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!seek_armed_ || !player) return;
+  if (!seek_armed_) return;
   seek_armed_ = false;
-  player->SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
+  player_.SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
 }

@@ -4,10 +4,14 @@
 #include "platform/kit/slider.h"
 #include "platform/kit/window.h"
 
+class CPlayerControls;
+
 // What the cover shows in the small window: its few controls, or that it loads or has failed. UI
 // thread only.
 class CSmallWindowFace {
  public:
+  explicit CSmallWindowFace(CPlayerControls& player) : player_(player) {}
+
   // False when the skin lacks a control.
   bool Bind(const ui::Window& cover);
 
@@ -23,6 +27,7 @@ class CSmallWindowFace {
  private:
   void OnSliderMoved();
 
+  CPlayerControls& player_;
   ui::Control* box_ = nullptr;
   ui::Control* empty_cover_ = nullptr;
   ui::Control* loading_ = nullptr;

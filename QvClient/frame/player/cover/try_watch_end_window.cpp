@@ -5,7 +5,7 @@
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "platform/os/launcher.h"
 #include "utility/client.h"
 #include "utility/service_config.h"
@@ -44,12 +44,8 @@ void CPlayerTryWatchEndWindow::InitWindow() {
       !Require("open_app_install_page", app_button_) || !Require("trywatch_tip_text", message_)) {
     return;
   }
-  retry->AttachClick([] {
-    if (auto* player = CInterfaceComponent::GetPlayerInterface()) player->ReplayCurrentEpisode();
-  });
-  login_->AttachClick([this] {
-    if (auto* player = CInterfaceComponent::GetPlayerInterface()) player->ShowLogin(GetHWND());
-  });
+  retry->AttachClick([this] { player_.ReplayCurrentEpisode(); });
+  login_->AttachClick([this] { player_.ShowLogin(GetHWND()); });
   app_button_->AttachClick(&OpenMobileAppPage);
   UpdateButtons();
 }

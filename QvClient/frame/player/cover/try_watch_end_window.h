@@ -3,6 +3,8 @@
 #include "platform/kit/label.h"
 #include "platform/kit/window.h"
 
+class CPlayerControls;
+
 // What would let the user watch on.
 enum class TryWatchEndKind { kMember = 0, kLogin = 1 };
 
@@ -10,7 +12,8 @@ enum class TryWatchEndKind { kMember = 0, kLogin = 1 };
 // thread only.
 class CPlayerTryWatchEndWindow : public ui::WindowImplBase {
  public:
-  explicit CPlayerTryWatchEndWindow(TryWatchEndKind kind) : kind_(kind) {}
+  CPlayerTryWatchEndWindow(TryWatchEndKind kind, CPlayerControls& player)
+      : kind_(kind), player_(player) {}
 
   std::string GetWindowClassName() const override;
 
@@ -25,6 +28,7 @@ class CPlayerTryWatchEndWindow : public ui::WindowImplBase {
   void UpdateButtons();
 
   const TryWatchEndKind kind_;
+  CPlayerControls& player_;
   ui::Control* login_ = nullptr;
   ui::Control* vip_box_ = nullptr;
   ui::Control* app_button_ = nullptr;

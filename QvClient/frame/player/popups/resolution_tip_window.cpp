@@ -2,7 +2,7 @@
 
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "platform/kit/button.h"
 
 namespace {
@@ -18,7 +18,7 @@ bool IsVip() {
 }
 
 // The play goes on as it is, and switches by itself should the user become a member.
-void DeferVipQuality(CPlayerInterface& player, const std::string& code) {
+void DeferVipQuality(CPlayerControls& player, const std::string& code) {
   if (player.IsFullScreen()) player.ExitFullScreen();
   player.Pause(PlayState::kPausedForVipQuality);
   player.SetPendingQuality(code, true);
@@ -66,12 +66,11 @@ void CResolutionTipWindow::OnItemClick(const ui::EventArgs& click) {
   // A copy: the player has the rows built anew.
   const PlayerCtrlResolutionStruct quality =
       *click.sender->GetUserData<PlayerCtrlResolutionStruct>();
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player || quality.code.empty()) return;
+  if (quality.code.empty()) return;
   if (quality.needs_vip && !IsVip()) {
-    DeferVipQuality(*player, quality.code);
+    DeferVipQuality(player_, quality.code);
     return;
   }
   Hide();
-  player->SwitchQuality(quality.code, quality.description);
+  player_.SwitchQuality(quality.code, quality.description);
 }

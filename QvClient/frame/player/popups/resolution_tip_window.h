@@ -6,6 +6,8 @@
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/frame/player/popups/list_window.h"
 
+class CPlayerControls;
+
 // The quality that a row stands for.
 struct PlayerCtrlResolutionStruct : ui::UserDataBase {
   explicit PlayerCtrlResolutionStruct(const channel::QualityStruct& quality)
@@ -21,6 +23,8 @@ struct PlayerCtrlResolutionStruct : ui::UserDataBase {
 // Lets the user choose a quality. UI thread only.
 class CResolutionTipWindow : public CVListWindow {
  public:
+  explicit CResolutionTipWindow(CPlayerControls& player) : player_(player) {}
+
   // These three take effect at the next LoadResolutionList.
   void SetResolutionList(std::vector<channel::QualityStruct> list) { qualities_ = std::move(list); }
   void SetCurrentResolution(std::string code) { current_ = std::move(code); }
@@ -36,6 +40,7 @@ class CResolutionTipWindow : public CVListWindow {
  private:
   ui::Control& AddRow(const channel::QualityStruct& quality);
 
+  CPlayerControls& player_;
   std::vector<channel::QualityStruct> qualities_;
   std::string current_ = "SD";
   std::string font_ = "system_16";

@@ -1,7 +1,6 @@
 #include "QvClient/frame/player/popups/speed_tip_window.h"
 
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 #include "platform/kit/button.h"
 
 namespace {
@@ -26,9 +25,7 @@ void CPlayerXSpeedTipWindow::RefreshSpeedList() {
 }
 
 void CPlayerXSpeedTipWindow::OnItemClick(const ui::EventArgs& click) {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
   current_speed_ = click.sender->GetUserData<XSpeedConfig>()->speed;
   Hide();
-  player->SetRate(static_cast<float>(current_speed_) / kNormalSpeed);
+  player_.SetRate(static_cast<float>(current_speed_) / kNormalSpeed);
 }

@@ -2,9 +2,8 @@
 
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/env/env_manager.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/settings_model.h"
 
 namespace {
 
@@ -15,17 +14,6 @@ struct TrackData : ui::UserDataBase {
   int track;
   std::string name;
 };
-
-// An empty name leaves the stored one.
-void Choose(SubtitleMode mode, int track = kNoTrack, const std::string& name = {}) {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
-  player->SelectSubtitle(mode, track);
-  CQvClientEnvManager::GetInstance().ChangeSettings([&](env::ClientSettingsStruct& settings) {
-    settings.subtitle.mode = static_cast<int>(mode);
-    if (!name.empty()) settings.subtitle.name = name;
-  });
-}
 
 }  // namespace
 
@@ -67,12 +55,19 @@ bool CSubtitleSettingWindow::FindControls() {
          Require("subtitle3", no_track_);
 }
 
+void CSubtitleSettingWindow::Choose(SubtitleMode mode, int track, const std::string& name) {
+  player_.SelectSubtitle(mode, track);
+  CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
+    settings.subtitle.mode = static_cast<int>(mode);
+    if (!name.empty()) settings.subtitle.name = name;
+  });
+}
+
 void CSubtitleSettingWindow::LoadSubtitles() {
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player || !no_track_) return;
-  const SubtitleMode mode = player->GetSubtitleMode();
-  const std::vector<channel::SubTitleStruct> entries = player->GetSubtitleList();
-  const int track = entries.empty() ? kNoTrack : player->GetSubtitleIndex();
+  if (!no_track_) return;
+  const SubtitleMode mode = player_.GetSubtitleMode();
+  const std::vector<channel::SubTitleStruct> entries = player_.GetSubtitleList();
+  const int track = entries.empty() ? kNoTrack : player_.GetSubtitleIndex();
 
   (mode == SubtitleMode::kEmbedded ? embed_ : append_)->SetSelected(true, ui::Notify::kNo);
   track_box_->SetVisible(mode != SubtitleMode::kEmbedded);
@@ -110,23 +105,19 @@ void CSubtitleSettingWindow::OnTrackChosen(const ui::EventArgs& choice) {
 }
 
 void CSubtitleSettingWindow::OnDisplayOn() {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
   if (remembered_track_ != kNoTrack) {
-    player->SetSubtitleIndex(remembered_track_);
+    player_.SetSubtitleIndex(remembered_track_);
   } else {
     // Opened with subtitles off, the pop-up has no track to go back to.
     remembered_track_ = tracks_[0]->GetUserData<TrackData>()->track;
-    player->SelectSubtitle(embed_->IsSelected() ? SubtitleMode::kEmbedded : SubtitleMode::kAppended,
+    player_.SelectSubtitle(embed_->IsSelected() ? SubtitleMode::kEmbedded : SubtitleMode::kAppended,
                            remembered_track_);
   }
   MarkTrack(remembered_track_);
 }
 
 void CSubtitleSettingWindow::OnDisplayOff() {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
-  remembered_track_ = player->GetSubtitleIndex();
+  remembered_track_ = player_.GetSubtitleIndex();
   MarkTrack(kNoTrack);
-  player->SelectSubtitle(SubtitleMode::kOff, kNoTrack);
+  player_.SelectSubtitle(SubtitleMode::kOff, kNoTrack);
 }

@@ -6,10 +6,14 @@
 #include "platform/kit/button.h"
 #include "platform/kit/window.h"
 
+class CPlayerControls;
+
 // Turns subtitles on and off, and chooses their source and track. The choice is kept for later
 // plays. UI thread only.
 class CSubtitleSettingWindow : public ui::WindowImplBase {
  public:
+  explicit CSubtitleSettingWindow(CPlayerControls& player) : player_(player) {}
+
   std::string GetWindowClassName() const override;
 
   // Shows what the player has now.
@@ -29,7 +33,10 @@ class CSubtitleSettingWindow : public ui::WindowImplBase {
   void OnTrackChosen(const ui::EventArgs& choice);
   void OnDisplayOn();
   void OnDisplayOff();
+  // An empty name leaves the stored one.
+  void Choose(SubtitleMode mode, int track = -1, const std::string& name = {});
 
+  CPlayerControls& player_;
   ui::CheckBox* display_ = nullptr;
   ui::Option* embed_ = nullptr;
   ui::Option* append_ = nullptr;

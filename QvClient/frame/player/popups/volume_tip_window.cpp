@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/main/interfaces/player_controls.h"
 
 namespace {
 
@@ -22,9 +21,8 @@ void CVSliderTipWindow::InitWindow() {
 }
 
 void CVolumeTipWindow::UpdateVolume() {
-  const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player || !slider_ || slider_->IsDragging()) return;
-  const int volume = std::clamp(player->GetVolume(), 0, 100);
+  if (!slider_ || slider_->IsDragging()) return;
+  const int volume = std::clamp(player_.GetVolume(), 0, 100);
   slider_->SetValue(volume);
   ShowPercent(volume);
 }
@@ -48,10 +46,8 @@ LRESULT CVolumeTipWindow::HandleMessage(const ui::Message& message) {
 }
 
 void CVolumeTipWindow::OnSliderMoved() {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
   const int volume = static_cast<int>(slider_->GetValue());
-  player->SetVolume(volume);
+  player_.SetVolume(volume);
   ShowPercent(volume);
 }
 

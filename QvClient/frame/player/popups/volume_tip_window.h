@@ -4,6 +4,8 @@
 #include "platform/kit/label.h"
 #include "platform/kit/slider.h"
 
+class CPlayerControls;
+
 // Base of the small pop-ups with an upright slider under its value. UI thread only.
 class CVSliderTipWindow : public CMouseSenseBaseWindow {
  public:
@@ -22,6 +24,8 @@ class CVSliderTipWindow : public CMouseSenseBaseWindow {
 // Sets the volume, and follows the changes that keys make meanwhile. UI thread only.
 class CVolumeTipWindow : public CVSliderTipWindow {
  public:
+  explicit CVolumeTipWindow(CPlayerControls& player) : player_(player) {}
+
   void UpdateVolume();
   void StartRefreshTimer();
   void StopRefreshTimer();
@@ -33,4 +37,6 @@ class CVolumeTipWindow : public CVSliderTipWindow {
 
   void OnSliderMoved();
   void ShowPercent(int volume);
+
+  CPlayerControls& player_;
 };

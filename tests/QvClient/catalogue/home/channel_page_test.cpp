@@ -201,6 +201,27 @@ TEST_P(ChannelPageTest, AChannelThatDoesNotAnswerOffersARetry) {
   EXPECT_TRUE(test::WaitForControl("card_title"));
 }
 
+// Edition B has a box that says the page is empty; edition A offers a retry.
+TEST_P(ChannelPageTest, AnErrorPageFromTheServiceOffersARetryInEditionA) {
+  Start();
+  Row(u"正在热播");
+  for (const Fault& fault : {Fault::Fail(500), Fault::Reply("<html>portal</html>")}) {
+    service().Inject("/v3plus/index/channel", fault);
+    test::Click(u"动漫");
+    if (GetParam() == EditionId::kB) {
+      EXPECT_TRUE(WaitForText(u"暂无内容，去别处看看吧"));
+      service().ClearFaults();
+      test::Click(u"精选");
+    } else {
+      ASSERT_TRUE(test::WaitForControl("retry_btn"));
+      Screenshot("retry");
+      service().ClearFaults();
+      test::Click("retry_btn");
+    }
+    EXPECT_TRUE(WaitForText(u"正在热播"));
+  }
+}
+
 TEST_P(ChannelPageTest, AnEmptyChannelSaysSoInEditionB) {
   Start();
   Row(u"正在热播");

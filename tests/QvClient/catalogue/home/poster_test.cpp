@@ -1,6 +1,7 @@
 #include "QvClient/ui/catalogue/album_box.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "tests/QvClient/catalogue/home/stage.h"
+#include "utility/image.h"
 
 namespace {
 
@@ -73,6 +74,29 @@ TEST_F(PosterTest, OnlyAWholePictureIsKeptAndTheNextTryRecovers) {
   fs::remove_all(fs::path(Path(0)).parent_path());
   Load(request, 0);
   EXPECT_TRUE(WaitFor([&] { return !ready_.empty(); }));
+}
+
+TEST_F(PosterTest, APictureLeftBrokenInTheCacheIsFetchedAgainOnce) {
+  CPosterRequest first;
+  Load(first, 0);
+  ASSERT_TRUE(WaitFor([&] { return !ready_.empty(); }));
+  const std::string whole = test::ReadFile(Path(0));
+
+  // As an earlier run may have left them.
+  test::WriteFile(Path(1), whole.substr(0, whole.size() / 2));
+  test::WriteFile(Path(2), "\xFF\xD8\xFF\xE0" + std::string(whole.size(), '\x5A'));
+  test::WriteFile(Path(3), whole);
+  std::array<CPosterRequest, 4> requests;
+  for (int i = 1; i <= 3; ++i) Load(requests[i], i);
+  ASSERT_TRUE(WaitFor([&] { return ready_.size() == 4; }));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(utility::image::IsDecodablePicture(nbase::Utf8ToWide(Path(i)))) << i;
+    EXPECT_EQ(Downloads(i), i == 3 ? 0u : 1u) << i;
+  }
+
+  for (int i = 1; i <= 3; ++i) Load(requests[i], i);
+  EXPECT_EQ(ready_.size(), 7u);
+  EXPECT_EQ(Downloads(1) + Downloads(2) + Downloads(3), 2u);
 }
 
 TEST_F(PosterTest, QueuedPicturesThatNobodyWantsAreNotFetched) {

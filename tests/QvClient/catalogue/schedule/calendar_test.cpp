@@ -1,5 +1,6 @@
 #include <set>
 
+#include "QvClient/model/favorites_model.h"
 #include "QvClient/ui/catalogue/play_date_album_box.h"
 #include "tests/QvClient/catalogue/schedule/schedule_test.h"
 
@@ -168,6 +169,24 @@ TEST_P(CalendarTest, FavouritesFlipWithTheAnswerAndStayWithTheirDrama) {
   service().Inject("/focus/", Fault::Reply(R"({"code":"3001"})"), 1);
   Click(favor);
   EXPECT_TRUE(WaitFor([&] { return unfavor->IsVisible(); }));
+}
+
+TEST_P(CalendarTest, ACardTellsTheOthersOfItsDramaAndFollowsThem) {
+  StartSignedIn();
+  service().Inject(kSchedulePath, DayOf(R"({"dramaId":1030,"title":"甲"})"), 1);
+  Click(u"播出时间表");
+  ASSERT_TRUE(WaitForCards(1));
+  ASSERT_TRUE(WaitForRequest(kStatePath));
+  auto& favorites = CFavoritesModel::GetInstance();
+
+  Click("favor");
+  ASSERT_TRUE(test::WaitForText(u"收藏成功"));
+  EXPECT_EQ(favorites.Find(1030), true);
+  // As another card of the drama does, in another window.
+  favorites.Set(1030, false);
+  EXPECT_TRUE(Part("favor")->IsVisible());
+  favorites.Set(1031, true);
+  EXPECT_TRUE(Part("favor")->IsVisible());
 }
 
 TEST_P(CalendarTest, AReusedCardIgnoresTheAnswerForItsFormerDrama) {

@@ -20,6 +20,7 @@ class PagerTest : public testing::Test {
   CPager pager_{[this](int page, CPager::Completion done) {
                   asked_.push_back(page);
                   answer_.push_back(std::move(done));
+                  return TaskToken{0};
                 },
                 [this](const CPager::Page& page) {
                   received_.push_back(page.failed ? -page.number : page.number);

@@ -1,20 +1,26 @@
+#include <glog/logging.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/ipc/ipc_message.h"
+#include "platform/os/file.h"
 #include "platform/os/folders.h"
 #include "platform/os/partner_sdk.h"
 #include "tests/support/main/environment.h"
+#include "tests/support/main/log_text.h"
 #include "utility/time.h"
 
 namespace {
 
 using Settings = env::ClientSettingsStruct;
 using Config = config::GlobalConfigStruct;
+using testing::HasSubstr;
+using testing::Not;
 
 TEST(SettingsTest, DamageCostsOnlyWhatItTouches) {
   const Settings zeros{{0, 0, 0, 0, 0}, {.auto_run = 0}, {.volume = 0}};
@@ -64,6 +70,76 @@ TEST(SettingsTest, AreSavedInTheEditionsFileAndComeBack) {
             R"("subtitle":{"mode":2,"name":"简体"},"domain":"https://api"})");
   environment.Reset();
   EXPECT_EQ(environment.load_settings(), settings);
+}
+
+class SettingsFileTest : public testing::Test {
+ protected:
+  static std::string EditionAFile() {
+    SetEdition(kEditionA);
+    return os::DataFolder() + "QvClient.json";
+  }
+
+  SettingsFileTest() {
+    environment_.Reset();
+    os::CreatePrivateFolders(os::DataFolder());
+  }
+
+  CQvClientEnvManager& environment_ = CQvClientEnvManager::GetInstance();
+  const std::string path_ = EditionAFile();
+  LogText log_;
+};
+
+TEST_F(SettingsFileTest, ReadersShareItAndWhatWasNotReadIsNotSavedOver) {
+  const Settings users{.player = {.volume = 30}, .domain = "https://mine"};
+  test::WriteFile(path_, env::SerializeSettings(users));
+  {
+    const auto reporter =
+        os::File::Open(path_, os::File::Mode::kRead, os::File::Lock::kSharedBrief);
+    EXPECT_EQ(environment_.load_settings(), users) << "The crash reporter is reading it too.";
+    EXPECT_FALSE(environment_.ChangeSettings([](Settings& all) { all.player.volume = 1; }));
+    EXPECT_THAT(log_.Get(), HasSubstr("SaveSettings cannot save " + path_));
+  }
+
+  environment_.Reset();
+  {
+    const auto writer = os::File::Open(path_, os::File::Mode::kRead, os::File::Lock::kExclusive);
+    EXPECT_EQ(environment_.load_settings(), Settings());
+    EXPECT_FALSE(
+        environment_.ChangeSettings([](Settings& all) { all.app.video_cache_dir = u"/下"; }));
+    EXPECT_EQ(test::ReadFile(path_), env::SerializeSettings(users));
+    EXPECT_THAT(log_.Get(), HasSubstr("kept " + path_ + " as it is"));
+  }
+  ASSERT_TRUE(environment_.ChangeSettings([](Settings& all) { all.player.volume = 31; }));
+  Settings expected = users;
+  expected.app.video_cache_dir = u"/下";
+  expected.player.volume = 31;
+  EXPECT_EQ(environment_.GetSettings(), expected);
+  EXPECT_EQ(test::ReadFile(path_), env::SerializeSettings(expected));
+}
+
+TEST_F(SettingsFileTest, OneThatIsNoRecordIsSetAsideBeforeItIsReplaced) {
+  const std::pair<std::string, bool> cases[] = {
+      {R"({"danmu":{},"app":"text","player":{},"subtitle":{}})", false},
+      {R"({"danmu":{"font_size":)", true},
+      {R"({"danmu":{},"app":{},"player":{}})", true},
+  };
+  for (const auto& [text, set_aside] : cases) {
+    SCOPED_TRACE(text);
+    environment_.Reset();
+    std::filesystem::remove(path_ + ".damaged");
+    test::WriteFile(path_, text);
+    const Settings loaded = environment_.load_settings();
+    EXPECT_EQ(loaded, env::ParseSettings(text));
+
+    ASSERT_TRUE(environment_.ChangeSettings([](Settings& all) { all.player.volume = 5; }));
+    ASSERT_TRUE(environment_.ChangeSettings([](Settings& all) { all.subtitle.mode = 2; }));
+    Settings expected = loaded;
+    expected.player.volume = 5;
+    expected.subtitle.mode = 2;
+    EXPECT_EQ(test::ReadFile(path_), env::SerializeSettings(expected));
+    EXPECT_EQ(test::ReadFile(path_ + ".damaged"), set_aside ? text : "");
+    EXPECT_EQ(log_.Get().find(path_ + " is damaged") != std::string::npos, set_aside);
+  }
 }
 
 TEST(GlobalConfigTest, IsReadWholeOrNotAtAll) {

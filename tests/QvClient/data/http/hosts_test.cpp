@@ -108,19 +108,21 @@ TEST_F(FileTest, PicturesArriveWithoutTheApisHeadersAndErrorPagesDoNot) {
   for (const auto& request : server_.Requests()) EXPECT_EQ(request.Field("aliId"), "");
 }
 
-TEST_F(FileTest, ACancelledPictureThatIsStillQueuedIsNotFetched) {
+TEST_F(FileTest, APictureWhoseOwnerWentWhileItWasQueuedIsNotFetched) {
   std::promise<void> release;
   script_ = [gate = release.get_future().share()](auto&) {
     gate.wait();
     return Reply::Http(200, "pixels");
   };
   const auto fetch = [&](const char* name) {
-    return api_.DownloadPosterImageWithToken(
-        server_.Url(name), Wide(file_),
-        [name, done = Keep()](bool, auto, auto&, auto) { done(name); });
+    return api_.DownloadPosterImage(server_.Url(name), Wide(file_),
+                                    [name, done = Keep()](bool, auto, auto&) { done(name); });
   };
   api_.DownloadPosterImage(server_.Url("/first"), Wide(file_), {});
-  api_.CancelTask(fetch("/cancelled"));
+  {
+    CancelableClient owner;
+    owner.AddTaskToken(fetch("/gone"));
+  }
   fetch("/last");
   release.set_value();
 

@@ -1,12 +1,17 @@
 #include <glog/logging.h>
 
 #include <atomic>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <optional>
 
+#include "QvClient/data/channel/drama.h"
 #include "QvClient/data/channel/history.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "tests/support/api/api_fixture.h"
+#include "tests/support/main/log_text.h"
 #include "utility/encrypt.h"
 
 namespace {
@@ -17,10 +22,6 @@ using Completion = CDataCenter::Completion;
 
 constexpr char kJson[] = "application/json";
 constexpr char kForm[] = "application/x-www-form-urlencoded";
-
-CDataCenter::TokenCompletion WithToken(Completion done) {
-  return [done](TaskToken, const std::string& body) { done(body); };
-}
 
 struct Case {
   std::function<void(CDataCenter&, Completion)> call;
@@ -69,7 +70,6 @@ const Case kCases[] = {
   {CALL(RequestDramaPlay("T", {7, "8", "HD", false, true, false}, 3, done)),
    "GET /app/drama/play?&dramaId=7&episodeSid=8&hsdrOpen=1&isAgeLimit=0&quality=HD&tria4k=0"},
   {CALL(RequestDramaDesc("T", 7, done)), "GET /drama/detail/intro?&dramaId=7"},
-  {CALL(RequestDramaDescWithToken("T", 7, WithToken(done))), "GET /drama/detail/intro?&dramaId=7"},
   {CALL(RequestDramaSecondaryDetail("T", 7, done)), "GET /drama/detail/secondary?&dramaId=7"},
   {CALL(RequestRecommendDramas("T", 7, done)),
    "GET /drama/detail/recommend?&dramaId=7&isRecByUser=1"},
@@ -109,7 +109,7 @@ const Case kCases[] = {
    "POST /client/like?&targetId=9&type=COMMENT"},
   {CALL(RequestCancelUserLike("T", CommentKind::kDramaComment, 9, done)),
    "DELETE /client/like?&targetId=9&type=DRAMA_COMMENT"},
-  {CALL(RequestReportComment("T", CommentKind::kComment, 9, WithToken(done))),
+  {CALL(RequestReportComment("T", CommentKind::kComment, 9, done)),
    "POST /accuse/create?&accuseType=COMMENT&id=9"},
   {CALL(RequestRealTimeDanmuList("7", "EPISODE", "8", true, done)),
    "GET /danmu/5.1-version/realTimeList?&choiceDanmu=1&dramaId=7&type=EPISODE&typeId=8",
@@ -145,12 +145,12 @@ const Case kCases[] = {
    "GET /user/verification-code/sms?&countryCode=%2B86&mobile=139"},
   {CALL(RequestLoginInfo("+86", "139", "1&2", done)),
    "POST /auth/login/mobile?&captchaSms=1%262&countryCode=%2B86&mobile=139", "", kForm, ""},
-  {CALL(RequestQrCodeLoginMark(WithToken(done))), "GET /scan/mark", "", kJson, ""},
-  {CALL(RequestQrCodeLoginStatus("a=b", WithToken(done))),
+  {CALL(RequestQrCodeLoginMark(done)), "GET /scan/mark", "", kJson, ""},
+  {CALL(RequestQrCodeLoginStatus("a=b", done)),
    "GET /scan/status?&mark=a%3Db", "", kJson, ""},
   {CALL(RequestUserInfo("T", done)), "GET /client/user/info"},
   {CALL(RequestLogout("T", done)), "POST /client/logout"},
-  {CALL(RequestUpdateUserInfo("T", {1, "%E5", "b", "c", "s", "d", "k"}, WithToken(done))),
+  {CALL(RequestUpdateUserInfo("T", {1, "%E5", "b", "c", "s", "d", "k"}, done)),
    "POST /user/updateUser",
    "birthday=b&city=c&deviceId=d&headImgUrl=k&nickName=%E5&sex=1&sign=s", kForm},
   {CALL(RequestUserMessageCount("T", done)), "GET /v3plus/user/msgCount"},
@@ -226,21 +226,74 @@ TEST_F(ApiTest, AnErrorBodyIsHandedOverAndABrokenAnswerIsEmpty) {
 }
 
 TEST_F(ApiTest, ADestroyedOwnerReceivesNothing) {
-  std::vector<TaskToken> completed;
-  const auto record = [&](TaskToken token, const std::string&) { completed.push_back(token); };
+  std::vector<std::string> completed;
+  const auto record = [&](const char* name) {
+    return [&completed, name](const std::string&) { completed.push_back(name); };
+  };
   CancelableClient survivor;
-  const TaskToken kept = api_.RequestQrCodeLoginMark(record);
+  const TaskToken kept = api_.RequestQrCodeLoginMark(record("kept"));
   survivor.AddTaskToken(kept);
   {
     CancelableClient owner;
-    owner.AddTaskToken(api_.RequestReportComment("T", CommentKind::kComment, 9, record));
+    owner.AddTaskToken(api_.RequestReportComment("T", CommentKind::kComment, 9, record("gone")));
   }
   Drain(kThreadNet);
 
-  EXPECT_THAT(completed, testing::ElementsAre(kept));
+  EXPECT_THAT(completed, testing::ElementsAre("kept"));
   EXPECT_EQ(LastRequest().Path(), "/accuse/create") << "what the user asked for is still sent";
-  EXPECT_TRUE(survivor.RemoveTaskToken(kept));
-  EXPECT_FALSE(survivor.RemoveTaskToken(kept));
+  EXPECT_FALSE(survivor.RemoveTaskToken(kept)) << "a completed request's token leaves by itself";
+}
+
+// The answer is already queued for the UI thread when its owner goes, and when the owner gives up
+// its earlier requests.
+TEST_F(ApiTest, AnAnswerOnItsWayToTheUiThreadIsDroppedWithItsOwner) {
+  std::vector<std::string> completed;
+  const auto record = [&](const char* name) {
+    return [&completed, name](const std::string&) { completed.push_back(name); };
+  };
+  CancelableClient kept_requests;
+  auto owner = std::make_unique<CancelableClient>();
+  owner->AddTaskToken(api_.RequestTopHome("T", record("destroyed")));
+  kept_requests.AddTaskToken(api_.RequestPopupList("T", record("given up")));
+  CancelableClient survivor;
+  survivor.AddTaskToken(api_.RequestUserInfo("T", record("kept")));
+  // Tasks of one thread run in order, so the answers wait on the UI thread once this has run. The
+  // UI thread does not run them meanwhile: it only waits here.
+  std::promise<void> posted;
+  nbase::ThreadManager::PostTask(kThreadNet, [&posted] { posted.set_value(); });
+  posted.get_future().wait();
+
+  owner = nullptr;
+  kept_requests.CancelTaskTokens();
+  Drain(kThreadNet);
+
+  EXPECT_THAT(completed, testing::ElementsAre("kept"));
+  EXPECT_EQ(server_.Requests().size(), 3u);
+}
+
+TEST_F(ApiTest, AParsedRecordArrivesWholeOnTheUiThread) {
+  script_ = [](const test::ReceivedRequest&) {
+    return test::Reply::Http(200,
+                             R"({"code":"0000","data":{"dramaId":7,"title":"长夜","author":{},)"
+                             R"("actorList":[{"chineseName":"甲"},{"chineseName":"乙"}]}})");
+  };
+  std::atomic<bool> parsed_on_ui = true;
+  const auto parse = [&](const std::string& body) {
+    parsed_on_ui = nbase::ThreadManager::IsCurrentThread(kThreadUi);
+    return channel::drama_parser::ParseDesc(body);
+  };
+  std::optional<channel::DramaDescStruct> desc;
+  api_.RequestDramaDesc("T", 7, CDataCenter::Parsed(parse, [&, done = Keep()](const auto& record) {
+                          desc = record;
+                          done("parsed");
+                        }));
+
+  ASSERT_EQ(Answer(), "parsed");
+  EXPECT_FALSE(parsed_on_ui);
+  EXPECT_EQ(desc->dramaId, 7);
+  EXPECT_EQ(desc->title, u"长夜");
+  ASSERT_EQ(desc->actorList.size(), 2u);
+  EXPECT_EQ(desc->actorList[1].chineseName, u"乙");
 }
 
 TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefused) {
@@ -267,27 +320,6 @@ TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefused) {
   EXPECT_EQ(upload(), R"({"code":"1"}101)");
   EXPECT_EQ(server_.Requests().size(), 5u);
 }
-
-class LogText : public google::LogSink {
- public:
-  LogText() { google::AddLogSink(this); }
-  ~LogText() override { google::RemoveLogSink(this); }
-
-  std::string Get() {
-    std::lock_guard lock(mutex_);
-    return text_;
-  }
-
- private:
-  void send(google::LogSeverity, const char*, const char*, int, const google::LogMessageTime&,
-            const char* message, std::size_t length) override {
-    std::lock_guard lock(mutex_);
-    text_.append(message, length);
-  }
-
-  std::mutex mutex_;
-  std::string text_;
-};
 
 TEST_F(ApiTest, TheLogHoldsNoSecret) {
   LogText log;

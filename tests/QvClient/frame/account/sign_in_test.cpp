@@ -140,7 +140,14 @@ TEST_P(SignInTest, IncompleteFormIsExplainedAndSendsNothing) {
   Click("main_login_box");
   const auto tip_after = [](const char* button) {
     Click(button);
-    return nbase::WideToUtf8(LoginWindow()->Find("login_tip_label")->GetText());
+    const ui::Control* tip = LoginWindow()->Find("login_tip_label");
+    // It leaves every other text readable.
+    ui::ForEachControl(*LoginWindow()->GetRoot(), [tip](ui::Control& other) {
+      if (&other == tip || !other.IsShown() || other.GetText().empty()) return;
+      EXPECT_FALSE(other.GetScreenRect().Intersects(tip->GetScreenRect()))
+          << nbase::WideToUtf8(other.GetText());
+    });
+    return nbase::WideToUtf8(tip->GetText());
   };
   Enter("login_phone_num", "1000000000x");
   EXPECT_EQ(tip_after("login_get_sms_code"), "请输入正确手机号");
@@ -184,6 +191,36 @@ TEST_P(SignInTest, BadAnswersAreFailuresAndTheCodeCanBeAskedAgain) {
   service().Inject("/verification-code/sms", Fault::Fail());
   Click("login_get_sms_code");
   expect_failure_tip();
+}
+
+TEST_P(SignInTest, SuccessWaitsForTheUsersRecordAndItsFailureLeavesTheFormUsable) {
+  Start();
+  FillInForm();
+  service().Inject(kUserInfoPath, Fault::Fail());
+  Click("login_btn");
+  ASSERT_TRUE(WaitForText(u"登录失败，请稍后再试"));
+  Screenshot("login-without-user");
+  EXPECT_EQ(service().Requests(kUserInfoPath).size(), 4u);
+  EXPECT_FALSE(test::FindText(u"登录成功"));
+  EXPECT_FALSE(Login().IsLogin());
+  EXPECT_FALSE(fs::exists(UserFile()));
+
+  service().ClearFaults();
+  service().Inject(kUserInfoPath, Fault::Hold(), 1);
+  Tick(CLoginWindow::kTimerCountdown, 60);
+  Click("login_get_sms_code");
+  ASSERT_TRUE(WaitFor([&] { return !service().SmsCode(demo::kVipPhone).empty(); }));
+  Enter("login_sms_code", service().SmsCode(demo::kVipPhone));
+  Click("login_btn");
+  ASSERT_TRUE(WaitForRequest(kUserInfoPath, 5));
+  test::RunFor(std::chrono::milliseconds(700));
+  EXPECT_FALSE(test::FindText(u"登录成功"));
+  EXPECT_TRUE(LoginWindow() && LoginWindow()->IsVisible());
+
+  service().Release();
+  ASSERT_TRUE(WaitForText(u"登录成功"));
+  EXPECT_TRUE(Login().IsVip());
+  EXPECT_TRUE(fs::exists(UserFile()));
 }
 
 TEST_P(SignInTest, LogoutAsksFirstAndSurvivesARestart) {

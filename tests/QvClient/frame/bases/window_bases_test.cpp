@@ -3,8 +3,8 @@
 #include "QvClient/frame/shell/client_window_base.h"
 #include "QvClient/frame/shell/modal_window.h"
 #include "QvClient/frame/shell/tip_windows.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/ui/box_pool.h"
+#include "QvClient/ui/window_messages.h"
 #include "tests/support/ui/ui_test.h"
 
 namespace {

@@ -1,4 +1,9 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <ranges>
 
 #include "platform/os/launcher.h"
 #include "tests/support/main/environment.h"
@@ -25,9 +30,10 @@ class CrashGuard : public testing::Test {
   }
 
   // Returns once the probe and its reporter have ended, as they share the output pipe.
-  static void RunProbe(const std::vector<std::string>& arguments) {
-    os::Command command{"env",
-                        {"LD_LIBRARY_PATH=" + test::BinFolder().string(), Home() / "crash_probe"}};
+  static void RunProbe(const std::vector<std::string>& arguments, const std::string& zone = "") {
+    os::Command command{"env", {"LD_LIBRARY_PATH=" + test::BinFolder().string()}};
+    if (!zone.empty()) command.arguments.push_back("TZ=" + zone);
+    command.arguments.push_back(Home() / "crash_probe");
     command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
     EXPECT_EQ(os::RunProgram(command, [](std::string_view) {}), std::nullopt) << "not by a signal";
   }
@@ -67,6 +73,35 @@ TEST_F(CrashGuard, TheDebugMarkerKeepsTheDumpFromTheReporter) {
   EXPECT_THAT(TheDump().filename(),
               testing::MatchesRegex(R"(ID42(\.[0-9]+){4}\.2[0-9]{3}(\.(0|[1-9][0-9]*)){7}\.DMP)"));
   EXPECT_EQ(Report(), "");
+}
+
+TEST_F(CrashGuard, NamesTheDumpAfterTheLocalTimeOfTheCrash) {
+  // Summer time begins two seconds from now, after the probe has installed its guard.
+  const std::time_t change = std::time(nullptr) + 2;
+  std::tm start{};
+  gmtime_r(&change, &start);
+  const std::string zone = "STD0DST-1," + std::to_string(start.tm_yday) + '/' +
+                           std::to_string(start.tm_hour) + ':' + std::to_string(start.tm_min) +
+                           ':' + std::to_string(start.tm_sec) + ',' +
+                           std::to_string((start.tm_yday + 100) % 365);
+  test::WriteFile(Home() / "data/JzClient/QV_DEBUG", "");
+  RunProbe({"JzClient", "abort-once-the-clocks-change"}, zone);
+
+  const fs::path dump = TheDump();
+  std::vector<int> numbers;
+  for (const auto part : std::views::split(dump.filename().string(), '.')) {
+    numbers.push_back(std::atoi(std::string(part.begin(), part.end()).c_str()));
+  }
+  ASSERT_EQ(numbers.size(), 14u);
+  std::tm named{.tm_sec = numbers[10],
+                .tm_min = numbers[9],
+                .tm_hour = numbers[8],
+                .tm_mday = numbers[7],
+                .tm_mon = numbers[6] - 1,
+                .tm_year = numbers[5] - 1900};
+  struct stat written {};
+  ASSERT_EQ(stat(dump.c_str(), &written), 0);
+  EXPECT_THAT(timegm(&named) - written.st_mtime, testing::AnyOf(3599, 3600));
 }
 
 TEST_F(CrashGuard, EditionATellsTheReporter) {

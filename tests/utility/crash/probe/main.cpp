@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +20,13 @@ volatile bool go_on = true;
   return go_on ? Recurse() + frame[0] : 0;
 }
 
+long UtcOffset() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_gmtoff;
+}
+
 [[gnu::noipa, gnu::no_sanitize("address", "undefined")]] void CrashBy(std::string_view way) {
   volatile int* volatile nowhere = nullptr;
   void (*volatile no_function)() = nullptr;
@@ -25,6 +34,11 @@ volatile bool go_on = true;
   if (way == "call") no_function();
   if (way == "overflow") Recurse();
   if (way == "throw") throw std::runtime_error("out of popcorn");
+  if (way == "abort-once-the-clocks-change") {
+    for (const long offset = UtcOffset(); UtcOffset() == offset;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   std::abort();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
+#include "QvClient/ui/player/player_ctrl_box.h"
 #include "tests/support/player/player_test.h"
 
 namespace test {
@@ -8,6 +10,10 @@ namespace test {
 inline CPlayerSimplifiedCoverWindow& Cover() {
   return static_cast<CPlayerSimplifiedCoverWindow&>(
       *ui::Window::FromHandle(Player().GetCoverWindowHandle()));
+}
+
+inline CCoverTips& Tips() {
+  return Cover().tips();
 }
 
 // Whether the cover shows that control.

@@ -1,10 +1,10 @@
 // The danmaku controls of the bar, and the lanes that the cover keeps for the danmaku.
 
 #include "QvClient/data/env/env_manager.h"
-#include "QvClient/frame/window_messages.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
+#include "QvClient/ui/window_messages.h"
 #include "tests/QvClient/frame/player/cover/cover_test.h"
 
 using namespace local_service::demo;
@@ -149,11 +149,39 @@ TEST_F(DanmuControlsTest, TheSettingsStayWhileThePointerIsAtThem) {
   EXPECT_EQ(Player().GetPlayState(), PlayState::kPlaying);
 }
 
+TEST_F(DanmuControlsTest, OnlyAModeIsStoredAndAStrangeOneIsLeftAlone) {
+  const auto stored = [] {
+    return CQvClientEnvManager::GetInstance().GetSettings().danmu.danmu_switch;
+  };
+  Start();
+  ASSERT_TRUE(WatchPaused());
+  EXPECT_FALSE(CPlayerCtrlBox::SetDanmuMode(static_cast<DanmuMode>(-1)));
+  EXPECT_EQ(stored(), 0);
+  EXPECT_TRUE(CPlayerCtrlBox::SetDanmuMode(DanmuMode::kOff));
+  EXPECT_EQ(CPlayerCtrlBox::GetDanmuMode(), DanmuMode::kOff);
+
+  // Written by some later version, perhaps: the switch neither shows it nor moves it on.
+  CQvClientEnvManager::GetInstance().ChangeSettings([](auto& all) { all.danmu.danmu_switch = 7; });
+  EXPECT_EQ(static_cast<int>(CPlayerCtrlBox::GetDanmuMode()), 7);
+  const std::string icon = Find<ui::Label>("danmu_switch")->GetIcon();
+  Click("danmu_switch");
+  EXPECT_EQ(stored(), 7);
+  EXPECT_EQ(Find<ui::Label>("danmu_switch")->GetIcon(), icon);
+
+  // Here the input keeps the skin's width, and gives way only when the bar is short of room.
+  PlayerWindow().Resize({1000, 700});
+  Settle();
+  EXPECT_EQ(Cover().Find("danmu_parent_box")->GetFixedWidth(), 272);
+}
+
 TEST_F(NoDanmuTest, EditionBShowsNothingOfThem) {
   StartSignedIn();
   CPlayerCtrlBox::SetDanmuMode(DanmuMode::kSelected);
   ASSERT_TRUE(WatchPaused());
-  Cover().ShowSubtitleEntrance(true);
+  PlayerWindow().Resize({1000, 700});
+  Settle();
+  EXPECT_EQ(Cover().Find("danmu_parent_box")->GetFixedWidth(), 202);
+  Cover().bar().HideSubtitleBox(false);
   for (const char* name : {"danmu_switch", "danmu_setting", "danmu_parent_box", "subtitle_box"}) {
     EXPECT_FALSE(Shows(name)) << name;
   }

@@ -1,7 +1,7 @@
 // The pop-ups of the control bar.
 
 #include "QvClient/data/env/env_manager.h"
-#include "QvClient/frame/player/cover/speed_labels.h"
+#include "QvClient/ui/player/speed_labels.h"
 #include "tests/QvClient/frame/player/cover/cover_test.h"
 
 using namespace local_service::demo;
@@ -137,6 +137,38 @@ TEST_F(PopupsTest, SubtitlesComeBackOnTheTrackThatTheyLeft) {
   EXPECT_TRUE(shows_track(-1));
   EXPECT_EQ(StoredSubtitle().mode, 2);
   EXPECT_FALSE(Find<ui::CheckBox>("display_subtitle")->IsSelected());
+}
+
+// The last episode stays where it ended, with its subtitles, whatever its pop-ups are asked.
+TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  const std::string last = Player().GetDramaDetail().episodeList.back().sid;
+  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 15'000, "", {}, {});
+  ASSERT_TRUE(WaitForPlaying());
+  ASSERT_TRUE(WaitFor([] { return !Player().GetSubtitles().empty(); }));
+  ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
+  Settle();
+  const int end = Player().GetTime();
+
+  WakeControls();
+  Hover("xspeed_ctrl");
+  Click(u"1.25X");
+  Hover("subtitle_box");
+  EXPECT_TRUE(Find<ui::CheckBox>("display_subtitle")->IsSelected());
+  Click("subtitle1");
+  RunFor(std::chrono::milliseconds(1500));
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kNoNextEpisode);
+  EXPECT_FALSE(Player().IsPlaying());
+  EXPECT_EQ(Player().GetTime(), end);
+  EXPECT_FALSE(FindText(u"字幕加载失败，请重试"));
+  EXPECT_EQ(Player().GetRate(), 1.25);
+
+  Hover("subtitle_box");
+  Click("embed_subtitle");
+  RunFor(std::chrono::milliseconds(3000));
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kNoNextEpisode);
+  EXPECT_FALSE(Player().IsPlaying());
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ void HideEveryTip() {
 }
 
 TEST_F(TipsTest, ATipYieldsToStacksOnOrReplacesTheOneBefore) {
-  Cover().ShowTip(kDowngradeQuality);
+  Tips().ShowTip(kDowngradeQuality);
   EXPECT_THAT(ShownTips(), testing::IsEmpty());
-  Cover().PrepareDowngradeTip({u"标清", "SD"});
+  Tips().PrepareDowngradeTip({u"标清", "SD"});
 
   const struct {
     PlayerTip first, second;
@@ -67,10 +67,10 @@ TEST_F(TipsTest, ATipYieldsToStacksOnOrReplacesTheOneBefore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.first) << " then " << int(c.second));
     HideEveryTip();
-    Cover().ShowTip(c.first);
-    Cover().ShowTip(c.second, {}, c.force);
-    EXPECT_EQ(Cover().IsTipVisible(c.first), c.first_stays);
-    EXPECT_EQ(Cover().IsTipVisible(c.second), c.second_shows);
+    Tips().ShowTip(c.first);
+    Tips().ShowTip(c.second, {}, c.force);
+    EXPECT_EQ(Tips().IsTipVisible(c.first), c.first_stays);
+    EXPECT_EQ(Tips().IsTipVisible(c.second), c.second_shows);
     if (c.first_stays && c.second_shows) {
       EXPECT_THAT(Bottoms(), ElementsAre(86, 126));
     }
@@ -80,18 +80,18 @@ TEST_F(TipsTest, ATipYieldsToStacksOnOrReplacesTheOneBefore) {
 TEST_F(TipsTest, TheBarLiftsTipsAndTheirTimersTakeThem) {
   ClickInPlayer("player_fold");
   MoveMouseAway();
-  Cover().ShowTip(kCanTry4K, u"AI 4K");
-  Cover().ShowTip(kTry4KEnding, u"体验9s后结束，");
-  Cover().PrepareDowngradeTip({u"标清", "SD"});
-  Cover().ShowTip(kDowngradeQuality);
+  Tips().ShowTip(kCanTry4K, u"AI 4K");
+  Tips().ShowTip(kTry4KEnding, u"体验9s后结束，");
+  Tips().PrepareDowngradeTip({u"标清", "SD"});
+  Tips().ShowTip(kDowngradeQuality);
   EXPECT_THAT(Bottoms(), ElementsAre(16, 56, 96));
   WakeControls();
   EXPECT_THAT(Bottoms(), ElementsAre(102, 142, 182));
   MoveMouseAway();
   EXPECT_THAT(Bottoms(), ElementsAre(102, 142, 182));
 
-  Cover().ShowNotice(u"文件不存在");
-  Cover().ShowNotice(u"正在为您切换至高清");
+  Tips().ShowNotice(u"文件不存在");
+  Tips().ShowNotice(u"正在为您切换至高清");
   EXPECT_THAT(ShownTips(), testing::SizeIs(4));
   ScreenshotPlayer("cover-tips");
   Fire(kTimerHideTimedTips);
@@ -101,29 +101,29 @@ TEST_F(TipsTest, TheBarLiftsTipsAndTheirTimersTakeThem) {
   Fire(kTimerHide4KOffer);
   EXPECT_THAT(Bottoms(), ElementsAre());
 
-  Cover().ShowTip(kReplay, u"您上次播放到 1:02:03");
+  Tips().ShowTip(kReplay, u"您上次播放到 1:02:03");
   ScreenshotPlayer("cover-replay");
   PressKey(VK_SPACE);
   EXPECT_THAT(Bottoms(), ElementsAre());
 }
 
 TEST_F(TipsTest, TheirButtonsAct) {
-  Cover().ShowTip(kCanTry4K, u"4K");
+  Tips().ShowTip(kCanTry4K, u"4K");
   ClickInPlayer("close");
-  EXPECT_FALSE(Cover().IsTipVisible(kCanTry4K));
+  EXPECT_FALSE(Tips().IsTipVisible(kCanTry4K));
   EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
   UsageEvent closed = WaitForUsageEvent("UM_Event_ModularClick");
   EXPECT_EQ(closed["UM_Key_ButtonName"], "4K试看-关闭");
   EXPECT_EQ(closed["UM_Key_SourcePage"], "1013#@#剧集详情页");
 
   Player().SetTime(100'000);
-  Cover().ShowTip(kReplay, u"您上次播放到 01:40");
+  Tips().ShowTip(kReplay, u"您上次播放到 01:40");
   Click(u"从头开始看");
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_LT(Player().GetTime(), 50'000);
 
-  Cover().PrepareDowngradeTip({u"标清", "SD"});
-  Cover().ShowTip(kDowngradeQuality);
+  Tips().PrepareDowngradeTip({u"标清", "SD"});
+  Tips().ShowTip(kDowngradeQuality);
   Click("downgrade_quality");
   EXPECT_TRUE(WaitFor([] { return Episode().quality == "SD"; }));
 }
@@ -133,9 +133,9 @@ using TryWatchEndTest = ClientTest;
 TEST_F(TryWatchEndTest, OffersTheMobileAppOnlyWhereTheServiceAllowsItAndToNoMember) {
   Start();
   ASSERT_TRUE(WatchPaused(kVipDrama));
-  auto* overlay =
-      ui::Window::Create(std::make_unique<CPlayerTryWatchEndWindow>(TryWatchEndKind::kMember),
-                         {ui::WindowKind::kCover, Cover().GetHWND()});
+  auto* overlay = ui::Window::Create(
+      std::make_unique<CPlayerTryWatchEndWindow>(TryWatchEndKind::kMember, Controls()),
+      {ui::WindowKind::kCover, Cover().GetHWND()});
   overlay->SetRect(Cover().GetRect());
   overlay->Show();
   auto& env = CQvClientEnvManager::GetInstance();

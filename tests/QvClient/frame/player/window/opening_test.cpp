@@ -155,6 +155,24 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
   EXPECT_TRUE(WaitFor([] { return ui::IsWindowEnabled(Player().GetCoverWindowHandle()); }));
 }
 
+TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {
+  Start();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Episode().has_subtitles);
+  bool answered = false;
+  When([] { return FindText(kNoResource) != nullptr; },
+       [&] {
+         Click(u"我知道了");
+         answered = true;
+       });
+  service().Inject("/app/drama/play", Fault::Empty());
+  Player().PlayNext();
+  ASSERT_TRUE(WaitFor([&] { return answered; }));
+  EXPECT_FALSE(Episode().has_subtitles);
+  EXPECT_THAT(Episode().stream_subtitles, testing::IsEmpty());
+  EXPECT_THAT(Player().GetSubtitleList(), testing::IsEmpty());
+}
+
 TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
   const std::string name = "第1集 #100%?.mp4";
   const std::filesystem::path file = Home() / name;

@@ -48,6 +48,21 @@ TEST_F(ProgressTest, TheNextEpisodeFollowsUntilTheLast) {
   EXPECT_LT(Player().GetTime(), 10'000);
 }
 
+TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
+  Start();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  const std::string last = Player().GetDramaDetail().episodeList.back().sid;
+  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
+  ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
+  Player().Stop(false);
+  ASSERT_GE(HistoryOf(kFreeDrama).seekToPosition, HistoryOf(kFreeDrama).totalLen - 1000);
+
+  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 0, "", {}, {});
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_LT(Player().GetTime(), 5000);
+  EXPECT_FALSE(Episode().resumed);
+}
+
 TEST_F(ProgressTest, ProgressIsUploadedAndKeptWhenTheServiceRefusesIt) {
   StartSignedIn();
   const auto waiting = [] {

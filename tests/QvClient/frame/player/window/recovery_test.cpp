@@ -1,5 +1,8 @@
 // Streams that stall, fail or cannot be reached.
 
+#include <cstdlib>
+#include <fstream>
+
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/player/player_views.h"
 #include "QvClient/frame/player/vod_url.h"
@@ -120,6 +123,36 @@ TEST_F(RecoveryTest, AnErrorIsRetriedOnceAndThenLeftToTheUser) {
     EXPECT_EQ(Episode().episode_id, EpisodeSid(drama, 1));
   }
   EXPECT_TRUE(WaitFor([&] { return Log().find("http status:404") != std::string::npos; }));
+}
+
+// Sound without a picture.
+std::string AudioOnlyClip() {
+  const std::filesystem::path file = Home() / "audio.m4a";
+  const std::string command =
+      "ffmpeg -nostdin -v error -y -f lavfi -i anullsrc=r=8000:cl=mono:d=30 "
+      "-c:a aac -movflags +faststart '" +
+      file.string() + "'";
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(RecoveryTest, APictureThatNeverCameIsLookedForAgainAfterAPause) {
+  const std::string clip = AudioOnlyClip();
+  ASSERT_FALSE(clip.empty());
+  Start();
+  service().Inject(kStream, Fault::Reply(clip));
+  ASSERT_TRUE(Watch(kFreeDrama));
+  const std::size_t streams = service().Requests(kStream).size();
+  Player().Pause(PlayState::kPaused);
+  ui::SendMessage(Player().GetWindowHandle(), WM_TIMER, TIMER_ID_BLACK_SCREEN_CHECK);
+  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_FALSE(PlayerWindow().HasTimer(TIMER_ID_BLACK_SCREEN_CHECK));
+
+  Player().Start();
+  ASSERT_TRUE(PlayerWindow().HasTimer(TIMER_ID_BLACK_SCREEN_CHECK));
+  ui::SendMessage(Player().GetWindowHandle(), WM_TIMER, TIMER_ID_BLACK_SCREEN_CHECK);
+  EXPECT_TRUE(WaitForRequest(kStream, streams + 1));
 }
 
 TEST_F(RecoveryTest, WithoutANetworkTheOverlayComesAtOnce) {

@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/cover/speed_labels.h"
+#include "QvClient/ui/player/speed_labels.h"
 
 #include <algorithm>
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "QvClient/main/interfaces/interface.h"
+#include "platform/kit/message.h"
+
+// One of the personal centre's two download tabs: the queue of episodes being downloaded, or the
+// episodes on disk. The download queue lives in these windows, so the personal centre may create
+// them before anybody opens their tabs. A kit window: destroying it frees the object. UI thread
+// only.
+class CDownloadTaskWindowInterface {
+ public:
+  virtual HWND GetHwnd() const = 0;
+  // A task was added, or one finished, somewhere else.
+  virtual void OnNewDownloadTask() = 0;
+  // Another user signed in.
+  virtual void ReloadTasks() = 0;
+  // At logout. The downloading tab stops its transfers; the downloaded tab has none.
+  virtual void StopAllDownloadTasks() = 0;
+  // At logout. The downloaded tab empties its list; the downloading tab keeps its rows.
+  virtual void ClearTasks() = 0;
+
+ protected:
+  ~CDownloadTaskWindowInterface() = default;
+};
+
+enum class DownloadTab { kDownloading = 0, kDownloaded = 1 };
+
+// Makes the download tabs' windows. The downloads feature registers it; without it the personal
+// centre hosts empty windows in those tabs.
+class CDownloadTabsInterface : public CInterface {
+ public:
+  static constexpr std::string_view kName = "download_tabs";
+
+  // A hidden child of `parent`, titled `title`. Null when the window could not be created.
+  virtual CDownloadTaskWindowInterface* CreateTaskWindow(DownloadTab tab, HWND parent,
+                                                         const std::string& title) = 0;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "QvClient/main/interfaces/play_clock.h"
+#include "QvClient/main/interfaces/play_state.h"
+#include "platform/base/text.h"
+#include "platform/kit/message.h"
+
+struct PlayEpisodeSnapshot;
+namespace channel {
+struct SubTitleStruct;
+}
+namespace ui {
+struct EventArgs;
+}
+
+// What the windows inside the player may do with it: the cover, its boxes and pop-ups, the
+// overlays. The player's stage hands each of them this reference when it makes them, and it stays
+// good for as long as they live. Windows that live apart from the player use CPlayerInterface.
+//
+// Where an operation is also one of CPlayerInterface's, it has the same name and meaning, so that
+// the player window implements both at once. An operation that only the player's own windows need
+// belongs here, not there. UI thread only.
+class CPlayerControls {
+ public:
+  // Playing.
+
+  virtual bool ReplayCurrentEpisode() = 0;
+  virtual bool RetryPlay() = 0;
+  virtual bool TryPlay4K() = 0;
+  virtual void PlayNext() = 0;
+
+  // Transport. Times are milliseconds; volumes run from 0 to 100.
+
+  virtual bool Start() = 0;
+  virtual void Pause(PlayState reason) = 0;
+  virtual PlayState GetPlayState() const = 0;
+  virtual bool SeekToProgress(float fraction) = 0;
+  virtual void SeekBySeconds(int seconds) = 0;
+  virtual float GetRate() const = 0;
+  virtual void SetRate(float rate) = 0;
+  virtual int GetVolume() const = 0;
+  virtual void SetVolume(int volume) = 0;
+  // Where the picture is, for what moves with it between the engine's reports.
+  virtual PlayClock GetPlayClock() const = 0;
+
+  // What is playing.
+
+  virtual PlayEpisodeSnapshot GetPlayEpisodeSnapshot() const = 0;
+
+  // Quality.
+
+  virtual bool SwitchQuality(const std::string& key, const WString& label) = 0;
+  virtual bool SetPendingQuality(const std::string& key, bool needs_vip) = 0;
+  virtual std::string GetPendingQuality() const = 0;
+
+  // Subtitles. A track index of -1 is none.
+
+  virtual bool SelectSubtitle(SubtitleMode mode, int index) = 0;
+  virtual SubtitleMode GetSubtitleMode() const = 0;
+  virtual std::vector<channel::SubTitleStruct> GetSubtitleList() const = 0;
+  virtual int GetSubtitleIndex() const = 0;
+  virtual void SetSubtitleIndex(int index) = 0;
+
+  // Danmaku. False when there is no danmaku window.
+
+  virtual bool SendDanmu(const WString& text) = 0;
+
+  // The window.
+
+  virtual void EnterFullScreen() = 0;
+  virtual void ExitFullScreen() = 0;
+  virtual bool IsFullScreen() const = 0;
+  virtual void ShowSidePanel(bool show) = 0;
+  virtual bool IsSidePanelFolded() const = 0;
+  virtual bool ShowSidebarSelectorPage() = 0;
+  virtual bool ShowSidebarTrailerPage() = 0;
+  // A null parent means the cover.
+  virtual void ShowLogin(HWND parent) = 0;
+  // While they are blocked, the cover ignores its playback keys.
+  virtual void SetHotkeysBlocked(bool blocked) = 0;
+  // Handles a click on a caption button.
+  virtual bool OnButtonClick(const ui::EventArgs& click) = 0;
+  // Null when the side panel does not exist.
+  virtual HWND GetSidebarWindowHandle() const = 0;
+
+ protected:
+  ~CPlayerControls() = default;
+};

@@ -1,0 +1,70 @@
+// The title band's buttons, and the try-watch notices, as the play goes through its states.
+
+#include <fstream>
+
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "tests/QvClient/frame/player/cover/cover_test.h"
+
+using namespace local_service::demo;
+using namespace test;
+
+namespace {
+
+constexpr char kSmallWindow[] = "player_small_wnd_btn";
+
+using TitleBandInEditionsTest = EditionsTest;
+FOR_BOTH_EDITIONS(TitleBandInEditionsTest);
+using TitleBandTest = ClientTest;
+
+TEST_P(TitleBandInEditionsTest, TheSmallWindowIsOfferedAgainOnceTheNextEpisodePlays) {
+  Start();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  EXPECT_TRUE(Shows(kSmallWindow));
+  Player().SetTime(19'000);
+  ASSERT_TRUE(WaitFor([] {
+    return Episode().episode_id == EpisodeSid(kFreeDrama, 2) &&
+           Player().GetPlayState() == PlayState::kPlaying;
+  }));
+  EXPECT_TRUE(Shows(kSmallWindow));
+}
+
+TEST_F(TitleBandTest, TheEndOfATryWatchTakesAwayTheSmallWindow) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  Player().SetTime(299'500);
+  ASSERT_TRUE(WaitForText(u"试看结束，登录可观看完整版"));
+  EXPECT_FALSE(Shows(kSmallWindow));
+  ScreenshotPlayer("login-end-title");
+
+  SignIn();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_TRUE(Shows(kSmallWindow));
+}
+
+TEST_F(TitleBandTest, WithoutALoginServiceATryWatchEndsUnannounced) {
+  Start();
+  ASSERT_TRUE(CInterfaceComponent::GetInstance().Unregister(CLoginInterface::kName));
+  ASSERT_TRUE(Watch(kLongDrama));
+  ASSERT_TRUE(WaitForPosition(2000));
+  Settle();
+  EXPECT_FALSE(Cover().tips().IsTipVisible(PlayerTip::kTryWatchLogin));
+  Player().SetTime(299'500);
+  EXPECT_TRUE(WaitForState(PlayState::kPausedForLoginTrial));
+}
+
+TEST_F(TitleBandTest, AFileThatFailsKeepsTheWindowButtons) {
+  Start();
+  const std::filesystem::path file = Home() / "broken.mp4";
+  std::ofstream(file) << std::string(64 * 1024, 'x');
+  Player().PlayLocalEpisode(file.u16string(), {}, {}, {});
+  ASSERT_TRUE(WaitForText(u"加载失败"));
+  WakeControls();
+  Fire(kTimerAutoHide);
+  Fire(kTimerAutoHide);
+  EXPECT_TRUE(Shows("wnd_op_btn_box"));
+  EXPECT_TRUE(Shows("close_player_btn"));
+  ScreenshotPlayer("local-failed");
+}
+
+}  // namespace
