@@ -69,7 +69,8 @@ TEST_P(SearchBoxTest, SuggestionsMarkWhatIsTypedWhileTheBoxKeepsTheKeyboard) {
   EXPECT_EQ(service().Requests(kSuggestions).back().Param("keywords"), "灯");
 
   // A click on a suggested word searches it, and leaves nothing open.
-  ASSERT_TRUE(WaitFor([&] { return ShownDropDown() == drop_down && rows->GetCount() > 0; }));
+  // The answer for "灯" again, with more words than that for "灯塔".
+  ASSERT_TRUE(WaitFor([&] { return ShownDropDown() == drop_down && rows->GetCount() > 2; }));
   test::Click(rows->GetItemAt(0));
   ASSERT_TRUE(WaitForPage());
   EXPECT_FALSE(ShownDropDown());
