@@ -52,6 +52,7 @@ class MessageCentreTest : public test::EditionsTest {
 
   // Scrolls the list to its end and turns the wheel once more.
   void WheelAtEnd(MessageKind kind) {
+    test::Settle();
     ui::ListBox& list = List(kind);
     list.SetScrollPosY(list.GetScrollRange().y);
     test::Wheel(&list, -1);
@@ -124,7 +125,7 @@ TEST_P(MessageCentreTest, OpensOnGroupedSystemMessagesWithTheUnreadCounts) {
   ASSERT_TRUE(WaitFor([] { return !Centre(); }));
   const std::size_t counted = service().Requests(kCountsPath).size();
   Open();
-  EXPECT_EQ(service().Requests(kCountsPath).size(), counted + 1);
+  EXPECT_TRUE(WaitFor([&] { return service().Requests(kCountsPath).size() == counted + 1; }));
   EXPECT_THAT(SentPages("system_message"), ElementsAre("1", "1"));
 }
 
@@ -198,8 +199,11 @@ TEST_P(MessageCentreTest, AFailedPageIsAskedForAgainAndALateOneIsDropped) {
   OpenTab("message_type_comment_opt", MessageKind::kComments, 20);
   for (Fault fault : {Fault::Empty(), Fault::Refuse()}) {
     service().Inject(kMessagesPath, fault, 1);
+    const std::size_t sent = SentPages("comment").size();
     WheelAtEnd(MessageKind::kComments);
-    ASSERT_TRUE(WaitFor([] { return !Centre()->Find("loading_box")->IsVisible(); }));
+    ASSERT_TRUE(WaitFor([&] {
+      return SentPages("comment").size() == sent + 1 && !Centre()->Find("loading_box")->IsVisible();
+    }));
   }
   WheelAtEnd(MessageKind::kComments);
   ASSERT_TRUE(WaitFor([] { return List(MessageKind::kComments).GetCount() == 40; }));
