@@ -21,6 +21,7 @@ constexpr int kConnectorIndent = 8;
 constexpr int kGroupGap = 24;
 constexpr ui::Size kEndLabelSize = {84, 22};
 constexpr int kEndLabelGap = 24;
+constexpr int kBadgeGap = 2;
 
 struct TabSpec {
   const char* option;
@@ -324,11 +325,15 @@ void CMessageFullWindow::UpdateBadges() {
   const CMessagesModel& model = CMessagesModel::GetInstance();
   for (int i = 0; i < kMessageKindCount; ++i) {
     const int count = model.GetUnreadCount(static_cast<MessageKind>(i));
+    Tab& tab = *tabs_[i];
     if (count > 0) {
-      SetCountBadge(count, *tabs_[i]->badge);
+      SetCountBadge(count, *tab.badge);
     } else {
-      tabs_[i]->badge->SetVisible(false);
+      tab.badge->SetVisible(false);
     }
+    // The badge lies over the tab's end, so that a click on it chooses the tab.
+    const int room = tab.badge->IsVisible() ? tab.badge->GetFixedWidth() + kBadgeGap : 0;
+    tab.option->SetTextPadding({0, 0, room, 0});
   }
 }
 
