@@ -132,6 +132,8 @@ void CMessageFullWindow::OnTabSelected(MessageKind kind) {
 }
 
 void CMessageFullWindow::OnFeedbackTabSelected() {
+  // Nothing loads here; a page of the tab that was left is dropped when it comes.
+  loading_->SetVisible(false);
   if (auto* main = CInterfaceComponent::GetMainInterface()) main->OpenFeedbackListPage();
   SwitchPage(MessageKind::kFeedback);
   CMessagesModel::GetInstance().MarkRead(MessageKind::kFeedback);
@@ -146,6 +148,9 @@ void CMessageFullWindow::SwitchPage(MessageKind kind) {
   for (int i = 0; i < kMessageKindCount; ++i) {
     tabs_[i]->view->SetVisible(static_cast<MessageKind>(i) == kind);
   }
+  // The empty view was another tab's; this one's first page says again if it has nothing.
+  content_root_->SetVisible(true);
+  empty_root_->SetVisible(false);
   current_ = kind;
 }
 

@@ -205,6 +205,8 @@ TEST_P(MessageCentreTest, AFailedPageIsAskedForAgainAndALateOneIsDropped) {
   Click("message_type_fans_opt");
   ASSERT_TRUE(WaitFor([] { return Centre()->Find("empty_root_box")->IsShown(); }));
   Screenshot("messages-empty");
+  Click("message_type_feedback_opt");
+  EXPECT_TRUE(test::FindText(u"反馈记录已在浏览器中打开")) << "Another tab's emptiness has gone.";
 
   OpenTab("message_type_comment_opt", MessageKind::kComments, 20);
   for (Fault fault : {Fault::Empty(), Fault::Refuse()}) {
