@@ -92,7 +92,7 @@ TEST_P(MessageCentreTest, OpensOnGroupedSystemMessagesWithTheUnreadCounts) {
   Screenshot("messages-system");
   EXPECT_EQ(test::TextOf("user_msg_count_tip"), "<no user_msg_count_tip>")
       << "Opening the message centre sees the messages that the top bar counted.";
-  const auto& request = service().Requests(kMessagesPath).back();
+  const local_service::Request request = service().Requests(kMessagesPath).back();
   EXPECT_EQ(request.Param("actionType"), "system_message");
   EXPECT_EQ(request.Param("page"), "1");
   EXPECT_EQ(request.Param("rows"), "20");
@@ -206,7 +206,8 @@ TEST_P(MessageCentreTest, AFailedPageIsAskedForAgainAndALateOneIsDropped) {
   ASSERT_TRUE(WaitFor([] { return Centre()->Find("empty_root_box")->IsShown(); }));
   Screenshot("messages-empty");
   Click("message_type_feedback_opt");
-  EXPECT_TRUE(test::FindText(u"反馈记录已在浏览器中打开")) << "Another tab's emptiness has gone.";
+  EXPECT_TRUE(test::WaitForText(u"反馈记录已在浏览器中打开"))
+      << "Another tab's emptiness has gone.";
 
   OpenTab("message_type_comment_opt", MessageKind::kComments, 20);
   for (Fault fault : {Fault::Empty(), Fault::Refuse()}) {
