@@ -259,8 +259,31 @@ TEST_P(MessageCentreTest, SizesItemsToTheirTexts) {
                long_text + R"("}},
                      {"id":1,"actionId":0,"score":12,"content":"二","author":{"nickName":"乙"},"target":{}})"),
       1);
+  // The Ts that group the notices, without ids: none of them may be left out of a group's height.
+  service().Inject(kMessagesPath + std::string("?&actionType=system_message"),
+                   Page(1, true,
+                        R"({"createTimeStr":"T1","content":"一"},
+                     {"createTimeStr":"T1","content":")" +
+                            std::string(400, 'y') + R"("},
+                     {"createTimeStr":"T2","content":"三"},
+                     {"createTimeStr":"T1","content":""},
+                     {"createTimeStr":"T1","content":"五"})"),
+                   1);
   SignInAndCount();
   Open();
+  const auto groups = Items<CSystemMessageFullGroupBox>(MessageKind::kSystem);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(List(MessageKind::kSystem).GetCount(), 3) << "One line between the two.";
+  EXPECT_EQ(Text(groups[0], "message_time"), "T1");
+  const auto entries = groups[0]->Find<ui::VBox>("message_list")->GetItems<ui::Control>();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(nbase::WideToUtf8(entries[2]->GetText()), "五");
+  ASSERT_TRUE(WaitFor([&] {
+    return entries[1]->GetHeight() > entries[0]->GetHeight() &&
+           groups[0]->GetHeight() == 24 + entries[0]->GetHeight() + entries[1]->GetHeight() +
+                                         entries[2]->GetHeight() + 3 * 12;
+  }));
+
   OpenTab("message_type_comment_opt", MessageKind::kComments, 2);
   auto comments = Items<CCommentMessageBox>(MessageKind::kComments);
   EXPECT_EQ(Text(comments[0], "score_title"), "还行");
@@ -284,6 +307,14 @@ TEST_P(MessageCentreTest, SizesItemsToTheirTexts) {
     }();
     EXPECT_EQ(stars_lit, comment == comments[0] ? 3 : 5);
   }
+}
+
+TEST_P(MessageCentreTest, AskSignedOutUsersToSignIn) {
+  Start();
+  Click("main_message_btn");
+  EXPECT_TRUE(WaitFor([] { return test::FindWindow(EditionName("LoginUI")); }));
+  EXPECT_EQ(test::FindWindow("MessageFullWindow"), nullptr);
+  EXPECT_TRUE(service().Requests(kMessagesPath).empty());
 }
 
 TEST(MessageActionTextTest, NamesWhoDidWhat) {
