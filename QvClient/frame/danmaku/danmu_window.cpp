@@ -153,6 +153,8 @@ void CPlayerDanmuWindow::RelayoutLanes() {
 }
 
 double CPlayerDanmuWindow::MotionNow() const {
+  // The window is made while the player is; its clock is there once a play has begun.
+  if (!heard_from_player_) return 0;
   return player_.GetPlayClock().PositionAt(nbase::Clock::now());
 }
 
@@ -197,7 +199,7 @@ bool CPlayerDanmuWindow::MayRun(const PlayEpisodeSnapshot& snapshot) const {
 }
 
 bool CPlayerDanmuWindow::MayRun() const {
-  return MayRun(player_.GetPlayEpisodeSnapshot());
+  return heard_from_player_ && MayRun(player_.GetPlayEpisodeSnapshot());
 }
 
 void CPlayerDanmuWindow::OnPlayStateChanged(PlayState state) {
@@ -214,6 +216,7 @@ void CPlayerDanmuWindow::OnPlayStateChanged(PlayState state) {
     }
     RelayoutLanes();
   }
+  heard_from_player_ = true;
   SetRunning(false);
   const PlayEpisodeSnapshot snapshot = player_.GetPlayEpisodeSnapshot();
   episode_id_ = snapshot.episode.episode_id;

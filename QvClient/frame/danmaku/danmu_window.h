@@ -131,7 +131,7 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   WString outline_width_ = u"1";
   int base_lane_height_ = 52;
   bool running_ = false;
-  bool frame_asked_ = false;
+  bool heard_from_player_ = false;
 
   // One for each kind, so that a new request drops only the answers of its own kind.
   std::array<CancelableClient, 2> file_requests_;  // By mode: all, selected.
