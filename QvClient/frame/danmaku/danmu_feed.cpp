@@ -26,7 +26,8 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
-// Empty for a mode without a file, or an episode whose id is no plain name.
+}  // namespace
+
 WString CachePathOf(DanmuMode mode, const std::string& episode) {
   if (!IsPlainFileName(episode)) return {};
   if (mode == DanmuMode::kAll)
@@ -36,6 +37,8 @@ WString CachePathOf(DanmuMode mode, const std::string& episode) {
   }
   return {};
 }
+
+namespace {
 
 bool ContainsFilterWord(WStringView text, const std::vector<WString>& words) {
   if (text.empty()) return false;

@@ -15,6 +15,10 @@ class CDanmuBox;
 class CPlayerControls;
 struct PlayEpisodeSnapshot;
 
+// Where the episode's danmaku file of that mode is cached. Empty for a mode without a file, and
+// for an episode id that is no plain file name.
+WString CachePathOf(DanmuMode mode, const std::string& episode);
+
 // The transparent window in which danmaku fly across the video. The player's cover hosts and drives
 // it: the play's state, seeks and rate, the danmaku mode, the user's settings and the user's own
 // danmaku. Items enter once a second from the episode's danmaku file and the service's real-time

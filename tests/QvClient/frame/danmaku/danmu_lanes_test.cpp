@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "QvClient/frame/danmaku/danmu_window.h"
+#include "utility/file_system.h"
+
 namespace {
 
 constexpr int kRight = 1000;
@@ -154,6 +157,22 @@ TEST_F(DanmuLanesTest, BlankItemsAndThoseThatCannotBeMeasuredYetDoNotEnter) {
   EXPECT_EQ(lanes_.FindFreeLane(), 0);
   AdvanceTo(700);
   EXPECT_EQ(At(1).x, kRight);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DanmuCacheTest, AnEpisodeIdNamesAFileInTheCacheFolderOnly) {
+  EXPECT_EQ(CachePathOf(DanmuMode::kAll, "101301"),
+            utility::fs::FileSystem::get_danmu_cache_dir() + u"101301");
+  EXPECT_EQ(CachePathOf(DanmuMode::kSelected, "101301"),
+            utility::fs::FileSystem::get_simplified_danmu_cache_dir() + u"101301");
+  for (const char* episode : {"", ".", "..", "../settings.json", "a/b", "a\\b"}) {
+    EXPECT_TRUE(CachePathOf(DanmuMode::kAll, episode).empty()) << episode;
+  }
+  EXPECT_TRUE(CachePathOf(DanmuMode::kAll, std::string("a\0b", 3)).empty());
+  EXPECT_TRUE(CachePathOf(DanmuMode::kOff, "101301").empty());
 }
 
 }  // namespace
