@@ -1,6 +1,7 @@
 #include "QvClient/frame/danmaku/danmu_box.h"
 
 #include "QvClient/frame/danmaku/danmu_renderer.h"
+#include "platform/base/message_loop.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/text_metrics.h"
 
@@ -21,6 +22,7 @@ std::optional<ui::Size> CDanmuBox::MeasurePlain(const DanmuDisplayItem& item) co
 }
 
 void CDanmuBox::PaintContent(ui::Canvas& canvas) {
+  const auto start = nbase::Clock::now();
   const auto& lanes = lanes_.lanes();
   const int usable = std::min<int>(lanes_.lane_count(), static_cast<int>(lanes.size()));
   for (int index = 0; index < usable; ++index) {
@@ -34,6 +36,7 @@ void CDanmuBox::PaintContent(ui::Canvas& canvas) {
       }
     }
   }
+  paint_ms_ += std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
 }
 
 void CDanmuBox::PaintPlain(ui::Canvas& canvas, const DanmuDisplayItem& item) const {

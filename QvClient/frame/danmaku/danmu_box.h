@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "QvClient/frame/danmaku/danmu_lanes.h"
 #include "platform/kit/control.h"
@@ -31,6 +32,9 @@ class CDanmuBox : public ui::Control {
 
   void SetPos(const ui::Rect& rect) override;
 
+  // How long the painting since the last call took, in milliseconds.
+  double TakePaintMs() { return std::exchange(paint_ms_, 0); }
+
  private:
   void PaintContent(ui::Canvas& canvas) override;
   void PaintPlain(ui::Canvas& canvas, const DanmuDisplayItem& item) const;
@@ -38,4 +42,5 @@ class CDanmuBox : public ui::Control {
   DanmuLanes lanes_;
   const CDanmuRenderer* renderer_ = nullptr;
   PlainLook plain_;
+  double paint_ms_ = 0;
 };

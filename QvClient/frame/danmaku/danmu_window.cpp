@@ -176,6 +176,7 @@ void CPlayerDanmuWindow::OnTimer(WPARAM id) {
 
 void CPlayerDanmuWindow::OnFrame(nbase::Clock::time_point time) {
   if (!running_ || !box_) return;
+  const auto start = nbase::Clock::now();
   DanmuLanes& lanes = box_->lanes();
   const int lane_height = lanes.lane_height();
   lanes.Advance(player_.GetPlayClock().PositionAt(time),
@@ -185,6 +186,9 @@ void CPlayerDanmuWindow::OnFrame(nbase::Clock::time_point time) {
                 });
   box_->Invalidate();
   if (!lanes.IsEmpty()) RequestFrame();
+  // The painting that the previous frame caused belongs to that frame's work.
+  const double ms = std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
+  if (frame_ms_.size() < kFrameTimesKept) frame_ms_.push_back(ms + box_->TakePaintMs());
 }
 
 void CPlayerDanmuWindow::OnPictureReady() {

@@ -66,6 +66,10 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   // Shows the user's own text at once and uploads it. False when it was not taken.
   bool SendDanmu(const WString& text);
 
+  // The work of each frame, moving and painting, in milliseconds: the latest few thousand frames.
+  std::vector<double> TakeFrameTimes() { return std::exchange(frame_ms_, {}); }
+  static constexpr std::size_t kFrameTimesKept = 4096;
+
   // What a test looks at.
   const CDanmuBox* box() const { return box_; }
   bool UsesRenderer() const { return renderer_active_; }
@@ -136,6 +140,7 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   int base_lane_height_ = 52;
   bool running_ = false;
   bool heard_from_player_ = false;
+  std::vector<double> frame_ms_;
 
   // One for each kind, so that a new request drops only the answers of its own kind.
   std::array<CancelableClient, 2> file_requests_;  // By mode: all, selected.
