@@ -167,6 +167,8 @@ TEST_F(Danmaku, Cpu) {
   Print("danmu_tick_ms_p95", frames[frames.size() * 95 / 100]);
   Print("danmu_player_cpu_vs_decode", with / decode);
   Print("danmu_items_on_screen", least_items);
+  // The same playback with the danmaku off, for what the player costs by itself.
+  Print("danmu_off_player_cpu_vs_decode", without / decode);
 }
 
 }  // namespace
