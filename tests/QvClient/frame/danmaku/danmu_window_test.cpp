@@ -181,6 +181,28 @@ TEST_F(DanmuWindowTest, TheKitsOwnPaintingHasTwoLanes) {
   EXPECT_EQ(Lanes().lane_count(), CPlayerDanmuWindow::kPlainLanes);
 }
 
+TEST_F(DanmuWindowTest, TheSelectedModeLoadsItsOwnFileAndOffClears) {
+  Start();
+  ASSERT_TRUE(WatchWithDanmaku());
+  const std::string episode = EpisodeSid(kLongDrama, 1);
+  WakeControls();
+  Click("danmu_switch");
+  ASSERT_TRUE(WaitForRequest("/v1/produce/danmu/choice/EPISODE/" + episode));
+  ASSERT_TRUE(WaitFor([this] {
+    const auto lists = service().Requests("/danmu/5.1-version/realTimeList");
+    return !lists.empty() && lists.back().Param("choiceDanmu") == "1";
+  }));
+  ASSERT_TRUE(WaitFor([] { return !Shown().empty(); }));
+  // Hidden while off, so it is no longer found.
+  const CPlayerDanmuWindow* window = DanmuWindow();
+  WakeControls();
+  Click("danmu_switch");
+  ASSERT_TRUE(WaitFor([window] { return window->box()->lanes().IsEmpty(); }));
+  RunFor(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(window->box()->lanes().IsEmpty());
+  EXPECT_FALSE(window->IsRunning());
+}
+
 TEST_F(DanmuWindowTest, TrailersAndTheModeOffShowNone) {
   Start();
   ASSERT_TRUE(WatchWithDanmaku());
