@@ -17,53 +17,6 @@
 #include "platform/kit/internal/theme_store.h"
 
 namespace ui {
-namespace {
-
-// The picture at its own size, in the screen's pixels.
-QImage LoadPicture(const PictureFile& file, double scale) {
-  if (!file.is_drawing) {
-    QImageReader reader(QString::fromStdString(file.path));
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-  }
-  QSvgRenderer drawing(QString::fromStdString(file.path));
-  QImage image(QSize(file.size.width, file.size.height) * scale,
-               QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return image;
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  drawing.render(&painter);
-  return image;
-}
-
-// Nine cells: the corners keep their size, the edges stretch along, the middle both ways.
-void DrawBackdrop(QPainter& painter, const PictureFile& file, const Insets& corner, Size size,
-                  double scale) {
-  const QImage picture = LoadPicture(file, scale);
-  if (picture.isNull()) return;
-  const double unit = picture.width() / static_cast<double>(file.size.width);
-  const auto cuts = [](double length, double first, double last) {
-    const double shrink = first + last > length ? length / (first + last) : 1;
-    return std::array<double, 4>{0, first * shrink, length - last * shrink, length};
-  };
-  const auto from_x = cuts(picture.width(), corner.left * unit, corner.right * unit);
-  const auto from_y = cuts(picture.height(), corner.top * unit, corner.bottom * unit);
-  const auto to_x = cuts(size.width, corner.left, corner.right);
-  const auto to_y = cuts(size.height, corner.top, corner.bottom);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      const QRectF to(QPointF(to_x[column], to_y[row]), QPointF(to_x[column + 1], to_y[row + 1]));
-      const QRectF from(QPointF(from_x[column], from_y[row]),
-                        QPointF(from_x[column + 1], from_y[row + 1]));
-      if (to.width() > 0 && to.height() > 0 && from.width() > 0 && from.height() > 0)
-        painter.drawImage(to, picture, from);
-    }
-  }
-}
-
-}  // namespace
-
 struct TextImageMaker::Job {
   QString text;
   QFont font;
@@ -121,7 +74,15 @@ TextImage TextImageMaker::Draw(const Job& job) {
   image->setDevicePixelRatio(job.scale);
   image->fill(Qt::transparent);
   QPainter painter(image.get());
-  if (job.picture) DrawBackdrop(painter, *job.picture, job.backdrop->corner, size, job.scale);
+  if (job.picture) {
+    // Stretched as a skin stretches it: the corners keep their size.
+    const Rendition bubble{.file = *job.picture,
+                           .source = Rect::At({0, 0}, job.picture->size),
+                           .size = size,
+                           .scale = job.scale,
+                           .corner = job.backdrop->corner};
+    painter.drawImage(QPointF(0, 0), bubble.Render());
+  }
   painter.setFont(job.font);
   const QPointF baseline(text_at.x + rim,
                          text_at.y + rim + BaselineOf(job.font_size, job.line_height));
