@@ -1,0 +1,199 @@
+#include "QvClient/data/config/edition.h"
+#include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_simplified_box.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/list_box.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/player/player_test.h"
+
+namespace {
+
+using Kind = CCommentSimplifiedBox::Kind;
+using test::WaitFor;
+
+// Keeps what the comment boxes tell the side panel.
+class PanelStandIn : public ui::Window {
+ public:
+  std::vector<ui::Message> received;
+
+ private:
+  std::string GetWindowClassName() const override { return "PanelStandIn"; }
+  LRESULT HandleMessage(const ui::Message& message) override {
+    if (message.id >= UWM_COMMENT_OPEN_DRAMA_DETAIL && message.id <= UWM_COMMENT_OPEN_DETAIL) {
+      received.push_back(message);
+    }
+    return Window::HandleMessage(message);
+  }
+};
+
+class CommentBoxTest : public test::ClientTest {
+ protected:
+  CommentBoxTest() : ClientTest(kEditionA) {
+    Start();
+    auto panel = std::make_unique<PanelStandIn>();
+    panel_ = panel.get();
+    ui::Window::Create(std::move(panel), {.kind = ui::WindowKind::kTopLevel});
+    panel_->SetRect(ui::Rect::At({50, 60}, {360, 700}));
+    panel_->Show(ui::Activation::kTakeFocus);
+    list_ = panel_->GetRoot()->Emplace<ui::ListBox>();
+  }
+
+  CCommentSimplifiedBox* AddRow(Kind kind, const channel::CommentStruct& comment) {
+    auto* row = list_->Emplace<CCommentSimplifiedBox>(test::Controls(), kind);
+    row->SetCommentData(comment);
+    test::Settle();
+    return row;
+  }
+  std::string Text(CCommentSimplifiedBox* row, std::string_view name) {
+    return nbase::WideToUtf8(static_cast<ui::Label*>(row->Find(name))->GetText());
+  }
+  bool Shown(CCommentSimplifiedBox* row, std::string_view name) {
+    return row->Find(name)->IsVisible();
+  }
+  std::vector<UINT> Received() const {
+    std::vector<UINT> ids;
+    for (const auto& message : panel_->received) ids.push_back(message.id);
+    return ids;
+  }
+
+  static channel::CommentStruct Review() {
+    channel::CommentStruct review;
+    review.id = 77;
+    review.authorId = 5;
+    review.authorName = "阿青";
+    review.author.nickName = "阿青";
+    review.score = 7.6f;
+    review.likeCount = 3;
+    return review;
+  }
+
+  PanelStandIn* panel_ = nullptr;
+  ui::ListBox* list_ = nullptr;
+};
+
+TEST_F(CommentBoxTest, LongTextIsCutWholeAndExpandsAndCollapsesInPlace) {
+  // 91 units, then a character of two: cutting at 92 would split it.
+  std::string text;
+  for (int i = 0; i < 91; ++i) text += "好";
+  text += "😀";
+  for (int i = 0; i < 40; ++i) text += "看";
+  channel::CommentStruct review = Review();
+  review.content = text;
+  review.replies = {{.authorName = "十二个字的名字真的太长了啊", .content = "同意同意同意"},
+                    {.authorName = "一位朋友", .content = "这一条回复足够长以至于要分成两行显示"}};
+  review.replyCount = 3;
+  CCommentSimplifiedBox* row = AddRow(Kind::kDramaComment, review);
+
+  EXPECT_EQ(Text(row, "content"), text.substr(0, 91 * 3) + "...") << "never half a pair";
+  EXPECT_TRUE(Shown(row, "expand_content"));
+  EXPECT_EQ(Text(row, "score_star_title"), "推荐");
+  EXPECT_EQ(Text(row, "replyer1"), "十二个字的名字真的太...：");
+  EXPECT_EQ(Text(row, "reply2_content"), "这一条回复足够长以至于要分");
+  EXPECT_EQ(Text(row, "reply2_content2"), "成两行显示");
+  EXPECT_EQ(Text(row, "check_more_comments"), "查看3条评论");
+  EXPECT_THAT(Text(row, "time_area"), testing::EndsWith("·未知"));
+
+  const int collapsed = row->GetFixedHeight();
+  list_->SetScrollPosY(0);
+  test::Click(row->Find("expand_content"));
+  EXPECT_EQ(Text(row, "content"), text);
+  EXPECT_EQ(Text(row, "expand_content"), "收起");
+  EXPECT_GT(row->GetFixedHeight(), collapsed);
+  test::Click(row->Find("expand_content"));
+  EXPECT_EQ(row->GetFixedHeight(), collapsed);
+  EXPECT_EQ(Text(row, "expand_content"), "展开");
+
+  channel::CommentStruct exact = Review();
+  exact.content = std::string(92, 'b');
+  CCommentSimplifiedBox* whole = AddRow(Kind::kDramaComment, exact);
+  EXPECT_EQ(Text(whole, "content"), exact.content);
+  EXPECT_FALSE(Shown(whole, "expand_content"));
+  EXPECT_FALSE(Shown(whole, "comment_reply_box"));
+}
+
+TEST_F(CommentBoxTest, StarsFollowTheScore) {
+  const std::pair<float, std::string> cases[] = {
+      {7.6f, "推荐"}, {0, "很差"}, {3.5f, "较差"}, {10, "力荐"}};
+  for (const auto& [score, verdict] : cases) {
+    channel::CommentStruct review = Review();
+    review.score = score;
+    CCommentSimplifiedBox* row = AddRow(Kind::kDramaComment, review);
+    EXPECT_EQ(Text(row, "score_star_title"), verdict) << score;
+  }
+  CCommentSimplifiedBox* discussion = AddRow(Kind::kComment, Review());
+  EXPECT_FALSE(Shown(discussion, "score_star_parent_box"));
+}
+
+TEST_F(CommentBoxTest, SignedOutLikeAndUnlikeOpenTheLoginWindowAndChangeNothing) {
+  channel::CommentStruct liked = Review();
+  liked.liked = true;
+  CCommentSimplifiedBox* row = AddRow(Kind::kDramaComment, Review());
+  CCommentSimplifiedBox* liked_row = AddRow(Kind::kDramaComment, liked);
+
+  for (CCommentSimplifiedBox* box : {row, liked_row}) {
+    test::Click(box->Find(box == row ? "like" : "unlike"));
+    ASSERT_TRUE(WaitFor([] { return test::FindWindow(EditionName("LoginUI")) != nullptr; }));
+    test::FindWindow(EditionName("LoginUI"))->Close(1);
+    test::Settle();
+    EXPECT_EQ(Text(box, "like_count"), "3");
+  }
+  EXPECT_TRUE(panel_->received.empty());
+  EXPECT_TRUE(Shown(row, "like"));
+  EXPECT_TRUE(Shown(liked_row, "unlike"));
+}
+
+TEST_F(CommentBoxTest, ActionsTellThePanelWithTheCodesOfTheirKind) {
+  SignIn();
+  CCommentSimplifiedBox* review = AddRow(Kind::kDramaComment, Review());
+  test::Click(review->Find("like"));
+  EXPECT_EQ(Text(review, "like_count"), "4");
+  EXPECT_TRUE(Shown(review, "unlike"));
+  test::Click(review->Find("unlike"));
+  EXPECT_EQ(Text(review, "like_count"), "3");
+  test::Click(review->Find("content"));
+  ASSERT_TRUE(WaitFor([&] { return panel_->received.size() == 3; }));
+  EXPECT_EQ(panel_->received[0].wparam, WPARAM{kLikeDramaComment});
+  EXPECT_EQ(panel_->received[0].lparam, 77);
+  EXPECT_EQ(panel_->received[1].wparam, WPARAM{kUnlikeDramaComment});
+  EXPECT_EQ(panel_->received[2].id, UWM_COMMENT_OPEN_DRAMA_DETAIL);
+  EXPECT_EQ(panel_->received[2].wparam, WPARAM{77});
+
+  panel_->received.clear();
+  list_->RemoveAll();
+  CCommentSimplifiedBox* discussion = AddRow(Kind::kComment, Review());
+  test::Click(discussion->Find("like"));
+  test::Click(discussion->Find("reply"));
+  test::Click(discussion->Find("content"));
+  ASSERT_TRUE(WaitFor([&] { return panel_->received.size() == 3; }));
+  EXPECT_EQ(panel_->received[0].wparam, WPARAM{kLikeComment});
+  EXPECT_EQ(panel_->received[1].id, UWM_COMMENT_REPLY);
+  EXPECT_EQ(panel_->received[1].wparam, WPARAM{kReplyToDiscussion});
+  const auto* action = panel_->received[1].GetPayload<CommentActionParam>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->commentId, 77);
+  EXPECT_EQ(action->secondId, 5);
+  EXPECT_EQ(action->secondText, "阿青");
+  EXPECT_EQ(panel_->received[2].id, UWM_COMMENT_OPEN_DETAIL);
+  ASSERT_NE(panel_->received[2].GetPayload<channel::CommentStruct>(), nullptr);
+}
+
+TEST_F(CommentBoxTest, PicturesFillThreeColumnsAndOpenLarge) {
+  channel::CommentStruct review = Review();
+  for (int number = 0; number < 4; ++number) {
+    review.images.push_back({.url = service().PosterUrl(1001 + number)});
+  }
+  CCommentSimplifiedBox* row = AddRow(Kind::kComment, review);
+  auto* grid = static_cast<ui::Box*>(row->Find("img_list_box"));
+  EXPECT_EQ(grid->GetCount(), 6);
+  ui::Control* first = grid->GetItemAt(0);
+  ASSERT_TRUE(WaitFor([&] { return !first->GetDataID().empty(); }));
+  test::Click(first);
+  test::Click(grid->GetItemAt(5));
+  ASSERT_TRUE(WaitFor([&] { return panel_->received.size() == 2; }));
+  ASSERT_NE(panel_->received[0].GetPayload<WString>(), nullptr);
+  EXPECT_EQ(nbase::WideToUtf8(*panel_->received[0].GetPayload<WString>()), first->GetDataID());
+  EXPECT_EQ(panel_->received[1].id, UWM_COMMENT_OPEN_DETAIL) << "a placeholder opens the comment";
+}
+
+}  // namespace
