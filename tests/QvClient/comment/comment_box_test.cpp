@@ -1,5 +1,6 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_image_box.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
@@ -194,6 +195,42 @@ TEST_F(CommentBoxTest, PicturesFillThreeColumnsAndOpenLarge) {
   ASSERT_NE(panel_->received[0].GetPayload<WString>(), nullptr);
   EXPECT_EQ(nbase::WideToUtf8(*panel_->received[0].GetPayload<WString>()), first->GetDataID());
   EXPECT_EQ(panel_->received[1].id, UWM_COMMENT_OPEN_DETAIL) << "a placeholder opens the comment";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommentBoxTest, AThumbnailOffersItsCloseButtonUnderThePointerAndTellsWhichEditorLostIt) {
+  auto* row = list_->Emplace<ui::HBox>();
+  row->SetFixedHeight(56);
+  std::vector<CCommentImageBox*> boxes;
+  for (const auto editor : {CCommentImageBox::Editor::kComment, CCommentImageBox::Editor::kReply}) {
+    auto* box = row->Emplace<CCommentImageBox>(editor);
+    box->SetFixedSize({56, 56});
+    box->SetMargin({0, 0, 8, 0});
+    boxes.push_back(box);
+  }
+  test::Settle();
+  ui::Control* close = boxes[0]->Find("close");
+  EXPECT_FALSE(close->IsVisible());
+  test::Hover(test::PointIn(boxes[0]->Find("poster"), 0.3, 0.7));
+  EXPECT_TRUE(close->IsVisible());
+  test::Hover(close);
+  EXPECT_TRUE(close->IsVisible()) << "the close button lies inside the box";
+  test::Click(boxes[0]->Find("poster"));
+  EXPECT_TRUE(boxes[0]->IsVisible());
+  test::MoveMouseAway();
+  EXPECT_FALSE(close->IsVisible());
+
+  for (CCommentImageBox* box : boxes) {
+    test::MoveMouseAway();
+    test::Hover(test::PointIn(box->Find("poster"), 0.4, 0.6));
+    test::Click(box->Find("close"));
+    EXPECT_FALSE(box->IsVisible());
+  }
+  ASSERT_TRUE(WaitFor([&] { return panel_->received.size() == 2; }));
+  EXPECT_EQ(Received(), (std::vector<UINT>{UWM_COMMENT_IMAGE_CLOSED, UWM_REPLY_IMAGE_CLOSED}));
 }
 
 }  // namespace
