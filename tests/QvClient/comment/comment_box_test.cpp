@@ -1,10 +1,12 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/comment/comment_action.h"
 #include "QvClient/ui/comment/comment_image_box.h"
+#include "QvClient/ui/comment/comment_reply_of_reply_box.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/list_box.h"
+#include "platform/kit/theme.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/player/player_test.h"
 
@@ -231,6 +233,55 @@ TEST_F(CommentBoxTest, AThumbnailOffersItsCloseButtonUnderThePointerAndTellsWhic
   }
   ASSERT_TRUE(WaitFor([&] { return panel_->received.size() == 2; }));
   EXPECT_EQ(Received(), (std::vector<UINT>{UWM_COMMENT_IMAGE_CLOSED, UWM_REPLY_IMAGE_CLOSED}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommentBoxTest, ANestedReplySaysWhomItAnswersAndSizesItselfToItsPictures) {
+  channel::CommentReplyStruct reply;
+  reply.id = 91;
+  reply.authorId = 6;
+  reply.authorName = "南风";
+  reply.content = "同感𠀋";
+  reply.likeCount = 1;
+  auto* plain = list_->Emplace<CCommentReplyOfReplyBox>(test::Controls());
+  const int plain_height = plain->SetReplyData(reply);
+  EXPECT_EQ(static_cast<ui::Label*>(plain->Find("replyer"))->GetTextSegments(),
+            (std::vector<ui::TextSegment>{{u"南风：", ui::ParseColor("#73FFFFFF")}}));
+  EXPECT_EQ(nbase::WideToUtf8(static_cast<ui::Label*>(plain->Find("content"))->GetText()),
+            "同感𠀋");
+
+  reply.reply2UserName = "阿青";
+  for (int number = 0; number < 4; ++number) {
+    reply.images.push_back({.url = service().PosterUrl(1001 + number)});
+  }
+  auto* answering = list_->Emplace<CCommentReplyOfReplyBox>(test::Controls());
+  EXPECT_EQ(answering->SetReplyData(reply), plain_height + 2 * 89 - 4 + 8);
+  EXPECT_EQ(static_cast<ui::Label*>(answering->Find("replyer"))->GetTextSegments().at(1).text,
+            u" 回复 ");
+  auto* grid = static_cast<ui::Box*>(answering->Find("img_list_box"));
+  EXPECT_EQ(grid->GetCount(), 4) << "no placeholders";
+  EXPECT_FALSE(grid->IsVisible());
+  test::Settle();
+  ASSERT_TRUE(WaitFor([&] { return grid->IsVisible(); }));
+
+  SignIn();
+  test::Click(plain->Find("like"));
+  test::Click(plain->Find("reply"));
+  test::Click(plain->Find("operation"));
+  ASSERT_TRUE(WaitFor([&] { return panel_->received.size() == 3; }));
+  EXPECT_EQ(panel_->received[0].wparam, WPARAM{kLikeComment});
+  EXPECT_EQ(panel_->received[0].lparam, 91);
+  EXPECT_EQ(panel_->received[1].wparam, WPARAM{kReplyToComment});
+  const auto* menu = panel_->received[2].GetPayload<CommentActionParam>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actionKind, CommentActionParam::kNestedReply);
+  EXPECT_EQ(menu->firstText, "同感𠀋");
+  const ui::Rect& button = plain->Find("operation")->GetPos();
+  EXPECT_EQ(panel_->received[2].GetPoint(),
+            (ui::Point{(button.left + button.right) / 2, button.bottom}));
 }
 
 }  // namespace
