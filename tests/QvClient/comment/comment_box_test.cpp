@@ -1,5 +1,6 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_detail_reply_box.h"
 #include "QvClient/ui/comment/comment_image_box.h"
 #include "QvClient/ui/comment/comment_reply_of_reply_box.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
@@ -48,12 +49,10 @@ class CommentBoxTest : public test::ClientTest {
     test::Settle();
     return row;
   }
-  std::string Text(CCommentSimplifiedBox* row, std::string_view name) {
+  std::string Text(ui::Control* row, std::string_view name) {
     return nbase::WideToUtf8(static_cast<ui::Label*>(row->Find(name))->GetText());
   }
-  bool Shown(CCommentSimplifiedBox* row, std::string_view name) {
-    return row->Find(name)->IsVisible();
-  }
+  bool Shown(ui::Control* row, std::string_view name) { return row->Find(name)->IsVisible(); }
   std::vector<UINT> Received() const {
     std::vector<UINT> ids;
     for (const auto& message : panel_->received) ids.push_back(message.id);
@@ -282,6 +281,67 @@ TEST_F(CommentBoxTest, ANestedReplySaysWhomItAnswersAndSizesItselfToItsPictures)
   const ui::Rect& button = plain->Find("operation")->GetPos();
   EXPECT_EQ(panel_->received[2].GetPoint(),
             (ui::Point{(button.left + button.right) / 2, button.bottom}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommentBoxTest, AReplyRowCutsLongNamesAndStacksItsNestedReplies) {
+  struct NameCase {
+    std::string author, answered, shown;
+  };
+  const NameCase names[] = {
+      {"一二三四五六七八九十壹", "甲乙丙丁戊己庚", "一二三四五六七八九十... 回复 甲乙丙丁戊己..."},
+      {"一二三四五六七八九十壹", "甲乙丙丁戊己", "一二三四五六七八九十壹 回复 甲乙丙丁戊己"},
+      {"北窗", "", "北窗"},
+  };
+  for (const NameCase& names_case : names) {
+    channel::CommentStruct reply;
+    reply.author.nickName = names_case.author;
+    reply.reply2UserName = names_case.answered;
+    auto* row = list_->Emplace<CCommentDetailReplyBox>(test::Controls(),
+                                                       CCommentDetailReplyBox::Kind::kDramaComment);
+    row->SetCommentData(reply);
+    EXPECT_EQ(Text(row, "nick_name"), names_case.shown);
+  }
+
+  channel::CommentStruct reply;
+  reply.id = 300;
+  reply.author = {.id = 8, .nickName = "小满"};
+  reply.content = "好";
+  auto* plain = list_->Emplace<CCommentDetailReplyBox>(test::Controls(),
+                                                       CCommentDetailReplyBox::Kind::kDramaComment);
+  const int plain_height = plain->SetCommentData(reply);
+
+  for (int number = 0; number < 4; ++number) {
+    reply.images.push_back({.url = service().PosterUrl(1001 + number)});
+  }
+  reply.replies = {{.id = 301, .authorName = "南风", .content = "一"},
+                   {.id = 302, .authorName = "北窗", .content = "二", .reply2UserName = "南风"}};
+  auto* full = list_->Emplace<CCommentDetailReplyBox>(test::Controls(),
+                                                      CCommentDetailReplyBox::Kind::kDramaComment);
+  const int full_height = full->SetCommentData(reply);
+  auto* nested = static_cast<ui::Box*>(full->Find("reply_list_box"));
+  ASSERT_EQ(nested->GetCount(), 2);
+  int nested_height = 0;
+  for (int i = 0; i < 2; ++i) nested_height += nested->GetItemAt(i)->GetFixedHeight() + 10;
+  const int grid_margin = full->Find("img_list_box")->GetMargin().top;
+  EXPECT_EQ(full_height, plain_height + grid_margin + 174 + nested_height);
+
+  SignIn();
+  test::Click(plain->Find("like"));
+  test::Click(plain->Find("reply"));
+  test::Click(plain->Find("operation"));
+  ASSERT_TRUE(WaitFor([&] { return panel_->received.size() == 3; }));
+  EXPECT_EQ(panel_->received[0].wparam, WPARAM{kLikeComment}) << "a reply is a comment";
+  EXPECT_EQ(panel_->received[1].wparam, WPARAM{1});
+  const auto* answer = panel_->received[1].GetPayload<CommentActionParam>();
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->secondId, 8) << "the author's record stands in for a missing author id";
+  EXPECT_EQ(answer->secondText, "小满");
+  EXPECT_EQ(panel_->received[2].GetPayload<CommentActionParam>()->actionKind,
+            CommentActionParam::kDramaCommentReply);
 }
 
 }  // namespace
