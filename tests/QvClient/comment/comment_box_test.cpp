@@ -1,5 +1,7 @@
 #include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
 #include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_detail_box.h"
 #include "QvClient/ui/comment/comment_detail_reply_box.h"
 #include "QvClient/ui/comment/comment_image_box.h"
 #include "QvClient/ui/comment/comment_reply_of_reply_box.h"
@@ -342,6 +344,106 @@ TEST_F(CommentBoxTest, AReplyRowCutsLongNamesAndStacksItsNestedReplies) {
   EXPECT_EQ(answer->secondText, "小满");
   EXPECT_EQ(panel_->received[2].GetPayload<CommentActionParam>()->actionKind,
             CommentActionParam::kDramaCommentReply);
+}
+
+}  // namespace
+
+namespace {
+
+class CommentDetailTest : public CommentBoxTest {
+ protected:
+  // The service's reviews or discussions of the drama, as the side panel lists them.
+  std::vector<channel::CommentStruct> Listed(bool reviews) {
+    std::optional<std::string> body;
+    const auto done = [&](const std::string& answer) { body = answer; };
+    CDataCenter& api = CDataCenter::GetInstance();
+    reviews ? api.RequestDramaCommentList("", 1001, 1, 10, done)
+            : api.RequestCommentListPage("", 1001, 1, 10, "createTime", done);
+    EXPECT_TRUE(WaitFor([&] { return body.has_value(); }));
+    return channel::comment_parser::ParseCommentPage(body.value_or("")).content;
+  }
+  channel::CommentStruct WithReplies(bool reviews, int count) {
+    for (const auto& comment : Listed(reviews)) {
+      if (comment.replyCount == count) return comment;
+    }
+    ADD_FAILURE() << "no comment with " << count << " replies";
+    return {};
+  }
+  CCommentDetailBox* AddDetail(std::string_view type) {
+    auto* detail = list_->Emplace<CCommentDetailBox>(test::Controls());
+    detail->SetAttribute("comment_type", type);
+    return detail;
+  }
+  static std::vector<std::int64_t> RowIds(CCommentDetailBox* detail) {
+    std::vector<std::int64_t> ids;
+    auto* rows = static_cast<ui::Box*>(detail->Find("reply_list_box"));
+    for (auto* row : rows->GetItems<CCommentDetailReplyBox>())
+      ids.push_back(row->GetCommentData().id);
+    return ids;
+  }
+};
+
+TEST_F(CommentDetailTest, AReviewShowsItsRepliesAndPostedOnesGoWhereTheyAnswer) {
+  const channel::CommentStruct review = WithReplies(true, 3);  // Two replies and one nested.
+  CCommentDetailBox* detail = AddDetail("drama_comment");
+  detail->SetCommentData(review);
+  ASSERT_TRUE(WaitFor([&] { return RowIds(detail).size() == 2; }));
+  EXPECT_TRUE(Shown(detail, "score_star_parent_box"));
+  EXPECT_EQ(Text(detail, "reply_title"), "全部评论（3）");
+  const std::int64_t first_row = RowIds(detail)[0];
+
+  channel::CommentStruct posted;
+  posted.id = 1;
+  posted.content = "新的";
+  detail->AddReply(review.id, posted);
+  EXPECT_EQ(RowIds(detail).at(0), 1);
+  EXPECT_EQ(Text(detail, "reply_title"), "全部评论（4）");
+  posted.id = 2;
+  detail->AddReply(first_row, posted);
+  EXPECT_EQ(RowIds(detail).size(), 3u);
+  EXPECT_EQ(Text(detail, "reply_title"), "全部评论（4）") << "an answer to a reply";
+  detail->AddReply(424242, posted);
+  EXPECT_EQ(RowIds(detail).size(), 3u) << "an unknown target changes nothing";
+}
+
+TEST_F(CommentDetailTest, AnotherCommentNeverShowsTheRepliesOfTheOneBefore) {
+  const channel::CommentStruct first = WithReplies(true, 3);
+  const channel::CommentStruct second = WithReplies(true, 0);
+  CCommentDetailBox* detail = AddDetail("drama_comment");
+  detail->SetCommentData(first);
+  ASSERT_TRUE(WaitFor([&] { return RowIds(detail).size() == 2; }));
+
+  service().Inject("/comment/list", local_service::Fault::Refuse(), 1);
+  detail->SetCommentData(second);
+  EXPECT_TRUE(RowIds(detail).empty());
+
+  service().Inject("/comment/list", local_service::Fault::Hold(), 1);
+  detail->SetCommentData(first);
+  ASSERT_TRUE(WaitForRequest("typeId=" + std::to_string(first.id), 2));
+  detail->SetCommentData(second);
+  service().Release();
+  ASSERT_TRUE(WaitForRequest("typeId=" + std::to_string(second.id), 2));
+  test::RunFor(std::chrono::milliseconds(300));
+  EXPECT_TRUE(RowIds(detail).empty()) << "the late answer was for the first";
+}
+
+TEST_F(CommentDetailTest, ADiscussionAsksForAllItsRepliesAndCountsThem) {
+  const channel::CommentStruct discussion = WithReplies(false, 2);
+  CCommentDetailBox* detail = AddDetail("comment");
+  detail->SetCommentData(discussion);
+  ASSERT_TRUE(WaitFor([&] { return !RowIds(detail).empty(); }));
+  EXPECT_FALSE(Shown(detail, "score_star_parent_box"));
+  EXPECT_THAT(service().Requests("/comment/replies").at(0).target, testing::HasSubstr("rows=1000"));
+  EXPECT_EQ(Text(detail, "reply_title"),
+            "全部评论（" + std::to_string(RowIds(detail).size()) + "）");
+
+  SignIn();
+  test::Click(detail->Find("like"));
+  test::Click(detail->Find("operation"));
+  ASSERT_TRUE(WaitFor([&] { return panel_->received.size() == 2; }));
+  EXPECT_EQ(panel_->received[0].wparam, WPARAM{kLikeComment});
+  EXPECT_EQ(panel_->received[1].GetPayload<CommentActionParam>()->actionKind,
+            CommentActionParam::kMainComment);
 }
 
 }  // namespace
