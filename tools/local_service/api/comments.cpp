@@ -61,10 +61,12 @@ StoredComment Invented(const Call& call, long long drama, const char* type, int 
       .seeded_likes = (n * 13 + static_cast<int>(drama)) % 97,
       .ip_address = n % 4 == 3 ? "" : "浙江"};
   comment.updated = comment.created;
-  if (const Drama* shown = FindDrama(drama); shown && n % 3 == 0) {
+  // Pictures of many dramas, so that a long list asks for many.
+  const auto dramas = ReleasedDramas();
+  if (n % 3 == 0) {
     for (int i = 0; i <= n % 5 && i < static_cast<int>(kMaxPictures); ++i) {
-      comment.pictures.push_back(
-          call.MediaUrl(i % 2 ? media::Poster(*shown) : media::Still(*shown)));
+      const Drama& shown = dramas[(drama + n + i * 5) % dramas.size()];
+      comment.pictures.push_back(call.MediaUrl(i % 2 ? media::Poster(shown) : media::Still(shown)));
     }
   }
   return comment;
