@@ -1,5 +1,7 @@
 #include "QvClient/ui/comment/comment_image_box.h"
 
+#include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/comment/comment_pictures.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
@@ -12,6 +14,24 @@ bool CCommentImageBox::InitBox() {
   Attach(ui::EventType::kMouseLeave, nbase::Bind(&CCommentImageBox::ShowClose, this, false));
   close_->AttachClick(nbase::Bind(&CCommentImageBox::OnClose, this));
   return true;
+}
+
+void CCommentImageBox::SetPictureFile(const WString& path) {
+  picture_.Cancel();
+  url_.clear();
+  file_ = path;
+  SetBkImage(GenerateCropImgAttr(path, GetFixedWidth(), GetFixedHeight()));
+}
+
+void CCommentImageBox::SetPictureUrl(const std::string& url) {
+  file_.clear();
+  url_ = url;
+  SetDataID(url);
+  SetBkImage("player/comment/error_img.png");
+  picture_.Load(url + kPosterW400, GetCommentPicturePath(url), [this](const WString& path) {
+    file_ = path;
+    SetBkImage(GenerateCropImgAttr(path, GetFixedWidth(), GetFixedHeight()));
+  });
 }
 
 void CCommentImageBox::ShowClose(bool show) {

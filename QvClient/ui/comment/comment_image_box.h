@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/catalogue/poster_request.h"
 
 namespace ui {
 class Button;
@@ -16,6 +17,15 @@ class CCommentImageBox : public CCustomBaseBox {
 
   explicit CCommentImageBox(Editor editor) : editor_(editor) {}
 
+  // A picture the user picked.
+  void SetPictureFile(const WString& path);
+  // A picture of the comment being edited, from the cache of the comment pictures or the service.
+  // Until it has come, or when it cannot, the box has no file to send.
+  void SetPictureUrl(const std::string& url);
+  // The file to upload; empty while the picture has no file.
+  const WString& GetPictureFile() const { return file_; }
+  const std::string& GetPictureUrl() const { return url_; }
+
  private:
   std::string GetSkinFile() const override { return "ctx/CommentImageUI.xml"; }
   bool InitBox() override;
@@ -23,6 +33,9 @@ class CCommentImageBox : public CCustomBaseBox {
   void OnClose();
 
   const Editor editor_;
+  WString file_;
+  std::string url_;
+  CPosterRequest picture_;
   ui::Button* poster_ = nullptr;
   ui::Button* close_ = nullptr;
 };

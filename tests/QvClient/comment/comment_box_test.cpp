@@ -447,3 +447,29 @@ TEST_F(CommentDetailTest, ADiscussionAsksForAllItsRepliesAndCountsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommentBoxTest, AThumbnailOfAnEditedCommentHasAFileOnlyOnceItsPictureCame) {
+  const std::string failing = service().PosterUrl(1002);
+  const std::string coming = service().PosterUrl(1003);
+  service().Inject(failing, local_service::Fault::Fail(404));
+  auto* row = list_->Emplace<ui::HBox>();
+  row->SetFixedHeight(56);
+  std::vector<CCommentImageBox*> boxes;
+  for (const std::string& url : {failing, coming}) {
+    auto* box = row->Emplace<CCommentImageBox>(CCommentImageBox::Editor::kComment);
+    box->SetFixedSize({56, 56});
+    box->SetPictureUrl(url);
+    EXPECT_TRUE(box->GetPictureFile().empty());
+    EXPECT_EQ(box->GetDataID(), url);
+    boxes.push_back(box);
+  }
+  ASSERT_TRUE(WaitFor([&] { return !boxes[1]->GetPictureFile().empty(); }));
+  EXPECT_EQ(boxes[1]->GetPictureFile(), GetCommentPicturePath(coming));
+  ASSERT_TRUE(WaitForRequest(failing));
+  test::Settle();
+  EXPECT_TRUE(boxes[0]->GetPictureFile().empty()) << "nothing to send while it has no file";
+}
+
+}  // namespace
