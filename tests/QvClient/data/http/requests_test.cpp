@@ -104,9 +104,9 @@ const Case kCases[] = {
    R"({"type":"DRAMA","typeId":0,"authorId":5,"content":"a","images":[],"msgLevel":2,)"
    R"("reply2Id":9,"reply2UseId":5})"},
   {CALL(RequestDeleteDramaComment("T", 9, done)), "DELETE /drama/comment?&id=9"},
-  {CALL(RequestDeleteComment("T", 9, done)), "POST /comment/delete?&id=9"},
+  {CALL(RequestDeleteComment("T", 9, done)), "GET /comment/delete?&id=9"},
   {CALL(RequestAddUserLike("T", CommentKind::kComment, 9, done)),
-   "POST /client/like?&targetId=9&type=COMMENT"},
+   "GET /client/like?&targetId=9&type=COMMENT"},
   {CALL(RequestCancelUserLike("T", CommentKind::kDramaComment, 9, done)),
    "DELETE /client/like?&targetId=9&type=DRAMA_COMMENT"},
   {CALL(RequestReportComment("T", CommentKind::kComment, 9, done)),
