@@ -80,6 +80,9 @@ void CHistoryModuleWindow::InitWindow() {
 
 void CHistoryModuleWindow::ReloadHistory() {
   LoadHistoryData(History().GetList());
+  // An answer to an earlier load would count its page into this one, and end this one's loading.
+  history_request_.CancelTaskTokens();
+  loading_ = true;
   page_ = 0;
   RequestOnlineHistory();
 }

@@ -370,7 +370,9 @@ void CPersonalCenterWindow::OnLoginStateChanged() {
   UpdateUserInfo();
   // Both editions show the new user's history: the tab would go on showing the former owner's.
   if (!same_user) {
-    if (tabs_[Index(PersonalCenterTab::kHistory)]->IsSelected() && history_window_) {
+    // A hidden tab loads when it is shown; loading it now would only race with that.
+    if (tabs_[Index(PersonalCenterTab::kHistory)]->IsSelected() && history_window_ &&
+        history_window_->IsVisible()) {
       history_window_->ReloadHistory();
     }
     UploadLocalHistory();

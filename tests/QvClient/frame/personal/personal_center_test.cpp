@@ -135,17 +135,28 @@ TEST_P(PersonalCenterTest, TheHistoryPagesOnTheWheelAndAsksForAFailedPageAgain) 
   StartSignedIn(demo::kLibraryPhone);
   OpenTab(PersonalCenterTab::kHistory);
   ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
-  const std::size_t asked = service().Requests(kHistoryList).size();
-
-  service().Inject(kHistoryList, Fault::Refuse(), 1);
-  WheelDownAtTheEnd("HistoryModuleWindow");
-  ASSERT_TRUE(WaitForRequest(kHistoryList, asked + 1));
-  test::Settle();
-  WheelDownAtTheEnd("HistoryModuleWindow");
-  ASSERT_TRUE(WaitForRequest(kHistoryList, asked + 2));
-  const auto pages = PagesAskedFor(kHistoryList);
-  EXPECT_EQ(pages[asked], "2");
-  EXPECT_EQ(pages[asked + 1], "2");
+  // The first page may still be asked for again while the sign-in settles, so the fault and the
+  // checks name the second page.
+  const auto second_pages = [&] {
+    std::vector<std::string> pages = PagesAskedFor(kHistoryList);
+    std::erase(pages, "1");
+    return pages;
+  };
+  service().Inject("pageNum=2", Fault::Refuse(), 1);
+  // While a page is loading, and after the refusal until it has come back, the wheel asks for
+  // nothing.
+  ASSERT_TRUE(WaitFor([&] {
+    WheelDownAtTheEnd("HistoryModuleWindow");
+    return !second_pages().empty();
+  }));
+  ASSERT_TRUE(WaitFor([&] {
+    WheelDownAtTheEnd("HistoryModuleWindow");
+    return second_pages().size() >= 2;
+  }));
+  // A third may follow, from a wheel that came after the second page.
+  const std::vector<std::string> pages = second_pages();
+  EXPECT_EQ(pages[0], "2");
+  EXPECT_EQ(pages[1], "2");
   // The 27th is older than two months, and shows nowhere.
   EXPECT_TRUE(WaitFor([&] { return HistoryTitles().size() == demo::kLibraryHistory - 1; }));
 }
