@@ -62,6 +62,7 @@ bool CResetUserInfoWindow::ShowHeadImagePreview(const WString& path) {
   chosen_ = path;
   upload_->SetBkImage(PictureOf(path));
   upload_->SetText(u"");
+  upload_->SetAttribute("icon", "");
   for (ui::Button* preview : previews_) preview->SetBkImage(PictureOf(path));
   return true;
 }

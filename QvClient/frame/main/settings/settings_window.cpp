@@ -191,8 +191,10 @@ void CSettingsWindow::RefreshCacheSize() {
   });
 }
 
-void CSettingsWindow::OnCacheMeasured(int measurement, std::int64_t bytes) {
-  if (measurement == cache_measurement_) cache_->SetText(cache_cleaner::FormatCacheSize(bytes));
+void CSettingsWindow::OnCacheMeasured(int measurement, std::optional<std::int64_t> bytes) {
+  if (measurement != cache_measurement_) return;
+  // Files in use, such as the logs, stay; the cache counts as empty all the same.
+  cache_->SetText(bytes ? cache_cleaner::FormatCacheSize(*bytes) : u"0M >");
 }
 
 void CSettingsWindow::OnClearCacheClick() {
@@ -200,11 +202,11 @@ void CSettingsWindow::OnClearCacheClick() {
   if (!CMessageBoxWindow::Confirm(GetHWND(), u"确定清理缓存吗？") || !self) return;
   // Whatever a measurement still running would find is gone.
   const int measurement = ++cache_measurement_;
-  ThreadManager::PostTask(
-      kThreadFile, [done = nbase::Bind(&CSettingsWindow::OnCacheMeasured, this), measurement] {
-        cache_cleaner::ClearCache();
-        ThreadManager::PostTask(kThreadUi, [done, measurement] { done(measurement, 0); });
-      });
+  ThreadManager::PostTask(kThreadFile, [done = nbase::Bind(&CSettingsWindow::OnCacheMeasured, this),
+                                        measurement] {
+    cache_cleaner::ClearCache();
+    ThreadManager::PostTask(kThreadUi, [done, measurement] { done(measurement, std::nullopt); });
+  });
 }
 
 void CSettingsWindow::OnCloseClick() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "QvClient/frame/shell/client_window_base.h"
 
@@ -55,7 +56,8 @@ class CSettingsWindow : public CQvClientWindowBase {
   void ShowDownloadFolder();
   // Measured on a worker, so that the window is drawn and answers meanwhile.
   void RefreshCacheSize();
-  void OnCacheMeasured(int measurement, std::int64_t bytes);
+  // Nothing after the caches were cleared.
+  void OnCacheMeasured(int measurement, std::optional<std::int64_t> bytes);
   void SetHeadImage(const WString& path);
   void ShowNickNameEditor(bool editing);
 
