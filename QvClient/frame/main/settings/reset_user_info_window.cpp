@@ -109,6 +109,8 @@ void CResetUserInfoWindow::OnUploadResult(const WString& path, const std::string
   Upload& upload = uploads_[path];
   upload.key = key;
   upload.state = key.empty() ? UploadState::kFailed : UploadState::kUploaded;
+  LOG(INFO) << "CResetUserInfoWindow::OnUploadResult " << (key.empty() ? "failed: " : "stored: ")
+            << nbase::WideToUtf8(path);
   if (key.empty()) ShowSidebarTip(u"图片上传失败");
 }
 

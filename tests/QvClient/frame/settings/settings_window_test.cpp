@@ -123,12 +123,10 @@ TEST_P(SettingsWindowTest, ANewHeadPictureIsUploadedAndShownEverywhere) {
   EXPECT_EQ(test::ReadFile(service().Uploads()[0]), std::string_view(kPixel, sizeof kPixel - 1));
   Screenshot("head-picture");
 
-  // The storage has the file before the client has its answer: confirm until the update goes.
-  ASSERT_TRUE(test::WaitFor([&] {
-    if (!test::Find("upload_new_headimg")) return true;
-    if (service().Requests("/user/updateUser").empty()) test::Click("confirm_change_headimg");
-    return false;
-  }));
+  // The storage has the file a moment before the window has heard of it.
+  ASSERT_TRUE(test::WaitFor([&] { return Log().find("OnUploadResult stored: ") != Log().npos; }));
+  test::Click("confirm_change_headimg");
+  ASSERT_TRUE(test::WaitFor([] { return !test::Find("upload_new_headimg"); }));
   EXPECT_FALSE(IsCoverUp() && test::Find("confirm_change_headimg"));
   const std::string key = service().Uploads()[0].filename().string();
   const auto updates = service().Requests("/user/updateUser");
