@@ -17,6 +17,7 @@
 #include "platform/kit/label.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
 
@@ -144,6 +145,16 @@ void CTopBar::HideSearchDropDowns() {
   if (drop_downs_) drop_downs_->HideAll();
 }
 
+bool CTopBar::HasSearchFocus() const {
+  // Also while another program is active: the box has the keyboard again when the window is.
+  const auto* edit = root_.Find(kSearchEdit);
+  return edit && edit->GetWindow() && edit->GetWindow()->GetFocusedControl() == edit;
+}
+
+void CTopBar::FocusSearch() {
+  if (auto* edit = root_.Find(kSearchEdit)) edit->SetFocus();
+}
+
 void CTopBar::OnMainWindowMoved() {
   if (drop_downs_) drop_downs_->OnOwnerMoved();
 }
@@ -162,6 +173,10 @@ void CTopBar::SetBackdrop(double opacity) {
 WString CTopBar::GetSearchText() const {
   const auto* edit = root_.Find(kSearchEdit);
   return edit ? edit->GetText() : WString();
+}
+
+void CTopBar::SetHistoryTooltip(const WString& text) {
+  if (auto* button = root_.Find("main_history_btn")) button->SetToolTipText(text);
 }
 
 void CTopBar::SetSearchText(const WString& text, SearchSource source) {

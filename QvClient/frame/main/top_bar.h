@@ -53,12 +53,18 @@ class CTopBar : public virtual nbase::SupportWeakCallback {
   void SetBackdrop(double opacity);
   void UpdateMaxRestoreButtons(bool show_maximize);
   WString GetSearchText() const;
+  // Empty while the history's drop-down stands in for it.
+  void SetHistoryTooltip(const WString& text);
   // Writes `text` into the box, unless the search came from this box, where it stands already.
   // The change opens no drop-down.
   void SetSearchText(const WString& text, SearchSource source);
   // What the box typed into here is called.
   SearchSource GetSource() const;
   void HideSearchDropDowns();
+  // Whether the search box has the keyboard of its window.
+  bool HasSearchFocus() const;
+  // Gives the keyboard to the search box, with the caret after its text.
+  void FocusSearch();
   // Hides the drop-downs that the pointer is not over.
   void OnMainWindowMoved();
 

@@ -439,9 +439,9 @@ TEST_F(ClientAgreementTest, AProfileChangesOnlyWhereAFieldIsGiven) {
   const login::PersonalInfo after = user();
   EXPECT_EQ(after.nickName, u"新名");
   EXPECT_EQ(after.birthday, before.birthday);
-  EXPECT_THAT(after.headImgUrl, testing::EndsWith("/storage/" + key));
+  EXPECT_THAT(after.headImgUrl, testing::EndsWith("/uploads/" + key));
   EXPECT_EQ(Fetch(after.headImgUrl).body, "pixels");
-  EXPECT_EQ(Fetch(utility::GetServiceConfig().upload_host + "/storage/..%2Faccounts.json").status,
+  EXPECT_EQ(Fetch(utility::GetServiceConfig().upload_host + "/uploads/..%2Faccounts.json").status,
             404);
   // The storage names its upload host only for a token that it granted.
   EXPECT_EQ(Fetch(utility::GetServiceConfig().upload_host + "/v1/hosts?token=unknown").status, 401);

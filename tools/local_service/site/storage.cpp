@@ -16,7 +16,7 @@ namespace {
 namespace json = boost::json;
 
 constexpr char kJson[] = "application/json";
-constexpr char kStoredPrefix[] = "/storage/";
+constexpr char kStoredPrefix[] = "/uploads/";
 constexpr char kHostQueryPath[] = "/v1/hosts";
 
 // Keys are made by the service: hex digits and a plain extension.
@@ -27,12 +27,6 @@ bool IsKeyText(std::string_view key) {
 
 std::filesystem::path StoredPath(const State& state, std::string_view key) {
   return state.folder / "uploads" / std::string(key);
-}
-
-std::string PictureType(std::string_view key) {
-  if (key.ends_with(".png")) return "image/png";
-  if (key.ends_with(".jpg") || key.ends_with(".jpeg")) return "image/jpeg";
-  return "application/octet-stream";
 }
 
 Response JsonResponse(int status, const json::object& body) {
@@ -79,12 +73,19 @@ Response UploadHosts(const Request& request, const State& state) {
   return JsonResponse(200, {{"up", hosts}});
 }
 
-Response StoredFile(const Request& request, const State& state) {
-  const std::string_view key = std::string_view(request.path).substr(std::size(kStoredPrefix) - 1);
-  if (!IsStoredFile(state, std::string(key))) return NotFound();
-  const auto content = ReadFile(StoredPath(state, key));
-  if (!content) return NotFound();
-  return FileResponse(request, *content, PictureType(key));
+// What was stored, as a picture: the image service's width suffix ("-w400jpg") is ignored. Only
+// the last name of the path is used, so nothing outside the uploads is served.
+Response StoredUpload(const Request& request, const State& state) {
+  std::string name = std::filesystem::path(request.path).filename();
+  if (const std::size_t suffix = name.rfind("-w");
+      suffix != std::string::npos && name.ends_with("jpg")) {
+    name.resize(suffix);
+  }
+  const auto content = ReadFile(state.folder / "uploads" / name);
+  if (!content || name.empty()) return NotFound();
+  const std::string extension = std::filesystem::path(name).extension();
+  const char* type = extension == ".png" ? "image/png" : "image/jpeg";
+  return FileResponse(request, *content, type);
 }
 
 Response RecordUsageEvent(const Request& request, State& state) {
@@ -107,11 +108,11 @@ std::optional<Response> AnswerStorage(const Request& request, State& state) {
   const bool post = request.method == "POST";
   if (post && request.path == "/") return Upload(request, state);
   if (post && request.path == "/event/tracking/upload") return RecordUsageEvent(request, state);
+  if (request.method == "GET" && request.path.starts_with(kStoredPrefix)) {
+    return StoredUpload(request, state);
+  }
   if (request.path == kDomainListPath) return DomainList(request, state);
   if (request.method == "GET" && request.path == kHostQueryPath) return UploadHosts(request, state);
-  if (request.method == "GET" && request.path.starts_with(kStoredPrefix)) {
-    return StoredFile(request, state);
-  }
   if (request.path == kUpdatePackagePath) return UpdatePackage(request, state);
   return std::nullopt;
 }

@@ -134,10 +134,10 @@ TEST_P(SettingsWindowTest, ANewHeadPictureIsUploadedAndShownEverywhere) {
   EXPECT_THAT(updates[0].body, HasSubstr("city=&deviceId=&headImgUrl=" + key + "&nickName="));
   // The account follows, and with it the top bar; its picture comes from the storage.
   EXPECT_TRUE(test::WaitFor([&] {
-    return CAccountModel::GetInstance().GetUser().headImgUrl.ends_with("/storage/" + key) &&
+    return CAccountModel::GetInstance().GetUser().headImgUrl.ends_with("/uploads/" + key) &&
            FileSystem::path_file_exists(CAccountModel::GetInstance().GetHeadImagePath());
   }));
-  EXPECT_TRUE(WaitForRequest("/storage/" + key));
+  EXPECT_TRUE(WaitForRequest("/uploads/" + key));
 }
 
 TEST_P(SettingsWindowTest, TheAutostartEntryFollowsTheBox) {
