@@ -14,6 +14,7 @@
 #include "platform/os/launcher.h"
 #include "utility/encrypt.h"
 #include "utility/file_system.h"
+#include "utility/net/http_client.h"
 #include "utility/version.h"
 
 namespace installer {
@@ -27,6 +28,16 @@ using utility::fs::FileSystem;
 bool IsVersionText(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789.") == text.npos &&
          !text.starts_with('.') && !text.ends_with('.') && text.find("..") == text.npos;
+}
+
+// The package that the user asked for in the settings comes only over TLS, whose certificate and
+// host name the connection checks, after every redirect too. The automatic one may also come from
+// this machine.
+bool IsAllowedPackageUrl(const std::string& url, UpdateKind kind) {
+  if (kind == UpdateKind::kAutomatic) return api::IsSecureUrl(url);
+  bool is_https = false;
+  std::string host, port, target;
+  return net::CHttpClient::ParseUrl(url, is_https, host, port, target) && is_https;
 }
 
 // Holds the hash with which a package was accepted.
@@ -63,7 +74,7 @@ WString MakeVersionFolder(const std::string& version) {
 class PackageFetch {
  public:
   PackageFetch(const std::string& version, UpdateKind kind, PackageCompletion done)
-      : version_(version), done_(std::move(done)) {
+      : version_(version), kind_(kind), done_(std::move(done)) {
     const WString stem =
         MakeVersionFolder(version) + (kind == UpdateKind::kManual ? u"update.manual" : u"update");
     finished_ = stem + u".exe";
@@ -87,7 +98,7 @@ class PackageFetch {
                                         std::int64_t, const std::string& etag, std::uint32_t error,
                                         int) const {
     // After a redirect to plain HTTP, package and hash could both be a stranger's.
-    const bool secure = api::IsSecureUrl(url);
+    const bool secure = IsAllowedPackageUrl(url, kind_);
     LOG_IF(ERROR, !secure) << "PackageFetch refused a redirect to an insecure address.";
     if (state == net::DOWNLOAD_STATE_DOWNLOADING) {
       if (secure)
@@ -108,6 +119,8 @@ class PackageFetch {
     if (hash.empty() || !MatchesETag(hash, etag)) {
       LOG(ERROR) << "PackageFetch::Accept " << (hash.empty() ? "caculate" : "check")
                  << " etag failed.";
+      // Resumed, a wrong file would fail the same way at every later attempt.
+      if (kind_ == UpdateKind::kManual) os::DeleteUnlockedFile(WideToUtf8(partial_));
       return false;
     }
     return os::ReplaceFile(HashPath(finished_), hash) &&
@@ -121,6 +134,7 @@ class PackageFetch {
   }
 
   std::string version_;
+  UpdateKind kind_;
   PackageCompletion done_;
   WString finished_;
   WString partial_;
@@ -139,9 +153,15 @@ bool IsNewerVersion(const update::ManualUpdateInfo& offer) {
                              client::GetClientVersion());
 }
 
+bool IsFullVersionText(std::string_view text) {
+  if (!IsVersionText(text)) return false;
+  const auto dots = std::ranges::count(text, '.');
+  return dots == 2 || dots == 3;
+}
+
 void FetchUpdatePackage(const update::ManualUpdateInfo& offer, UpdateKind kind,
                         PackageCompletion done) {
-  if (!IsVersionText(offer.clientVersion) || !api::IsSecureUrl(offer.downloadUrl)) {
+  if (!IsVersionText(offer.clientVersion) || !IsAllowedPackageUrl(offer.downloadUrl, kind)) {
     LOG(ERROR) << "installer::FetchUpdatePackage refused version " << offer.clientVersion
                << " from " << offer.downloadUrl;
     nbase::ThreadManager::PostTask(kThreadUi, std::bind_front(done, std::nullopt));

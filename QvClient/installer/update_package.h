@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "QvClient/data/update/update_info.h"
 #include "platform/base/text.h"
@@ -23,6 +24,8 @@ struct UpdatePackage {
 // Whether `offer` is for this kind of client and names a package.
 bool IsForThisClient(const update::ManualUpdateInfo& offer);
 bool IsNewerVersion(const update::ManualUpdateInfo& offer);
+// Digits in the form a.b.c or a.b.c.d, which the settings' check takes from the service.
+bool IsFullVersionText(std::string_view text);
 
 // Given nothing when the package could not be had.
 using PackageCompletion = nbase::WeakCallback<std::function<void(std::optional<UpdatePackage>)>>;

@@ -66,8 +66,55 @@ UploadResult ReadAnswer(long status, const std::string& body) {
           .persistentId = text("persistentId")};
 }
 
+void SetCommonOptions(CURL* curl, const utility::ServiceConfig& service, std::string& answer) {
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
+  curl_easy_setopt(curl, CURLOPT_PROXY, "");  // Direct, like every other request of the client.
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendAnswer);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallTimeoutSeconds);
+  // This replaces the system's bundle; the system's folder of authorities is still searched.
+  if (!service.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, service.ca_file.c_str());
+}
+
+// The first "https" host that the storage names for the token, or nothing.
+std::optional<std::string> QueryUploadHost(const std::string& token,
+                                           const utility::ServiceConfig& service) {
+  const Handle<CURL, curl_easy_cleanup> transfer(curl_easy_init());
+  CURL* curl = transfer.get();
+  if (!curl) return std::nullopt;
+  const Handle<char, curl_free> escaped(
+      curl_easy_escape(curl, token.data(), static_cast<int>(token.size())));
+  if (!escaped) return std::nullopt;
+  const std::string url = service.upload_host + kUploadHostQueryPath + "?token=" + escaped.get();
+  std::string answer;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  SetCommonOptions(curl, service, answer);
+  if (Perform(curl) != CURLE_OK) return std::nullopt;
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status != UploadResult::kStored) return std::nullopt;
+
+  boost::json::error_code not_json;
+  const boost::json::value hosts = boost::json::parse(answer, not_json);
+  const auto* up = hosts.is_object() ? hosts.get_object().if_contains("up") : nullptr;
+  if (!up || !up->is_array()) return std::nullopt;
+  for (const auto& host : up->get_array()) {
+    // A plain address would let anybody on the way read the file and the token.
+    if (host.is_string() && host.get_string().starts_with("https://")) {
+      std::string found(host.get_string());
+      while (found.ends_with('/')) found.pop_back();
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
 UploadResult PostFile(const std::string& token, const std::string& key,
-                      const std::string& local_path, const utility::ServiceConfig& service) {
+                      const std::string& local_path, const utility::ServiceConfig& service,
+                      const std::string& host) {
   const Handle<CURL, curl_easy_cleanup> transfer(curl_easy_init());
   CURL* curl = transfer.get();
   if (!curl) return TransferFailure(CURLE_FAILED_INIT);
@@ -82,19 +129,10 @@ UploadResult PostFile(const std::string& token, const std::string& key,
   const Handle<curl_slist, curl_slist_free_all> fields(curl_slist_append(nullptr, "Expect:"));
 
   std::string answer;
-  curl_easy_setopt(curl, CURLOPT_URL, (service.upload_host + "/").c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
-  curl_easy_setopt(curl, CURLOPT_PROXY, "");  // Direct, like every other request of the client.
+  curl_easy_setopt(curl, CURLOPT_URL, (host + "/").c_str());
   curl_easy_setopt(curl, CURLOPT_MIMEPOST, form.get());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, fields.get());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendAnswer);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallTimeoutSeconds);
-  // This replaces the system's bundle; the system's folder of authorities is still searched.
-  if (!service.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, service.ca_file.c_str());
+  SetCommonOptions(curl, service, answer);
 
   if (const auto error = Perform(curl)) return TransferFailure(error);
   long status = 0;
@@ -118,12 +156,14 @@ void QiniuUpload_GlobalCleanup() {
 }
 
 UploadResult Qiniu_Io_PutFile(const std::string& token, const std::string& key,
-                              const std::string& local_path,
-                              const utility::ServiceConfig& service) {
+                              const std::string& local_path, const utility::ServiceConfig& service,
+                              UploadHost host) {
   if (token.empty()) return {.code = kBadRequest, .message = "parse uptoken failed"};
+  std::string target = service.upload_host;
+  if (host == UploadHost::kQueried) target = QueryUploadHost(token, service).value_or(target);
   UploadResult result;
   for (int attempt = 0; attempt < kAttempts && IsWorthRetrying(result); ++attempt) {
-    result = PostFile(token, key, local_path, service);
+    result = PostFile(token, key, local_path, service, target);
   }
   return result;
 }

@@ -34,9 +34,17 @@ struct UploadResult {
   bool stored() const { return code == kStored; }
 };
 
-// Stores the file at `local_path` (UTF-8) under `key` on the upload host of `service`, in up to
-// three attempts. Blocks the calling thread, unless that is asked to stop. The host's certificate
-// is always verified.
+// Where a file goes: to the upload host of the settings, or to the first host that the storage
+// names there for the token's bucket. Only an "https" host is taken from that answer; without
+// one, the upload host of the settings is used.
+enum class UploadHost { kConfigured, kQueried };
+
+// The storage's answer to GET <upload host>/v1/hosts?token=...: {"up": ["https://..."]}.
+inline constexpr char kUploadHostQueryPath[] = "/v1/hosts";
+
+// Stores the file at `local_path` (UTF-8) under `key`, in up to three attempts. Blocks the calling
+// thread, unless that is asked to stop. The host's certificate is always verified.
 UploadResult Qiniu_Io_PutFile(const std::string& token, const std::string& key,
                               const std::string& local_path,
-                              const utility::ServiceConfig& service = utility::GetServiceConfig());
+                              const utility::ServiceConfig& service = utility::GetServiceConfig(),
+                              UploadHost host = UploadHost::kConfigured);

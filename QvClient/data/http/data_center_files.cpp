@@ -73,7 +73,8 @@ void DownloadResumably(ThreadId thread, const std::string& url, const WString& p
 std::string DoUploadQiniu(const UploadToken& permit, const std::string& path) {
   constexpr char kName[] = "CDataCenter::DoUploadQiniu";
   LOG(INFO) << kName << " upload file begin, key=" << permit.fileKey;
-  const UploadResult result = Qiniu_Io_PutFile(permit.token, permit.fileKey, path);
+  const UploadResult result = Qiniu_Io_PutFile(permit.token, permit.fileKey, path,
+                                               utility::GetServiceConfig(), UploadHost::kQueried);
   LOG(INFO) << kName << " upload file end:" << result.code << ", key=" << permit.fileKey;
   LOG(INFO) << kName << " Qiniu_Io_PutFile " << (result.stored() ? "succeed:" : "failed:")
             << permit.fileKey;

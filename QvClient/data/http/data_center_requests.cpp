@@ -6,6 +6,7 @@
 #include "QvClient/data/http/api_request.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
+#include "utility/encrypt.h"
 
 namespace {
 
@@ -30,6 +31,19 @@ Query PlayQuery(const DramaQuery& drama, int subtitle) {
     query.emplace("subtitle", subtitle);
   }
   return query;
+}
+
+// Keeps the "/" of a storage key or a date readable; everything else that is no letter, digit or
+// mark is escaped once.
+std::string FormValue(std::string_view text) {
+  std::string encoded;
+  for (std::size_t begin = 0;;) {
+    const std::size_t slash = std::min(text.find('/', begin), text.size());
+    encoded += utility::encrypt::url::UrlEncode(text.substr(begin, slash - begin));
+    if (slash == text.size()) return encoded;
+    encoded += '/';
+    begin = slash + 1;
+  }
 }
 
 json::array ImageList(const std::vector<std::string>& keys) {
@@ -429,10 +443,12 @@ TaskToken CDataCenter::RequestLogout(Text token, Completion done) {
 
 TaskToken CDataCenter::RequestUpdateUserInfo(Text token, const UpdateUserInfoStruct& info,
                                              Completion done) {
-  const std::string form = "birthday=" + info.birthday + "&city=" + info.city +
-                           "&deviceId=" + info.deviceId + "&headImgUrl=" + info.headImgUrl +
-                           "&nickName=" + info.nickName + "&sex=" + std::to_string(info.sex) +
-                           "&sign=" + info.sign;
+  // The nick name comes encoded already.
+  const std::string form =
+      "birthday=" + FormValue(info.birthday) + "&city=" + FormValue(info.city) +
+      "&deviceId=" + FormValue(info.deviceId) + "&headImgUrl=" + FormValue(info.headImgUrl) +
+      "&nickName=" + info.nickName + "&sex=" + std::to_string(info.sex) +
+      "&sign=" + FormValue(info.sign);
   return Send({api::kUpdateUser, token, {}, form}, done);
 }
 

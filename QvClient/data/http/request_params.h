@@ -40,7 +40,8 @@ struct EpisodeDownloadParam {
   int subtitle = 0;
 };
 
-// Sent as a form, every value as it stands.
+// Sent as a form, all seven fields, empty ones too. Each value but the nick name is escaped on the
+// way, with its "/" left alone.
 struct UpdateUserInfoStruct {
   std::int32_t sex = 0;
   std::string nickName;  // Already percent-encoded.

@@ -151,6 +151,8 @@ class CMainFrame : public CChannelHostWindow,
   std::unique_ptr<CSignInState> sign_in_;
   std::unique_ptr<CDramaHistory> history_;
   nbase::WeakPtr<CLoginTipWindow> account_tip_;
+  // Created over the cover on first use, and then only hidden.
+  HWND settings_window_ = nullptr;
   HWND message_window_ = nullptr;
   CancelableClient message_counts_request_;
   int counted_user_ = 0;

@@ -8,6 +8,7 @@
 #include "QvClient/frame/account/login_tip_window.h"
 #include "QvClient/frame/account/sign_in_state.h"
 #include "QvClient/frame/main/main_frame.h"
+#include "QvClient/frame/main/settings/settings_window.h"
 #include "QvClient/frame/shell/feedback.h"
 #include "QvClient/frame/shell/vip_activity_window.h"
 #include "QvClient/frame/shell/web_window_host.h"
@@ -131,8 +132,27 @@ void CMainFrame::OnAccountChangedForMessages() {
       }));
 }
 
-void CMainFrame::ShowSettingsWindow(bool) {
-  LOG(WARNING) << "CMainFrame::ShowSettingsWindow the settings window is not available.";
+void CMainFrame::ShowSettingsWindow(bool show) {
+  auto* settings = dynamic_cast<CSettingsWindow*>(ui::Window::FromHandle(settings_window_));
+  if (!show) {
+    if (settings) settings->Hide();
+    return HideObscureCover();
+  }
+  ShowObscureCover();
+  if (!settings) {
+    const HWND cover = GetObscureCoverHwnd();
+    settings =
+        Create(std::make_unique<CSettingsWindow>(),
+               {ui::WindowKind::kPopup, cover ? cover : GetHWND(), EditionName(u"SettingWindow")});
+    if (!settings) {
+      LOG(ERROR) << "CMainFrame::ShowSettingsWindow the settings window could not be created.";
+      return HideObscureCover();
+    }
+    settings_window_ = settings->GetHWND();
+  }
+  settings->OnBeforeShow();
+  utility::window::CenterWindow(GetHWND(), settings_window_);
+  settings->Show(ui::Activation::kTakeFocus);
 }
 
 void CMainFrame::ShowVipActivityWindow(int days) {

@@ -16,6 +16,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/config/global_config.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/http/request_params.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/data/search/search.h"
 #include "QvClient/data/thread_ids.h"
@@ -408,6 +409,42 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
   EXPECT_TRUE(test::ReadFile(service_.Uploads().at(0)) == content);
   EXPECT_THAT(service_.UsageEvents(), Contains(R"({"event":1})"));
   EXPECT_EQ(Fetch(utility::GetServiceConfig().upload_host + "/", {}, "POST").status, 401);
+}
+
+TEST_F(ClientAgreementTest, AProfileChangesOnlyWhereAFieldIsGiven) {
+  const std::string token = service_.SignIn(demo::kPlainPhone);
+  const auto user = [&] {
+    return login::login_parser::ParsePersonalInfo(Ask(&CDataCenter::RequestUserInfo, token));
+  };
+  const login::PersonalInfo before = user();
+  UpdateUserInfoStruct form{.sex = before.sex, .birthday = before.birthday};
+  form.nickName = utility::encrypt::url::UrlEncode("新 名");
+  EXPECT_THAT(Ask(&CDataCenter::RequestUpdateUserInfo, token, form), HasSubstr("\"1003\""));
+  form.nickName = utility::encrypt::url::UrlEncode("新名");
+  form.headImgUrl = "0123456789abcdef.png";  // Never stored.
+  EXPECT_THAT(Ask(&CDataCenter::RequestUpdateUserInfo, token, form), HasSubstr("\"1003\""));
+  EXPECT_EQ(user().nickName, before.nickName);
+
+  form.headImgUrl.clear();
+  EXPECT_THAT(Ask(&CDataCenter::RequestUpdateUserInfo, token, form), HasSubstr("\"0000\""));
+  EXPECT_EQ(user().nickName, u"新名");
+  EXPECT_EQ(user().headImgUrl, before.headImgUrl);
+
+  test::WriteFile(test::Home() / "head.png", "pixels");
+  const std::string key = Ask(&CDataCenter::UploadPicture, token,
+                              utility::string::s2ws((test::Home() / "head.png").string()));
+  ASSERT_FALSE(key.empty());
+  form = {.headImgUrl = key};
+  EXPECT_THAT(Ask(&CDataCenter::RequestUpdateUserInfo, token, form), HasSubstr("\"0000\""));
+  const login::PersonalInfo after = user();
+  EXPECT_EQ(after.nickName, u"新名");
+  EXPECT_EQ(after.birthday, before.birthday);
+  EXPECT_THAT(after.headImgUrl, testing::EndsWith("/uploads/" + key));
+  EXPECT_EQ(Fetch(after.headImgUrl).body, "pixels");
+  EXPECT_EQ(Fetch(utility::GetServiceConfig().upload_host + "/uploads/..%2Faccounts.json").status,
+            404);
+  // The storage names its upload host only for a token that it granted.
+  EXPECT_EQ(Fetch(utility::GetServiceConfig().upload_host + "/v1/hosts?token=unknown").status, 401);
 }
 
 TEST_F(ClientAgreementTest, TheDomainListLeadsToTheMirror) {

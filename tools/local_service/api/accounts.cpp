@@ -90,6 +90,14 @@ Accounts::Accounts(std::filesystem::path file) : file_(std::move(file)) {
       Account& account = ByPhone(phone);
       account.id = json::value_to<int>(entry.at("id"));
       account.name = entry.at("name").as_string();
+      // Files of earlier versions have no profile.
+      if (const auto* profile = entry.as_object().if_contains("profile")) {
+        account.head = profile->at("head").as_string();
+        account.birthday = profile->at("birthday").as_string();
+        account.sign = profile->at("sign").as_string();
+        account.city = profile->at("city").as_string();
+        account.sex = json::value_to<int>(profile->at("sex"));
+      }
       account.tokens = json::value_to<std::set<std::string>>(entry.at("tokens"));
       account.favorites = json::value_to<std::set<int>>(entry.at("favorites"));
       account.history = entry.at("history").as_object();
@@ -129,6 +137,12 @@ void Accounts::Save() const {
   for (const auto& [phone, account] : by_phone_) {
     saved[phone] = {{"id", account.id},
                     {"name", account.name},
+                    {"profile",
+                     {{"head", account.head},
+                      {"birthday", account.birthday},
+                      {"sign", account.sign},
+                      {"city", account.city},
+                      {"sex", account.sex}}},
                     {"tokens", json::value_from(account.tokens)},
                     {"favorites", json::value_from(account.favorites)},
                     {"history", account.history}};

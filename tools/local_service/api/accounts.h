@@ -18,6 +18,11 @@ struct Account {
   int id = 0;
   std::string phone;
   std::string name;
+  std::string head;  // The storage key of the picture that the user uploaded; empty: the default.
+  std::string birthday = "1996-05-20";
+  std::string sign;
+  std::string city;
+  int sex = 0;
   Membership membership = Membership::kNone;
   std::set<std::string> tokens;
   std::set<int> favorites;

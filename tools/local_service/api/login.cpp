@@ -3,6 +3,8 @@
 #include "tools/local_service/api/call.h"
 #include "tools/local_service/catalogue/media.h"
 #include "tools/local_service/http/crypto.h"
+#include "tools/local_service/http/text.h"
+#include "tools/local_service/site/site.h"
 
 namespace local_service {
 namespace {
@@ -27,15 +29,58 @@ json::object VipInfo(const Call& call, const Account& account) {
   return info("0", {});
 }
 
+// As the client counts the length of a name: in UTF-16 units.
+std::size_t Utf16Length(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const unsigned char c : utf8) {
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
 json::object User(const Call& call, const Account& account) {
+  const std::string head = account.head.empty() ? call.MediaUrl(media::Avatar(account.id))
+                                                : StoredFileUrl(call.state, account.head);
   return {{"id", account.id},
           {"nickName", account.name},
           {"mobile", account.phone},
-          {"headImgUrl", call.MediaUrl(media::Avatar(account.id))},
+          {"headImgUrl", head},
           {"level", 3},
-          {"sex", 0},
-          {"birthday", "1996-05-20"},
+          {"sex", account.sex},
+          {"birthday", account.birthday},
+          {"sign", account.sign},
+          {"city", account.city},
           {"vipInfo", VipInfo(call, account)}};
+}
+
+// A form whose empty fields leave the profile as it is. The head picture must be one that the
+// storage holds, and the name one that the client would send.
+json::value UpdateUser(const Call& call) {
+  std::map<std::string, std::string> form;
+  for (const std::string_view pair : Split(call.request.body, "&")) {
+    const auto [key, value] = SplitOnce(pair, "=");
+    form[std::string(key)] = UrlDecode(std::string(value));
+  }
+  Account& account = *call.account;
+  Account changed = account;
+  if (const std::string& name = form["nickName"]; !name.empty()) {
+    if (name.find_first_of(" \t\r\n") != name.npos || Utf16Length(name) > 15) {
+      throw Refusal{kBadRequest, "昵称不符合要求"};
+    }
+    changed.name = name;
+  }
+  if (const std::string& head = form["headImgUrl"]; !head.empty()) {
+    if (!IsStoredFile(call.state, head)) throw Refusal{kBadRequest, "头像不存在"};
+    changed.head = head;
+  }
+  for (auto [key, field] : {std::pair{"birthday", &Account::birthday},
+                            std::pair{"sign", &Account::sign}, std::pair{"city", &Account::city}}) {
+    if (!form[key].empty()) changed.*field = form[key];
+  }
+  if (const auto sex = ToNumber(form["sex"])) changed.sex = static_cast<int>(*sex);
+  account = std::move(changed);
+  call.state.accounts.Save();
+  return User(call, account);
 }
 
 json::value SignIn(const Call& call, const std::string& phone) {
@@ -96,6 +141,7 @@ constexpr Endpoint kEndpoints[] = {
     {"GET", "/scan/status", SignInByQr},
     {"POST", "/client/logout", SignOut, Needs::kAccount},
     {"GET", "/client/user/info", UserInfo, Needs::kAccount},
+    {"POST", "/user/updateUser", UpdateUser, Needs::kAccount},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "tools/local_service/http/response.h"
 #include "tools/local_service/request.h"
@@ -20,6 +21,10 @@ std::optional<Response> AnswerMedia(const Request& request, const std::filesyste
 
 // The domain list, the update package, the upload host and the usage-event sink.
 std::optional<Response> AnswerStorage(const Request& request, State& state);
+
+// Where the storage serves back a file that it received, and whether it holds one under `key`.
+std::string StoredFileUrl(const State& state, const std::string& key);
+bool IsStoredFile(const State& state, const std::string& key);
 
 // The web pages.
 std::optional<Response> AnswerPage(const Request& request, State& state);

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
+#include <cctype>
 
 #include "tools/local_service/api/state.h"
 #include "tools/local_service/http/crypto.h"
@@ -14,6 +16,18 @@ namespace {
 namespace json = boost::json;
 
 constexpr char kJson[] = "application/json";
+constexpr char kStoredPrefix[] = "/uploads/";
+constexpr char kHostQueryPath[] = "/v1/hosts";
+
+// Keys are made by the service: hex digits and a plain extension.
+bool IsKeyText(std::string_view key) {
+  return !key.empty() && !key.starts_with('.') && key.find("..") == key.npos &&
+         std::ranges::all_of(key, [](unsigned char c) { return c == '.' || std::isalnum(c); });
+}
+
+std::filesystem::path StoredPath(const State& state, std::string_view key) {
+  return state.folder / "uploads" / std::string(key);
+}
 
 Response JsonResponse(int status, const json::object& body) {
   return {.status = status, .content_type = kJson, .body = json::serialize(body)};
@@ -49,6 +63,16 @@ Response Upload(const Request& request, State& state) {
   return JsonResponse(200, {{"hash", ETag(fields["file"])}, {"key", granted->second}});
 }
 
+// The upload hosts of the token's bucket: the storage's own.
+Response UploadHosts(const Request& request, const State& state) {
+  if (!state.upload_keys.contains(request.Param("token"))) {
+    return JsonResponse(401, {{"error", "bad token"}});
+  }
+  json::array hosts;
+  hosts.push_back(json::value(state.hosts.api));
+  return JsonResponse(200, {{"up", hosts}});
+}
+
 // What was stored, as a picture: the image service's width suffix ("-w400jpg") is ignored. Only
 // the last name of the path is used, so nothing outside the uploads is served.
 Response StoredUpload(const Request& request, const State& state) {
@@ -71,14 +95,24 @@ Response RecordUsageEvent(const Request& request, State& state) {
 
 }  // namespace
 
+std::string StoredFileUrl(const State& state, const std::string& key) {
+  return state.hosts.api + kStoredPrefix + key;
+}
+
+bool IsStoredFile(const State& state, const std::string& key) {
+  std::error_code error;
+  return IsKeyText(key) && std::filesystem::is_regular_file(StoredPath(state, key), error);
+}
+
 std::optional<Response> AnswerStorage(const Request& request, State& state) {
   const bool post = request.method == "POST";
   if (post && request.path == "/") return Upload(request, state);
   if (post && request.path == "/event/tracking/upload") return RecordUsageEvent(request, state);
-  if (request.method == "GET" && request.path.starts_with("/uploads/")) {
+  if (request.method == "GET" && request.path.starts_with(kStoredPrefix)) {
     return StoredUpload(request, state);
   }
   if (request.path == kDomainListPath) return DomainList(request, state);
+  if (request.method == "GET" && request.path == kHostQueryPath) return UploadHosts(request, state);
   if (request.path == kUpdatePackagePath) return UpdatePackage(request, state);
   return std::nullopt;
 }

@@ -169,6 +169,10 @@ TEST_F(FileTest, LargeFilesResumeOnTheirOwnThreads) {
 TEST_F(FileTest, APictureIsStoredOnlyWithAnUploadToken) {
   script_ = [](const test::ReceivedRequest& request) {
     if (request.method == "POST") return Reply::Http(200, "{}");
+    // A plain host that the storage names is not taken: the file goes to the configured one.
+    if (request.target.starts_with("/v1/hosts")) {
+      return Reply::Http(200, R"({"up":["http://elsewhere.invalid"]})");
+    }
     return Reply::Http(200, request.Field("token") == "T"
                                 ? R"({"code":"0000","data":{"token":"up","fileKey":"key"}})"
                                 : R"({"code":"1001"})");
@@ -177,11 +181,12 @@ TEST_F(FileTest, APictureIsStoredOnlyWithAnUploadToken) {
   api_.UploadPicture("T", Wide(file_), Keep());
   EXPECT_EQ(Answer(), "key");
   EXPECT_THAT(server_.Requests()[0].target, testing::EndsWith("Filename=%E5%9B%BE&type=comment"));
+  EXPECT_EQ(server_.Requests()[1].target, "/v1/hosts?token=up");
   EXPECT_EQ(LastRequest().FormPart("file"), "pixels");
 
   api_.UploadPicture("expired", Wide(file_), Keep());
   EXPECT_EQ(Answer(), "");
-  EXPECT_EQ(server_.Requests().size(), 3u);
+  EXPECT_EQ(server_.Requests().size(), 4u);
 }
 
 TEST_F(FileTest, ShutdownDoesNotWorkOffAQueueForASilentService) {
