@@ -179,10 +179,12 @@ void CPlayerSidebarWindow::ClearSelectorPage() {
   selector_update_text_->SetText({});
   selector_tag_text_->SetText({});
   drama_top_box_->Clear();
-  desc_ = {};
-  // The seasons stay: they are good for as long as the drama is.
+  // The description and the seasons stay until the next detail tells whether the drama is another:
+  // both come once for each drama, not for each of its episodes.
   channel::SeasonListStruct seasons = std::move(detail_.seasonList);
+  const std::int64_t drama_id = detail_.dramaInfo.dramaId;
   detail_ = {};
+  detail_.dramaInfo.dramaId = drama_id;
   detail_.seasonList = std::move(seasons);
 }
 

@@ -396,11 +396,15 @@ void CPlayerSidebarWindow::ClearSelectors() {
 
 void CPlayerSidebarWindow::SetDramaDetail(const channel::DramaDetailStruct& detail,
                                           const std::string& episode_sid) {
-  // The seasons come in an answer of their own, which stays good for the drama.
+  // The seasons and the description come in answers of their own, which stay good for the drama.
   const bool same_drama = detail.dramaInfo.dramaId == detail_.dramaInfo.dramaId;
   channel::SeasonListStruct seasons = std::move(detail_.seasonList);
   detail_ = detail;
-  if (same_drama) detail_.seasonList = std::move(seasons);
+  if (same_drama) {
+    detail_.seasonList = std::move(seasons);
+  } else {
+    desc_ = {};
+  }
   current_episode_sid_ = episode_sid;
   selectors_mode_ = !detail_.episodeList.empty();
 }
