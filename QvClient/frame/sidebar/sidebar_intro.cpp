@@ -141,6 +141,7 @@ void CPlayerSidebarWindow::RestoreListScroll(int y) {
 }
 
 void CPlayerSidebarWindow::ClearRecommendBoxes() {
+  if (!bound_) return;
   // A batch still on its way belongs to the drama before.
   recommend_request_.CancelTaskTokens();
   recommend_request_pending_ = false;

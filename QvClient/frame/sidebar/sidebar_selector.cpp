@@ -10,6 +10,7 @@
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/favorites_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
@@ -140,7 +141,7 @@ const char kSeasonTabSelected[] = "file='player/icon/season_selected.svg' corner
 }  // namespace
 
 bool CPlayerSidebarWindow::LoadSelectorPage() {
-  if (!selector_cards_) return false;
+  if (!bound_) return false;
   selector_cards_->RemoveAll();
   selector_title_->SetText({});
   selector_update_text_->SetText({});
@@ -157,7 +158,9 @@ bool CPlayerSidebarWindow::LoadSelectorPage() {
   selector_tag_text_->SetText(FormatTagLine(drama));
 
   if (CurrentDramaId() != last_loaded_drama_id_) {
-    detail_favorite_.SetDrama({CurrentDramaId(), drama.title, {}}, false);
+    detail_favorite_.SetDrama(
+        {CurrentDramaId(), drama.title, {}},
+        CFavoritesModel::GetInstance().Find(CurrentDramaId()).value_or(false));
     detail_favorite_.RequestFavoriteState();
     RequestSeasons();
     ClearRecommendBoxes();
@@ -189,7 +192,7 @@ void CPlayerSidebarWindow::ClearSelectorPage() {
 }
 
 bool CPlayerSidebarWindow::LoadFullSelector() {
-  if (!full_selector_cards_) return false;
+  if (!bound_) return false;
   full_selector_cards_->RemoveAll();
   full_selector_update_text_->SetText({});
   const bool long_layout = std::ranges::any_of(

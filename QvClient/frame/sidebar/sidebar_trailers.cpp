@@ -53,7 +53,7 @@ std::string FormatReservations(float count) {
 }  // namespace
 
 bool CPlayerSidebarWindow::EnableDownloadButton(bool enabled) {
-  if (!download_btn_) return false;
+  if (!bound_) return false;
   SetActionEnabled(*download_btn_, enabled,
                    {"player/icon/download.svg", "player/icon/download_hot.svg"},
                    "player/icon/download_disable.svg");
@@ -61,7 +61,7 @@ bool CPlayerSidebarWindow::EnableDownloadButton(bool enabled) {
 }
 
 bool CPlayerSidebarWindow::EnableFavoriteButton(bool enabled) {
-  if (!favor_btn_) return false;
+  if (!bound_) return false;
   SetActionEnabled(*favor_btn_, enabled, {"player/icon/favor.svg", "player/icon/favor_hot.svg"},
                    "player/icon/favor_disable.svg");
   return true;
@@ -116,7 +116,7 @@ void CPlayerSidebarWindow::RefreshAfterLogin() {
 // The trailers.
 
 bool CPlayerSidebarWindow::LoadTrailerPage() {
-  if (!trailer_cards_ || !trailer_title_box_) return false;
+  if (!bound_) return false;
   trailer_cards_->RemoveAll();
   trailer_title_->SetText({});
   trailer_update_text_->SetText({});
@@ -162,7 +162,7 @@ bool CPlayerSidebarWindow::LoadTrailerPage() {
 }
 
 void CPlayerSidebarWindow::ClearTrailerPage() {
-  if (!trailer_cards_) return;
+  if (!bound_) return;
   trailer_cards_->RemoveAll();
   trailer_title_->SetText({});
   trailer_update_text_->SetText({});

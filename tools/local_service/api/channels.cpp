@@ -70,12 +70,9 @@ constexpr Section kSections[] = {
     {503, "经典重温", Layout::kRow, Order::kScore},
 };
 
-constexpr int kShowcase[] = {demo::kFreeDrama,         demo::kHlsDrama,
-                             demo::kLongDrama,         demo::kVipDrama,
-                             demo::kPrerollDrama,      demo::kNoSubtitlesDrama,
-                             demo::kLongListDrama,     demo::kTitledEpisodesDrama,
-                             demo::kEightSeasonsDrama, demo::kTrailerOnlyDrama,
-                             demo::kRefusedDrama};
+constexpr int kShowcase[] = {demo::kFreeDrama,        demo::kHlsDrama,     demo::kLongDrama,
+                             demo::kVipDrama,         demo::kPrerollDrama, demo::kNoSubtitlesDrama,
+                             demo::kTrailerOnlyDrama, demo::kRefusedDrama};
 
 template <typename Row, std::size_t kSize, typename Key, typename Value>
 const Row& Find(const Row (&table)[kSize], Key Row::*key, const Value& value) {
