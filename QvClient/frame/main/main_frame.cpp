@@ -23,6 +23,7 @@
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/history_interface.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/ui/catalogue/banner_box.h"
@@ -108,6 +109,8 @@ void CMainFrame::InitWindow() {
   pages_ =
       std::make_unique<CPageSwitcher>(delegate, *page_host, connection_.index(), edition_pages_);
 
+  CAccountModel::GetInstance().Subscribe(
+      nbase::Bind(&CMainFrame::OnAccountChangedForMessages, this));
   CEventHub::GetInstance().Subscribe(
       AppEvent::kPlayerKernelInited,
       nbase::Bind(&CMainFrame::OnPlayerKernelInitializedEvent, this));
@@ -240,6 +243,9 @@ LRESULT CMainFrame::HandleMessage(const ui::Message& message) {
       return 0;
     case WM_WINDOWPOSCHANGED:
       if (page) page->OnMainWindowMoved();
+      if (banner_) {
+        for (CTopBar* bar : GetTopBars()) bar->OnMainWindowMoved();
+      }
       break;
     case WM_ACTIVATE:
       if (page) page->OnMainWindowActivated(message.wparam == WA_ACTIVE);

@@ -5,13 +5,16 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/login/user.h"
+#include "QvClient/frame/main/search_drop_downs.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/model/messages_model.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/box.h"
+#include "platform/kit/label.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/theme.h"
 #include "utility/file_system.h"
@@ -90,15 +93,59 @@ CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), pl
   const auto submit = nbase::Bind(&CTopBar::OnSearchSubmit, this);
   Attach(root_, kSearchEdit, ui::EventType::kReturn, submit);
   Attach(root_, "main_search_btn", ui::EventType::kClick, submit);
-  if (ByEdition(false, true)) {
+
+  if (auto* frame = root_.Find("search_parent_box")) {
+    drop_downs_ = std::make_unique<CSearchDropDowns>(*frame, GetSource());
     Attach(root_, kSearchEdit, ui::EventType::kSetFocus,
-           nbase::Bind(&CTopBar::ShowSearchFocus, this, true));
+           nbase::Bind(&CTopBar::OnSearchFocus, this, false));
+    // A click into the box that has the focus already.
+    Attach(root_, kSearchEdit, ui::EventType::kButtonUp,
+           nbase::Bind(&CTopBar::OnSearchFocus, this, true));
     Attach(root_, kSearchEdit, ui::EventType::kKillFocus,
-           nbase::Bind(&CTopBar::ShowSearchFocus, this, false));
+           nbase::Bind(&CTopBar::OnSearchFocusLost, this));
+    Attach(root_, kSearchEdit, ui::EventType::kTextChange,
+           [this] { drop_downs_->OnTextChanged(GetSearchText()); });
   }
 
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CTopBar::UpdateLoginState, this));
   UpdateLoginState();
+  CMessagesModel::GetInstance().Subscribe(nbase::Bind(&CTopBar::UpdateMessageBadge, this));
+  UpdateMessageBadge();
+}
+
+void CTopBar::UpdateMessageBadge() {
+  auto* badge = root_.Find<ui::Label>("user_msg_count_tip");
+  if (!badge) return;
+  const int unread = CMessagesModel::GetInstance().GetNewUnreadTotal();
+  badge->SetVisible(unread > 0);
+  badge->SetText(nbase::Utf8ToWide(FormatUnreadCount(unread)));
+}
+
+CTopBar::~CTopBar() = default;
+
+SearchSource CTopBar::GetSource() const {
+  return place_ == Place::kOverBanner ? SearchSource::kTopBar : SearchSource::kMainBar;
+}
+
+void CTopBar::OnSearchFocus(bool clicked) {
+  auto* edit = root_.Find(kSearchEdit);
+  if (!edit || !edit->IsFocused() || (clicked && drop_downs_->IsShowing())) return;
+  if (ByEdition(false, true)) ShowSearchFocus(true);
+  drop_downs_->OnFocus();
+}
+
+void CTopBar::OnSearchFocusLost() {
+  if (ByEdition(false, true)) ShowSearchFocus(false);
+  // The drop-downs take no focus, so it went elsewhere.
+  drop_downs_->HideAll();
+}
+
+void CTopBar::HideSearchDropDowns() {
+  if (drop_downs_) drop_downs_->HideAll();
+}
+
+void CTopBar::OnMainWindowMoved() {
+  if (drop_downs_) drop_downs_->OnOwnerMoved();
 }
 
 void CTopBar::SetVisible(bool visible) {
@@ -117,8 +164,17 @@ WString CTopBar::GetSearchText() const {
   return edit ? edit->GetText() : WString();
 }
 
-void CTopBar::SetSearchText(const WString& text) {
-  if (auto* edit = root_.Find<ui::RichEdit>(kSearchEdit)) edit->SetText(text);
+void CTopBar::SetSearchText(const WString& text, SearchSource source) {
+  auto* edit = root_.Find<ui::RichEdit>(kSearchEdit);
+  if (!edit || !drop_downs_) return;
+  if (source == GetSource()) {
+    // The user's next change is taken for the program's, as the box would have seen one.
+    if (place_ == Place::kOverBanner) drop_downs_->SkipNextChange();
+    return;
+  }
+  if (edit->GetText() == text) return;
+  drop_downs_->SkipNextChange();
+  edit->SetText(text);
 }
 
 void CTopBar::ShowSearchFocus(bool focused) {
@@ -170,11 +226,14 @@ void CTopBar::UpdateVipIcon(const login::VipInfo& vip) {
 
 void CTopBar::OnSearchSubmit() {
   const WString keyword = utility::string::trim(GetSearchText());
-  auto* main = CInterfaceComponent::GetMainInterface();
-  if (!main || keyword.empty()) return;
-  const auto source = place_ == Place::kOverBanner ? SearchSource::kTopBar : SearchSource::kMainBar;
-  main->StartSearch(keyword, source, true);
-  local_data::AddSearchHistory(keyword);
+  if (keyword.empty()) return;
+  // The search keeps the keyword; without one it is kept all the same, for the box to offer.
+  if (auto* main = CInterfaceComponent::GetMainInterface()) {
+    main->StartSearch(keyword, GetSource(), true);
+  } else {
+    local_data::AddSearchHistory(keyword);
+  }
+  HideSearchDropDowns();
 }
 
 void CTopBar::SetControlVisible(std::string_view name, bool visible) {
