@@ -98,6 +98,9 @@ TEST_P(SidebarTest, ThreeRowsOfEpisodesMarkThePlayingOneAndAClickPlaysAnother) {
   }));
   EXPECT_EQ(Tiles().front()->GetText(), u"19");
   EXPECT_EQ(Tiles().size(), 18u);
+  // What comes once for each drama stays for its other episodes.
+  EXPECT_FALSE(TextOf("selector_short_desc_text").empty());
+  EXPECT_TRUE(Shows("season_box"));
 
   Click(InPanel("more_selectors_btn"));
   EXPECT_EQ(Panel().GetPage(), SidebarPage::kAllEpisodes);
