@@ -140,6 +140,9 @@ void CMainFrame::OnPlayerKernelInitializedEvent() {
   sign_in_ = std::make_unique<CSignInState>(*this);
   history_ = std::make_unique<CDramaHistory>();
   registration_.Register<CMainInterface>(this);
+  // Made now, so that it uploads the history, keeps the download queue and offers the history's
+  // windows before anybody opens it.
+  pages_->GetPageWindow({kPagePersonalCenter});
   StartShellParts();
   ThreadManager::PostTask(kThreadPipeServer, [this] { StartPipeServer(); });
 

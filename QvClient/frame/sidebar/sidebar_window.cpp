@@ -11,6 +11,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/catalogue/small_album_box.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "QvClient/ui/comment/comment_detail_box.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
 #include "QvClient/ui/window_messages.h"
@@ -70,8 +71,8 @@ constexpr NamedControl kCommentControls[] = {
     {"comment_sort_hot_opt", IsA<ui::Option>},
     {"comment_sort_new_opt", IsA<ui::Option>},
     {"comments_write_comment", IsA<ui::Button>},
-    {"drama_comment_detail_box", IsA<ui::Box>},
-    {"comment_detail_box", IsA<ui::Box>},
+    {"drama_comment_detail_box", IsA<CCommentDetailBox>},
+    {"comment_detail_box", IsA<CCommentDetailBox>},
     {"drama_comment_detail_empty_box", IsA<ui::VBox>},
     {"comment_detail_empty_box", IsA<ui::VBox>},
     {"drama_comment_detail_listbox", IsA<ui::ListBox>},
@@ -115,8 +116,7 @@ CPlayerSidebarWindow::~CPlayerSidebarWindow() {
 std::unique_ptr<ui::Control> CPlayerSidebarWindow::CreateControl(std::string_view element) {
   if (element == "PlayerSelectorTopBox") return std::make_unique<CPlayerSelectorTopBox>();
   if (element == "PlayerDetailsRecommendBox") return std::make_unique<CPlayerDetailsRecommendBox>();
-  // The comments tab puts its detail box here; until then the page holds an empty box.
-  if (element == "CommentDetailPageBox") return std::make_unique<ui::VBox>();
+  if (element == "CommentDetailPageBox") return std::make_unique<CCommentDetailBox>(player_);
   return CreateWindowBox(element);
 }
 
