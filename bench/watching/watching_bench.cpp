@@ -13,6 +13,7 @@
 
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
+#include "QvClient/frame/sidebar/sidebar_window.h"
 #include "platform/kit/video_surface.h"
 #include "tests/support/player/player_test.h"
 #include "tests/support/program/program.h"
@@ -125,6 +126,27 @@ struct XServer {
   test::Display display;
 };
 
+// A speck of a window over the player, drawn on the same surface: its second frame after a change
+// comes once the paint that showed the change is over.
+class PaintProbe : public ui::Window {
+ public:
+  std::string GetWindowClassName() const override { return "PaintProbe"; }
+
+  // Runs the loop until a paint that began after this call has ended.
+  void WaitForPaint() {
+    frames_ = 0;
+    RequestFrame();
+    nbase::MessageLoop::Current()->RunUntil([&] { return frames_ >= 2; });
+  }
+
+ private:
+  void OnFrame(nbase::Clock::time_point) override {
+    if (++frames_ < 2) RequestFrame();
+  }
+
+  int frames_ = 0;
+};
+
 class Watching : private XServer, public test::ClientTest {
  protected:
   Watching() { setenv("QT_QPA_PLATFORM", "xcb", 1); }
@@ -161,6 +183,41 @@ TEST_F(Watching, ClickToPicture) {
   Print("click_to_picture_vs_libvlc", Median(ours) / Median(theirs));
 }
 
+// From the drama's detail to the panel's first paint with it, as the player hands it over: a drama
+// of forty episodes, whose description and seasons the panel already has.
+TEST_F(Watching, SidebarFill) {
+  Start();
+  ASSERT_TRUE(test::Watch(local_service::demo::kLongListDrama));
+  Idle(kSettle);
+  const channel::DramaDetailStruct detail = test::Player().GetDramaDetail();
+  ASSERT_EQ(detail.episodeList.size(), 40u);
+  const std::string episode = test::Episode().episode_id;
+  auto& panel = dynamic_cast<CPlayerSidebarWindow&>(
+      *ui::Window::FromHandle(test::Controls().GetSidebarWindowHandle()));
+  auto* probe = ui::Window::Create(
+      std::make_unique<PaintProbe>(),
+      {.kind = ui::WindowKind::kCover, .parent = test::Player().GetWindowHandle()});
+  probe->SetRect(ui::Rect::At(test::PlayerWindow().GetRect().TopLeft(), {1, 1}));
+  probe->Show();
+  probe->WaitForPaint();
+
+  std::vector<double> fills;
+  for (int round = 0; round < kRounds; ++round) {
+    fills.push_back(Milliseconds([&] {
+      panel.ClearSelectors();
+      panel.SetDramaDetail(detail, episode);
+      panel.RefreshSelectors();
+      panel.EnableDownloadButton(true);
+      panel.EnableFavoriteButton(true);
+      panel.SetPlayingEpisode(episode);
+      panel.OnDramaDetailLoaded();
+      probe->WaitForPaint();
+    }));
+    Idle(500ms);
+  }
+  Print("sidebar_fill_ms", Median(fills));
+}
+
 TEST_F(Watching, Cpu) {
   Start();
   ASSERT_TRUE(test::Watch(local_service::demo::kFreeDrama));
@@ -169,6 +226,8 @@ TEST_F(Watching, Cpu) {
   Idle(kSettle);
   const double ours = CpuTime([] { Idle(kCpuSpan); });
   ASSERT_TRUE(test::Find("player_slider"));
+  // With the panel beside the picture.
+  ASSERT_TRUE(test::Find("sidebar_selector_card_parent"));
   const std::string url = test::Episode().play_url;
   Stop();
 

@@ -25,6 +25,13 @@ inline constexpr int kPrerollDrama = 1037;      // Free, long episodes that open
 inline constexpr int kNoSubtitlesDrama = 1020;  // All others list three subtitle files.
 inline constexpr int kTrailerOnlyDrama = 1083;  // So is every upcoming drama.
 inline constexpr int kRefusedDrama = 1084;
+// For the side panel: more episodes than three rows hold, titles of every length, many seasons.
+inline constexpr int kLongListDrama = 1002;        // 40 episodes without titles.
+inline constexpr int kTitledEpisodesDrama = 1003;  // 24 episodes, each with a title of its own.
+inline constexpr int kEightSeasonsDrama =
+    1010;  // The first of eight seasons; the last is upcoming.
+inline constexpr int kLongListEpisodes = 40;
+inline constexpr int kSeasonsOfSeries = 8;
 
 // Ids run on from kFreeDrama: first the released dramas, then the upcoming ones.
 inline constexpr int kReleasedDramas = 84;

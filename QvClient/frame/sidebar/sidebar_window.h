@@ -1,30 +1,68 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/ui/catalogue/favorite_toggle.h"
+#include "platform/kit/controls.h"
 #include "platform/kit/window.h"
 
-enum class SidebarPage { kSelector = 0, kTrailers = 1 };
+class CPlayerControls;
+class CPlayerSelectorTopBox;
+class CPlayerDetailsRecommendBox;
 
-// The panel beside the video, about the drama that is playing. The player window creates it, hosts
-// it and feeds it. So far it shows the drama's heading and introduction; it has no episode
-// selector, buttons or comments, and the operations on those do nothing. UI thread only.
+// The pages of the side panel. The comment pages are laid out, and are filled by the comments tab.
+enum class SidebarPage {
+  kSelector = 0,      // The drama's details with its episodes.
+  kTrailers = 1,      // The same for a drama that has only trailers.
+  kIntroduction = 2,  // Overview and cast.
+  kAllEpisodes = 3,
+  kComments = 4,
+  kCommentDetail = 5,
+  kDramaComments = 6,  // The scored reviews of the drama.
+  kDramaCommentDetail = 7,
+  kCommentImage = 8,  // Lies over the page below it.
+  kCommentWriting = 9,
+};
+
+// What an episode or season button carries for its click.
+struct EpisodeData : ui::UserDataBase {
+  explicit EpisodeData(const channel::EpisodeStruct& episode) : episode(episode) {}
+  channel::EpisodeStruct episode;
+};
+struct SeasonData : ui::UserDataBase {
+  explicit SeasonData(const channel::SeasonTitle& season) : season(season) {}
+  channel::SeasonTitle season;
+};
+
+// The panel beside the video, about the drama that is playing: its details and episodes or
+// trailers, its seasons, its introduction and cast, dramas like it, and the user's favourite. The
+// player's stage creates it, hosts it and feeds it; it acts on the player through the controls it
+// was given, which outlive it. UI thread only.
 class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient {
  public:
+  explicit CPlayerSidebarWindow(CPlayerControls& player);
+  ~CPlayerSidebarWindow() override;
+
   std::string GetWindowClassName() const override { return "PlayerSidebarWindow"; }
 
   void SetDisplayMode(DisplayMode mode) { display_mode_ = mode; }
+  // False, with nothing changed, when the skin lacks the pages.
   bool ShowPage(SidebarPage page);
+  SidebarPage GetPage() const { return page_; }
+  SidebarPage GetPreviousPage() const { return previous_page_; }
 
   // For each new drama or episode the player calls these six, in this order.
-  void ClearSelectors() {}
+  void ClearSelectors();
   void SetDramaDetail(const channel::DramaDetailStruct& detail, const std::string& episode_sid);
-  void RefreshSelectors();
-  void EnableDownloadButton(bool /*enabled*/) {}
-  void EnableFavoriteButton(bool /*enabled*/) {}
+  bool RefreshSelectors();
+  // While a drama loads both look disabled, and a click only says why nothing happens.
+  bool EnableDownloadButton(bool enabled);
+  bool EnableFavoriteButton(bool enabled);
   void SetPlayingEpisode(const std::string& episode_sid);
 
   // For each new drama.
@@ -32,14 +70,152 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   void OnDramaDetailLoaded();
   void SetDramaDescription(const channel::DramaDescStruct& desc);
 
+  // Shows a short text for two seconds.
+  void ShowTip(const WString& text);
+
  private:
   std::string GetSkinFolder() const override { return "player"; }
   std::string GetSkinFile() const override { return "PlayerSidebarUI.xml"; }
+  void InitWindow() override;
+  std::unique_ptr<ui::Control> CreateControl(std::string_view element) override;
   LRESULT HandleMessage(const ui::Message& message) override;
   HitCode HitTest(ui::Point point) override;
 
-  void SetLabel(std::string_view name, const WString& text);
+  // Binding (sidebar_window.cpp).
+  bool BindPages();
+  bool BindControls();
+  void BindEvents();
+  void ApplyAccount();
+  void OnAccountChanged();
+  bool ShowPageControls(SidebarPage page);
+  void ShowCommentPageHolders(bool full_selector, bool drama_detail, bool comment_detail,
+                              bool lists);
+  void ShowHeadImage(ui::Button* button);
+  void OnWheel(int delta);
+  void HandleCommentMessage(const ui::Message& message);
+
+  // The episodes and seasons (sidebar_selector.cpp).
+  bool LoadSelectorPage();
+  void ClearSelectorPage();
+  bool LoadFullSelector();
+  // Answers whether every episode has its own row.
+  bool ClassifyEpisodes();
+  void BuildSelector(bool long_layout, int start, bool full_page);
+  std::unique_ptr<ui::Button> MakeEpisodeButton(const channel::EpisodeStruct& episode);
+  void ApplyEpisodeNormalStyle(ui::Button* button, const channel::EpisodeStruct& episode);
+  void ApplyEpisodePlayingStyle(ui::Button* button, const channel::EpisodeStruct& episode);
+  bool OnEpisodeClick(const ui::EventArgs& event);
+  void RequestSeasons();
+  void OnDramaSeasonResponse(const std::string& body);
+  bool OnMoreSeasonsClick(const ui::EventArgs& event);
+  void HideFullSeasonsIfOutside();
+  void HideFullSeasons();
+  bool OnSeasonSelected(const ui::EventArgs& event);
+
+  // Favourites, downloads and trailers (sidebar_trailers.cpp).
+  bool LoadTrailerPage();
+  void ClearTrailerPage();
+  void BindFavoriteToggles();
+  bool MayChangeFavorite();
+  void OnFavoriteChanged(bool favorite);
+  bool OnDownloadClick();
+  void OnUpcomingDramaInfoDataResponse(const std::string& body);
+  void RefreshAfterLogin();
+
+  // The introduction and the recommendations (sidebar_intro.cpp).
+  bool LoadShortDescPage();
+  void RequestRecommendDramas();
+  void OnRecommendDramasResponse(const std::string& body);
+  bool LoadRecommendDramas(const std::vector<channel::RecommendAlbumStruct>& dramas);
+  void RestoreListScroll(int y);
+  void ClearRecommendBoxes();
+  bool OnSelectorsListScroll();
+  bool OnTrailerListScroll();
+
+  std::int64_t CurrentDramaId() const { return detail_.dramaInfo.dramaId; }
+  ui::ListBox* CurrentRootList() const { return selectors_mode_ ? selectors_list_ : trailer_list_; }
+
+  CPlayerControls& player_;
+  // The pages can be switched; and everything else is there too.
+  bool pages_bound_ = false;
+  bool bound_ = false;
 
   channel::DramaDetailStruct detail_;
+  channel::DramaDescStruct desc_;
+  std::string current_episode_sid_;
+  SidebarPage page_ = SidebarPage::kSelector;
+  SidebarPage previous_page_ = SidebarPage::kSelector;
+  bool selectors_mode_ = true;
+  bool introduction_built_ = false;
   DisplayMode display_mode_ = DisplayMode::kNormal;
+  std::int64_t last_loaded_drama_id_ = 0;
+  bool recommend_request_pending_ = false;
+  // Whether the account was signed in, and whose it was, when this panel last looked.
+  std::string seen_token_;
+
+  CFavoriteToggle detail_favorite_;
+  CFavoriteToggle trailer_favorite_;
+  CancelableClient season_request_;
+  CancelableClient upcoming_request_;
+  CancelableClient recommend_request_;
+
+  // The page holders.
+  ui::HBox* tab_box_ = nullptr;
+  ui::Option* details_opt_ = nullptr;
+  ui::Option* comment_opt_ = nullptr;
+  ui::Option* drama_comment_opt_ = nullptr;
+  ui::Control* selector_page_ = nullptr;
+  ui::Control* trailer_page_ = nullptr;
+  ui::Control* intro_page_ = nullptr;
+  ui::Control* full_selector_page_ = nullptr;
+  ui::Control* lists_holder_ = nullptr;
+  ui::Control* details_area_ = nullptr;
+  ui::Control* comment_area_ = nullptr;
+  ui::Control* drama_comment_area_ = nullptr;
+  ui::Control* comment_detail_page_ = nullptr;
+  ui::Control* drama_comment_detail_page_ = nullptr;
+  ui::Control* comment_image_page_ = nullptr;
+  ui::Control* comment_writing_page_ = nullptr;
+  ui::Control* reply_writing_box_ = nullptr;
+  ui::Label* tip_ = nullptr;
+  ui::Control* vip_box_ = nullptr;
+  ui::Button* i_want_comment_ = nullptr;
+
+  // The details.
+  ui::ListBox* selectors_list_ = nullptr;
+  ui::ListBox* trailer_list_ = nullptr;
+  CPlayerSelectorTopBox* drama_top_box_ = nullptr;
+  CPlayerSelectorTopBox* trailer_top_box_ = nullptr;
+  ui::Label* selector_title_ = nullptr;
+  ui::Label* selector_tag_text_ = nullptr;
+  ui::Button* selector_update_text_ = nullptr;
+  ui::Box* selector_cards_ = nullptr;
+  ui::Button* more_selectors_ = nullptr;
+  ui::Box* full_selector_cards_ = nullptr;
+  ui::Label* full_selector_update_text_ = nullptr;
+  ui::Control* season_box_ = nullptr;
+  ui::ListBox* season_list_ = nullptr;
+  ui::Button* more_seasons_ = nullptr;
+  ui::Control* full_seasons_box_ = nullptr;
+  ui::ListBox* full_seasons_list_ = nullptr;
+  ui::Button* favor_btn_ = nullptr;
+  ui::Button* favored_btn_ = nullptr;
+  ui::Button* download_btn_ = nullptr;
+  ui::Control* subscribe_box_ = nullptr;
+  ui::Control* trailer_title_box_ = nullptr;
+  ui::Box* trailer_cards_ = nullptr;
+  ui::Label* trailer_title_ = nullptr;
+  ui::Label* trailer_tag_text_ = nullptr;
+  ui::Label* trailer_online_time_ = nullptr;
+  ui::Button* trailer_update_text_ = nullptr;
+  ui::Button* trailer_subscribe_ = nullptr;
+  ui::Button* trailer_unsubscribe_ = nullptr;
+  ui::ListBox* short_desc_parent_ = nullptr;
+  CPlayerDetailsRecommendBox* selectors_recommend_ = nullptr;
+  CPlayerDetailsRecommendBox* trailers_recommend_ = nullptr;
+
+  // The user's picture on the comment pages.
+  ui::Button* comments_head_img_ = nullptr;
+  ui::Button* detail_head_img_ = nullptr;
+  ui::Button* comment_detail_head_img_ = nullptr;
 };

@@ -20,6 +20,12 @@ enum class PlayState {
   kClosed = 20,
 };
 
+// How a drama is asked for.
+enum class DetailMode {
+  kPlay = 0,      // The drama's default episode plays.
+  kPageOnly = 1,  // Only the drama's page loads; PlayEpisodeWithInfo then chooses the episode.
+};
+
 // How a play continues the one before it.
 enum class ContinuousKind { kFirst = 0, kNextEpisode = 4, kQualitySwitch = 6 };
 

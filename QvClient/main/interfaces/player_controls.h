@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QvClient/main/interfaces/play_clock.h"
+#include "QvClient/main/interfaces/play_source.h"
 #include "QvClient/main/interfaces/play_state.h"
 #include "platform/base/text.h"
 #include "platform/kit/message.h"
@@ -25,8 +26,15 @@ struct EventArgs;
 // belongs here, not there. UI thread only.
 class CPlayerControls {
  public:
-  // Playing.
+  // Playing. `play_id` is a fresh GUID.
 
+  virtual bool Play(int drama_id, const std::string& play_id, DetailMode mode,
+                    const PlaySource& source, ContinuousKind kind) = 0;
+  // An empty quality keeps the current one.
+  virtual bool PlayEpisodeWithInfo(int drama_id, const std::string& play_id,
+                                   const std::string& episode_id, int position_ms,
+                                   const std::string& quality, const PlaySource& source,
+                                   ContinuousKind kind) = 0;
   virtual bool ReplayCurrentEpisode() = 0;
   virtual bool RetryPlay() = 0;
   virtual bool TryPlay4K() = 0;
@@ -85,6 +93,8 @@ class CPlayerControls {
   virtual bool ShowSidebarTrailerPage() = 0;
   // A null parent means the cover.
   virtual void ShowLogin(HWND parent) = 0;
+  // Runs the download picker for the drama that is playing, modally.
+  virtual void ShowDownloadWindow() = 0;
   // While they are blocked, the cover ignores its playback keys.
   virtual void SetHotkeysBlocked(bool blocked) = 0;
   // Handles a click on a caption button.

@@ -19,11 +19,6 @@ namespace ui {
 struct EventArgs;
 }
 
-enum class DetailMode {
-  kPlay = 0,      // The drama's default episode plays.
-  kPageOnly = 1,  // Only the drama's page loads; PlayEpisodeWithInfo then chooses the episode.
-};
-
 // The one door to the player. Work for the media engine is posted to the player's thread.
 class CPlayerInterface : public CInterface {
  public:

@@ -79,6 +79,7 @@ void CFavoriteToggle::RequestFavoriteState() {
 }
 
 void CFavoriteToggle::OnClick(bool favorite) {
+  if (gate_ && !gate_(favorite)) return;
   CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
   if (!login || drama_.id <= 0) return;
   if (!login->IsLogin()) {

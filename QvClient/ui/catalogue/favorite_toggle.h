@@ -30,9 +30,13 @@ class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
 
   // Hears of the changes that the user made.
   using Listener = std::function<void(bool favorite)>;
+  // Asked first when a button is clicked, with what the click asks for; false ends the click there.
+  using Gate = std::function<bool(bool favorite)>;
 
   // Comes before everything else.
   void Attach(ui::Control& add_button, ui::Control& remove_button, Listener on_changed);
+  // For a window that decides itself who may click, and when.
+  void SetGate(Gate gate) { gate_ = std::move(gate); }
 
   // Answers about another drama are dropped from now on.
   void SetDrama(Drama drama, bool favorite);
@@ -49,6 +53,7 @@ class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
   ui::Control* add_button_ = nullptr;
   ui::Control* remove_button_ = nullptr;
   Listener on_changed_;
+  Gate gate_;
   Drama drama_;
   CancelableClient requests_;
 };

@@ -104,6 +104,19 @@ json::object DramaInfo(const Call& call, const Drama& drama) {
           {"enable", true}};
 }
 
+// From a few characters to more than a line of the panel holds.
+std::string EpisodeTitle(const Drama& drama, int number) {
+  constexpr const char* kTitles[] = {"序章",
+                                     "迟到的信",
+                                     "雨夜里的不速之客",
+                                     "她在天台上等了整整十年的那通电话",
+                                     "十二封信",
+                                     "所有人都说那只是传闻，只有她相信自己亲眼所见的那一晚",
+                                     "回声"};
+  if (drama.id == demo::kTitledEpisodesDrama) return kTitles[(number - 1) % std::size(kTitles)];
+  return drama.episodes == 1 ? "正片" : "";
+}
+
 json::array Episodes(const Drama& drama) {
   json::array episodes;
   for (int number = 1; drama.access == Access::kPlayable && number <= drama.episodes; ++number) {
@@ -112,7 +125,7 @@ json::array Episodes(const Drama& drama) {
                         {"sid", std::to_string(id)},
                         {"episodeNo", number},
                         {"feeMode", FeeMode(drama)},
-                        {"title", drama.episodes == 1 ? "正片" : ""}});
+                        {"title", EpisodeTitle(drama, number)}});
   }
   return episodes;
 }
@@ -165,18 +178,21 @@ json::value Introduction(const Call& call) {
       {"plotType", PlotType(drama)}, {"author", author},          {"actorList", Cast(call, drama)}};
 }
 
-// The first three dramas of a scene count as the seasons of one series.
+// The first three dramas of a scene count as the seasons of one series; in the scene of
+// kEightSeasonsDrama the first eight do, of which the last is still to come.
 json::value Seasons(const Call& call) {
   const Drama& drama = call.DramaOf("dramaId");
+  const int seasons =
+      drama.scene == FindDrama(demo::kEightSeasonsDrama)->scene ? demo::kSeasonsOfSeries : 3;
   const auto related = [&](const Drama& other) {
-    return other.scene == drama.scene && std::max(other.variant, drama.variant) < 3;
+    return other.scene == drama.scene && std::max(other.variant, drama.variant) < seasons;
   };
   const auto season = [](const Drama* other) {
     return json::object{{"dramaId", other->id},
                         {"seriesName", "第" + std::to_string(other->variant + 1) + "季"}};
   };
   return {{"dramaId", drama.id},
-          {"dramaSeriesList", ToArray(Select(ReleasedDramas(), related), season)}};
+          {"dramaSeriesList", ToArray(Select(AllDramas(), related), season)}};
 }
 
 json::value Recommendations(const Call& call) {

@@ -170,7 +170,9 @@ Drama MakeDrama(int index) {
           .age = upcoming ? 0 : index * index % 13 % 6,
           .score = (96 - index * 11 % 29) / 10.0,
           .heat = 9860 - index * 47 % 109 * 67,
-          .episodes = kind.code == "MOVIE" ? 1 : kEpisodeCycle[index % std::size(kEpisodeCycle)],
+          .episodes = id == demo::kLongListDrama ? demo::kLongListEpisodes
+                      : kind.code == "MOVIE"     ? 1
+                                                 : kEpisodeCycle[index % std::size(kEpisodeCycle)],
           .access = access,
           .vip = index % 5 == 4 || index % 17 == 6,
           .ultra_hd = long_episodes || index % 7 == 2,

@@ -1,0 +1,160 @@
+// The panel's introduction page and its recommendations.
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/ui/sidebar/details_recommend_box.h"
+#include "QvClient/ui/sidebar/selector_top_box.h"
+#include "platform/kit/text_metrics.h"
+
+namespace {
+
+constexpr int kActorColumns = 4;
+constexpr int kActorsPerTile = 8;
+constexpr int kActorTileHeight = 188;  // Two rows of 94.
+constexpr int kActorGap = 10;
+constexpr int kOverviewWidth = 284;
+constexpr int kDefaultListWidth = 288;
+constexpr std::chrono::milliseconds kScrollRestoreDelay{200};
+
+ui::Label* AddHeading(ui::Box& page, WStringView text, int top) {
+  auto* label = page.Emplace<ui::Label>();
+  label->SetText(text);
+  label->SetFont("system_14");
+  label->SetStateTextColor(ui::State::kNormal, "white45");
+  label->SetFixedHeight(22);
+  label->SetMargin({.top = top});
+  return label;
+}
+
+// One paragraph: the service breaks its lines where the phone's screen ends.
+WString FlattenOverview(WString text) {
+  std::ranges::replace(text, u'\r', u' ');
+  std::ranges::replace(text, u'\n', u' ');
+  return text;
+}
+
+void AddOverview(ui::Box& page, const WString& overview) {
+  if (GetEdition().id == EditionId::kA) {
+    // Edition A lets the overview be selected, in a field as high as its lines.
+    auto* edit = page.Emplace<ui::RichEdit>();
+    edit->SetAttribute("multiline", "true");
+    edit->SetAttribute("font", "system_12");
+    edit->SetAttribute("normaltextcolor", "white");
+    edit->SetReadOnly(true);
+    edit->SetMouseEnabled(false);
+    edit->SetText(overview);
+    const int width = page.GetWidth() > 0 ? page.GetWidth() : kDefaultListWidth;
+    const ui::Size line = ui::MeasureText(overview, "system_12");
+    const int lines = line.width / width + 2;
+    edit->SetFixedHeight(lines * (line.height + 2));
+    return;
+  }
+  auto* label = page.Emplace<ui::Label>();
+  label->SetFont("system_12");
+  label->SetStateTextColor(ui::State::kNormal, "white");
+  label->SetSingleLine(false);
+  label->SetMouseEnabled(false);
+  label->SetFixedSize({kOverviewWidth, ui::kAuto});
+  label->SetText(overview);
+}
+
+ui::TileBox* AddActorTiles(ui::Box& page) {
+  auto* tiles = page.Emplace<ui::TileBox>();
+  tiles->SetColumns(kActorColumns);
+  tiles->SetChildMargin(kActorGap);
+  tiles->SetFixedHeight(kActorTileHeight);
+  return tiles;
+}
+
+}  // namespace
+
+bool CPlayerSidebarWindow::LoadShortDescPage() {
+  if (desc_.dramaId < 1 || !short_desc_parent_) return false;
+  ui::ListBox& page = *short_desc_parent_;
+  page.RemoveAll();
+  page.Emplace<CPlayerShortDescTopBox>()->SetData(desc_, detail_);
+
+  AddHeading(page, u"概述", 24);
+  page.Emplace<ui::Control>()->SetFixedHeight(8);
+  AddOverview(page, FlattenOverview(desc_.intro));
+
+  if (!desc_.actorList.empty()) AddHeading(page, u"演职表", 16);
+  ui::TileBox* tiles = AddActorTiles(page);
+  for (const channel::DramaActorStruct& actor : desc_.actorList) {
+    if (actor.id <= 0) continue;
+    if (tiles->GetCount() == kActorsPerTile) tiles = AddActorTiles(page);
+    auto* card = tiles->Emplace<CVActorBox>();
+    channel::AlbumStruct album;
+    album.dramaId = static_cast<std::uint32_t>(actor.id);
+    album.title = actor.chineseName;
+    album.coverUrl = actor.headUrl;
+    card->SetActorData(album);
+  }
+  introduction_built_ = true;
+  return true;
+}
+
+void CPlayerSidebarWindow::RequestRecommendDramas() {
+  // Edition B has none; a wheel at the end then asks nothing more.
+  if (!GetEdition().has_recommendations) return;
+  recommend_request_.AddTaskToken(CDataCenter::GetInstance().RequestRecommendDramas(
+      GetLoginToken(), CurrentDramaId(),
+      std::bind_front(&CPlayerSidebarWindow::OnRecommendDramasResponse, this)));
+}
+
+void CPlayerSidebarWindow::OnRecommendDramasResponse(const std::string& body) {
+  recommend_request_pending_ = false;
+  if (body.empty()) {
+    LOG(ERROR) << "CPlayerSidebarWindow::OnRecommendDramasResponse request details recommend "
+                  "dramas failed.";
+    return;
+  }
+  LoadRecommendDramas(channel::drama_parser::ParseRecommendDramaList(body));
+}
+
+bool CPlayerSidebarWindow::LoadRecommendDramas(
+    const std::vector<channel::RecommendAlbumStruct>& dramas) {
+  if (dramas.empty()) {
+    LOG(ERROR) << "CPlayerSidebarWindow::LoadRecommendDramas drama list empty.";
+    return false;
+  }
+  if (!bound_) return false;
+  CPlayerDetailsRecommendBox& box = selectors_mode_ ? *selectors_recommend_ : *trailers_recommend_;
+  box.LoadRecommendDramas(dramas);
+  // The list keeps its place while the new cards are laid out.
+  const int y = CurrentRootList()->GetScrollPos().y;
+  if (y < 0) return true;
+  nbase::MessageLoop::Current()->PostTask(
+      nbase::Bind(&CPlayerSidebarWindow::RestoreListScroll, this, y), kScrollRestoreDelay);
+  return true;
+}
+
+void CPlayerSidebarWindow::RestoreListScroll(int y) {
+  CurrentRootList()->SetScrollPosY(y);
+  selectors_mode_ ? OnSelectorsListScroll() : OnTrailerListScroll();
+}
+
+void CPlayerSidebarWindow::ClearRecommendBoxes() {
+  if (!bound_) return;
+  // A batch still on its way belongs to the drama before.
+  recommend_request_.CancelTaskTokens();
+  recommend_request_pending_ = false;
+  selectors_recommend_->ClearItems();
+  trailers_recommend_->ClearItems();
+}
+
+bool CPlayerSidebarWindow::OnSelectorsListScroll() {
+  selectors_recommend_->OnParentScroll();
+  return true;
+}
+
+bool CPlayerSidebarWindow::OnTrailerListScroll() {
+  trailers_recommend_->OnParentScroll();
+  return true;
+}

@@ -1,0 +1,474 @@
+// The panel's episodes and seasons.
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/sidebar/episode_layout.h"
+#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/favorites_model.h"
+#include "QvClient/model/watch_history_model.h"
+#include "QvClient/ui/sidebar/details_recommend_box.h"
+#include "QvClient/ui/sidebar/selector_top_box.h"
+#include "platform/kit/text_metrics.h"
+#include "utility/uuid.h"
+
+namespace {
+
+// The sizes of the episode tiles.
+struct SelectorMetrics {
+  int row_height;
+  int tall_row_height;  // Of a two-line title.
+  int unit_width;
+  int double_width;
+  int tile_gap;
+  int short_row_gap;
+  int long_row_gap_full;
+  int long_row_gap_side;
+};
+
+constexpr SelectorMetrics kMetricsA = {44, 56, 44, 92, 4, 4, 8, 4};
+constexpr SelectorMetrics kMetricsB = {52, 56, 52, 92, 5, 6, 8, 6};
+
+// What the episode lists have of the panel's width; the panel is as narrow in full screen.
+constexpr int kListWidth = 288;
+
+// Six tiles a row always: where they are too wide for the panel, all shrink alike.
+SelectorMetrics Metrics() {
+  SelectorMetrics metrics = ByEdition(kMetricsA, kMetricsB);
+  const int fitting = (kListWidth - (kRowUnits - 1) * metrics.tile_gap) / kRowUnits;
+  if (fitting < metrics.unit_width) {
+    metrics.unit_width = fitting;
+    metrics.double_width = std::min(metrics.double_width, 2 * fitting + metrics.tile_gap);
+  }
+  return metrics;
+}
+
+// The looks of a tile, by its class and whether it is playing.
+struct TileLook {
+  const char* normal_image;
+  const char* hot_image;
+  const char* font;
+};
+
+TileLook NormalLook(int display_class) {
+  switch (display_class) {
+    case kEpisodeShort:
+    case kEpisodeMedium:
+      return {"player/ep_short_bg.svg", "player/ep_short_bg_hot.svg", "system_bold_12"};
+    case kEpisodeLong:
+    case kEpisodeTwoLine:
+      return {"player/ep_long_bg.svg", "player/ep_long_bg_hot.svg", "system_bold_14"};
+    default:
+      return {"player/ep_bg.svg", ByEdition("player/ep_bg_hot.svg", "player/ep_bg.svg"),
+              "system_bold_12"};
+  }
+}
+
+TileLook PlayingLook(int display_class) {
+  switch (display_class) {
+    case kEpisodeShort:
+    case kEpisodeMedium:
+      return {"player/ep_short_bg_hot.svg", "player/ep_short_bg_hot.svg", "system_bold_12"};
+    case kEpisodeLong:
+    case kEpisodeTwoLine:
+      return {"player/ep_long_bg_hot.svg", "player/ep_long_bg_hot.svg", "system_bold_14"};
+    default: {
+      const char* image = ByEdition("player/ep_bg_hot.svg", "player/ep_playing_bg.svg");
+      return {image, image, "system_bold_12"};
+    }
+  }
+}
+
+// The tiles' pictures have round corners, which do not stretch.
+std::string TileImage(const char* file) {
+  return ui::MakeImageText(file, {.corner = ui::Insets{8, 8, 8, 8}});
+}
+
+bool IsLongTile(int display_class) {
+  return display_class == kEpisodeLong || display_class == kEpisodeTwoLine;
+}
+
+void ApplyTileLook(ui::Button& button, const TileLook& look, int display_class) {
+  button.SetStateImage(ui::State::kNormal, TileImage(look.normal_image));
+  button.SetStateImage(ui::State::kHot, TileImage(look.hot_image));
+  button.SetFont(look.font);
+  if (IsLongTile(display_class)) {
+    button.SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
+    button.SetTextPadding(display_class == kEpisodeTwoLine ? ui::Insets{12, 8, 22, 8}
+                                                           : ui::Insets{12, 0, 22, 0});
+  } else {
+    button.SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
+    button.SetTextPadding({2, 6, 2, 6});
+  }
+}
+
+// The title, or else the number, which is larger.
+void ApplyTileText(ui::Button& button, const channel::EpisodeStruct& episode) {
+  if (episode.title.empty()) {
+    button.SetText(nbase::Utf8ToWide(std::to_string(episode.episodeNo)));
+    button.SetFont("system_bold_16");
+  } else {
+    button.SetText(nbase::Utf8ToWide(episode.title));
+  }
+}
+
+const char* HotTextColor() {
+  return ByEdition("#FF0A84FF", "mainthemecolor");
+}
+
+constexpr char kSelectorSource[] = "#@#剧集详情页";
+
+// The season row and its drop-down, by edition.
+struct SeasonLook {
+  bool separators;
+  int drop_down_left;
+  int drop_down_row;  // Height and gap of an entry.
+  int drop_down_max;
+};
+constexpr SeasonLook kSeasonLookA = {false, 218, 29, 243};
+constexpr SeasonLook kSeasonLookB = {true, 222, 34, 252};
+constexpr int kDropDownRows = 8;
+constexpr int kDropDownPadding = 32;
+
+const char kSeasonTab[] = "file='player/icon/season.svg' corner='20,13,20,12'";
+const char kSeasonTabSelected[] = "file='player/icon/season_selected.svg' corner='20,13,20,12'";
+
+}  // namespace
+
+bool CPlayerSidebarWindow::LoadSelectorPage() {
+  if (!bound_) return false;
+  selector_cards_->RemoveAll();
+  selector_title_->SetText({});
+  selector_update_text_->SetText({});
+  selector_tag_text_->SetText({});
+  drama_top_box_->SetData(desc_, detail_);
+
+  const bool long_layout = ClassifyEpisodes();
+  BuildSelector(long_layout, FindStartIndex(detail_.episodeList, current_episode_sid_), false);
+
+  const channel::DramaInfoStruct& drama = detail_.dramaInfo;
+  if (!drama.title.empty()) selector_title_->SetText(nbase::Utf8ToWide(drama.title));
+  if (!drama.playStatus.empty())
+    selector_update_text_->SetText(nbase::Utf8ToWide(drama.playStatus));
+  selector_tag_text_->SetText(FormatTagLine(drama));
+
+  if (CurrentDramaId() != last_loaded_drama_id_) {
+    detail_favorite_.SetDrama(
+        {CurrentDramaId(), drama.title, {}},
+        CFavoritesModel::GetInstance().Find(CurrentDramaId()).value_or(false));
+    detail_favorite_.RequestFavoriteState();
+    RequestSeasons();
+    ClearRecommendBoxes();
+    RequestRecommendDramas();
+    const PlaySource source = {std::to_string(CurrentDramaId()) + kSelectorSource, "猜你喜欢",
+                               "猜你喜欢", "详情"};
+    selectors_recommend_->SetPlaySource(source);
+    trailers_recommend_->SetPlaySource(source);
+    last_loaded_drama_id_ = CurrentDramaId();
+  }
+  selectors_list_->SetScrollPosY(0);
+  return true;
+}
+
+void CPlayerSidebarWindow::ClearSelectorPage() {
+  if (!bound_) return;
+  selector_cards_->RemoveAll();
+  selector_title_->SetText({});
+  selector_update_text_->SetText({});
+  selector_tag_text_->SetText({});
+  drama_top_box_->Clear();
+  // The description and the seasons stay until the next detail tells whether the drama is another:
+  // both come once for each drama, not for each of its episodes.
+  channel::SeasonListStruct seasons = std::move(detail_.seasonList);
+  const std::int64_t drama_id = detail_.dramaInfo.dramaId;
+  detail_ = {};
+  detail_.dramaInfo.dramaId = drama_id;
+  detail_.seasonList = std::move(seasons);
+}
+
+bool CPlayerSidebarWindow::LoadFullSelector() {
+  if (!bound_) return false;
+  full_selector_cards_->RemoveAll();
+  full_selector_update_text_->SetText({});
+  const bool long_layout = std::ranges::any_of(
+      detail_.episodeList,
+      [](const channel::EpisodeStruct& episode) { return IsLongTile(episode.displayClass); });
+  BuildSelector(long_layout, 0, true);
+  if (!detail_.dramaInfo.playStatus.empty()) {
+    full_selector_update_text_->SetText(nbase::Utf8ToWide(detail_.dramaInfo.playStatus));
+  }
+  return true;
+}
+
+bool CPlayerSidebarWindow::ClassifyEpisodes() {
+  return ::ClassifyEpisodes(detail_.episodeList, [](const std::string& title) {
+    return ui::MeasureText(nbase::Utf8ToWide(title), "system_bold_12").width;
+  });
+}
+
+void CPlayerSidebarWindow::BuildSelector(bool long_layout, int start, bool full_page) {
+  ui::Box& target = full_page ? *full_selector_cards_ : *selector_cards_;
+  const SelectorMetrics metrics = Metrics();
+  const std::vector<channel::EpisodeStruct>& episodes = detail_.episodeList;
+  const EpisodeRows plan = long_layout ? PlanLongRows(episodes, start, !full_page)
+                                       : PlanShortRows(episodes, start, !full_page);
+  const int row_gap = !long_layout ? metrics.short_row_gap
+                      : full_page  ? metrics.long_row_gap_full
+                                   : metrics.long_row_gap_side;
+  for (std::size_t row_index = 0; row_index < plan.rows.size(); ++row_index) {
+    auto* row = target.Emplace<ui::HBox>();
+    row->SetFixedHeight(metrics.row_height);
+    if (row_index > 0) row->SetMargin({.top = row_gap});
+    for (std::size_t place = 0; place < plan.rows[row_index].size(); ++place) {
+      const channel::EpisodeStruct& episode = episodes[plan.rows[row_index][place]];
+      ui::Button* button = row->Add(MakeEpisodeButton(episode));
+      if (long_layout) {
+        button->SetFixedSize({ui::kStretch, ui::kStretch});
+        if (episode.displayClass == kEpisodeTwoLine) {
+          row->SetFixedHeight(metrics.tall_row_height);
+          button->SetSingleLine(false);
+        }
+      } else {
+        const bool wide =
+            episode.displayClass == kEpisodeShort || episode.displayClass == kEpisodeMedium;
+        button->SetFixedSize(
+            {wide ? metrics.double_width : metrics.unit_width, metrics.row_height});
+        if (wide) button->SetSingleLine(false);
+        if (place > 0) button->SetMargin({.left = metrics.tile_gap});
+      }
+    }
+  }
+  const int rows = static_cast<int>(plan.rows.size());
+  target.SetFixedHeight(rows * (metrics.row_height + row_gap) +
+                        plan.tall_rows * (metrics.tall_row_height - metrics.row_height));
+  if (!full_page) more_selectors_->SetVisible(start > 0 || !plan.all_shown);
+}
+
+std::unique_ptr<ui::Button> CPlayerSidebarWindow::MakeEpisodeButton(
+    const channel::EpisodeStruct& episode) {
+  auto button = std::make_unique<ui::Button>();
+  button->SetUserData(std::make_unique<EpisodeData>(episode));
+  button->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnEpisodeClick, this));
+  button->SetCursor(ui::Cursor::kHand);
+  button->SetAlignment(ui::Align::kCenter, ui::Align::kCenter);
+  if (episode.sid == current_episode_sid_) {
+    ApplyEpisodePlayingStyle(button.get(), episode);
+  } else {
+    ApplyEpisodeNormalStyle(button.get(), episode);
+  }
+  return button;
+}
+
+void CPlayerSidebarWindow::ApplyEpisodeNormalStyle(ui::Button* button,
+                                                   const channel::EpisodeStruct& episode) {
+  if (!button) return;
+  button->SetStateTextColor(ui::State::kNormal, "white85");
+  button->SetStateTextColor(ui::State::kHot, HotTextColor());
+  ApplyTileLook(*button, NormalLook(episode.displayClass), episode.displayClass);
+  ApplyTileText(*button, episode);
+}
+
+void CPlayerSidebarWindow::ApplyEpisodePlayingStyle(ui::Button* button,
+                                                    const channel::EpisodeStruct& episode) {
+  if (!button) return;
+  button->SetStateTextColor(ui::State::kNormal, HotTextColor());
+  button->SetStateTextColor(ui::State::kHot, HotTextColor());
+  ApplyTileLook(*button, PlayingLook(episode.displayClass), episode.displayClass);
+  // A square tile in edition B shows the playing mark alone.
+  const bool mark_only = GetEdition().id == EditionId::kB && episode.displayClass == kEpisodeNarrow;
+  if (mark_only) {
+    button->SetText({});
+  } else {
+    ApplyTileText(*button, episode);
+  }
+}
+
+bool CPlayerSidebarWindow::OnEpisodeClick(const ui::EventArgs& event) {
+  auto* button = dynamic_cast<ui::Button*>(event.sender);
+  const EpisodeData* data = button ? button->GetUserData<EpisodeData>() : nullptr;
+  if (!data) return false;
+  // A copy: playing fills the rows anew.
+  const channel::EpisodeStruct episode = data->episode;
+  ApplyEpisodePlayingStyle(button, episode);
+  if (selector_cards_->GetCount() == 0) return false;
+  for (ui::Box* row : selector_cards_->GetItems<ui::Box>()) {
+    for (ui::Button* other : row->GetItems<ui::Button>()) {
+      const EpisodeData* other_data = other->GetUserData<EpisodeData>();
+      if (other != button && other_data) ApplyEpisodeNormalStyle(other, other_data->episode);
+    }
+  }
+  if (episode.sid.empty()) return false;
+  player_.PlayEpisodeWithInfo(static_cast<int>(episode.dramaId), utility::uuid::GenerateGUID(),
+                              episode.sid, 0, {}, {}, ContinuousKind::kNextEpisode);
+  return true;
+}
+
+// The seasons.
+
+void CPlayerSidebarWindow::RequestSeasons() {
+  season_request_.CancelTaskTokens();
+  season_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaSecondaryDetail(
+      GetLoginToken(), CurrentDramaId(),
+      std::bind_front(&CPlayerSidebarWindow::OnDramaSeasonResponse, this)));
+}
+
+void CPlayerSidebarWindow::OnDramaSeasonResponse(const std::string& body) {
+  season_list_->RemoveAll();
+  season_box_->SetVisible(false);
+  if (body.empty()) {
+    last_loaded_drama_id_ = 0;
+    LOG(ERROR) << "CPlayerSidebarWindow::OnDramaSeasonResponse request drama season data failed.";
+    return;
+  }
+  detail_.seasonList = channel::drama_parser::ParseSeasonList(body);
+  const std::vector<channel::SeasonTitle>& seasons = detail_.seasonList.dramaSeriesList;
+  if (seasons.empty()) return;
+  season_box_->SetVisible(true);
+
+  const bool separators_between = ByEdition(kSeasonLookA, kSeasonLookB).separators;
+  std::vector<ui::Option*> options;
+  std::vector<ui::Control*> separators;  // After each option but the last.
+  int current = -1;
+  for (const channel::SeasonTitle& season : seasons) {
+    if (season.dramaId == 0) continue;
+    if (!options.empty()) {
+      if (separators_between) {
+        auto* separator = season_list_->Emplace<ui::Label>();
+        separator->SetFixedSize({16, ui::kStretch});
+        separator->SetText(u"/");
+        separator->SetFont("system_bold_14");
+        separator->SetStateTextColor(ui::State::kNormal, "defaultcolor");
+        separator->SetTextPadding({0, 2, 0, 0});
+        separator->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
+        separators.push_back(separator);
+      } else {
+        separators.push_back(nullptr);
+      }
+    }
+    auto* option = season_list_->Emplace<ui::Option>();
+    option->SetGroup("sidebar_seasons_group");
+    option->SetUserData(std::make_unique<SeasonData>(season));
+    option->Attach(ui::EventType::kSelect,
+                   nbase::Bind(&CPlayerSidebarWindow::OnSeasonSelected, this));
+    option->SetText(nbase::Utf8ToWide(season.seriesName));
+    option->SetFixedSize({ui::kAuto, ui::kStretch});
+    option->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
+    option->SetCursor(ui::Cursor::kHand);
+    if (separators_between) {
+      option->SetTextPadding({0, 0, 0, 1});
+      option->SetFont("system_bold_14");
+      option->SetStateTextColor(ui::State::kNormal, "defaultcolor");
+      option->SetStateTextColor(ui::State::kHot, "mainthemecolor");
+      option->SetStateTextColor(ui::State::kSelected, "mainthemecolor");
+    } else {
+      if (!options.empty()) option->SetMargin({.left = 4});
+      option->SetTextPadding({12, 0, 12, 1});
+      option->SetFont("system_14");
+      option->SetStateTextColor(ui::State::kNormal, "white65");
+      option->SetStateTextColor(ui::State::kHot, "#FF0A71DA");
+      option->SetStateTextColor(ui::State::kSelected, "whiteblue");
+      option->SetStateImage(ui::State::kNormal, kSeasonTab);
+      option->SetStateImage(ui::State::kHot, kSeasonTabSelected);
+      option->SetStateImage(ui::State::kSelected, kSeasonTabSelected);
+    }
+    if (static_cast<std::int64_t>(season.dramaId) == CurrentDramaId()) {
+      current = static_cast<int>(options.size());
+      option->SetSelected(true, ui::Notify::kNo);
+    }
+    options.push_back(option);
+  }
+  // The row begins with the season before the current one.
+  for (int index = 0; index < current - 1; ++index) {
+    options[index]->SetVisible(false);
+    if (separators[index]) separators[index]->SetVisible(false);
+  }
+}
+
+bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
+  if (!event.sender) return false;
+  full_seasons_list_->RemoveAll();
+  const std::vector<channel::SeasonTitle>& seasons = detail_.seasonList.dramaSeriesList;
+  if (seasons.empty()) return false;
+
+  const bool edition_a = GetEdition().id == EditionId::kA;
+  const SeasonLook look = ByEdition(kSeasonLookA, kSeasonLookB);
+  ui::Option* current = nullptr;
+  int current_index = 0;
+  int count = 0;
+  for (const channel::SeasonTitle& season : seasons) {
+    if (season.dramaId == 0) continue;
+    ++count;
+    auto* option = full_seasons_list_->Emplace<ui::Option>();
+    option->SetGroup("sidebar_full_seasons_group");
+    option->SetUserData(std::make_unique<SeasonData>(season));
+    option->Attach(ui::EventType::kSelect,
+                   nbase::Bind(&CPlayerSidebarWindow::OnSeasonSelected, this));
+    const WString name = nbase::Utf8ToWide(season.seriesName);
+    option->SetText(name);
+    if (!edition_a) option->SetToolTipText(name);
+    option->SetFixedSize({ui::kStretch, edition_a ? 17 : 20});
+    option->SetMargin({.bottom = edition_a ? 12 : 14});
+    option->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
+    option->SetAttribute("endellipsis", "true");
+    option->SetTextPadding({4, 0, 0, 4});
+    option->SetFont(edition_a ? "system_12" : "system_14");
+    option->SetCursor(ui::Cursor::kHand);
+    option->SetStateTextColor(ui::State::kNormal, edition_a ? "white85" : "defaulttitlecolor");
+    option->SetStateTextColor(ui::State::kHot, edition_a ? "#FF0A71DA" : "mainthemecolor");
+    option->SetStateTextColor(ui::State::kSelected, edition_a ? "whiteblue" : "mainthemecolor");
+    if (static_cast<std::int64_t>(season.dramaId) == CurrentDramaId()) {
+      current = option;
+      current_index = count - 1;
+    }
+  }
+  if (current) current->SetSelected(true, ui::Notify::kNo);
+  full_seasons_box_->SetVisible(true);
+  if (count < kDropDownRows) {
+    full_seasons_box_->SetFixedHeight(count * look.drop_down_row + kDropDownPadding);
+  } else {
+    full_seasons_box_->SetFixedHeight(look.drop_down_max);
+    UpdateLayout();
+    full_seasons_list_->SetScrollPosY(current_index * look.drop_down_row);
+  }
+  const int top = event.sender->GetPos().bottom - selectors_list_->GetScrollPos().y - 10;
+  full_seasons_box_->SetMargin({.left = look.drop_down_left, .top = top});
+  more_seasons_->SetStateImage(ui::State::kNormal, "player/icon/fold_seasons.svg");
+  more_seasons_->SetStateImage(ui::State::kHot, "player/icon/fold_seasons_hot.svg");
+  return true;
+}
+
+void CPlayerSidebarWindow::HideFullSeasonsIfOutside() {
+  if (!full_seasons_box_->IsVisible()) return;
+  if (!full_seasons_box_->GetScreenRect().Contains(ui::GetCursorPos())) HideFullSeasons();
+}
+
+void CPlayerSidebarWindow::HideFullSeasons() {
+  if (!full_seasons_box_->IsVisible()) return;
+  full_seasons_box_->SetVisible(false);
+  more_seasons_->SetStateImage(ui::State::kNormal, "player/icon/expand_seasons.svg");
+  more_seasons_->SetStateImage(ui::State::kHot, "player/icon/expand_seasons_hot.svg");
+}
+
+bool CPlayerSidebarWindow::OnSeasonSelected(const ui::EventArgs& event) {
+  auto* option = dynamic_cast<ui::Option*>(event.sender);
+  const SeasonData* data = option ? option->GetUserData<SeasonData>() : nullptr;
+  if (!data || data->season.dramaId == 0) return false;
+  const int drama_id = static_cast<int>(data->season.dramaId);
+  const std::string play_id = utility::uuid::GenerateGUID();
+  const PlaySource source = {std::to_string(drama_id) + kSelectorSource, "选集", "选集", "详情"};
+  const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id);
+  if (!watched || watched->episode_id.empty()) {
+    player_.Play(drama_id, play_id, DetailMode::kPlay, source, ContinuousKind::kFirst);
+  } else {
+    player_.Play(drama_id, play_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
+    player_.PlayEpisodeWithInfo(drama_id, play_id, watched->episode_id, watched->position_ms, {},
+                                source, ContinuousKind::kFirst);
+  }
+  HideFullSeasons();
+  return true;
+}

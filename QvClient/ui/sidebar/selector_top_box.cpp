@@ -1,0 +1,106 @@
+#include "QvClient/ui/sidebar/selector_top_box.h"
+
+#include <algorithm>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/ui/catalogue/poster_cache.h"
+
+namespace {
+
+constexpr int kBoxHeight = 107;
+// Edition A's heading has room for one line of the introduction.
+constexpr std::size_t kShortDescriptionLength = 28;
+
+}  // namespace
+
+WString FormatHeadingTags(const channel::DramaInfoStruct& drama) {
+  std::string line = std::to_string(drama.year) + " / " + drama.area;
+  std::string_view rest = drama.plotType;
+  for (std::size_t slash = rest.find('/'); slash != std::string_view::npos;
+       slash = rest.find('/')) {
+    line += " / ";
+    line += rest.substr(0, slash);
+    rest.remove_prefix(slash + 1);
+  }
+  return nbase::Utf8ToWide(line);
+}
+
+void LoadDramaPoster(CPosterRequest& request, ui::Button& poster, const std::string& cover) {
+  poster.SetBkImage({});
+  if (cover.empty()) return request.Cancel();
+  // The narrow copy is kept under the name of the picture itself.
+  request.Load(cover + kPosterW200, GetAlbumCachePath(cover), [&poster](const WString& path) {
+    poster.SetBkImage(ui::MakeImageText(path, {.cover = true}));
+  });
+}
+
+bool CPlayerSelectorTopBox::InitBox() {
+  const bool complete =
+      LoadSkin() && Require("short_desc_poster", poster_) && Require("short_desc_title", title_) &&
+      Require("short_desc_tag_text", tags_) && Require("selector_short_desc_text", desc_);
+  if (!complete) {
+    RemoveAll();
+    return false;
+  }
+  SetFixedHeight(kBoxHeight);
+  return true;
+}
+
+void CPlayerSelectorTopBox::SetData(const channel::DramaDescStruct& desc,
+                                    const channel::DramaDetailStruct& detail) {
+  desc_copy_ = desc;
+  detail_copy_ = detail;
+  if (!IsInitialized()) return;
+  title_->SetText({});
+  tags_->SetText({});
+  SetDescriptionText(desc.intro);
+  const channel::DramaInfoStruct& drama = detail.dramaInfo;
+  if (!drama.title.empty()) title_->SetText(nbase::Utf8ToWide(drama.title));
+  if (drama.dramaId > 0) tags_->SetText(FormatHeadingTags(drama));
+  LoadDramaPoster(poster_request_, *poster_, drama.cover);
+}
+
+void CPlayerSelectorTopBox::Clear() {
+  if (!IsInitialized()) return;
+  poster_request_.Cancel();
+  poster_->SetBkImage({});
+  title_->SetText({});
+  tags_->SetText({});
+  SetDescriptionText({});
+}
+
+void CPlayerSelectorTopBox::SetDescriptionText(const WString& text) {
+  if (!IsInitialized()) return;
+  if (GetEdition().id != EditionId::kA) return desc_->SetText(text);
+  WString flat = text;
+  std::erase(flat, u'\n');
+  if (flat.size() > kShortDescriptionLength) {
+    desc_->SetText(WString(nbase::CutText(flat, kShortDescriptionLength)) + u"...");
+  } else {
+    desc_->SetText(text);
+  }
+}
+
+bool CPlayerShortDescTopBox::InitBox() {
+  const bool complete =
+      LoadSkin() && Require("short_desc_poster", poster_) && Require("short_desc_title", title_) &&
+      Require("short_desc_tag_text", tags_) && Require("short_desc_update_text", update_text_);
+  if (!complete) {
+    RemoveAll();
+    return false;
+  }
+  SetFixedHeight(kBoxHeight);
+  return true;
+}
+
+void CPlayerShortDescTopBox::SetData(const channel::DramaDescStruct& desc,
+                                     const channel::DramaDetailStruct& detail) {
+  desc_copy_ = desc;
+  detail_copy_ = detail;
+  if (!IsInitialized()) return;
+  const channel::DramaInfoStruct& drama = detail.dramaInfo;
+  title_->SetText(nbase::Utf8ToWide(drama.title));
+  update_text_->SetText(nbase::Utf8ToWide(drama.playStatus));
+  tags_->SetText(FormatHeadingTags(drama));
+  LoadDramaPoster(poster_request_, *poster_, drama.cover);
+}
