@@ -22,6 +22,8 @@ struct Scenario {
   std::optional<UpdateOffer> update;
   std::map<std::string, std::string> global_config;  // Replaces single keys of /constant/get/all.
   std::chrono::milliseconds clock_offset{};          // The service's clock against the machine's.
+  // Above 0: every episode downloads as a file of that many MiB, for measuring transfers.
+  int download_mib = 0;
 };
 
 }  // namespace local_service
