@@ -164,7 +164,7 @@ bool Window::IsOnScreen() const {
 
 void Window::Raise() {
   if (destroying_) return;
-  if (widget_->isWindow()) return widget_->raise();
+  if (widget_->isWindow()) return widget_->RaiseSurface();
   if (GetKind() == WindowKind::kChild) widget_->raise();
   Stacking::Get().Raise(*this);
   Stacking::Get().Apply(GetSurface());

@@ -1,5 +1,7 @@
 #include "QvClient/frame/catalogue/banner_cover_window.h"
 
+#include <utility>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/main/interface_component.h"
@@ -39,6 +41,7 @@ void CBannerPlayerCoverWindow::LoadBannerData(const std::string& channel_name,
   banner_->SetSourcePage(kSourcePage);
   banner_->SetPlaySource({kSourcePage, kBannerContent, kBannerContent, channel_name});
   banner_->SetBannerData(banners);
+  UpdateBannerList();
   nbase::ThreadManager::PostTask(kThreadUi,
                                  banner_->ToWeakCallback([this] { StepCarousel(true); }));
 }
@@ -74,6 +77,27 @@ void CBannerPlayerCoverWindow::RestoreBannerPoster() {
   SetCarouselTimer(true);
 }
 
+void CBannerPlayerCoverWindow::RefreshBannerPoster() {
+  if (!banner_) return;
+  banner_->RefreshBannerPoster();
+  Invalidate();
+}
+
+void CBannerPlayerCoverWindow::SetVideoMode(bool on) {
+  video_mode_ = on;
+  UpdateBannerList();
+}
+
+void CBannerPlayerCoverWindow::SetPointerInside(bool inside) {
+  if (std::exchange(pointer_inside_, inside) != inside) UpdateBannerList();
+}
+
+// The thumbnails are how another item is chosen, so they must come back when the user goes for
+// them.
+void CBannerPlayerCoverWindow::UpdateBannerList() {
+  if (banner_) banner_->SetVideoMode(video_mode_ && !pointer_inside_);
+}
+
 void CBannerPlayerCoverWindow::UpdateVolumeButtons(bool show, bool muted) {
   if (!volume_button_ || !mute_button_) return;
   volume_button_->SetVisible(show && muted);
@@ -96,6 +120,12 @@ LRESULT CBannerPlayerCoverWindow::HandleMessage(const ui::Message& message) {
     case WM_MOUSEWHEEL:
     case UWM_BANNER_SELECTED:
       return ui::SendMessage(GetParent(), message);
+    case WM_MOUSEMOVE:
+      SetPointerInside(true);
+      break;
+    case WM_MOUSELEAVE:
+      SetPointerInside(ui::IsCursorInWindow(GetHWND()));
+      break;
   }
   return WindowImplBase::HandleMessage(message);
 }

@@ -30,6 +30,9 @@ class CBannerPlayerCoverWindow : public ui::WindowImplBase {
   void OnBannerVideoPlaying(const std::string& url);
   // Also sets the carousel going again.
   void RestoreBannerPoster();
+  void RefreshBannerPoster();
+  // While a video plays, the thumbnails show only as long as the pointer is on the banner.
+  void SetVideoMode(bool on);
   void UpdateVolumeButtons(bool show, bool muted);
 
   CTopBar& top_bar() const { return *top_bar_; }
@@ -44,10 +47,14 @@ class CBannerPlayerCoverWindow : public ui::WindowImplBase {
 
   bool PassClickToMainWindow(const ui::Message& click) const;
   void SetMute(bool mute);
+  void SetPointerInside(bool inside);
+  void UpdateBannerList();
 
   std::unique_ptr<CTopBar> top_bar_;
   ui::VBox* content_ = nullptr;
   CBannerBox* banner_ = nullptr;
   ui::Control* volume_button_ = nullptr;
   ui::Control* mute_button_ = nullptr;
+  bool video_mode_ = false;
+  bool pointer_inside_ = false;
 };

@@ -68,7 +68,9 @@ void CBannerPlayer::OnPopupShown(HWND popup) {
 
 void CBannerPlayer::OnClipPicture(const std::string& url) {
   page_banner_.OnBannerVideoPlaying(url);
-  if (cover_) cover_->OnBannerVideoPlaying(url);
+  if (!cover_) return;
+  cover_->OnBannerVideoPlaying(url);
+  cover_->SetVideoMode(true);
 }
 
 void CBannerPlayer::OnClipProgress(int position_ms, int /*length_ms*/) {
@@ -79,5 +81,6 @@ void CBannerPlayer::OnClipEnded() {
   page_banner_.HideWindowBox(/*with_cover=*/false);
   if (!cover_) return;
   cover_->UpdateVolumeButtons(false, true);
+  cover_->SetVideoMode(false);
   cover_->RestoreBannerPoster();
 }

@@ -95,6 +95,7 @@ void CChannelBanner::PlaceCover(bool in_view, int scrolled) {
   coming.SetSearchText(leaving.GetSearchText());
   cover_->SetVisible(in_view);
   main_bar_.SetVisible(!in_view);
+  if (in_view) cover_->RefreshBannerPoster();
 }
 
 void CChannelBanner::SetRunning(CBannerBox* banner) {

@@ -23,7 +23,8 @@ void CChannelPageLoadingWindow::ShowLoading() {
 }
 
 void CChannelPageLoadingWindow::ShowNetworkError() {
-  ShowState("main/nonetwork.png", ByEdition(u"网络加载失败", u"网络错误，请检查网络设置"));
+  ShowState(ByEdition("main/channel_page_default_bg.png", "main/nonetwork.png"),
+            ByEdition(u"网络加载失败", u"网络错误，请检查网络设置"));
   if (!retry_) return;
   retry_->SetEnabled(true);
   retry_->SetVisible(true);

@@ -24,8 +24,17 @@ constexpr char kHistory[] = "main_history_btn";
 constexpr char kSearchEdit[] = "main_search_edit";
 constexpr char kAvatar[] = "main_login_btn";
 constexpr char kSignIn[] = "user_login_btn";
-constexpr char kDefaultAvatar[] = "login/tip/avatar36.png";
-constexpr char kSignedOutAvatar[] = "main/main_login_btn_normal.png";
+
+// What the avatar shows without the user's picture.
+struct AvatarLook {
+  const char* normal;
+  const char* hot;  // Empty leaves hovering to the border.
+};
+
+constexpr AvatarLook kSignedOutAvatar = {"main/main_login_btn_normal.png", ""};
+constexpr AvatarLook kSignedInAvatarA = {"main/main_login_btn_login_normal.png",
+                                         "main/main_login_btn_login_hot.png"};
+constexpr AvatarLook kSignedInAvatarB = {"login/tip/avatar36.png", ""};
 
 struct Report {
   const char* name;
@@ -144,8 +153,10 @@ void CTopBar::UpdateLoginState() {
   const WString head_image = signed_in ? account.GetHeadImagePath() : WString();
   const bool has_picture = utility::fs::FileSystem::path_file_exists(head_image);
   if (auto* avatar = root_.Find(kAvatar)) {
-    const char* placeholder = signed_in ? kDefaultAvatar : kSignedOutAvatar;
-    avatar->SetBkImage(has_picture ? utility::string::ws2s(head_image) : placeholder);
+    const AvatarLook look =
+        signed_in ? ByEdition(kSignedInAvatarA, kSignedInAvatarB) : kSignedOutAvatar;
+    avatar->SetBkImage(has_picture ? utility::string::ws2s(head_image) : look.normal);
+    avatar->SetStateImage(ui::State::kHot, has_picture ? "" : look.hot);
   }
 }
 

@@ -51,7 +51,6 @@ FeedbackDeviceInfo DescribeDevice() {
 
 void OpenPage(std::string url, utility::url::ParamMap params) {
   params["ct"] = CQvClientEnvManager::GetInstance().GetClientType();
-  params["token"] = GetLoginToken();
   for (auto& [key, value] : params) value = utility::encrypt::url::UrlEncode(value);
   utility::url::UrlAppendParams(url, params);
   os::OpenInBrowser(url);
@@ -67,7 +66,12 @@ void OpenForm() {
 }
 
 void OpenList() {
-  if (IsUserSignedIn()) OpenPage(utility::GetServiceConfig().mobile_site + "/feedback/list", {});
+  // The browser keeps addresses in its history: only the page that lists the user's own feedback
+  // has any use for the login.
+  if (IsUserSignedIn()) {
+    OpenPage(utility::GetServiceConfig().mobile_site + "/feedback/list",
+             {{"token", GetLoginToken()}});
+  }
 }
 
 }  // namespace feedback

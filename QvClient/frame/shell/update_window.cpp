@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include "QvClient/data/config/edition.h"
+#include "QvClient/frame/shell/message_box.h"
 #include "QvClient/installer/update_package.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/main_interface.h"
@@ -16,6 +17,8 @@ constexpr int kAccepted = 1;
 // The window comes up unasked: a Return meant for the search box must not end the client.
 constexpr WPARAM kTimerJustShown = 1;
 constexpr std::chrono::milliseconds kJustShown{1000};
+
+constexpr char16_t kNotStarted[] = u"更新未能启动，请稍后重试";
 
 }  // namespace
 
@@ -52,8 +55,15 @@ void CUpdateWindow::OnEscapeKey() {
 }
 
 void CUpdateWindow::OnUpdateClick() {
-  const bool started = installer::StartUpdatePackage(package_path_);
-  LOG_IF(ERROR, !started) << "CUpdateWindow::OnUpdateClick the update package did not start.";
-  Finish(kAccepted);
-  if (auto* main = CInterfaceComponent::GetMainInterface(); main && started) main->Exit();
+  if (installer::StartUpdatePackage(package_path_)) {
+    Finish(kAccepted);
+    if (auto* main = CInterfaceComponent::GetMainInterface()) main->Exit();
+    return;
+  }
+  // The client carries on with the old version, so the user must not wait for the new one. A
+  // package that still holds is offered again at the next start; a changed one is fetched anew.
+  LOG(ERROR) << "CUpdateWindow::OnUpdateClick the update package did not start.";
+  const nbase::WeakPtr<CUpdateWindow> self(this);
+  CMessageBoxWindow::Notice(GetHWND(), kNotStarted);
+  if (self) Finish(kPutOff);
 }

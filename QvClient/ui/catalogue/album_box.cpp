@@ -54,7 +54,16 @@ bool CAlbumBox::BindEvents() {
   for (ui::Button* button : {poster_, title_}) {
     if (button) button->AttachClick(nbase::Bind(&CAlbumBox::OnClick, this));
   }
+  if (poster_) {
+    poster_->Attach(ui::EventType::kMouseEnter, nbase::Bind(&CAlbumBox::OnPosterMouseEnter, this));
+  }
   return true;
+}
+
+// The kit tells a container only when the pointer enters it, and the pointer may have come over
+// the card's caption first. A row that answers the pointer answers it over the poster, too.
+void CAlbumBox::OnPosterMouseEnter() {
+  if (ui::Box* row = GetParent()) row->Emit(ui::EventType::kMouseEnter);
 }
 
 int CAlbumBox::GetDesignHeight() const {

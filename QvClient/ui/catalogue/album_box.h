@@ -45,6 +45,8 @@ class CAlbumBox : public CCustomBaseBox {
   // Applies the file at `path`, after downloading it if it is not there.
   void DownloadImage(const std::string& url, const WString& path);
   void OnClick();
+  // Tells the row that holds the card.
+  void OnPosterMouseEnter();
 
   // Null where a derived card has no use for them.
   ui::Button* poster_ = nullptr;

@@ -12,6 +12,9 @@ namespace {
 constexpr int kThumbnailGap = 8;
 // Edition A shows them all.
 constexpr int kMostThumbnails = 6;
+// Beside the thumbnails, for a slide button: over the first or the last, it would hide the current
+// one whenever the carousel came to it.
+constexpr int kArrowRoom = 36;
 
 }  // namespace
 
@@ -55,7 +58,10 @@ void CHBannerAlbumCardBox::SetCardData(const channel::BannerListStruct& list) {
 
   const int count = container_->GetCount();
   const int shown = ByEdition(count, std::min(count, kMostThumbnails));
-  SetFixedWidth(shown * (CBannerAlbumBox::kSize.width + kThumbnailGap) - kThumbnailGap);
+  const int arrow_room = count > shown ? kArrowRoom : 0;
+  container_->SetMargin({.left = arrow_room, .right = arrow_room});
+  SetFixedWidth(shown * (CBannerAlbumBox::kSize.width + kThumbnailGap) - kThumbnailGap +
+                2 * arrow_room);
 }
 
 void CHBannerAlbumCardBox::AddBannerItem(const channel::BannerAlbumStruct& banner) {

@@ -136,6 +136,16 @@ void CBannerBox::RestoreBannerPoster() {
       });
 }
 
+void CBannerBox::RefreshBannerPoster() {
+  if (!IsInitialized()) return;
+  if (!background_->GetBkImage().empty()) return RestoreBannerPoster();
+  poster_request_.Cancel();
+}
+
+void CBannerBox::ShowBannerList(bool show) {
+  if (IsInitialized()) strip_->SetVisible(show);
+}
+
 void CBannerBox::PlayBannerVideo() {
   CBannerPlayerInterface* player = CInterfaceComponent::GetBannerPlayerInterface();
   if (!player) return;

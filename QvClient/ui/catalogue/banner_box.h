@@ -33,6 +33,11 @@ class CBannerBox : public CCustomBaseBox, public CInterfaceBanner {
   // The poster gives way, if that is the current item's video.
   void OnBannerVideoPlaying(const std::string& url);
   void RestoreBannerPoster();
+  // Shows the poster again if it was showing, and leaves the room to a video otherwise.
+  void RefreshBannerPoster();
+  // The thumbnails give the video the whole banner.
+  void SetVideoMode(bool on) { ShowBannerList(!on); }
+  void ShowBannerList(bool show);
 
   int GetContentHeight(int width) const override;
   void SetPos(const ui::Rect& rect) override;

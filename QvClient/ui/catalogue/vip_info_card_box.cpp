@@ -18,7 +18,16 @@ namespace {
 // The start of the year 2099 in the service's time zone.
 constexpr std::int64_t kPermanentFromMs = 4'070'880'000'000;
 
+// Each drawn for its size. The rights keep the order of CVIPInfoCardBox::rights_.
+struct Pictures {
+  const char* valid_background;
+  const char* expired_background;
+  const char* head_placeholder;
+  std::array<const char*, 4> rights;
+};
+
 struct Metrics {
+  Pictures pictures;
   ui::Size card;
   int background_top;
   int header_height;
@@ -37,13 +46,35 @@ struct Metrics {
 };
 
 // By CVIPInfoCardBox::Mode.
+constexpr Pictures kLargePictures = {
+    "main/icon/vip_valid_big_bg.png",
+    "main/icon/vip_expired_big_bg.png",
+    "main/login_head_img58.png",
+    {"main/icon/vip_identity_big.png", "main/icon/vip_hotdrama_big.png", "main/icon/vip_4k_big.png",
+     "main/icon/vip_cache_big.png"}};
+constexpr Pictures kNormalPictures = {"main/icon/vip_valid_bg.png",
+                                      "main/icon/vip_expired_bg.png",
+                                      "main/login_head_img48.png",
+                                      {"main/icon/vip_identity.png", "main/icon/vip_hotdrama.png",
+                                       "main/icon/vip_4k.png", "main/icon/vip_cache.png"}};
+constexpr Pictures kSmallPictures = {
+    "main/icon/vip_valid_mini_bg.png",
+    "main/icon/vip_expired_mini_bg.png",
+    "main/login_head_img32.png",
+    {"main/icon/vip_identity_mini.png", "main/icon/vip_hotdrama_mini.png",
+     "main/icon/vip_4k_mini.png", "main/icon/vip_cache_mini.png"}};
+
 // clang-format off
 constexpr Metrics kMetrics[] = {
-    {{470, 343}, 48, 65, {29, 22}, 58, 3, 14, "system_bold_24", {196, 34}, "system_14", 6, {29, 32}, 87, {135, 150}, 308},
-    {{392, 286}, 40, 53, {24, 18}, 48, 2, 12, "system_bold_20", {164, 28}, "system_12", 5, {24, 27}, 73, {135, 150}, 257},
-    {{251, 180}, 24, 34, {16, 10}, 31, 1,  8, "system_bold_12", {104, 18}, "system_8",  3, {16, 14}, 47, { 86,  96}, 163},
+    {kLargePictures,  {470, 343}, 48, 65, {29, 22}, 58, 3, 14, "system_bold_24", {196, 34}, "system_14", 6, {29, 32}, 87, {135, 150}, 308},
+    {kNormalPictures, {392, 286}, 40, 53, {24, 18}, 48, 2, 12, "system_bold_20", {164, 28}, "system_12", 5, {24, 27}, 73, {135, 150}, 257},
+    {kSmallPictures,  {251, 180}, 24, 34, {16, 10}, 31, 1,  8, "system_bold_12", {104, 18}, "system_8",  3, {16, 14}, 47, { 86,  96}, 163},
 };
 // clang-format on
+
+const Metrics& MetricsOf(int mode) {
+  return kMetrics[std::clamp(mode, 0, static_cast<int>(std::size(kMetrics)) - 1)];
+}
 
 }  // namespace
 
@@ -96,14 +127,22 @@ void CVIPInfoCardBox::UpdateUserInfo() {
   title_->SetText(signed_in ? user.nickName : u"开通VIP会员");
   tip_->SetText(DescribeMembership(vip, CQvClientEnvManager::GetInstance().GetServerNow()));
   medal_->SetBkImage(GetMedalImage(vip));
-  background_->SetBkImage(vip.valid ? "main/icon/vip_valid_bg.png"
-                                    : "main/icon/vip_expired_bg.png");
+  vip_valid_ = vip.valid;
 
   const WString picture = account.GetHeadImagePath();
-  const bool has_picture = utility::fs::FileSystem::path_file_exists(picture);
-  head_image_->SetBkImage(has_picture ? picture : u"login/tip/avatar48.png");
+  head_picture_ = utility::fs::FileSystem::path_file_exists(picture) ? picture : WString();
   head_image_->SetAttribute("bordercolor", vip.valid ? "vip" : "white20");
   head_image_->SetCursor(signed_in ? ui::Cursor::kArrow : ui::Cursor::kHand);
+  ShowPictures();
+}
+
+// The user's own picture stays at every size.
+void CVIPInfoCardBox::ShowPictures() {
+  const Pictures& pictures = MetricsOf(GetDisplayMode()).pictures;
+  background_->SetBkImage(vip_valid_ ? pictures.valid_background : pictures.expired_background);
+  head_image_->SetBkImage(head_picture_.empty() ? ui::ImageText(pictures.head_placeholder)
+                                                : ui::ImageText(head_picture_));
+  for (std::size_t i = 0; i < rights_.size(); ++i) rights_[i]->SetBkImage(pictures.rights[i]);
 }
 
 void CVIPInfoCardBox::SetDisplayMode(int mode) {
@@ -133,6 +172,7 @@ void CVIPInfoCardBox::SetDisplayMode(int mode) {
   }
   medal_->SetFixedSize(metrics.medal);
   medal_->SetMargin({.left = metrics.medal_left});
+  ShowPictures();
 }
 
 void CVIPInfoCardBox::OnHeadImageClicked() {

@@ -27,6 +27,7 @@ class CVIPInfoCardBox : public CCustomBaseBox {
   bool BindEvents() override;
 
   void OnHeadImageClicked();
+  void ShowPictures();
 
   ui::VBox* background_ = nullptr;
   ui::HBox* header_ = nullptr;
@@ -37,6 +38,8 @@ class CVIPInfoCardBox : public CCustomBaseBox {
   ui::Label* medal_ = nullptr;
   ui::HBox* rights_box_ = nullptr;
   std::array<ui::Label*, 4> rights_{};
+  bool vip_valid_ = false;
+  WString head_picture_;  // Empty while there is none.
 };
 
 // The line under the user's name.

@@ -39,6 +39,9 @@ void Focus::Take(Window& window) {
 }
 
 void Focus::OnSurfaceActivated(HWND surface) {
+  // The desktop raises what it activates, or is about to.
+  if (Window* window = Window::FromHandle(surface); window && surface != active_)
+    window->widget().NoteRaised();
   const HWND former = std::exchange(active_, surface);
   if (former != surface) SendMessage(former, WM_ACTIVATE, WA_INACTIVE);
   Update();

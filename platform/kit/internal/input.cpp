@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QtMath>
+#include <algorithm>
+#include <functional>
 #include <ranges>
+#include <utility>
 
 #include "platform/base/message_loop.h"
 #include "platform/kit/button.h"
@@ -89,12 +92,20 @@ Window* Input::WindowAt(const Window& surface, Point screen_point) {
 }
 
 Window* Input::WindowAt(Point screen_point) const {
-  // The desktop does not tell how surfaces are stacked, only which one the pointer is on.
-  std::vector<Window*> surfaces = Window::GetAll();
-  surfaces.push_back(Window::FromHandle(Focus::Get().GetActiveSurface()));
-  if (screen_point == pointer_) surfaces.push_back(Window::FromHandle(pointer_surface_));
-  for (const Window* surface : surfaces | std::views::reverse) {
-    if (!surface || !surface->widget().isWindow()) continue;
+  // The desktop does not tell how surfaces are stacked, only which one the pointer is on. Otherwise
+  // the one that was shown, raised or activated last is taken to be uppermost.
+  std::vector<const Window*> surfaces;
+  for (const Window* window : Window::GetAll()) {
+    if (window->widget().isWindow()) surfaces.push_back(window);
+  }
+  std::ranges::stable_sort(surfaces, std::greater(), [](const Window* surface) {
+    return std::pair(surface->IsTopmost(), surface->widget().GetRaiseCount());
+  });
+  if (const Window* pointed = Window::FromHandle(pointer_surface_);
+      pointed && screen_point == pointer_) {
+    surfaces.insert(surfaces.begin(), pointed);
+  }
+  for (const Window* surface : surfaces) {
     if (Window* window = WindowAt(*surface, screen_point)) return window;
   }
   return nullptr;

@@ -93,7 +93,10 @@ fs::path ThemeStore::Resolve(std::string_view name) const {
   const bool may_be_drawn = name.ends_with(".png") || name.ends_with(".gif");
   std::error_code ignored;
   for (const fs::path& folder : folders_) {
+    // Where a still picture and a moving one share a stem, the whole name tells them apart.
+    const fs::path own_drawing = folder / (std::string(name) + ".svg");
     const fs::path drawing = (folder / name).replace_extension(".svg");
+    if (may_be_drawn && fs::exists(own_drawing, ignored)) return own_drawing;
     if (may_be_drawn && fs::exists(drawing, ignored)) return drawing;
     if (fs::exists(folder / name, ignored)) return folder / name;
   }

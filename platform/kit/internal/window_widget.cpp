@@ -10,6 +10,7 @@
 #include "platform/base/message_loop.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/internal/control_host.h"
+#include "platform/kit/internal/focus.h"
 #include "platform/kit/internal/frame_clock.h"
 #include "platform/kit/internal/input.h"
 #include "platform/kit/internal/qt_types.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 // A window manager has answered by then, if there is one.
 constexpr nbase::Milliseconds kWindowManagerPatience{400};
+
+std::uint64_t raise_counter = 0;
 
 QPoint KeptInside(const QRect& rect, QSize room) {
   return {std::max(0, std::min(rect.x(), room.width() - rect.width())),
@@ -55,12 +58,22 @@ QWidget* WindowWidget::OwnerSurface() const {
   return owner ? owner->widget().window() : nullptr;
 }
 
-bool WindowWidget::NeedsSurface(QSize size) const {
+bool WindowWidget::NeedsSurface(const QRect& screen_rect) const {
   const QWidget* root = OwnerSurface();
   if (!root || window_.GetKind() == WindowKind::kNativePopup) return true;
   if (window_.GetKind() != WindowKind::kPopup) return false;
   if (!root->isVisible() || root->isMinimized()) return window_.modal_;
-  return size.width() > root->width() || size.height() > root->height();
+  // A dialog activates its root, which the desktop then raises.
+  if (!window_.modal_ && IsUnderActiveSurface(screen_rect)) return true;
+  return screen_rect.width() > root->width() || screen_rect.height() > root->height();
+}
+
+// Drawn on its root, a tip or menu would lie beneath another of the program's surfaces that has
+// come up over the root. The desktop does not say which do; the active one is the likeliest.
+bool WindowWidget::IsUnderActiveSurface(const QRect& screen_rect) const {
+  const Window* active = Window::FromHandle(Focus::Get().GetActiveSurface());
+  if (!active || active == &window_ || &active->widget() == OwnerSurface()) return false;
+  return active->IsOnScreen() && ToQt(active->GetRect()).intersects(screen_rect);
 }
 
 void WindowWidget::Rehost() {
@@ -68,15 +81,15 @@ void WindowWidget::Rehost() {
   const bool keeps_place = hosted_ && window_.GetKind() != WindowKind::kChild;
   {
     const QScopedValueRollback changing(changing_, changing_ + 1);
-    Rehost(size());
+    Rehost(ToQt(rect));
     if (keeps_place && GetScreenRect() != rect) Place(ToQt(rect));
     if (!isWindow()) Place(ToQt(GetScreenRect()));
   }
   ReportGeometry();
 }
 
-void WindowWidget::Rehost(QSize size) {
-  const bool native = NeedsSurface(size);
+void WindowWidget::Rehost(const QRect& screen_rect) {
+  const bool native = NeedsSurface(screen_rect);
   QWidget* parent = OwnerSurface();
   if (window_.GetKind() == WindowKind::kChild)
     parent = &Window::FromHandle(window_.GetParent())->widget();
@@ -111,6 +124,7 @@ void WindowWidget::Detach() {
 }
 
 void WindowWidget::SetShown(bool shown) {
+  if (shown && isHidden()) NoteRaised();
   setVisible(shown);
   PlaceShadow();
 }
@@ -118,6 +132,15 @@ void WindowWidget::SetShown(bool shown) {
 void WindowWidget::RaiseWithShadow() {
   if (shadow_) shadow_->raise();
   raise();
+}
+
+void WindowWidget::RaiseSurface() {
+  NoteRaised();
+  raise();
+}
+
+void WindowWidget::NoteRaised() {
+  if (isWindow()) raise_count_ = ++raise_counter;
 }
 
 void WindowWidget::ApplyTopmost() {
@@ -138,7 +161,7 @@ void WindowWidget::SetScreenRect(const Rect& rect) {
   {
     const QScopedValueRollback changing(changing_, changing_ + 1);
     if (state_ & kLargeStates) SetState(state_ & ~kLargeStates);
-    Rehost(wanted.size());
+    Rehost(wanted);
     Place(wanted);
   }
   ReportGeometry();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,12 @@ class WindowWidget : public QWidget {
   void Detach();
   void SetShown(bool shown);
   void RaiseWithShadow();
+  // A native surface to the top.
+  void RaiseSurface();
+  // The desktop has put it there, as it does with one that it shows or activates.
+  void NoteRaised();
+  // Of native surfaces: the one that came up last is taken to be uppermost.
+  std::uint64_t GetRaiseCount() const { return raise_count_; }
   void ApplyTopmost();
 
   Rect GetScreenRect() const;
@@ -56,8 +63,9 @@ class WindowWidget : public QWidget {
   void PaintControls(QPainter& painter, const QRect& dirty);
 
   QWidget* OwnerSurface() const;
-  bool NeedsSurface(QSize size) const;
-  void Rehost(QSize size);
+  bool NeedsSurface(const QRect& screen_rect) const;
+  bool IsUnderActiveSurface(const QRect& screen_rect) const;
+  void Rehost(const QRect& screen_rect);
   void Place(QRect screen_rect);
   void KeepPopupsInside();
   void PlaceShadow();
@@ -68,6 +76,7 @@ class WindowWidget : public QWidget {
   int corner_radius_ = 0;
   bool has_shadow_ = false;
   bool hosted_ = false;
+  std::uint64_t raise_count_ = 0;
   std::unique_ptr<Shadow> shadow_;
   std::optional<Report> reported_;
   int changing_ = 0;  // Above 0 between the steps of one change, which must not be reported.

@@ -35,6 +35,18 @@ ui::Control* Thumbnail(int index) {
   return Cover().Find<ui::Box>("card_container")->GetItemAt(index);
 }
 
+// Whether a slide button lies over any of the thumbnails in view.
+bool IsAThumbnailCovered() {
+  for (const char* name : {"left_slide_btn", "right_slide_btn"}) {
+    const ui::Control* arrow = Cover().Find(name);
+    if (!arrow->IsVisible()) continue;
+    for (const ui::Control* thumbnail : Cover().Find<ui::Box>("card_container")->GetItems()) {
+      if (thumbnail->GetVisibleRect().Intersects(arrow->GetVisibleRect())) return true;
+    }
+  }
+  return false;
+}
+
 std::string Poster() {
   const ui::Control* background = Cover().Find("banner_bk");
   return background ? background->GetBkImage() : "";
@@ -91,10 +103,12 @@ TEST_P(BannerTest, GoesRoundAndHoldsUnderThePointer) {
   test::Hover(Thumbnail(5));
   EXPECT_TRUE(WaitForPoster(5));
   EXPECT_FALSE(Cover().HasTimer(kCarouselTimer));
+  EXPECT_FALSE(IsAThumbnailCovered());
   test::MoveMouseAway();
   Tick();
   EXPECT_EQ(Title(), TitleOf(6));
   EXPECT_FALSE(Thumbnail(6)->GetVisibleRect().IsEmpty()) << "The strip follows the carousel.";
+  EXPECT_FALSE(IsAThumbnailCovered());
   Tick();
   EXPECT_EQ(Title(), TitleOf(0));
   EXPECT_TRUE(WaitFor([&] { return Title() == TitleOf(1); })) << "It goes on by itself.";
@@ -165,9 +179,15 @@ TEST_P(BannerTest, TheBarKeepsSearchesAndShowsWhoIsSignedIn) {
   EXPECT_EQ(test::Find("user_login_btn") != nullptr, ByEdition(false, true));
   EXPECT_EQ(test::Find("main_login_btn") != nullptr, ByEdition(true, false));
   EXPECT_FALSE(test::Find("main_vip_badge"));
+  service().Inject("/pictures/avatar", Fault::Fail(404));
   SignIn(demo::kLapsedPhone);
   ASSERT_TRUE(test::WaitForControl("main_vip_badge"));
   EXPECT_THAT(test::Find("main_vip_badge")->GetBkImage(), HasSubstr("vip_invalid"));
+  const ui::Control* avatar = test::Find("main_login_btn");
+  EXPECT_EQ(avatar->GetBkImage(),
+            ByEdition("main/main_login_btn_login_normal.png", "login/tip/avatar36.png"));
+  EXPECT_EQ(avatar->GetStateImage(ui::State::kHot),
+            ByEdition("main/main_login_btn_login_hot.png", ""));
 }
 
 TEST_P(BannerTest, NavigatorAndBannerWaitForADialog) {
@@ -227,8 +247,11 @@ class BannerVideoTest : public BannerTest {
 
   static bool IsBackOnPoster() {
     return !BannerPlayer().IsBusy() && !IsVideoShown() && !Poster().empty() &&
-           !Cover().Find("volume_btn")->IsVisible() && !Cover().Find("mute_btn")->IsVisible();
+           !Cover().Find("volume_btn")->IsVisible() && !Cover().Find("mute_btn")->IsVisible() &&
+           IsStripShown();
   }
+
+  static bool IsStripShown() { return Cover().Find("main_banner_list")->IsVisible(); }
 
   // At once, and not by reaching its end. The poster may still be on its way.
   static bool HasStopped() { return !BannerPlayer().IsBusy() && WaitFor(IsBackOnPoster); }
@@ -239,7 +262,9 @@ TEST_P(BannerVideoTest, ReplacesThePosterBeneathTheControlsAndHoldsTheCarousel) 
   StartOnBanner();
   PlayVideoOf(1);
   EXPECT_EQ(Poster(), "");
+  EXPECT_TRUE(IsStripShown()) << "Not taken from under the pointer.";
   test::MoveMouseAway();
+  EXPECT_FALSE(IsStripShown());
   Tick();
   EXPECT_EQ(Title(), TitleOf(1));
 
@@ -252,6 +277,8 @@ TEST_P(BannerVideoTest, ReplacesThePosterBeneathTheControlsAndHoldsTheCarousel) 
   EXPECT_GT(red_at({Cover().GetSize().width / 2, 100}), 0x20u) << "The sky of the video.";
   EXPECT_EQ(red_at(test::Find("play")->GetPos().Center() - ui::Point{62, 0}), 0xFFu);
 
+  test::Hover("banner_btn");
+  EXPECT_TRUE(IsStripShown());
   PlayVideoOf(2);
   EXPECT_TRUE(test::WaitForControl("mute_btn")) << "The sound stays on.";
 }

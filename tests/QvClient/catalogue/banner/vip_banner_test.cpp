@@ -83,18 +83,31 @@ TEST_P(VipBannerTest, TheCardFollowsTheUserAndKeepsThePictureAtEverySize) {
   EXPECT_EQ(test::Find("vip_card_title")->GetText(), login.GetUserInfo().nickName);
   EXPECT_THAT(test::TextOf("vip_card_tip_text"), HasSubstr("到期，剩余"));
 
-  for (const auto& [window, card] : {std::pair(1160, 251), {1161, 392}, {1919, 392}, {1920, 470}}) {
-    main_frame().Resize({window, 800});
+  // Each size has pictures drawn for it.
+  struct Size {
+    int window;
+    int card;
+    std::string pictures;
+  };
+  for (const Size& size :
+       {Size{1160, 251, "_mini"}, {1161, 392, ""}, {1919, 392, ""}, {1920, 470, "_big"}}) {
+    main_frame().Resize({size.window, 800});
     test::Settle();
-    EXPECT_EQ(test::Find("vip_banner_info_card")->GetWidth(), card) << window;
+    EXPECT_EQ(test::Find("vip_banner_info_card")->GetWidth(), size.card) << size.window;
+    EXPECT_EQ(test::Find("vip_card_bk")->GetBkImage(),
+              "main/icon/vip_valid" + size.pictures + "_bg.png");
+    EXPECT_EQ(test::Find("vip_right_4k")->GetBkImage(),
+              "main/icon/vip_4k" + size.pictures + ".png");
     EXPECT_TRUE(shows_user());
-    Screenshot("vip-" + std::to_string(window));
+    Screenshot("vip-" + std::to_string(size.window));
   }
   EXPECT_EQ(test::Find("vip_banner_info_card")->GetPos().top, 130);
 
   login.Logout();
   ASSERT_TRUE(test::WaitForText(u"开通VIP会员"));
   EXPECT_EQ(test::Find("vip_card_medal")->GetBkImage(), "");
+  EXPECT_EQ(test::Find("vip_card_bk")->GetBkImage(), "main/icon/vip_expired_big_bg.png");
+  EXPECT_EQ(test::Find("vip_card_head_img")->GetBkImage(), "main/login_head_img58.png");
   const auto opened = [] { return test::FindWindow(EditionName("LoginUI")) != nullptr; };
   test::Click("vip_card_head_img");
   EXPECT_TRUE(WaitFor(opened));

@@ -87,6 +87,20 @@ TEST_F(BoxesTest, ACardWhoseSkinLacksAControlStaysEmptyAndHarmless) {
   EXPECT_EQ(card->GetCount(), 0);
 }
 
+TEST_F(BoxesTest, ThePosterTellsItsRowThatThePointerHasCome) {
+  auto* row = list_->Emplace<ui::HBox>();
+  auto* card = row->Emplace<CAlbumBox>();
+  test::Settle();
+  card->SetAlbumData({.title = u"剧", .subTitle = u"一句话"});
+  int entered = 0;
+  row->Attach(ui::EventType::kMouseEnter,
+              [&](const ui::EventArgs& event) { entered += event.sender == row; });
+  test::Hover(card->Find("title"));
+  EXPECT_EQ(entered, 1);
+  test::Hover(card->Find("poster"));
+  EXPECT_EQ(entered, 2);
+}
+
 TEST_F(BoxesTest, AGridRowSizesItsCardsAndTheyShowTheGenresThatFit) {
   CAlbumBox card;
   card.ShowTagRow();

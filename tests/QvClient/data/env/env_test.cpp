@@ -12,6 +12,7 @@
 #include "platform/os/folders.h"
 #include "platform/os/partner_sdk.h"
 #include "tests/support/main/environment.h"
+#include "tests/support/main/log_text.h"
 #include "utility/time.h"
 
 namespace {
@@ -20,27 +21,6 @@ using Settings = env::ClientSettingsStruct;
 using Config = config::GlobalConfigStruct;
 using testing::HasSubstr;
 using testing::Not;
-
-class LogText : public google::LogSink {
- public:
-  LogText() { google::AddLogSink(this); }
-  ~LogText() override { google::RemoveLogSink(this); }
-
-  std::string Get() {
-    std::lock_guard lock(mutex_);
-    return text_;
-  }
-
- private:
-  void send(google::LogSeverity, const char*, const char*, int, const google::LogMessageTime&,
-            const char* message, std::size_t length) override {
-    std::lock_guard lock(mutex_);
-    text_.append(message, length).append("\n");
-  }
-
-  std::mutex mutex_;
-  std::string text_;
-};
 
 TEST(SettingsTest, DamageCostsOnlyWhatItTouches) {
   const Settings zeros{{0, 0, 0, 0, 0}, {.auto_run = 0}, {.volume = 0}};

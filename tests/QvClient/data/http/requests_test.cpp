@@ -11,6 +11,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "tests/support/api/api_fixture.h"
+#include "tests/support/main/log_text.h"
 #include "utility/encrypt.h"
 
 namespace {
@@ -312,27 +313,6 @@ TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefused) {
   EXPECT_EQ(upload(), R"({"code":"1"}101)");
   EXPECT_EQ(server_.Requests().size(), 5u);
 }
-
-class LogText : public google::LogSink {
- public:
-  LogText() { google::AddLogSink(this); }
-  ~LogText() override { google::RemoveLogSink(this); }
-
-  std::string Get() {
-    std::lock_guard lock(mutex_);
-    return text_;
-  }
-
- private:
-  void send(google::LogSeverity, const char*, const char*, int, const google::LogMessageTime&,
-            const char* message, std::size_t length) override {
-    std::lock_guard lock(mutex_);
-    text_.append(message, length);
-  }
-
-  std::mutex mutex_;
-  std::string text_;
-};
 
 TEST_F(ApiTest, TheLogHoldsNoSecret) {
   LogText log;

@@ -140,7 +140,14 @@ TEST_P(SignInTest, IncompleteFormIsExplainedAndSendsNothing) {
   Click("main_login_box");
   const auto tip_after = [](const char* button) {
     Click(button);
-    return nbase::WideToUtf8(LoginWindow()->Find("login_tip_label")->GetText());
+    const ui::Control* tip = LoginWindow()->Find("login_tip_label");
+    // It leaves every other text readable.
+    ui::ForEachControl(*LoginWindow()->GetRoot(), [tip](ui::Control& other) {
+      if (&other == tip || !other.IsShown() || other.GetText().empty()) return;
+      EXPECT_FALSE(other.GetScreenRect().Intersects(tip->GetScreenRect()))
+          << nbase::WideToUtf8(other.GetText());
+    });
+    return nbase::WideToUtf8(tip->GetText());
   };
   Enter("login_phone_num", "1000000000x");
   EXPECT_EQ(tip_after("login_get_sms_code"), "请输入正确手机号");

@@ -139,7 +139,12 @@ TEST_F(FeedbackTest, OpensThePageAndThenStartsTheReporter) {
               testing::MatchesRegex(R"(\{"netENV":".+","phoneType":"","mobile":"",)"
                                     R"("phoneOSVersion":".+1\.0\.0\.0.+","phoneOSType":"PC"\})"));
 
+  // Only the list of the user's own feedback is given the login.
   SignIn();
+  test::Click("main_feedback_btn");
+  ASSERT_EQ(Launched().size(), 4u);
+  EXPECT_THAT(Launched()[2].arguments.at(0), testing::StartsWith(prefix));
+  EXPECT_THAT(Launched()[2].arguments.at(0), testing::Not(testing::HasSubstr("token")));
   main_frame().OpenFeedbackListPage();
   EXPECT_THAT(Launched().back().arguments.at(0),
               testing::EndsWith("/feedback/list?&ct=win_zelk&token=" + GetLoginToken()));

@@ -88,10 +88,18 @@ TEST_P(SelfUpdateFlowTest, WaitsForTheCoverAndSurvivesAPackageThatWillNotStart) 
 
   const os::ScopedLauncher failing([](auto&) { return false; });
   main_frame().HideObscureCover();
-  test::AnswerDialog("update_reason", [] {
+  std::string notice;
+  test::AnswerDialog("update_reason", [&] {
     EXPECT_EQ(test::TextOf("update_reason"), "Quorra有更新，请升级新版本！");
+    test::When([] { return test::Find("msg_box_text") != nullptr; },
+               [&] {
+                 notice = test::TextOf("msg_box_text");
+                 Screenshot("update-not-started");
+                 test::Click("msg_box_btn_ok");
+               });
     test::Click("update");
   });
+  EXPECT_EQ(notice, "更新未能启动，请稍后重试");
   EXPECT_TRUE(test::IsFreeAgain(main_frame()));
   EXPECT_TRUE(main_frame().IsVisible());
   ExpectNoOffer();

@@ -4,7 +4,7 @@
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/history_interface.h"
-#include "tests/support/client/client_test.h"
+#include "tests/support/player/player_test.h"
 
 namespace {
 
@@ -47,6 +47,8 @@ TEST_P(MainFrameTest, RetryRecoversFromEitherKindOfFailure) {
   Launch();
   ASSERT_TRUE(test::WaitForText(error));
   Screenshot("offline");
+  EXPECT_EQ(test::Find("loading_img")->GetBkImage(),
+            ByEdition("main/channel_page_default_bg.png", "main/nonetwork.png"));
 
   service().ClearFaults();
   service().Inject("/client/navigator", Fault::Refuse(), 1);
@@ -91,6 +93,21 @@ TEST_F(MainWindowTest, TheBarWorksTheWindow) {
   main_frame().ShowAndActivate();
   EXPECT_TRUE(main_frame().IsVisible());
   EXPECT_EQ(restored, 1);
+}
+
+TEST_F(MainWindowTest, TheAccountTipComesUpOverThePlayer) {
+  Start();
+  ASSERT_TRUE(test::WaitFor([&] { return test::FirstCard(main_frame()) != nullptr; }));
+  test::Click(test::FirstCard(main_frame()));
+  ASSERT_TRUE(test::PlayerWindow().IsVisible());
+  // Where a user may leave it: over all of the main window but its top bar.
+  test::PlayerWindow().SetRect(main_frame().GetRect().Deflated({0, 80, 0, 0}));
+
+  test::Hover("main_login_box");
+  ASSERT_TRUE(test::WaitForControl("head_img"));
+  const ui::Window* tip = test::Find("head_img")->GetWindow();
+  ASSERT_TRUE(tip->GetRect().Intersects(test::PlayerWindow().GetRect()));
+  EXPECT_EQ(ui::WindowFromPoint(tip->GetRect().Center()), tip->GetHWND());
 }
 
 TEST_F(MainWindowTest, AForwardedPathGoesToThePlayerAndNowhereElse) {

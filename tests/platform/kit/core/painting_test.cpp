@@ -159,7 +159,8 @@ TEST(ThemeTest, AnEditionsFilesAndColoursWin) {
       "<Global><Color name='x' value='#111111'/><Color name='y' value='#222222'/></Global>");
   test::WriteFile(theme / "editions/a/global.xml",
                   "<Global><Color name='x' value='#333333'/></Global>");
-  for (const char* file : {"logo.svg", "play.svg", "editions/a/logo.svg"})
+  for (const char* file :
+       {"logo.svg", "play.svg", "editions/a/logo.svg", "wait.svg", "editions/a/wait.gif.svg"})
     test::WriteFile(theme / file, "");
   test::UseOffscreenPlatform();
   nbase::MessageLoop loop;
@@ -170,6 +171,10 @@ TEST(ThemeTest, AnEditionsFilesAndColoursWin) {
     EXPECT_EQ(ResolveThemeFile("logo.png"),
               theme / (edition == "a" ? "editions/a/logo.svg" : "logo.svg"));
     EXPECT_EQ(ResolveThemeFile("play.gif"), theme / "play.svg");
+    // The still picture and the moving one of the same stem.
+    EXPECT_EQ(ResolveThemeFile("wait.png"), theme / "wait.svg");
+    EXPECT_EQ(ResolveThemeFile("wait.gif"),
+              theme / (edition == "a" ? "editions/a/wait.gif.svg" : "wait.svg"));
   }
 }
 

@@ -127,6 +127,30 @@ TEST_F(WindowTest, KeepsPopupsInsideTheirRootOrGivesThemASurface) {
   EXPECT_EQ(tip->RunModalLoop(), 7);
 }
 
+TEST_F(WindowTest, ATipComesUpAboveTheWindowThatCoversItsRoot) {
+  TestWindow* main = Open(kOneButton);
+  TestWindow* player = Open("<Box/>");
+  player->Move(kOrigin + Point{0, 100});
+  const Point covered = kOrigin + Point{50, 120};
+  EXPECT_EQ(WindowFromPoint(covered), player->GetHWND());
+
+  TestWindow* aside = OpenIn(main, kPopup, {200, 10, 300, 60});
+  TestWindow* tip = OpenIn(main, kPopup, {20, 80, 120, 160});
+  EXPECT_EQ(&aside->GetSurface(), main);
+  EXPECT_EQ(&tip->GetSurface(), tip);
+  EXPECT_EQ(tip->GetRect(), (Rect{20, 80, 120, 160}.Moved(kOrigin)));
+  EXPECT_EQ(WindowFromPoint(covered), tip->GetHWND());
+
+  // A click brings the root up, and the tip with it.
+  tip->Hide();
+  test::Click(kOrigin + Point{50, 20});
+  EXPECT_EQ(WindowFromPoint(covered), main->GetHWND());
+  tip->Show();
+  test::Settle();
+  EXPECT_EQ(&tip->GetSurface(), main);
+  EXPECT_EQ(WindowFromPoint(covered), tip->GetHWND());
+}
+
 TEST_F(WindowTest, CentringFitsAWindowToTheScreenAsFarAsItsMinimumAllows) {
   TestWindow* window = Create("<Window size='5000,5000' mininfo='100,4000'><Box/></Window>", {});
   window->CenterWindow();
