@@ -251,6 +251,7 @@ void CPlayerDownloadWindow::LoadMixTitleSelector() {
     }
     auto* tile = row->Add(std::make_unique<ui::CheckBox>());
     tile->SetFixedWidth(tile_class.width);
+    tile->SetAttribute("height", "stretch");
     if (row->GetCount() > 1) tile->SetMargin({kRowGap, 0, 0, 0});
     for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
              {"font", "system_bold_14"},

@@ -260,8 +260,6 @@ void CPlayerWindow::ShowLogin(HWND parent) {
 }
 
 void CPlayerWindow::ShowDownloadWindow() {
-  // Members only: the picker would show nobody else a tile.
-  if (!IsUserVip()) return;
   CPlayerDownloadWindow::Open(this, GetPopupParentHandle(), this,
                               parts_->session.detail.dramaInfo.dramaId, GetCurrentQuality());
 }

@@ -1,0 +1,92 @@
+// A 200 MiB episode through the client's download engine, against curl on the same address, over
+// loopback into the same folder: the best of three rounds each. Prints "episode_download_vs_curl:".
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/download_tabs_interface.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/model/downloads_model.h"
+#include "platform/os/launcher.h"
+#include "tests/support/client/client_test.h"
+
+namespace {
+
+namespace demo = local_service::demo;
+namespace fs = std::filesystem;
+using channel::DownloadTask;
+using channel::DownloadTaskState;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMib = 200;
+constexpr int kRounds = 3;
+
+class HostWindow : public ui::Window {
+ public:
+  std::string GetWindowClassName() const override { return "DownloadBenchHost"; }
+};
+
+class EpisodeDownloadBench : public test::ClientTest {
+ protected:
+  EpisodeDownloadBench()
+      : test::ClientTest(kEditionA, {.banner_videos = false, .download_mib = kMib}) {}
+};
+
+std::optional<DownloadTask> Find(const DownloadTask& task) {
+  for (const auto state : {DownloadTaskState::kFinished}) {
+    std::vector<DownloadTask> rows;
+    CLocalData::GetInstance().LoadDownloadTasks(task.uid, state, rows);
+    for (const auto& row : rows) {
+      if (row.IsSameTask(task)) return row;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(EpisodeDownloadBench, AgainstCurl) {
+  StartSignedIn(demo::kVipPhone);
+  auto* tabs = dynamic_cast<CDownloadTabsInterface*>(
+      CInterfaceComponent::GetInstance().Find(CDownloadTabsInterface::kName));
+  ASSERT_TRUE(tabs);
+  auto* host = ui::Window::Create(std::make_unique<HostWindow>(), {.title = u"Host"});
+  host->SetRect({0, 0, 1000, 700});
+  host->Show();
+  tabs->CreateTaskWindow(DownloadTab::kDownloading, host->GetHWND(), "Downloading");
+
+  const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  double ours = 1e18;
+  double curl = 1e18;
+  for (int round = 1; round <= kRounds; ++round) {
+    const DownloadTask task{.uid = uid,
+                            .seasonId = std::to_string(demo::kLongDrama),
+                            .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, round)),
+                            .title = "bench",
+                            .quality = "HD",
+                            .state = DownloadTaskState::kInit,
+                            .sort = round};
+    const auto start = Clock::now();
+    ASSERT_EQ(CDownloadsModel::GetInstance().Add({task}), 1);
+    ASSERT_TRUE(test::WaitFor([&] { return Find(task).has_value(); }, std::chrono::minutes(2)));
+    ours = std::min(ours, std::chrono::duration<double>(Clock::now() - start).count());
+    const DownloadTask done = *Find(task);
+    ASSERT_EQ(fs::file_size(done.localPath), std::uintmax_t{kMib} << 20);
+
+    const fs::path copy = done.localPath + ".curl";
+    const auto curl_start = Clock::now();
+    os::RunProgram(
+        {"curl", {"--silent", "--fail", "--noproxy", "*", "--output", copy, done.downloadUrl}},
+        [](std::string_view) {});
+    curl = std::min(curl, std::chrono::duration<double>(Clock::now() - curl_start).count());
+    ASSERT_EQ(fs::file_size(copy), std::uintmax_t{kMib} << 20);
+    fs::remove(copy);
+    fs::remove(done.localPath);
+  }
+  std::printf("episode_download_vs_curl: %.2f\n", ours / curl);
+}
+
+}  // namespace
