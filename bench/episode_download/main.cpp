@@ -1,5 +1,6 @@
 // A 200 MiB episode through the client's download engine, against curl on the same address, over
-// loopback into the same folder: the best of three rounds each. Prints "episode_download_vs_curl:".
+// loopback into the same folder in memory: the best of three rounds each. Prints
+// "episode_download_vs_curl:".
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
+#include "QvClient/model/settings_model.h"
 #include "platform/os/launcher.h"
 #include "tests/support/client/client_test.h"
 
@@ -50,6 +52,13 @@ std::optional<DownloadTask> Find(const DownloadTask& task) {
 
 TEST_F(EpisodeDownloadBench, AgainstCurl) {
   StartSignedIn(demo::kVipPhone);
+  // Into memory, as the download client's own benchmark does: the disk would time itself.
+  const char* shm = std::getenv("QV_DOWNLOAD_FOLDER");
+  if (shm) {
+    CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
+      settings.app.video_cache_dir = nbase::Utf8ToWide(shm);
+    });
+  }
   auto* tabs = dynamic_cast<CDownloadTabsInterface*>(
       CInterfaceComponent::GetInstance().Find(CDownloadTabsInterface::kName));
   ASSERT_TRUE(tabs);
@@ -87,6 +96,7 @@ TEST_F(EpisodeDownloadBench, AgainstCurl) {
     fs::remove(done.localPath);
   }
   std::printf("episode_download_vs_curl: %.2f\n", ours / curl);
+  std::fprintf(stderr, "ours %.3f s, curl %.3f s\n", ours, curl);
 }
 
 }  // namespace

@@ -184,6 +184,43 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
 }
 
+// One row runs at a time with its speed; pausing it starts the next, and "全部开始" appears.
+TEST_P(DownloadWindowsTest, PausingTheRunningRowStartsTheNext) {
+  StartSignedIn(demo::kVipPhone);
+  service().Inject("long-HD.mp4", Fault::Throttle(1 << 20));
+  const auto episode = [&](int number) {
+    return DownloadTask{.uid = Uid(),
+                        .seasonId = std::to_string(demo::kLongDrama),
+                        .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, number)),
+                        .title = "云外青崖",
+                        .cover = service().PosterUrl(demo::kLongDrama),
+                        .quality = "HD",
+                        .state = DownloadTaskState::kInit,
+                        .sort = number};
+  };
+  CDownloadsModel::GetInstance().Add({episode(1), episode(2)});
+  OpenTab(DownloadTab::kDownloading);
+  const auto rows = [] {
+    return test::Find<ui::ListBox>("vlist_root")->GetItems<CHDownloadingBox>();
+  };
+  ASSERT_TRUE(test::WaitFor([&] {
+    // The speed meter's reading, such as "1024 KB/s", not the skin's "0KB/s".
+    const WString speed = rows().size() == 2 ? rows()[0]->GetStatusText() : u"";
+    return speed.ends_with(u" KB/s") && speed != u"0 KB/s" &&
+           !rows()[0]->Find<ui::Control>("poster")->GetBkImage().empty();
+  }));
+  EXPECT_EQ(rows()[1]->GetStatusText(), u"0KB/s");
+  Screenshot("downloading");
+  test::Click(rows()[0]->Find<ui::Control>("pause_download"));
+  ASSERT_TRUE(test::WaitFor([&] { return rows()[0]->GetStatusText() == u"暂停中"; }));
+  ASSERT_TRUE(test::WaitFor([&] {
+    std::vector<DownloadTask> running;
+    CLocalData::GetInstance().LoadDownloadTasks(Uid(), DownloadTaskState::kDownloading, running);
+    return running.size() == 1 && running[0].IsSameTask(episode(2));
+  }));
+  EXPECT_TRUE(test::Find<ui::Control>("start_all_download")->IsVisible());
+}
+
 FOR_BOTH_EDITIONS(DownloadWindowsTest);
 
 TEST(DownloadGroupsTest, SeasonsComeByTheirFirstEpisodeAndEpisodesInOrder) {
