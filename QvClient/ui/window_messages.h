@@ -18,6 +18,11 @@ inline constexpr UINT UWM_CHANNEL_PAGE_RETRY = WM_APP + 0x69;
 inline constexpr UINT UWM_BANNER_SELECTED = WM_APP + 0x7F;  // payload: channel::BannerAlbumStruct
 inline constexpr UINT UWM_TOPBAR_EVENT = WM_APP + 0x80;     // See frame/main/top_bar.h.
 
+// Search pages. A hot-list row: wparam 0 when the pointer came onto it, 1 when it left; lparam its
+// place from 0. A card that changed its content asks for a new layout with the other.
+inline constexpr UINT UWM_SEARCH_HOT_ROW_HOVER = WM_APP + 0x7C;
+inline constexpr UINT UWM_SEARCH_RELAYOUT = WM_APP + 0x83;
+
 // From a video window to its parent.
 inline constexpr UINT UWM_PLAYER_COMMAND_DONE = WM_APP + 0x68;  // See frame/player/player_engine.h.
 inline constexpr UINT UWM_PLAYER_ANCHOR_MOUSE_ENTER = WM_APP + 0x6A;

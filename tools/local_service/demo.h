@@ -43,4 +43,14 @@ inline constexpr char kEmptyChannel[] = "CHANNEL_SHORTS";
 // The calendar, in days from today. Today's list needs two pages of 20.
 inline constexpr int kEmptyDay = 6;
 
+// Search. "灯" finds three titles exactly, and a series of 12 seasons; "悬疑" finds three pages.
+inline constexpr char kExactKeyword[] = "灯";
+inline constexpr char kPagedKeyword[] = "悬疑";
+// A keyword that holds one of these brings a VIP reward's tip, or is refused.
+inline constexpr char kRewardKeyword[] = "礼包";
+inline constexpr int kRewardDays = 7;
+inline constexpr char kReceivedRewardKeyword[] = "领过";
+inline constexpr char kActivityKeyword[] = "狂欢";
+inline constexpr char kRefusedKeyword[] = "违禁";
+
 }  // namespace local_service::demo

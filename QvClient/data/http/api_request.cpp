@@ -57,6 +57,22 @@ Value Value::AlreadyEncoded(std::string text) {
   return value;
 }
 
+Value Value::Cursor(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string wire;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F || c == '&' || c == '#') {
+      wire += '%';
+      wire += kHex[byte >> 4];
+      wire += kHex[byte & 0xF];
+    } else {
+      wire += c;
+    }
+  }
+  return AlreadyEncoded(std::move(wire));
+}
+
 std::map<std::string, std::string> ClientIdentity() {
   const auto& env = CQvClientEnvManager::GetInstance();
   return {{"aliId", env.GetClientId()}, {"ct", env.GetClientType()}, {"cv", env.GetVersion()}};

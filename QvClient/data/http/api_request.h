@@ -22,6 +22,9 @@ class Value {
   Value(Number number) : wire_(std::to_string(number)) {}
 
   static Value AlreadyEncoded(std::string text);
+  // A text that the service made and wants back as it was: only what would end the value, the
+  // query or the request line is encoded, which is controls, space, "&", "#" and non-ASCII bytes.
+  static Value Cursor(std::string_view text);
 
   const std::string& wire() const { return wire_; }
 

@@ -184,11 +184,18 @@ class CDataCenter {
 
   // Search.
 
-  // `search_after` is empty for the first page, else the cursor of the last hit.
+  // `search_after` is empty for the first page, else the cursor of the last hit. The service reads
+  // it back as it wrote it, so only what would break the query is encoded.
   TaskToken Search(Text token, const WString& keyword, Text search_after, int rows,
                    Completion done);
   TaskToken SearchLenovo(Text token, const WString& keyword, Completion done);
   TaskToken RequestHotSearchList(Text token, int page, int rows, Completion done);
+  // Edition A's search: exact hits, series and fuzzy hits in one answer. Only the fuzzy hits page,
+  // and `search_after` is the cursor of the last of them.
+  TaskToken RequestMixedSearch(Text token, const WString& keyword, Text search_after, int rows,
+                               Completion done);
+  // The dramas related to one series of a mixed search.
+  TaskToken RequestSearchRecommend(Text token, Id drama, Completion done);
 
   // History and favourites.
 

@@ -302,9 +302,21 @@ TaskToken CDataCenter::Search(Text token, const WString& keyword, Text search_af
                               Completion done) {
   const Query query = {{"keywords", nbase::WideToUtf8(keyword)},
                        {"order", "match"},
-                       {"search_after", search_after},
+                       {"search_after", Value::Cursor(search_after)},
                        {"size", rows}};
   return Send({api::kSearch, token, query}, done);
+}
+
+TaskToken CDataCenter::RequestMixedSearch(Text token, const WString& keyword, Text search_after,
+                                          int rows, Completion done) {
+  const Query query = {{"keywords", nbase::WideToUtf8(keyword)},
+                       {"size", rows},
+                       {"searchAfter", Value::Cursor(search_after)}};
+  return Send({api::kMixedSearch, token, query}, done);
+}
+
+TaskToken CDataCenter::RequestSearchRecommend(Text token, Id drama, Completion done) {
+  return Send({api::kSearchRecommend, token, {{"dramaId", drama}}}, done);
 }
 
 TaskToken CDataCenter::SearchLenovo(Text token, const WString& keyword, Completion done) {

@@ -85,6 +85,8 @@ inline constexpr auto kAddDanmu = Post("/danmu/add").AsForm();
 inline constexpr auto kSearch = Get("/search/content");
 inline constexpr auto kSearchSuggestions = Get("/search/lenovo");
 inline constexpr auto kHotSearches = Get("/top/winZelk/drama/list");
+inline constexpr auto kMixedSearch = Get("/search/comprehensive/precise-mixed");
+inline constexpr auto kSearchRecommend = Get("/search/comprehensive/recommend");
 
 // History and favourites.
 inline constexpr auto kHistory = Get("/user/history/list");

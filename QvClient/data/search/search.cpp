@@ -116,7 +116,62 @@ SearchLenovoStruct ReadSuggestions(const Json& json) {
   return Read(json, kFields);
 }
 
+// A malformed series costs only itself: it keeps its place as a default entry.
+SearchSeriesStruct ReadSeries(const Json& json) {
+  using R = SearchSeriesStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::id>("id"),
+      Guarded<&R::id>("dramaId"),
+      Value<&R::name>("name"),
+      Value<&R::count>("count"),
+      Value<&R::playCount>("playCount"),
+      Value<&R::standalone>("standalone"),
+      Value<&R::deleted>("deleted"),
+      Guarded<&R::seasonList, ListOf<ReadHit>>("seasonList"),
+  };
+  try {
+    return Read(json, kFields);
+  } catch (const std::exception& error) {
+    LogException("search::tag_invoke", error);
+    return {};
+  }
+}
+
+// Only an object counts, and then it is marked as the promotion.
+SearchAlbumStruct ReadPromotion(const Json& json) {
+  if (!json.is_object()) return {};
+  SearchAlbumStruct hit = ReadHit(json);
+  hit.isOperationRecommend = true;
+  hit.recommendInfo = StripMatchMarks(std::move(hit.recommendInfo));
+  return hit;
+}
+
+MixedSearchResultStruct ReadMixedResult(const Json& json) {
+  using R = MixedSearchResultStruct;
+  static constexpr Field<R> kFields[] = {
+      Guarded<&R::seasonList, ListOf<ReadHit>>("seasonList"),
+      Guarded<&R::fuzzySeasonList, ListOf<ReadHit>>("fuzzySeasonList"),
+      Guarded<&R::seriesList, ListOf<ReadSeries>>("seriesList"),
+      Guarded<&R::preciseRecommendList, ListOf<ReadSeries>>("preciseRecommendList"),
+      Guarded<&R::preciseOperationRecommend, ReadPromotion>("preciseOperationRecommend"),
+      Guarded<&R::activityTips, ReadActivityTips>("activityTips"),
+  };
+  return Read(json, kFields);
+}
+
+void RemoveAll(WString& text, WStringView mark) {
+  for (auto at = text.find(mark); at != WString::npos; at = text.find(mark)) {
+    text.erase(at, mark.size());
+  }
+}
+
 }  // namespace
+
+WString StripMatchMarks(WString text) {
+  RemoveAll(text, u"<em>");
+  RemoveAll(text, u"</em>");
+  return text;
+}
 
 SearchResultStruct search_parser::ParseSearchResult(std::string_view body) {
   static constexpr ReplyRules kRules{
@@ -143,6 +198,26 @@ SearchLenovoStruct search_parser::ParseSearchLenovo(std::string_view body) {
       .bad_data = kKeyDataFailed,
   };
   return ParseReply(kRules, body, ReadSuggestions);
+}
+
+}  // namespace search
+
+namespace search {
+
+MixedSearchResultStruct search_parser::ParseMixedSearchResult(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "search::search_parser::ParseMixedSearchResult",
+      .data = Shape::kObject,
+  };
+  return ParseReply(kRules, body, ReadMixedResult);
+}
+
+std::vector<SearchAlbumStruct> search_parser::ParseSearchRecommendList(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "search::search_parser::ParseSearchRecommendList",
+      .data = Shape::kArray,
+  };
+  return ParseReply(kRules, body, ListOf<ReadHit>);
 }
 
 }  // namespace search

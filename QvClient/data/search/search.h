@@ -88,11 +88,48 @@ struct SearchLenovoStruct {
   std::vector<SearchLenovoItemStruct> seasonList;
 };
 
+// A series of dramas that matches the keyword, with its seasons.
+struct SearchSeriesStruct {
+  std::int64_t id = 0;
+  WString name;
+  int count = 0;  // Works in the series.
+  int playCount = 0;
+  bool standalone = false;
+  bool deleted = false;
+  std::vector<SearchAlbumStruct> seasonList;
+};
+
+// One answer of edition A's mixed search.
+struct MixedSearchResultStruct {
+  std::vector<SearchAlbumStruct> seasonList;       // Exact matches.
+  std::vector<SearchAlbumStruct> fuzzySeasonList;  // The only list that pages.
+  std::vector<SearchSeriesStruct> seriesList;
+  // Series whose related dramas are offered; their seasons arrive with a request of their own.
+  std::vector<SearchSeriesStruct> preciseRecommendList;
+  SearchAlbumStruct preciseOperationRecommend;  // Promoted; isOperationRecommend when present.
+  VipActivityTipsStruct activityTips;
+
+  // Set by the main window.
+  WString keyword;
+  KeywordKind keywordKind = KeywordKind::kHistory;
+
+  // The promotion and the tip alone make no result.
+  bool IsEmpty() const {
+    return seasonList.empty() && fuzzySeasonList.empty() && seriesList.empty() &&
+           preciseRecommendList.empty();
+  }
+};
+
+// Removes every "<em>" and "</em>" that the service puts around the matching words.
+WString StripMatchMarks(WString text);
+
 namespace search_parser {
 
 SearchResultStruct ParseSearchResult(std::string_view body);
 std::vector<HotSearchItem> ParseHotSearchList(std::string_view body);
 SearchLenovoStruct ParseSearchLenovo(std::string_view body);
+MixedSearchResultStruct ParseMixedSearchResult(std::string_view body);
+std::vector<SearchAlbumStruct> ParseSearchRecommendList(std::string_view body);
 
 }  // namespace search_parser
 }  // namespace search

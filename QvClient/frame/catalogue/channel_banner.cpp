@@ -92,7 +92,8 @@ void CChannelBanner::PlaceCover(bool in_view, int scrolled) {
   // To the user the two bars are one.
   CTopBar& leaving = in_view ? main_bar_ : cover_->top_bar();
   CTopBar& coming = in_view ? cover_->top_bar() : main_bar_;
-  coming.SetSearchText(leaving.GetSearchText());
+  coming.SetSearchText(leaving.GetSearchText(), SearchSource::kPageSwitch);
+  leaving.HideSearchDropDowns();
   cover_->SetVisible(in_view);
   main_bar_.SetVisible(!in_view);
   if (in_view) cover_->RefreshBannerPoster();

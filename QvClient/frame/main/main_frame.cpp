@@ -242,6 +242,9 @@ LRESULT CMainFrame::HandleMessage(const ui::Message& message) {
       return 0;
     case WM_WINDOWPOSCHANGED:
       if (page) page->OnMainWindowMoved();
+      if (banner_) {
+        for (CTopBar* bar : GetTopBars()) bar->OnMainWindowMoved();
+      }
       break;
     case WM_ACTIVATE:
       if (page) page->OnMainWindowActivated(message.wparam == WA_ACTIVE);

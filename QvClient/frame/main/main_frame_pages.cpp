@@ -1,5 +1,6 @@
 #include <glog/logging.h>
 
+#include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/account/sign_in_state.h"
 #include "QvClient/frame/catalogue/banner_cover_window.h"
 #include "QvClient/frame/catalogue/channel_banner.h"
@@ -9,6 +10,7 @@
 #include "QvClient/frame/main/popup_scheduler.h"
 #include "QvClient/installer/uninstall_follow_up.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "utility/string.h"
 
 // From the bottom: the banner's video, its cover, the navigator, and later the pop-up.
 void CMainFrame::CreateBannerWindows(CWindowBox& navigator_box) {
@@ -79,8 +81,17 @@ bool CMainFrame::ShowPersonalCenterTab(PersonalCenterTab tab) {
 }
 
 void CMainFrame::StartSearch(const WString& keyword, SearchSource source, bool add_to_history) {
-  ShowPage({kPageSearch}, SearchQuery{keyword, source, add_to_history});
-  for (CTopBar* bar : GetTopBars()) bar->SetSearchText(keyword);
+  const WString before = utility::string::trim(top_bar_->GetSearchText());
+  const std::string portal = pages_->GetCurrentPageName();
+  for (CTopBar* bar : GetTopBars()) {
+    bar->SetSearchText(keyword, source);
+    bar->HideSearchDropDowns();
+  }
+  ShowPage({kPageSearch}, SearchQuery{keyword, source, add_to_history, portal});
+  // After the request, which need not wait for the file. What the main box held is kept too, so
+  // that a click on a suggestion loses nothing typed.
+  if (!before.empty()) local_data::AddSearchHistory(before);
+  if (add_to_history) local_data::AddSearchHistory(keyword);
 }
 
 void CMainFrame::ShowPage(PageKey page, const PageArgument& argument) {
@@ -119,6 +130,8 @@ void CMainFrame::OnChannelUnreachable() {
 
 void CMainFrame::OnPageChanged(PageKey page) {
   navigator().MarkPage(page);
-  if (page.id == kPageSearch) return;
-  for (CTopBar* bar : GetTopBars()) bar->SetSearchText({});
+  for (CTopBar* bar : GetTopBars()) {
+    bar->HideSearchDropDowns();
+    if (page.id != kPageSearch) bar->SetSearchText({}, SearchSource::kPageSwitch);
+  }
 }

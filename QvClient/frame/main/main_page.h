@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct SearchQuery {
   WString keyword;
   SearchSource source = SearchSource::kMainBar;
   bool add_to_history = false;
+  // What the usage events call the page that the search was started from.
+  std::string portal;
 
   bool operator==(const SearchQuery&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/login/user.h"
+#include "QvClient/frame/main/search_drop_downs.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -90,15 +91,49 @@ CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), pl
   const auto submit = nbase::Bind(&CTopBar::OnSearchSubmit, this);
   Attach(root_, kSearchEdit, ui::EventType::kReturn, submit);
   Attach(root_, "main_search_btn", ui::EventType::kClick, submit);
-  if (ByEdition(false, true)) {
+
+  if (auto* frame = root_.Find("search_parent_box")) {
+    drop_downs_ = std::make_unique<CSearchDropDowns>(*frame, GetSource());
     Attach(root_, kSearchEdit, ui::EventType::kSetFocus,
-           nbase::Bind(&CTopBar::ShowSearchFocus, this, true));
+           nbase::Bind(&CTopBar::OnSearchFocus, this, false));
+    // A click into the box that has the focus already.
+    Attach(root_, kSearchEdit, ui::EventType::kButtonUp,
+           nbase::Bind(&CTopBar::OnSearchFocus, this, true));
     Attach(root_, kSearchEdit, ui::EventType::kKillFocus,
-           nbase::Bind(&CTopBar::ShowSearchFocus, this, false));
+           nbase::Bind(&CTopBar::OnSearchFocusLost, this));
+    Attach(root_, kSearchEdit, ui::EventType::kTextChange,
+           [this] { drop_downs_->OnTextChanged(GetSearchText()); });
   }
 
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CTopBar::UpdateLoginState, this));
   UpdateLoginState();
+}
+
+CTopBar::~CTopBar() = default;
+
+SearchSource CTopBar::GetSource() const {
+  return place_ == Place::kOverBanner ? SearchSource::kTopBar : SearchSource::kMainBar;
+}
+
+void CTopBar::OnSearchFocus(bool clicked) {
+  auto* edit = root_.Find(kSearchEdit);
+  if (!edit || !edit->IsFocused() || (clicked && drop_downs_->IsShowing())) return;
+  if (ByEdition(false, true)) ShowSearchFocus(true);
+  drop_downs_->OnFocus();
+}
+
+void CTopBar::OnSearchFocusLost() {
+  if (ByEdition(false, true)) ShowSearchFocus(false);
+  // The drop-downs take no focus, so it went elsewhere.
+  drop_downs_->HideAll();
+}
+
+void CTopBar::HideSearchDropDowns() {
+  if (drop_downs_) drop_downs_->HideAll();
+}
+
+void CTopBar::OnMainWindowMoved() {
+  if (drop_downs_) drop_downs_->OnOwnerMoved();
 }
 
 void CTopBar::SetVisible(bool visible) {
@@ -117,8 +152,17 @@ WString CTopBar::GetSearchText() const {
   return edit ? edit->GetText() : WString();
 }
 
-void CTopBar::SetSearchText(const WString& text) {
-  if (auto* edit = root_.Find<ui::RichEdit>(kSearchEdit)) edit->SetText(text);
+void CTopBar::SetSearchText(const WString& text, SearchSource source) {
+  auto* edit = root_.Find<ui::RichEdit>(kSearchEdit);
+  if (!edit || !drop_downs_) return;
+  if (source == GetSource()) {
+    // The user's next change is taken for the program's, as the box would have seen one.
+    if (place_ == Place::kOverBanner) drop_downs_->SkipNextChange();
+    return;
+  }
+  if (edit->GetText() == text) return;
+  drop_downs_->SkipNextChange();
+  edit->SetText(text);
 }
 
 void CTopBar::ShowSearchFocus(bool focused) {
@@ -170,11 +214,14 @@ void CTopBar::UpdateVipIcon(const login::VipInfo& vip) {
 
 void CTopBar::OnSearchSubmit() {
   const WString keyword = utility::string::trim(GetSearchText());
-  auto* main = CInterfaceComponent::GetMainInterface();
-  if (!main || keyword.empty()) return;
-  const auto source = place_ == Place::kOverBanner ? SearchSource::kTopBar : SearchSource::kMainBar;
-  main->StartSearch(keyword, source, true);
-  local_data::AddSearchHistory(keyword);
+  if (keyword.empty()) return;
+  // The search keeps the keyword; without one it is kept all the same, for the box to offer.
+  if (auto* main = CInterfaceComponent::GetMainInterface()) {
+    main->StartSearch(keyword, GetSource(), true);
+  } else {
+    local_data::AddSearchHistory(keyword);
+  }
+  HideSearchDropDowns();
 }
 
 void CTopBar::SetControlVisible(std::string_view name, bool visible) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "QvClient/main/interfaces/main_interface.h"
 #include "platform/base/text.h"
 #include "platform/base/weak_callback.h"
 #include "platform/kit/message.h"
@@ -10,6 +13,7 @@ struct VipInfo;
 namespace ui {
 class Box;
 }
+class CSearchDropDowns;
 
 // UWM_TOPBAR_EVENT's wparam.
 enum class TopBarControl {
@@ -33,8 +37,8 @@ enum class TopBarControl {
 enum class TopBarEvent { kClick = 1, kButtonUp = 4, kHover = 7, kLeave = 8 };
 
 // Runs the controls of "main/TopBar.xml", in the main window or in the bar over the home banner. It
-// shows who is signed in and hands on a search; all else it reports to the main window with
-// UWM_TOPBAR_EVENT. UI thread only.
+// shows who is signed in, and runs the search box with its drop-downs; all else it reports to the
+// main window with UWM_TOPBAR_EVENT. UI thread only.
 class CTopBar : public virtual nbase::SupportWeakCallback {
  public:
   enum class Place { kMainWindow, kOverBanner };
@@ -42,22 +46,33 @@ class CTopBar : public virtual nbase::SupportWeakCallback {
 
   // `root` holds those controls.
   CTopBar(ui::Box& root, HWND main_window, Place place);
+  ~CTopBar() override;
 
   void SetVisible(bool visible);
   // How much of the page's colour lies behind the controls, from 0 over a banner to 1.
   void SetBackdrop(double opacity);
   void UpdateMaxRestoreButtons(bool show_maximize);
   WString GetSearchText() const;
-  void SetSearchText(const WString& text);
+  // Writes `text` into the box, unless the search came from this box, where it stands already.
+  // The change opens no drop-down.
+  void SetSearchText(const WString& text, SearchSource source);
+  // What the box typed into here is called.
+  SearchSource GetSource() const;
+  void HideSearchDropDowns();
+  // Hides the drop-downs that the pointer is not over.
+  void OnMainWindowMoved();
 
  private:
   void ReportEvents(HWND main_window);
   void UpdateLoginState();
   void UpdateVipIcon(const login::VipInfo& vip);
   void ShowSearchFocus(bool focused);
+  void OnSearchFocus(bool clicked);
+  void OnSearchFocusLost();
   void OnSearchSubmit();
   void SetControlVisible(std::string_view name, bool visible);
 
   ui::Box& root_;
   const Place place_;
+  std::unique_ptr<CSearchDropDowns> drop_downs_;
 };

@@ -17,6 +17,7 @@
 #include "QvClient/data/config/global_config.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/login/user.h"
+#include "QvClient/data/search/search.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/data/update/update_info.h"
 #include "platform/base/thread.h"
@@ -165,6 +166,59 @@ TEST_F(ClientAgreementTest, EveryRankingAndEveryFilterOptionFindsDramas) {
       ExpectFull(cards);
       EXPECT_EQ(cards.size() == seen.size(), option.value.empty() || row.filterType == "sort");
     }
+  }
+}
+
+TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) {
+  using namespace search::search_parser;
+  const WString paged = nbase::Utf8ToWide(demo::kPagedKeyword);
+  std::vector<std::size_t> sizes;
+  std::set<std::int64_t> seen;
+  std::string cursor;
+  do {
+    const auto page = ParseSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10));
+    sizes.push_back(page.searchDramaList.size());
+    for (const auto& hit : page.searchDramaList) {
+      EXPECT_TRUE(seen.insert(hit.id).second);
+      EXPECT_TRUE(AllSet(hit.title, hit.classify, hit.year, hit.description, hit.cover));
+      ExpectServed(hit.cover + "-w400jpg");
+    }
+    cursor = page.searchDramaList.empty() ? "" : page.searchDramaList.back().searchAfter;
+  } while (!cursor.empty() && sizes.size() < 10);
+  EXPECT_EQ(sizes.size(), 4);  // Three pages and an empty one.
+  EXPECT_EQ(sizes.back(), 0);
+
+  const auto reward = ParseSearchResult(
+      Ask(&CDataCenter::Search, "", nbase::Utf8ToWide(demo::kRewardKeyword), "", 10));
+  EXPECT_EQ(reward.activityTips.tipsType, "SUCCESS");
+  EXPECT_EQ(reward.activityTips.vipDay, demo::kRewardDays);
+  EXPECT_TRUE(Ask(&CDataCenter::Search, "", u"违禁", "", 10).find("\"0000\"") == std::string::npos);
+
+  const WString exact = nbase::Utf8ToWide(demo::kExactKeyword);
+  const auto mixed =
+      ParseMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10));
+  ASSERT_THAT(mixed.seasonList, SizeIs(3));
+  EXPECT_NE(mixed.seasonList[0].title.find(u"<em>"), WString::npos);
+  ASSERT_THAT(mixed.seriesList, SizeIs(2));
+  EXPECT_THAT(mixed.seriesList[0].seasonList, SizeIs(12));
+  EXPECT_TRUE(mixed.preciseOperationRecommend.isOperationRecommend);
+  ASSERT_THAT(mixed.preciseRecommendList, SizeIs(2));
+  ASSERT_THAT(mixed.fuzzySeasonList, SizeIs(10));
+  const auto next = ParseMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact,
+                                               mixed.fuzzySeasonList.back().searchAfter, 10));
+  ASSERT_FALSE(next.fuzzySeasonList.empty());
+  EXPECT_EQ(next.fuzzySeasonList[0].id, mixed.fuzzySeasonList.back().id);  // A repeat.
+  EXPECT_TRUE(next.seasonList.empty());
+
+  const auto related = ParseSearchRecommendList(
+      Ask(&CDataCenter::RequestSearchRecommend, "", mixed.preciseRecommendList[0].id));
+  EXPECT_THAT(related, SizeIs(15));
+
+  const auto hot = ParseHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15));
+  ASSERT_THAT(hot, SizeIs(15));
+  for (const auto& item : hot) {
+    EXPECT_TRUE(item.dramaId > 0 && AllSet(item.title, item.shortDesc, item.sortValue));
+    ExpectServed(item.cover + "-w100jpg");
   }
 }
 

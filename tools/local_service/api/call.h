@@ -71,6 +71,7 @@ std::span<const Endpoint> PlayEndpoints();
 std::span<const Endpoint> LoginEndpoints();
 std::span<const Endpoint> LibraryEndpoints();
 std::span<const Endpoint> OperationsEndpoints();
+std::span<const Endpoint> SearchEndpoints();
 
 // Which part of a list is asked for. Pages count from 1.
 class Page {

@@ -117,11 +117,18 @@ const Case kCases[] = {
   {CALL(UploadDanmu("T", {{"content", "%E5%A5%BD"}, {"timeline", "4"}}, done)),
    "POST /danmu/add?&content=%E5%A5%BD&timeline=4", "", kForm},
 
-  {CALL(Search("T", u"好&", "[1,2]", 20, done)),
-   "GET /search/content?&keywords=%E5%A5%BD%26&order=match&search_after=%5B1%2C2%5D&size=20"},
+  // The service's cursor goes back as it came, but for what would break the query.
+  {CALL(Search("T", u"好&", "[1,\"a b\"]&x=#9%+/é", 20, done)),
+   "GET /search/content?&keywords=%E5%A5%BD%26&order=match"
+   "&search_after=[1,\"a%20b\"]%26x=%239%+/%C3%A9&size=20"},
   {CALL(SearchLenovo("T", u"好", done)), "GET /search/lenovo?&keywords=%E5%A5%BD"},
   {CALL(RequestHotSearchList("T", 1, 10, done)),
    "GET /top/winZelk/drama/list?&pageNum=1&pageSize=10"},
+  {CALL(RequestMixedSearch("T", u"山 海", "", 10, done)),
+   "GET /search/comprehensive/precise-mixed?&keywords=%E5%B1%B1%20%E6%B5%B7&searchAfter=&size=10"},
+  {CALL(RequestMixedSearch("T", u"a", "7\t8", 10, done)),
+   "GET /search/comprehensive/precise-mixed?&keywords=a&searchAfter=7%098&size=10"},
+  {CALL(RequestSearchRecommend("T", 7, done)), "GET /search/comprehensive/recommend?&dramaId=7"},
 
   {CALL(RequestHistoryData("T", 1, 10, done)), "GET /user/history/list?&pageNum=1&pageSize=10"},
   {CALL(RequestClearHistory("T", done)), "POST /user/history/clear-all", "", kForm},

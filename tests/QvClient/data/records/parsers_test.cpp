@@ -370,6 +370,66 @@ TEST_F(Parsers, Search) {
               ElementsAre(u"长夜", u"长河"));
 }
 
+TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadListEmptiesAll) {
+  using namespace search::search_parser;
+  const std::string data = R"({
+      "seasonList":[{"id":1,"title":"<em>山</em>海"}],
+      "fuzzySeasonList":[{"dramaId":"2","recommendInfo":"<em>a</em>","searchAfter":"c2"}],
+      "seriesList":[{"id":7,"dramaId":9,"name":"系列","count":3,"seasonList":[{"id":3}]},
+                    {"id":7,"dramaId":null},{"id":8,"count":"3"},{"id":8,"deleted":1}],
+      "preciseRecommendList":[{"id":5,"name":"推荐"}],
+      "preciseOperationRecommend":{"id":6,"recommendInfo":"<em>好</em>看<em>极</em>了"},
+      "activityTips":{"activityType":"VIP","tipsType":"SUCCESS","vipActivityTipsTitle":"t","vipDay":7}
+  })";
+  const search::MixedSearchResultStruct result = ParseMixedSearchResult(Reply(data));
+  EXPECT_EQ(result.seasonList.at(0).title, u"<em>山</em>海");
+  EXPECT_EQ(result.fuzzySeasonList.at(0).recommendInfo, u"<em>a</em>");
+  EXPECT_EQ(result.fuzzySeasonList.at(0).searchAfter, "c2");
+  EXPECT_FALSE(result.fuzzySeasonList.at(0).isOperationRecommend);
+  EXPECT_THAT(result.seriesList, ElementsAre(Field(&search::SearchSeriesStruct::id, 9),
+                                             Field(&search::SearchSeriesStruct::id, 7),
+                                             Field(&search::SearchSeriesStruct::id, 0),
+                                             Field(&search::SearchSeriesStruct::id, 0)));
+  EXPECT_EQ(result.seriesList[0].count, 3);
+  EXPECT_EQ(result.seriesList[0].seasonList.at(0).id, 3);
+  EXPECT_EQ(result.preciseRecommendList.at(0).name, u"推荐");
+  EXPECT_TRUE(result.preciseOperationRecommend.isOperationRecommend);
+  EXPECT_EQ(result.preciseOperationRecommend.recommendInfo, u"好看极了");
+  EXPECT_EQ(result.activityTips.vipDay, 7);
+  EXPECT_EQ(result.activityTips.activityTipsTitle, "t");
+  EXPECT_THAT(log_, ElementsAre(StartsWith("search::tag_invoke parse json exception:"),
+                                StartsWith("search::tag_invoke parse json exception:")));
+  log_.clear();
+
+  const auto promotion =
+      ParseMixedSearchResult(Reply(R"({"preciseOperationRecommend":[{"id":6}]})"));
+  EXPECT_FALSE(promotion.preciseOperationRecommend.isOperationRecommend);
+  EXPECT_TRUE(promotion.IsEmpty());
+  EXPECT_EQ(promotion.preciseOperationRecommend.id, 0);
+
+  // Only the four lists make a result.
+  EXPECT_TRUE(ParseMixedSearchResult(Reply(R"({"preciseOperationRecommend":{"id":6}})")).IsEmpty());
+  const auto broken =
+      ParseMixedSearchResult(Reply(R"({"seasonList":[{"id":1}],"fuzzySeasonList":{}})"));
+  EXPECT_TRUE(broken.IsEmpty());
+  EXPECT_THAT(log_, ElementsAre(StartsWith("search::search_parser::ParseMixedSearchResult "
+                                           "parse json exception:")));
+  log_.clear();
+
+  EXPECT_TRUE(ParseMixedSearchResult(R"({"code":"0001","msg":"no"})").IsEmpty());
+  EXPECT_THAT(log_, ElementsAre(testing::HasSubstr(R"(parse json failed: {"code":"0001")")));
+  log_.clear();
+  EXPECT_TRUE(ParseMixedSearchResult(Reply("[]")).IsEmpty());
+  EXPECT_TRUE(ParseMixedSearchResult("not json").IsEmpty());
+  EXPECT_THAT(log_, IsEmpty());
+
+  EXPECT_THAT(ParseSearchRecommendList(Reply(R"([{"id":4},{"alias":"a"}])")),
+              ElementsAre(Field(&search::SearchAlbumStruct::id, 4),
+                          Field(&search::SearchAlbumStruct::title, u"a")));
+  EXPECT_THAT(ParseSearchRecommendList(Reply(R"({"id":4})")), IsEmpty());
+  EXPECT_EQ(search::StripMatchMarks(u"<<em>em>a</em></em>"), u"a");
+}
+
 TEST_F(Parsers, Updates) {
   const update::UpdateInfo info = update::parser::ParseUpdateInfo(Reply(sample::kUpdate));
   EXPECT_EQ(info.clientVersion, "1.2.3");

@@ -1,0 +1,286 @@
+#include "QvClient/frame/search/mixed_search_page_window.h"
+
+#include <glog/logging.h>
+
+#include <set>
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/page_id.h"
+#include "QvClient/ui/search/search_album_box.h"
+#include "QvClient/ui/search/search_cards.h"
+#include "QvClient/ui/search/search_rows.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/controls.h"
+
+namespace {
+
+constexpr int kPageSize = 10;
+constexpr int kScrollTopDelayMs = 10;
+constexpr int kRestoreScrollDelayMs = 20;
+constexpr int kExposureReach = 150;
+constexpr char kResultPage[] = "搜索结果页";
+constexpr char kResultChannel[] = "综合";
+constexpr char kSearchPortal[] = "搜索页面";
+
+constexpr int kWideFrom = 1299;
+constexpr int kNarrowWidthFrom = 1002;
+
+// The page's and the list's widths.
+struct Widths {
+  int page;
+  int list;
+};
+constexpr Widths kWide = {1251, 862};
+constexpr Widths kNarrowWide = {1002, 614};
+constexpr Widths kNarrowest = {876, 487};
+
+int SpacerHeight(int cards) {
+  return cards > 686 ? cards - 686 : 686;
+}
+
+std::string KeywordTypeText(search::KeywordKind kind) {
+  switch (kind) {
+    case search::KeywordKind::kHistory:
+      return "历史";
+    case search::KeywordKind::kSuggestion:
+      return "联想内容";
+    default:
+      return "完整输入";
+  }
+}
+
+}  // namespace
+
+CMixedSearchPageWindow::CMixedSearchPageWindow()
+    : precise_card_(std::make_unique<CSearchPreciseCardBox>()),
+      series_card_(std::make_unique<CSearchTabsCardBox>()),
+      recommend_card_(std::make_unique<CSearchTabsRecommendCardBox>()) {}
+
+// The list shows the kept cards without owning them.
+CMixedSearchPageWindow::~CMixedSearchPageWindow() {
+  if (HasControls()) client_->RemoveAll();
+}
+
+void CMixedSearchPageWindow::InitPage() {
+  client_->Attach(ui::EventType::kResize,
+                  nbase::Bind(&CMixedSearchPageWindow::OnListResized, this));
+}
+
+void CMixedSearchPageWindow::StartSearch(const WString& keyword, SearchSource source,
+                                         const std::string& portal) {
+  ForgetEarlierSearches();
+  result_.keyword = keyword;
+  result_.keywordKind = static_cast<search::KeywordKind>(source);
+  OwnFirstPage(CDataCenter::GetInstance().RequestMixedSearch(
+      GetLoginToken(), keyword, "", kPageSize,
+      [this, portal](const std::string& body) { OnFirstPage(body, portal); }));
+}
+
+void CMixedSearchPageWindow::Retry() {
+  StartSearch(result_.keyword, static_cast<SearchSource>(result_.keywordKind), kSearchPortal);
+}
+
+void CMixedSearchPageWindow::OnFirstPage(const std::string& body, const std::string& portal) {
+  search::MixedSearchResultStruct result =
+      body.empty() ? search::MixedSearchResultStruct()
+                   : search::search_parser::ParseMixedSearchResult(body);
+  result.keyword = result_.keyword;
+  result.keywordKind = result_.keywordKind;
+  outcome_ = GetOutcome(body, !result.IsEmpty());
+  SetSearchParam(result);
+  ReportSearch(portal, !result.IsEmpty());
+  PresentFirstPage();
+}
+
+void CMixedSearchPageWindow::ReportSearch(const std::string& portal, bool has_hits) const {
+  const std::string keyword = nbase::WideToUtf8(result_.keyword);
+  const analytics::KeywordType type = GetKeywordType(result_.keywordKind);
+  analytics::ReportSearchSuccess(keyword, type, portal, has_hits);
+  if (has_hits) analytics::ReportSearchResult(keyword, type, true);
+}
+
+void CMixedSearchPageWindow::SetSearchParam(const search::MixedSearchResultStruct& result) {
+  result_ = result;
+  next_cursor_ = result.fuzzySeasonList.empty() ? "" : result.fuzzySeasonList.back().searchAfter;
+}
+
+void CMixedSearchPageWindow::DoSearch() {
+  if (!HasControls()) return;
+  ForgetNextPages();
+  Load(false);
+  ShowVipActivityTip(result_.activityTips);
+  RequestHotSearchList();
+  ResetPaging();
+}
+
+void CMixedSearchPageWindow::Load(bool keep_position) {
+  keyword_text_ = nbase::WideToUtf8(result_.keyword);
+  keyword_type_text_ = KeywordTypeText(result_.keywordKind);
+  client_->RemoveAll();
+  if (result_.IsEmpty()) {
+    LOG(INFO) << "CMixedSearchPageWindow search page data is empty.";
+    ShowEmptyBox(outcome_ == Outcome::kHits ? Outcome::kNoHits : outcome_);
+    return;
+  }
+  empty_box_->SetVisible(false);
+  client_->SetVisible(true);
+  if (!keep_position) client_->SetScrollPosY(0);
+  AddCards();
+  AddFuzzyResults(result_.fuzzySeasonList);
+  AdjustLayout(GetSize().width, true);
+  if (!keep_position) PostLater(kScrollTopDelayMs, [this] { client_->SetScrollPosY(0); });
+}
+
+void CMixedSearchPageWindow::AddCards() {
+  const auto add = [&](CCustomBaseBox& card, const char* group) {
+    client_->AddUnowned(&card);
+    card.Reset();
+    card.SetPlaySource({kResultPage, group, "", kResultChannel});
+  };
+  if (!result_.seasonList.empty()) {
+    add(*precise_card_, "");
+    precise_card_->SetSearchKeyword(keyword_text_, keyword_type_text_);
+    precise_card_->SetCardData(result_.seasonList);
+  }
+  if (!result_.seriesList.empty()) {
+    add(*series_card_, "系列剧");
+    series_card_->SetSearchKeyword(keyword_text_, keyword_type_text_);
+    series_card_->SetCardData(result_.seriesList);
+  }
+  if (!result_.preciseRecommendList.empty()) {
+    add(*recommend_card_, result_.seriesList.empty() ? "非系列剧相关推荐" : "系列剧相关推荐");
+    recommend_card_->SetNoSeriesResult(result_.seasonList.empty() && result_.seriesList.empty());
+    recommend_card_->SetSearchKeyword(keyword_text_, keyword_type_text_);
+    recommend_card_->SetCardData(result_.preciseRecommendList, result_.preciseOperationRecommend);
+  }
+}
+
+void CMixedSearchPageWindow::AddFuzzyResults(const std::vector<search::SearchAlbumStruct>& hits) {
+  for (const search::SearchAlbumStruct& hit : hits) {
+    if (hit.id <= 0) continue;
+    auto card = std::make_unique<CSearchAlbumBox>(CSearchAlbumBox::Kind::kListEntry);
+    card->SetSourceChannel("");
+    card->SetSourcePage(kResultPage);
+    card->SetPlaySource({kResultPage, "", "", kResultChannel});
+    card->SetSearchKeyword(keyword_text_, keyword_type_text_);
+    CSearchAlbumBox* shown = client_->Add(std::move(card));
+    shown->SetAlbumData(hit);
+    shown->SetDisplayMode(display_mode_);
+  }
+}
+
+void CMixedSearchPageWindow::OnSize(SizeType, ui::Size size) {
+  AdjustLayout(size.width, false);
+}
+
+void CMixedSearchPageWindow::AdjustLayout(int width, bool force) {
+  if (!HasControls()) return;
+  const int mode = width < kWideFrom ? 2 : 1;
+  if (mode == 2 && std::exchange(narrow_width_, width >= kNarrowWidthFrom) != narrow_width_) {
+    force = true;
+  }
+  if (mode == display_mode_ && !force) return;
+  const Widths& widths = mode == 1 ? kWide : narrow_width_ ? kNarrowWide : kNarrowest;
+  search_page_box_->SetFixedWidth(widths.page);
+  client_->SetFixedWidth(widths.list);
+
+  int sum = 0;
+  for (auto* card : client_->GetItems<CCustomBaseBox>()) sum += card->ApplyDisplayMode(mode);
+  if (client_->GetCount() == 0) return;
+  SetSpacerHeight(SpacerHeight(sum));
+  display_mode_ = mode;
+}
+
+void CMixedSearchPageWindow::OnListResized() {
+  if (!HasSpacer()) return;
+  SetSpacerHeight(SpacerHeight(client_->GetHeight() + client_->GetMargin().top));
+}
+
+// Reports the cards that scroll into the window.
+void CMixedSearchPageWindow::OnResultsScrolled(int y) {
+  const int height = GetSize().height;
+  for (auto* card : client_->GetItems<CCustomBaseBox>()) {
+    const int top = card->GetPos().top;
+    if (top + kExposureReach >= height && top - y + kExposureReach < height && !card->IsInView()) {
+      card->OnEnterView();
+      card->SetInView(true);
+    }
+  }
+}
+
+LRESULT CMixedSearchPageWindow::HandleMessage(const ui::Message& message) {
+  switch (message.id) {
+    case UWM_SEARCH_HOT_ROW_HOVER:
+      OnHotRowHover(message.wparam == 1, static_cast<int>(message.lparam));
+      return 0;
+    case UWM_SEARCH_RELAYOUT:
+      AdjustLayout(GetSize().width, true);
+      return 0;
+  }
+  return CSearchPageBase::HandleMessage(message);
+}
+
+// The row under the pointer shows its poster and tags; the others are compact.
+void CMixedSearchPageWindow::OnHotRowHover(bool left, int index) {
+  if (!HasControls()) return;
+  const auto rows = hot_search_items_->GetItems<CSearchHotlistAlbumBox>();
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    CSearchHotlistAlbumBox* row = rows[i];
+    if (left) {
+      if (i != index) continue;
+      row->SetDisplayMode(CSearchHotlistAlbumBox::kCompact);
+      return;
+    }
+    if (i == index) {
+      row->SetDisplayMode(CSearchHotlistAlbumBox::kRich);
+    } else if (row->GetDisplayMode() != CSearchHotlistAlbumBox::kCompact) {
+      row->SetDisplayMode(CSearchHotlistAlbumBox::kCompact);
+    }
+  }
+}
+
+void CMixedSearchPageWindow::LoadMoreResults() {
+  if (result_.keyword.empty()) {
+    SetLoading(false);
+    return;
+  }
+  OwnNextPage(CDataCenter::GetInstance().RequestMixedSearch(
+      GetLoginToken(), result_.keyword, next_cursor_, kPageSize,
+      [this](const std::string& body) { OnSearchPageResponse(body); }));
+}
+
+void CMixedSearchPageWindow::OnSearchPageResponse(const std::string& body) {
+  SetLoading(false);
+  if (!HasControls()) return;
+  search::MixedSearchResultStruct page;
+  if (!body.empty()) {
+    page = search::search_parser::ParseMixedSearchResult(body);
+    if (page.fuzzySeasonList.empty()) SetEndReached();
+  }
+  std::vector<search::SearchAlbumStruct>& hits = page.fuzzySeasonList;
+  ReportSearch(kSearchPortal, !hits.empty());
+  if (hits.empty()) return;
+
+  // The cursor is the service's, repeats or not: a page of repeats must not be asked for again.
+  next_cursor_ = hits.back().searchAfter;
+  std::vector<search::SearchAlbumStruct>& held = result_.fuzzySeasonList;
+  std::set<std::int64_t> held_ids;
+  for (const search::SearchAlbumStruct& hit : held) held_ids.insert(hit.id);
+  const std::size_t count = hits.size();
+  std::erase_if(hits,
+                [&](const search::SearchAlbumStruct& hit) { return held_ids.contains(hit.id); });
+  if (hits.size() != count) LOG(WARNING) << "CMixedSearchPageWindow search result repeats.";
+  held.insert(held.end(), hits.begin(), hits.end());
+
+  const int position = client_->GetScrollPos().y;
+  Load(true);
+  RestoreScroll(position);
+}
+
+void CMixedSearchPageWindow::RestoreScroll(int position) {
+  // At once, so that nothing jumps, and again once the cards have their heights.
+  UpdateLayout();
+  client_->SetScrollPosY(position);
+  PostLater(kRestoreScrollDelayMs, [this, position] { client_->SetScrollPosY(position); });
+}

@@ -1,0 +1,214 @@
+#include "QvClient/frame/search/search_page_base.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/shell/vip_activity_window.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/page_id.h"
+#include "QvClient/ui/catalogue/drama_launch.h"
+#include "QvClient/ui/search/search_rows.h"
+#include "platform/base/thread.h"
+#include "platform/kit/controls.h"
+
+namespace {
+
+constexpr int kHotRowHeight = 44;
+constexpr int kHotPanelFrame = 99;  // Title and padding of the panel.
+// Edition A enlarges the row under the pointer.
+constexpr int kEnlargedRowExtra = 92 - kHotRowHeight;
+constexpr int kVipTipDelayMs = 200;
+
+}  // namespace
+
+void CSearchPageBase::InitWindow() {
+  ui::Control* return_button = nullptr;
+  ui::Control* return_box = nullptr;
+  has_controls_ =
+      Require("client", client_) && Require("empty_box", empty_box_) &&
+      Require("hot_search_box", hot_search_box_) && Require("search_page_box", search_page_box_) &&
+      Require("hot_search_list_box", hot_search_list_box_) &&
+      Require("hot_search_items", hot_search_items_) && Require("return", return_button) &&
+      Require("return_box", return_box) && Require("end_tip", end_tip_);
+  if (!has_controls_) return;
+  return_button->AttachClick(nbase::Bind(&CSearchPageBase::OnReturnClick, this));
+  client_->Attach(ui::EventType::kScrollChange,
+                  nbase::Bind(&CSearchPageBase::FollowScroll, this, std::ref(*client_),
+                              std::ref(*hot_search_box_)));
+  hot_search_box_->Attach(ui::EventType::kScrollChange,
+                          nbase::Bind(&CSearchPageBase::FollowScroll, this,
+                                      std::ref(*hot_search_box_), std::ref(*client_)));
+  hot_search_box_->SetAttribute("autohidescroll", "false");
+  if (auto* retry = Find("retry_btn")) retry->AttachClick([this] { Retry(); });
+  InitPage();
+}
+
+LRESULT CSearchPageBase::HandleMessage(const ui::Message& message) {
+  if (message.id == WM_MOUSEWHEEL && has_controls_ && !loading_ && !end_reached_ &&
+      message.GetWheelDelta() < 0 && client_->GetScrollPos().y >= client_->GetScrollRange().y) {
+    loading_ = true;
+    LoadMoreResults();
+  }
+  return WindowImplBase::HandleMessage(message);
+}
+
+void CSearchPageBase::FollowScroll(ui::ListBox& from, ui::ListBox& to) {
+  if (std::exchange(following_scroll_, true)) return;
+  to.SetScrollPosY(from.GetScrollPos().y);
+  following_scroll_ = false;
+  OnResultsScrolled(client_->GetScrollPos().y);
+}
+
+void CSearchPageBase::OnPageArgument(const PageArgument& argument) {
+  const auto* query = std::get_if<SearchQuery>(&argument);
+  if (!query) return;
+  search_pending_ = true;
+  StartSearch(query->keyword, query->source, query->portal);
+}
+
+// While a search is out, the page keeps what it shows.
+void CSearchPageBase::OnPageShown() {
+  if (!search_pending_) DoSearch();
+}
+
+void CSearchPageBase::PresentFirstPage() {
+  search_pending_ = false;
+  if (IsVisible()) {
+    DoSearch();
+  } else if (auto* main = CInterfaceComponent::GetMainInterface()) {
+    main->ShowChannelPage(kPageSearch);
+  }
+}
+
+void CSearchPageBase::ResetPaging() {
+  loading_ = false;
+  end_reached_ = false;
+  if (end_tip_) end_tip_->SetVisible(false);
+}
+
+void CSearchPageBase::SetEndReached() {
+  end_reached_ = true;
+  end_tip_->SetVisible(true);
+}
+
+void CSearchPageBase::RequestHotSearchList() {
+  hot_list_.CancelTaskTokens();
+  hot_list_.AddTaskToken(CDataCenter::GetInstance().RequestHotSearchList(
+      GetLoginToken(), 1, GetHotListSize(),
+      [this](const std::string& body) { OnHotSearchListResponse(body); }));
+}
+
+void CSearchPageBase::OnHotSearchListResponse(const std::string& body) {
+  if (body.empty()) {
+    LOG(WARNING) << "CSearchPageBase hot search list responde empty.";
+    return;
+  }
+  const std::vector<search::HotSearchItem> items = search::search_parser::ParseHotSearchList(body);
+  if (items.empty()) {
+    LOG(WARNING) << "CSearchPageBase hot search list responde no item.";
+    return;
+  }
+  FillHotSearchList(items);
+}
+
+void CSearchPageBase::FillHotSearchList(const std::vector<search::HotSearchItem>& items) {
+  if (!has_controls_) return;
+  const int existing = hot_search_items_->GetCount();
+  for (int i = 0; i < existing; ++i) hot_search_items_->GetItemAt(i)->SetVisible(false);
+
+  int shown = 0;
+  bool reusing = true;
+  for (const search::HotSearchItem& item : items) {
+    if (item.dramaId == 0) continue;
+    CSearchHotlistAlbumBox* row = nullptr;
+    if (reusing && shown < existing) {
+      row = dynamic_cast<CSearchHotlistAlbumBox*>(hot_search_items_->GetItemAt(shown));
+      reusing = row != nullptr;
+    }
+    if (!row) row = hot_search_items_->Add(std::make_unique<CSearchHotlistAlbumBox>());
+    row->SetVisible(true);
+    search::HotSearchItem ranked = item;
+    ranked.rank = ++shown;
+    row->SetHotItem(ranked);
+    analytics::ReportContentExposureFromSection(item.title, std::to_string(item.dramaId),
+                                                kSearchExposurePage, kSearchRecommendGroup,
+                                                kSearchAllSection, kLongVideoContent, "");
+  }
+  const int extra = GetEdition().id == EditionId::kA && shown > 0 ? kEnlargedRowExtra : 0;
+  hot_search_list_box_->SetFixedHeight(shown * kHotRowHeight + kHotPanelFrame + extra);
+}
+
+bool CSearchPageBase::HasSpacer() const {
+  return hot_search_box_ && hot_search_box_->GetCount() > 1;
+}
+
+void CSearchPageBase::SetSpacerHeight(int height) {
+  if (!hot_search_box_) return;
+  if (!HasSpacer()) hot_search_box_->Add(std::make_unique<ui::Control>());
+  hot_search_box_->GetItemAt(1)->SetFixedHeight(height);
+}
+
+void CSearchPageBase::RemoveSpacer() {
+  if (HasSpacer()) hot_search_box_->RemoveAt(1);
+}
+
+void CSearchPageBase::PostLater(int delay_ms, std::function<void()> task) {
+  nbase::ThreadManager::PostDelayedTask(kThreadUi, ToWeakCallback(std::move(task)),
+                                        nbase::Milliseconds(delay_ms));
+}
+
+void CSearchPageBase::ShowVipActivityTip(const search::VipActivityTipsStruct& tips) {
+  if (tips.activityType != "VIP" || tips.tipsType == "NO") return;
+  PostLater(kVipTipDelayMs, [tips] {
+    if (tips.tipsType == "NO") return;
+    if (auto* main = CInterfaceComponent::GetMainInterface()) {
+      CSearchVIPActivityWindow::ShowOver(*main, tips);
+    }
+  });
+}
+
+void CSearchPageBase::OnReturnClick() {
+  if (auto* main = CInterfaceComponent::GetMainInterface()) main->ShowPreviousPage();
+}
+
+CSearchPageBase::Outcome CSearchPageBase::GetOutcome(const std::string& body, bool has_hits) {
+  if (has_hits) return Outcome::kHits;
+  if (body.empty()) return Outcome::kOffline;
+  return json_util::IsSuccessReply(body) ? Outcome::kNoHits : Outcome::kRefused;
+}
+
+void CSearchPageBase::ShowEmptyBox(Outcome outcome) {
+  struct View {
+    Outcome outcome;
+    const char* icon;
+    const char16_t* text;
+  };
+  static constexpr View kViews[] = {
+      {Outcome::kNoHits, "empty_box", u"暂无搜索结果哦"},
+      {Outcome::kRefused, "warning", u"暂时无法搜索这个词，换一个试试"},
+      {Outcome::kOffline, "offline", u"网络连接失败，请检查网络后重试"},
+  };
+  empty_box_->SetVisible(true);
+  client_->SetVisible(false);
+  RemoveSpacer();
+  for (const View& view : kViews) {
+    if (view.outcome != outcome) continue;
+    if (auto* picture = Find<ui::Label>("empty_picture")) picture->SetIcon(view.icon);
+    if (auto* text = Find<ui::Label>("empty_text")) text->SetText(view.text);
+  }
+  if (auto* retry = Find("retry_btn")) retry->SetVisible(outcome == Outcome::kOffline);
+}
+
+analytics::KeywordType CSearchPageBase::GetKeywordType(search::KeywordKind kind) {
+  switch (kind) {
+    case search::KeywordKind::kHistory:
+      return analytics::KeywordType::kHistory;
+    case search::KeywordKind::kSuggestion:
+      return analytics::KeywordType::kSuggestion;
+    default:
+      return analytics::KeywordType::kTyped;
+  }
+}

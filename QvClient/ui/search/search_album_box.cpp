@@ -1,0 +1,272 @@
+#include "QvClient/ui/search/search_album_box.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/channel/drama.h"
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/ui/catalogue/poster_cache.h"
+#include "platform/kit/controls.h"
+#include "utility/file_system.h"
+
+namespace {
+
+constexpr WStringView kDot = u"·";
+constexpr std::size_t kIntroLength = 88;
+constexpr char kHoverColor[] = "#0AFFFFFF";
+
+// The card's parts in its two layouts.
+struct CardShape {
+  int width;
+  int list_height;     // Of a list entry.
+  int precise_height;  // Of the precise hit.
+  ui::Size poster;
+  int play_box_height;
+  int play_width;
+  bool wide_desc;
+  const char* tags_width;
+};
+constexpr CardShape kWideB = {862, 264, 268, {168, 224}, 48, 168, true, "stretch"};
+constexpr CardShape kWideA = {862, 252, 268, {170, 220}, 48, 168, true, "stretch"};
+constexpr CardShape kNarrow = {487, 179, 195, {113, 147}, 30, 104, false, "202"};
+
+bool IsEditionA() {
+  return GetEdition().id == EditionId::kA;
+}
+
+const CardShape& CardLayout(bool narrow) {
+  return narrow ? kNarrow : IsEditionA() ? kWideA : kWideB;
+}
+
+void SetTopMargin(ui::Control& control, int top) {
+  ui::Insets margin = control.GetMargin();
+  margin.top = top;
+  control.SetMargin(margin);
+}
+
+WString Joined(std::initializer_list<WStringView> parts) {
+  WString text;
+  for (const WStringView part : parts) {
+    if (!text.empty()) text += kDot;
+    text += part;
+  }
+  return text;
+}
+
+WString Replaced(WString text, char16_t from, WStringView to) {
+  for (auto at = text.find(from); at != WString::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, 1, to);
+  }
+  return text;
+}
+
+std::unique_ptr<ui::Label> MakeTag(const WString& text, const char* background, const char* color) {
+  auto label = std::make_unique<ui::Label>();
+  label->SetFixedSize({ui::kAuto, ui::kStretch});
+  label->SetMargin({0, 0, 8, 0});
+  label->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
+  label->SetFont("system_12");
+  label->SetTextPadding({6, 2, 6, 0});
+  label->SetBkColor(background);
+  label->SetStateTextColor(ui::State::kNormal, color);
+  label->SetBorderRound(10);
+  label->SetText(text);
+  return label;
+}
+
+}  // namespace
+
+bool CSearchAlbumBox::InitBox() {
+  if (!LoadSkin()) return false;
+  const bool found =
+      Require("poster", poster_) && Require("poster_box", poster_box_) &&
+      Require("title", title_) && Require("tags", tags_) && Require("desc", desc_) &&
+      Require("mini_desc", mini_desc_) && Require("play", play_) &&
+      Require("corner_mark_label", corner_mark_) && Require("special_tags", special_tags_) &&
+      Require("bottom_gap", bottom_gap_) && Require("play_box", play_box_) &&
+      (IsEditionA() ? Require("search_album_content", width_box_)
+                    : Require("search_root", width_box_) && Require("search_content", content_));
+  if (!found) return false;
+
+  SetAttribute("width", "stretch");
+  SetFixedHeight(CardLayout(false).list_height);
+  if (IsEditionA()) {
+    width_box_->SetFixedWidth(kWideA.width);
+    const bool precise = kind_ == Kind::kPrecise;
+    special_tags_->SetVisible(precise);
+    desc_->SetFixedHeight(precise ? 40 : 68);
+    bottom_gap_->SetFixedHeight(precise ? 48 : 32);
+  }
+  return true;
+}
+
+bool CSearchAlbumBox::BindEvents() {
+  const auto click = nbase::Bind(&CSearchAlbumBox::OnPlayClick, this);
+  for (ui::Button* button : {poster_, title_, play_}) button->AttachClick(click);
+  if (content_) {
+    content_->Attach(ui::EventType::kButtonUp, click);
+    for (ui::Control* hot : {content_, static_cast<ui::Control*>(play_)}) {
+      hot->Attach(ui::EventType::kMouseEnter, [this] { content_->SetBkColor(kHoverColor); });
+    }
+    content_->Attach(ui::EventType::kMouseLeave, [this] { content_->SetBkColor(""); });
+  }
+  return true;
+}
+
+void CSearchAlbumBox::SetSearchKeyword(const std::string& keyword,
+                                       const std::string& keyword_type) {
+  keyword_ = keyword;
+  keyword_type_ = keyword_type;
+}
+
+void CSearchAlbumBox::SetAlbumData(const search::SearchAlbumStruct& hit) {
+  hit_ = hit;
+  SetExposureReported(false);
+  if (!IsInitialized()) return;
+  // The service marks the matching words for the cards that colour them.
+  title_text_ = search::StripMatchMarks(hit.title);
+  title_->SetText(title_text_);
+  const bool precise = kind_ == Kind::kPrecise;
+  title_->SetStateTextColor(ui::State::kNormal, !precise       ? "white85"
+                                                : IsEditionA() ? "#FF0A84FF"
+                                                               : "mainthemecolor");
+  corner_mark_->SetVisible(hit.cornerMark == "4K");
+  desc_->SetText(hit.description);
+  mini_desc_->SetText(hit.description);
+
+  const WString year = nbase::Utf8ToWide(hit.year);
+  WString tags = IsEditionA() ? Joined({hit.classify, year}) : Joined({year, hit.classify});
+  if (!hit.area.empty()) tags = Joined({tags, hit.area});
+  const bool shows_cat =
+      IsEditionA() ? !hit.cat.empty() : !hit.cat.empty() && !hit.tag_special.empty();
+  if (shows_cat) tags = Joined({tags, Replaced(hit.cat, u',', kDot)});
+  tags_->SetText(tags);
+
+  if (precise) ShowRecommendation();
+  if (precise && IsEditionA()) ShowSpecialTags();
+}
+
+void CSearchAlbumBox::ShowRecommendation() {
+  if (hit_.recommendInfo.empty()) return;
+  special_tags_->Add(MakeTag(hit_.recommendInfo, "#19FF701F", "#FFFF701F"));
+  special_tags_->SetVisible(true);
+}
+
+void CSearchAlbumBox::ShowSpecialTags() {
+  if (hit_.tag_special.empty()) return;
+  special_tags_->SetVisible(true);
+  for (const search::SpecialTagStruct& tag : hit_.tag_special) {
+    if (!tag.name.empty()) special_tags_->Add(MakeTag(tag.name, "white6", "white45"));
+  }
+}
+
+int CSearchAlbumBox::GetHeight(bool narrow) const {
+  const CardShape& layout = CardLayout(narrow);
+  return kind_ == Kind::kPrecise ? layout.precise_height : layout.list_height;
+}
+
+void CSearchAlbumBox::SetDisplayMode(int mode) {
+  const bool narrow = mode == 2;
+  const CardShape& layout = CardLayout(narrow);
+  SetFixedSize({layout.width, GetHeight(narrow)});
+  if (!IsInitialized()) return;
+  width_box_->SetFixedWidth(layout.width);
+  poster_box_->SetFixedSize(layout.poster);
+  play_box_->SetFixedHeight(layout.play_box_height);
+  play_->SetFixedWidth(layout.play_width);
+  desc_->SetVisible(layout.wide_desc);
+  mini_desc_->SetVisible(!layout.wide_desc);
+  tags_->SetAttribute("width", layout.tags_width);
+  if (kind_ == Kind::kPrecise) {
+    SetTopMargin(*special_tags_, narrow ? 6 : 12);
+    if (narrow) SetTopMargin(*tags_, 6);
+    SetTopMargin(*play_box_, narrow ? 7 : 24);
+  }
+}
+
+int CSearchAlbumBox::ApplyDisplayMode(int mode) {
+  CCustomBaseBox::SetDisplayMode(mode);
+  if (IsEditionA()) {
+    SetDisplayMode(mode);
+    return GetFixedHeight();
+  }
+  // Edition B's cards keep their size in every mode.
+  SetFixedHeight(kWideB.list_height);
+  if (IsInitialized()) poster_box_->SetFixedSize(kWideB.poster);
+  return kWideB.list_height;
+}
+
+void CSearchAlbumBox::SetPos(const ui::Rect& rect) {
+  CCustomBaseBox::SetPos(rect);
+  if (!IsInitialized()) return;
+  const std::string& url = hit_.cover.empty() ? hit_.cover3 : hit_.cover;
+  if (url.empty()) return;
+  if (!poster_applied_) {
+    const WString folder = utility::fs::FileSystem::get_search_cache_dir();
+    using utility::fs::FileSystem;
+    if (!FileSystem::path_file_exists(folder) && !FileSystem::create_diretory(folder)) {
+      LOG(ERROR) << "CSearchAlbumBox create app data dir failed.";
+      return;
+    }
+    // A URL without an extension names no picture.
+    const WString path = GetPosterCachePath(folder, url);
+    if (path.empty()) return;
+    if (!poster_request_.IsPending()) {
+      poster_request_.Load(url + kPosterW400, path, [this](const WString& file) {
+        poster_->SetBkImage(ui::MakeImageText(file, {.cover = true}));
+        poster_applied_ = true;
+      });
+    }
+  }
+  if (!IsEditionA() && !intro_loaded_ && !intro_pending_) RequestIntro();
+}
+
+void CSearchAlbumBox::RequestIntro() {
+  intro_pending_ = true;
+  intro_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDesc(
+      GetLoginToken(), hit_.id, [this](const std::string& body) { OnIntroLoaded(body); }));
+}
+
+void CSearchAlbumBox::OnIntroLoaded(const std::string& body) {
+  intro_pending_ = false;
+  // A failure asks again at the next layout pass.
+  if (body.empty() || !IsInitialized()) return;
+  const channel::DramaDescStruct intro = channel::drama_parser::ParseDesc(body);
+  intro_loaded_ = true;
+  if (intro.dramaId < 1) return;
+
+  WString text = Replaced(Replaced(intro.intro, u'\r', u" "), u'\n', u" ");
+  if (text.size() > kIntroLength - 1) text = WString(nbase::CutText(text, kIntroLength)) + u"...";
+  desc_->SetText(text);
+  mini_desc_->SetText(text);
+  tags_->SetText(Joined({hit_.classify, nbase::Utf8ToWide(std::to_string(intro.year)), intro.area,
+                         Replaced(intro.plotType, u'/', kDot)}));
+}
+
+void CSearchAlbumBox::OnPlayClick() {
+  const int season_id = static_cast<int>(hit_.id);
+  if (season_id < 1) return;
+  const std::string uuid = PlayDrama(season_id);
+  // Nothing was started without a player, and nothing is reported.
+  if (uuid.empty()) return;
+  ReportDramaClick(uuid, nbase::WideToUtf8(title_text_), season_id);
+}
+
+void CSearchAlbumBox::OnEnterView() {
+  if (hit_.id == 0 && title_text_.empty()) return;
+  ReportDramaExposure(nbase::WideToUtf8(title_text_), hit_.id);
+}
+
+CCustomBaseBox::TrackParams CSearchAlbumBox::GetExtraTrackParams() const {
+  return {{"UM_Key_SearchAccurate", kind_ == Kind::kPrecise ? "1" : "0"},
+          {"UM_Key_SearchKeyword", keyword_},
+          {"UM_Key_KeywordType", keyword_type_}};
+}
+
+void CSearchAlbumBox::Reset() {
+  CCustomBaseBox::Reset();
+  if (IsInitialized()) special_tags_->RemoveAll();
+  poster_request_.Cancel();
+  poster_applied_ = false;
+}

@@ -1,0 +1,500 @@
+#include "QvClient/ui/search/search_cards.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/ui/catalogue/category_card_box.h"
+#include "QvClient/ui/search/search_album_box.h"
+#include "QvClient/ui/search/search_vertical_album_box.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/base/thread.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/text_metrics.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+constexpr int kFoldedRows = 2;
+constexpr int kCardPadding = 16;
+constexpr int kUnfoldRoom = 32;      // The precise card's button.
+constexpr int kRowsUnfoldRoom = 64;  // The series cards' button.
+constexpr int kTitleBandHeight = 40;
+constexpr int kTabBandHeight = 34;
+constexpr int kRecommendHeaderHeight = 82;
+constexpr int kTallFirstRowExtra = 22;
+constexpr std::size_t kLongReason = 12;
+constexpr std::size_t kMaxRecommendations = 10;
+constexpr int kNarrowWindow = 920;
+constexpr int kScrollStep = 100;
+constexpr char kTabFont[] = "system_14";
+
+void LogEmptyData() {
+  LOG(ERROR) << "card data of"
+             << "card_data.card_title_"
+             << "is empty.";
+}
+
+template <typename Box, typename... Args>
+Box* TakeBox(std::unique_ptr<CCustomBaseBox>& recycled, Args&&... args) {
+  if (auto* box = dynamic_cast<Box*>(recycled.get())) {
+    box->Reset();
+    return box;
+  }
+  recycled = std::make_unique<Box>(std::forward<Args>(args)...);
+  return static_cast<Box*>(recycled.get());
+}
+
+}  // namespace
+
+// The precise card.
+
+bool CSearchPreciseCardBox::InitBox() {
+  if (!LoadSkin() || !Require("client", client_) || !Require("unfold_all", unfold_)) return false;
+  unfold_->AttachClick(nbase::Bind(&CSearchPreciseCardBox::Unfold, this));
+  return true;
+}
+
+void CSearchPreciseCardBox::SetSearchKeyword(const std::string& keyword,
+                                             const std::string& keyword_type) {
+  keyword_ = keyword;
+  keyword_type_ = keyword_type;
+}
+
+void CSearchPreciseCardBox::SetCardData(const std::vector<search::SearchAlbumStruct>& hits) {
+  if (!IsInitialized()) return;
+  if (hits.empty()) return LogEmptyData();
+  client_->RemoveAll();
+  for (const search::SearchAlbumStruct& hit : hits) {
+    std::unique_ptr<CCustomBaseBox> box = TakeRecycledBox();
+    auto* card = TakeBox<CSearchAlbumBox>(box, CSearchAlbumBox::Kind::kPrecise);
+    AddOwnedBox(std::move(box));
+    CopyLabelsTo(*card);
+    card->SetSearchKeyword(keyword_, keyword_type_);
+    client_->AddUnowned(card);
+    card->SetAlbumData(hit);
+  }
+  unfold_->SetVisible(hits.size() > kFoldedRows);
+}
+
+int CSearchPreciseCardBox::ApplyDisplayMode(int mode) {
+  CCustomBaseBox::SetDisplayMode(mode);
+  if (!IsInitialized()) return 0;
+  const int count = client_->GetCount();
+  const int row = (mode == 2 ? 147 : 220) + 48;
+  int height = kCardPadding + count * row;
+  const bool folds = !unfolded_ && count > kFoldedRows;
+  if (folds) {
+    height = kCardPadding + kFoldedRows * row + kUnfoldRoom;
+    unfold_->SetText(u"剩余" + nbase::Utf8ToWide(std::to_string(count - kFoldedRows)) + u"部作品");
+  }
+  unfold_->SetVisible(folds);
+  SetFixedHeight(height);
+  for (int i = 0; i < count; ++i) {
+    auto* card = dynamic_cast<CCustomBaseBox*>(client_->GetItemAt(i));
+    if (!card) continue;
+    card->ApplyDisplayMode(mode);
+    card->SetVisible(!folds || i < kFoldedRows);
+  }
+  return height;
+}
+
+void CSearchPreciseCardBox::Unfold() {
+  unfold_->SetVisible(false);
+  unfolded_ = true;
+  const int count = client_->GetCount();
+  for (int i = 0; i < count; ++i) client_->GetItemAt(i)->SetVisible(true);
+  SetFixedHeight(count * (GetDisplayMode() == 1 ? 268 : 195));
+  OnEnterView();
+}
+
+void CSearchPreciseCardBox::OnEnterView() {
+  if (!IsInitialized()) return;
+  for (auto* card : client_->GetItems<CCustomBaseBox>()) {
+    if (card->IsVisible()) card->OnEnterView();
+  }
+}
+
+void CSearchPreciseCardBox::ClearItems() {
+  if (IsInitialized()) client_->RemoveAll();
+}
+
+void CSearchPreciseCardBox::Reset() {
+  CCustomBaseBox::Reset();
+  if (IsInitialized()) unfold_->SetVisible(false);
+}
+
+// The series card.
+
+CSearchTabsCardBox::CSearchTabsCardBox() {
+  SetExposureOffset(100);
+}
+
+bool CSearchTabsCardBox::InitBox() {
+  ui::Control* client_parent = nullptr;
+  return LoadSkin() && Require("title_box", title_box_) && Require("title", title_) &&
+         Require("sub_title", sub_title_) && Require("tabs_box", tabs_box_) &&
+         Require("tab_title_box", tab_strip_) && Require("left_scroll", left_scroll_) &&
+         Require("right_scroll", right_scroll_) && Require("client_parent", client_parent) &&
+         Require("client", client_) && Require("unfold_all", unfold_);
+}
+
+bool CSearchTabsCardBox::BindEvents() {
+  unfold_->AttachClick(nbase::Bind(&CSearchTabsCardBox::Unfold, this));
+  left_scroll_->AttachClick(nbase::Bind(&CSearchTabsCardBox::ScrollTabs, this, -kScrollStep));
+  right_scroll_->AttachClick(nbase::Bind(&CSearchTabsCardBox::ScrollTabs, this, kScrollStep));
+  tab_strip_->Attach(ui::EventType::kResize, [this] {
+    nbase::ThreadManager::PostDelayedTask(
+        kThreadUi, ToWeakCallback([this] { UpdateScrollButtons(); }), nbase::Milliseconds(200));
+  });
+  return true;
+}
+
+void CSearchTabsCardBox::SetSearchKeyword(const std::string& keyword,
+                                          const std::string& keyword_type) {
+  keyword_ = keyword;
+  keyword_type_ = keyword_type;
+}
+
+void CSearchTabsCardBox::SetCardData(const std::vector<search::SearchSeriesStruct>& series) {
+  if (!HasControls()) return;
+  if (series.empty()) return LogEmptyData();
+  RemovePagesAndTabs();
+  const search::SearchSeriesStruct& first = series.front();
+  title_->SetText(first.name);
+  sub_title_->SetText(u"共 " + nbase::Utf8ToWide(std::to_string(first.count)) + u" 部");
+  title_box_->SetVisible(series.size() == 1);
+  tabs_box_->SetVisible(series.size() > 1);
+
+  const std::string group = "series_tab_group_" + std::to_string(first.id);
+  bool first_page = true;
+  for (const search::SearchSeriesStruct& entry : series) {
+    const WString text =
+        entry.name + u" · 共" + nbase::Utf8ToWide(std::to_string(entry.seasonList.size())) + u"部";
+    AddTab(text, entry.id, group, nbase::Bind(&CSearchTabsCardBox::OnTabSelected, this));
+    ui::Box* page = AddPage(entry.id, std::exchange(first_page, false));
+    FillPage(*page, entry.seasonList, false, false);
+  }
+  if (ui::Option* tab = SelectFirstTab()) OnTab(tab);
+}
+
+ui::Option* CSearchTabsCardBox::AddTab(const WString& text, std::int64_t id,
+                                       const std::string& group, ui::EventHandler on_select) {
+  auto* tab = tab_strip_->Add(std::make_unique<ui::Option>());
+  tab->SetGroup(group);
+  tab->SetUserDataID(id);
+  tab->Attach(ui::EventType::kSelect, std::move(on_select));
+  tab->SetText(text);
+  tab->SetAttribute("height", "stretch");
+  tab->SetTextPadding({12, 0, 12, 0});
+  tab->SetMargin({0, 0, 12, 0});
+  tab->SetCursor(ui::Cursor::kHand);
+  tab->SetStateTextColor(ui::State::kNormal, "white85");
+  tab->SetStateImage(ui::State::kNormal, "file='main/search/series_tab.png' corner='20,12,20,13'");
+  for (const ui::State state : {ui::State::kHot, ui::State::kSelected, ui::State::kSelectedHot}) {
+    tab->SetStateImage(state, "file='main/search/series_tab_hot.png' corner='20,12,20,13'");
+  }
+  tab->SetFont(kTabFont);
+  tab->SetFixedWidth(ui::MeasureText(text, kTabFont).width + 24);
+  return tab;
+}
+
+ui::Option* CSearchTabsCardBox::SelectFirstTab() {
+  auto* tab =
+      tab_strip_->GetCount() > 0 ? dynamic_cast<ui::Option*>(tab_strip_->GetItemAt(0)) : nullptr;
+  if (tab) tab->SetSelected(true, ui::Notify::kNo);
+  return tab;
+}
+
+ui::Box* CSearchTabsCardBox::AddPage(std::int64_t id, bool visible) {
+  auto* page = client_->Add(std::make_unique<ui::VBox>());
+  page->SetUserDataID(id);
+  page->SetVisible(visible);
+  return page;
+}
+
+ui::Box* CSearchTabsCardBox::FindPage(std::int64_t id) const {
+  for (auto* page : client_->GetItems<ui::Box>()) {
+    if (page->GetUserDataID() == id) return page;
+  }
+  return nullptr;
+}
+
+bool CSearchTabsCardBox::ShowPage(std::int64_t id) {
+  bool found = false;
+  for (auto* page : client_->GetItems<ui::Box>()) {
+    page->SetVisible(page->GetUserDataID() == id);
+    found = found || page->IsVisible();
+  }
+  return found;
+}
+
+ui::Box* CSearchTabsCardBox::GetVisiblePage() const {
+  for (auto* page : client_->GetItems<ui::Box>()) {
+    if (page->IsVisible() && page->GetCount() > 0) return page;
+  }
+  return nullptr;
+}
+
+void CSearchTabsCardBox::FillPage(ui::Box& page,
+                                  const std::vector<search::SearchAlbumStruct>& seasons,
+                                  bool recommendation, bool without_hits) {
+  const ui::Window* window = GetWindow();
+  const int columns = window && window->GetSize().width <= kNarrowWindow ? 4 : 5;
+  const auto add_row = [&] {
+    auto* row = page.Add(std::make_unique<CHCategoryCardBox>());
+    row->Reset();
+    CopyLabelsTo(*row);
+    return row;
+  };
+  CHCategoryCardBox* row = add_row();
+  using Kind = CSearchVerticalAlbumBox::Kind;
+  for (const search::SearchAlbumStruct& season : seasons) {
+    if (season.id <= 0) continue;
+    if (row->GetCount() == columns) row = add_row();
+    std::unique_ptr<CCustomBaseBox> box = TakeRecycledBox();
+    auto* card = TakeBox<CSearchVerticalAlbumBox>(
+        box, recommendation ? Kind::kRecommendation : Kind::kSeries);
+    AddOwnedBox(std::move(box));
+    if (recommendation)
+      card->SetKind(without_hits ? Kind::kRecommendationWithoutHits : Kind::kRecommendation);
+    card->SetSearchKeyword(keyword_, keyword_type_);
+    row->AddAlbumBox(card);
+    card->SetSearchAlbum(season);
+  }
+}
+
+void CSearchTabsCardBox::OnTabSelected(const ui::EventArgs& event) {
+  OnTab(event.sender);
+}
+
+void CSearchTabsCardBox::OnTab(ui::Control* option) {
+  if (!option || client_->GetCount() == 0 || option->GetUserDataID() <= 0) return;
+  if (!ShowPage(option->GetUserDataID())) return;
+  OnEnterView();
+  unfolded_ = false;
+  PostRelayout();
+}
+
+void CSearchTabsCardBox::PostRelayout() const {
+  if (const ui::Window* window = GetWindow())
+    ui::PostMessage(window->GetHWND(), UWM_SEARCH_RELAYOUT);
+}
+
+ui::Size CSearchTabsCardBox::GetItemSize() const {
+  return GetDisplayMode() == 2 ? ui::Size{110, 253} : ui::Size{159, 316};
+}
+
+int CSearchTabsCardBox::GetHeaderHeight() const {
+  return title_box_->IsVisible() ? kTitleBandHeight : kTabBandHeight;
+}
+
+int CSearchTabsCardBox::ApplyDisplayMode(int mode) {
+  CCustomBaseBox::SetDisplayMode(mode);
+  if (!HasControls() || client_->GetCount() == 0) return 0;
+  const int h = GetItemSize().height;
+  int result = 0;
+  for (auto* page : client_->GetItems<ui::Box>()) {
+    int shown = 0;
+    bool has_hidden_rows = false;
+    for (auto* row : page->GetItems<CHCategoryCardBox>()) {
+      row->SetFixedHeight(h);
+      row->ApplyDisplayMode(mode);
+      const bool show = unfolded_ || shown < kFoldedRows;
+      row->SetVisible(show);
+      shown += show ? 1 : 0;
+      has_hidden_rows = has_hidden_rows || !show;
+    }
+    if (!page->IsVisible() || page->GetCount() == 0) continue;
+    if (shown < kFoldedRows || unfolded_) {
+      result = h * shown + kCardPadding;
+      unfold_->SetVisible(false);
+      unfolded_ = true;
+    } else {
+      result = kFoldedRows * h + kCardPadding;
+      if (has_hidden_rows) {
+        unfold_->SetVisible(true);
+        unfolded_ = false;
+        result += kRowsUnfoldRoom;
+      }
+    }
+  }
+  const int height = result + GetHeaderHeight();
+  SetFixedHeight(height);
+  return height;
+}
+
+void CSearchTabsCardBox::Unfold() {
+  unfold_->SetVisible(false);
+  unfolded_ = true;
+  ui::Box* page = GetVisiblePage();
+  if (!page) return;
+  for (ui::Control* row : page->GetItems<ui::Control>()) row->SetVisible(true);
+  SetFixedHeight(GetItemSize().height * page->GetCount() + kCardPadding + GetHeaderHeight());
+  OnEnterView();
+}
+
+void CSearchTabsCardBox::OnEnterView() {
+  if (!HasControls()) return;
+  ui::Box* page = GetVisiblePage();
+  if (!page) return;
+  for (auto* row : page->GetItems<CCustomBaseBox>()) {
+    if (row->IsVisible()) row->OnEnterView();
+  }
+}
+
+void CSearchTabsCardBox::RemovePagesAndTabs() {
+  client_->RemoveAll();
+  tab_strip_->RemoveAll();
+}
+
+void CSearchTabsCardBox::ClearItems() {
+  if (!HasControls()) return;
+  RemovePagesAndTabs();
+  title_->SetText({});
+  sub_title_->SetText({});
+}
+
+void CSearchTabsCardBox::Reset() {
+  CCustomBaseBox::Reset();
+  unfolded_ = false;
+  if (HasControls()) unfold_->SetVisible(false);
+}
+
+void CSearchTabsCardBox::ScrollTabs(int step) {
+  const int x = tab_strip_->GetScrollPos().x;
+  const int range = tab_strip_->GetScrollRange().x;
+  if (step < 0) {
+    if (!right_scroll_->IsEnabled()) right_scroll_->SetEnabled(true);
+    if (x > 0) {
+      tab_strip_->SetScrollPosX(std::max(x + step, 0));
+    } else {
+      left_scroll_->SetEnabled(false);
+    }
+    return;
+  }
+  if (!left_scroll_->IsEnabled()) left_scroll_->SetEnabled(true);
+  if (x >= range) {
+    right_scroll_->SetEnabled(false);
+  } else {
+    tab_strip_->SetScrollPosX(std::min(x + step, range));
+  }
+}
+
+void CSearchTabsCardBox::UpdateScrollButtons() {
+  const bool scrolls = tab_strip_->GetScrollRange().x >= 1;
+  left_scroll_->SetVisible(scrolls);
+  right_scroll_->SetVisible(scrolls);
+}
+
+// The recommendation card.
+
+void CSearchTabsRecommendCardBox::SetCardData(const std::vector<search::SearchSeriesStruct>& series,
+                                              const search::SearchAlbumStruct& promotion) {
+  if (!HasControls()) return;
+  promotion_ = promotion;
+  title_->SetText(u"相关影视推荐");
+  if (series.empty()) return LogEmptyData();
+  series_ = series;
+  RemovePagesAndTabs();
+  tabs_box_->SetVisible(series.size() > 1);
+  const std::string group = "series_recommend_tab_group_" + std::to_string(series.front().id);
+  bool first_page = true;
+  for (const search::SearchSeriesStruct& entry : series) {
+    AddTab(entry.name, entry.id, group,
+           [this](const ui::EventArgs& event) { OnRecommendTab(event.sender); });
+    AddPage(entry.id, std::exchange(first_page, false));
+  }
+  if (ui::Option* tab = SelectFirstTab()) OnRecommendTab(tab);
+}
+
+void CSearchTabsRecommendCardBox::OnRecommendTab(ui::Control* option) {
+  if (!option || client_->GetCount() == 0 || option->GetUserDataID() <= 0) return;
+  const std::int64_t id = option->GetUserDataID();
+  ShowPage(id);
+  ui::Box* page = FindPage(id);
+  if (page && page->GetCount() > 0) return PostRelayout();
+  const auto series = std::ranges::find(series_, id, &search::SearchSeriesStruct::id);
+  if (series == series_.end()) return;
+  LOG(INFO) << "[RELATED RECOM]request recommend list of " << nbase::WideToUtf8(series->name) << ' '
+            << id;
+  RequestRecommendations(*series);
+}
+
+// The card's going cancels the request.
+void CSearchTabsRecommendCardBox::RequestRecommendations(const search::SearchSeriesStruct& series) {
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestSearchRecommend(
+      GetLoginToken(), series.id,
+      [this, id = series.id](const std::string& body) { OnSearchRecommendResponse(id, body); }));
+}
+
+void CSearchTabsRecommendCardBox::OnSearchRecommendResponse(std::int64_t id,
+                                                            const std::string& body) {
+  // Also an answer for the series of an earlier search, while this one has it too.
+  const auto series = std::ranges::find(series_, id, &search::SearchSeriesStruct::id);
+  if (id <= 0 || series == series_.end() || body.empty() || !HasControls()) return;
+  std::vector<search::SearchAlbumStruct> hits =
+      search::search_parser::ParseSearchRecommendList(body);
+  if (series == series_.begin() && promotion_.id > 0) hits.insert(hits.begin(), promotion_);
+  if (hits.empty()) {
+    LOG(INFO) << "[RELATED RECOM]response recommend list of " << id << " gets empty list.";
+    return;
+  }
+  LOG(INFO) << "[RELATED RECOM]response recommend list of " << id << " gets " << hits.size();
+  if (hits.size() > kMaxRecommendations) hits.resize(kMaxRecommendations);
+  series->seasonList = hits;
+  ui::Box* page = FindPage(id);
+  if (!page) return;
+  page->RemoveAll();
+  FillPage(*page, hits, true, no_series_);
+  PostRelayout();
+  if (IsInView()) OnEnterView();
+}
+
+ui::Size CSearchTabsRecommendCardBox::GetItemSize() const {
+  return GetDisplayMode() == 2 ? ui::Size{110, 229} : ui::Size{159, 292};
+}
+
+bool CSearchTabsRecommendCardBox::HasTallFirstRow() const {
+  return promotion_.id > 0 && promotion_.recommendInfo.size() > kLongReason;
+}
+
+int CSearchTabsRecommendCardBox::ApplyDisplayMode(int mode) {
+  CCustomBaseBox::SetDisplayMode(mode);
+  if (!HasControls() || client_->GetCount() == 0) return 0;
+  const int h = GetItemSize().height;
+  int result = 0;
+  bool first_page = true;
+  for (auto* page : client_->GetItems<ui::Box>()) {
+    int shown = 0;
+    bool has_hidden_rows = false;
+    bool first_row = true;
+    bool tall = false;
+    for (auto* row : page->GetItems<CHCategoryCardBox>()) {
+      const bool grows = first_page && std::exchange(first_row, false) && HasTallFirstRow();
+      tall = tall || grows;
+      row->SetFixedHeight(grows ? h + kTallFirstRowExtra : h);
+      row->ApplyDisplayMode(mode);
+      const bool show = shown < kFoldedRows;
+      row->SetVisible(show);
+      shown += show ? 1 : 0;
+      has_hidden_rows = has_hidden_rows || !show;
+    }
+    const bool visible = page->IsVisible() && page->GetCount() > 0;
+    if (visible) {
+      if (shown < kFoldedRows) {
+        result = h * shown + kCardPadding;
+        unfold_->SetVisible(false);
+      } else {
+        result = kFoldedRows * h + kCardPadding + (has_hidden_rows ? kRowsUnfoldRoom : 0);
+        unfold_->SetVisible(has_hidden_rows);
+      }
+      if (tall) result += kTallFirstRowExtra;
+    }
+    first_page = false;
+  }
+  const int height = result + kRecommendHeaderHeight;
+  SetFixedHeight(height);
+  return height;
+}

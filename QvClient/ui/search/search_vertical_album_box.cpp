@@ -1,0 +1,149 @@
+#include "QvClient/ui/search/search_vertical_album_box.h"
+
+#include "platform/kit/controls.h"
+#include "platform/kit/text_metrics.h"
+
+namespace {
+
+constexpr char kMarkedTitleColor[] = "#FF0A84FF";
+constexpr char kQuietColor[] = "#7FEAEAEA";
+constexpr char kTagFont[] = "system_14";
+constexpr int kTagPadding = 12;
+constexpr int kTagGap = 6;
+constexpr int kTagRowStart = 10;
+
+struct CardSize {
+  ui::Size card;
+  int poster_height;
+};
+constexpr CardSize kWide = {{159, 292}, 206};
+constexpr CardSize kNarrow = {{110, 253}, 143};
+
+}  // namespace
+
+bool CSearchVerticalAlbumBox::InitBox() {
+  if (!CAlbumBox::InitBox()) return false;
+  if (kind_ != Kind::kSeries) ApplyKind();
+  return true;
+}
+
+bool CSearchVerticalAlbumBox::InitExtraControls(ui::Box& root) {
+  if (root.Require("tag_box", tags_)) return true;
+  RemoveAll();
+  return false;
+}
+
+void CSearchVerticalAlbumBox::SetKind(Kind kind) {
+  kind_ = kind;
+  if (IsInitialized()) ApplyKind();
+}
+
+// A series card has room for a title of two lines.
+void CSearchVerticalAlbumBox::ApplyKind() {
+  title_->SetFixedHeight(kind_ == Kind::kSeries ? 48 : 24);
+  title_->SetSingleLine(kind_ != Kind::kSeries);
+}
+
+void CSearchVerticalAlbumBox::SetSearchKeyword(const std::string& keyword,
+                                               const std::string& keyword_type) {
+  keyword_ = keyword;
+  keyword_type_ = keyword_type;
+}
+
+void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hit) {
+  if (!IsInitialized() || !title_ || !desc_ || !tags_) return;
+  hit_ = hit;
+  const WString title = search::StripMatchMarks(hit.title);
+  SetAlbumData({.dramaId = static_cast<std::uint32_t>(hit.id),
+                .title = title,
+                .subTitle = hit.subtitle,
+                .coverUrl = hit.cover});
+  if (title != hit.title) title_->SetStateTextColor(ui::State::kNormal, kMarkedTitleColor);
+  desc_->SetVisible(true);
+  tags_->SetVisible(false);
+
+  if (hit.recommendInfo.empty()) {
+    if (hit.tagList.empty()) return;
+    desc_->SetVisible(false);
+    tags_->SetVisible(true);
+    FillTags(hit.tagList);
+    return;
+  }
+  desc_->SetText(hit.recommendInfo);
+  if (hit.isOperationRecommend) {
+    // The promotion's reason, in two blue lines.
+    desc_->SetFixedHeight(40);
+    desc_->SetStateTextColor(ui::State::kNormal, kMarkedTitleColor);
+    desc_->SetBkColor("");
+    desc_->SetSingleLine(false);
+    return;
+  }
+  desc_->SetVisible(false);
+  tags_->SetVisible(true);
+  tags_->RemoveAll();
+  auto* reason = tags_->Add(std::make_unique<ui::Label>());
+  reason->SetText(hit.recommendInfo);
+  reason->SetStateTextColor(ui::State::kNormal, "#FFFF701F");
+  reason->SetBkColor("#19FF701F");
+  reason->SetFont(kTagFont);
+  reason->SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
+  reason->SetTextPadding({6, 0, 6, 2});
+  reason->SetBorderRound(8);
+  const int width = ui::MeasureText(hit.recommendInfo, kTagFont).width + 8;
+  reason->SetFixedSize({std::min(width, GetFixedWidth()), ui::kStretch});
+}
+
+// The tags that fit, up to the first that does not.
+void CSearchVerticalAlbumBox::FillTags(const std::vector<std::string>& tags) {
+  if (tags.empty()) return;
+  tags_->RemoveAll();
+  int used = kTagRowStart;
+  for (const std::string& tag : tags) {
+    if (tag.empty()) continue;
+    const WString text = nbase::Utf8ToWide(tag);
+    const int gap = tags_->GetCount() == 0 ? 0 : kTagGap;
+    const int width = ui::MeasureText(text, kTagFont).width + kTagPadding;
+    used += width + gap;
+    if (GetFixedWidth() < used) break;
+    auto* label = tags_->Add(std::make_unique<ui::Label>());
+    label->SetText(text);
+    label->SetStateTextColor(ui::State::kNormal, "white45");
+    label->SetFont(kTagFont);
+    label->SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
+    label->SetTextPadding({6, 0, 6, 2});
+    label->SetBorderRound(8);
+    label->SetBkImage("main/rank/rank_list_tag_bg.png");
+    label->SetMargin({gap, 0, 0, 0});
+    label->SetFixedSize({width, ui::kStretch});
+  }
+}
+
+void CSearchVerticalAlbumBox::SetDisplayMode(int mode) {
+  CCustomBaseBox::SetDisplayMode(mode);
+  const CardSize& size = mode == 2 ? kNarrow : kWide;
+  SetFixedSize(size.card);
+  if (!IsInitialized()) return;
+  poster_->SetFixedHeight(size.poster_height);
+  if (tags_->IsVisible() && !hit_.tagList.empty() && hit_.recommendInfo.empty()) {
+    FillTags(hit_.tagList);
+  }
+}
+
+void CSearchVerticalAlbumBox::Reset() {
+  CAlbumBox::Reset();
+  if (!IsInitialized()) return;
+  title_->SetStateTextColor(ui::State::kNormal, kQuietColor);
+  desc_->SetFixedHeight(22);
+  desc_->SetStateTextColor(ui::State::kNormal, kQuietColor);
+  desc_->SetBkColor("");
+  desc_->SetSingleLine(true);
+  desc_->SetVisible(true);
+  tags_->RemoveAll();
+  tags_->SetVisible(false);
+}
+
+CCustomBaseBox::TrackParams CSearchVerticalAlbumBox::GetExtraTrackParams() const {
+  return {{"UM_Key_SearchAccurate", kind_ == Kind::kRecommendationWithoutHits ? "4" : "1"},
+          {"UM_Key_SearchKeyword", keyword_},
+          {"UM_Key_KeywordType", keyword_type_}};
+}

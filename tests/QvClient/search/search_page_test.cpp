@@ -1,0 +1,241 @@
+#include <set>
+
+#include "QvClient/ui/search/search_cards.h"
+#include "QvClient/ui/search/search_rows.h"
+#include "tests/QvClient/search/search_test.h"
+
+namespace {
+
+using local_service::Fault;
+using test::WaitFor;
+
+constexpr char kPlainSearch[] = "/search/content";
+constexpr char kMixedSearch[] = "/search/comprehensive/precise-mixed";
+constexpr char kRecommend[] = "/search/comprehensive/recommend";
+
+const char* SearchPath() {
+  return ByEdition(kMixedSearch, kPlainSearch);
+}
+const char* CursorKey() {
+  return ByEdition("searchAfter", "search_after");
+}
+
+class SearchPageTest : public SearchTest {
+ protected:
+  // Turns the wheel at the bottom until the page asks for `count` pages in all.
+  void WheelUntilAsked(ui::Window& page, std::size_t count) {
+    ASSERT_TRUE(WaitFor([&] {
+      if (service().Requests(SearchPath()).size() >= count) return true;
+      test::Wheel(page.Find("client"), -10);
+      return false;
+    }));
+  }
+};
+
+TEST_P(SearchPageTest, TheWheelAddsPagesByTheirCursorsUntilTheEndTip) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+  const std::size_t first = Cards(*page).size();
+  const std::string cursor = Cards(*page).back()->GetAlbumData().searchAfter;
+  // The hot list beside the results.
+  ASSERT_TRUE(WaitFor([&] {
+    return page->Find<ui::Box>("hot_search_items")->GetItems<CSearchHotlistAlbumBox>().size() >= 10;
+  }));
+  Screenshot("search-results");
+
+  WheelUntilAsked(*page, 2);
+  EXPECT_EQ(service().Requests(SearchPath())[1].Param(CursorKey()), cursor);
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() > first; }));
+  // The list stays where it was, and below the top.
+  EXPECT_GT(page->Find<ui::ListBox>("client")->GetScrollPos().y, 0);
+
+  // Three pages, and the empty one that ends them.
+  WheelUntilAsked(*page, 4);
+  ASSERT_TRUE(test::WaitForControl("end_tip"));
+  std::set<std::int64_t> ids;
+  for (const CSearchAlbumBox* card : Cards(*page)) {
+    EXPECT_TRUE(ids.insert(card->GetAlbumData().id).second) << card->GetAlbumData().id;
+  }
+  // No more asking once the end is known.
+  test::Wheel(page->Find("client"), -10);
+  test::RunFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(service().Requests(SearchPath()).size(), 4u);
+  Screenshot("search-end");
+
+  test::Click("return");
+  EXPECT_TRUE(WaitFor([&] { return !page->IsVisible(); }));
+}
+
+TEST_P(SearchPageTest, AnotherSearchDropsTheLateNextPageOfTheFirst) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+
+  service().Inject(std::string(CursorKey()) + "=%5B", Fault::Hold(), 1);
+  service().Inject(std::string(CursorKey()) + "=[", Fault::Hold(), 1);
+  WheelUntilAsked(*page, 2);
+  Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
+  ASSERT_TRUE(WaitForRequest(SearchPath(), 3));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto cards = Cards(*page);
+    return !cards.empty() &&
+           search::StripMatchMarks(cards.front()->GetAlbumData().title)
+                   .find(nbase::Utf8ToWide(local_service::demo::kExactKeyword)) != WString::npos;
+  }));
+  // The service's marks are not shown.
+  for (CSearchAlbumBox* card : Cards(*page)) {
+    EXPECT_EQ(card->Find("title")->GetText().find(u"<em>"), WString::npos);
+  }
+  const std::size_t shown = Cards(*page).size();
+  service().Release();
+  test::RunFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(Cards(*page).size(), shown);
+}
+
+TEST_P(SearchPageTest, NoHitsARefusalAndALostConnectionEachSayWhy) {
+  Start();
+  Search(u"没有这样的剧");
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == "暂无搜索结果哦"; }));
+  Screenshot("search-no-hits");
+
+  Search(nbase::Utf8ToWide(local_service::demo::kRefusedKeyword));
+  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == "暂时无法搜索这个词，换一个试试"; }));
+
+  service().Inject(SearchPath(), Fault::HangUp(), 1);
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == "网络连接失败，请检查网络后重试"; }));
+  Screenshot("search-offline");
+  test::Click("retry_btn");
+  EXPECT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+}
+
+TEST_P(SearchPageTest, ARewardKeywordBringsTheVipPopUp) {
+  Start();
+  bool shown = false;
+  test::When([] { return test::Find("vip_awarded_days") != nullptr; },
+             [&] {
+               shown = test::TextOf("vip_awarded_days") == "7";
+               test::Click("ok_btn");
+             });
+  Search(nbase::Utf8ToWide(local_service::demo::kRewardKeyword));
+  ASSERT_TRUE(WaitForPage());
+  EXPECT_TRUE(WaitFor([&] { return shown; }));
+  EXPECT_TRUE(WaitFor([&] {
+    return main_frame().IsEnabled() && !ui::IsWindowVisible(main_frame().GetObscureCoverHwnd());
+  }));
+}
+
+TEST_P(SearchPageTest, ACardPlaysItsDrama) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+  CSearchAlbumBox* card = Cards(*page)[1];
+  test::Click(card->Find("play"));
+  ASSERT_TRUE(WaitForRequest("/app/drama/page"));
+  EXPECT_EQ(service().Requests("/app/drama/page").back().Param("dramaId"),
+            std::to_string(card->GetAlbumData().id));
+}
+
+FOR_BOTH_EDITIONS(SearchPageTest);
+
+class MixedSearchTest : public SearchTest {};
+
+TEST_P(MixedSearchTest, ExactHitsFoldSeriesTabAndRecommendationsLoadOnFirstShowing) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(test::WaitForControl("unfold_all"));
+  EXPECT_TRUE(test::FindText(u"剩余1部作品"));
+  ASSERT_TRUE(WaitForRequest(kRecommend, 1));
+  Screenshot("mixed-search");
+
+  // The second series' related dramas come when its tab is first shown, and only then.
+  ASSERT_TRUE(WaitFor([&] { return test::FindAll("tab_title_box").size() == 2; }));
+  auto* strip = dynamic_cast<ui::Box*>(test::FindAll("tab_title_box").back());
+  test::Click(strip->GetItemAt(1));
+  ASSERT_TRUE(WaitForRequest(kRecommend, 2));
+  test::Click(strip->GetItemAt(0));
+  test::Click(strip->GetItemAt(1));
+  test::RunFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(service().Requests(kRecommend).size(), 2u);
+
+  // Fuzzy hits page without repeats, though the service repeats one on every page.
+  const std::string cursor = [&] {
+    std::string last;
+    for (const CSearchAlbumBox* card : Cards(*page)) last = card->GetAlbumData().searchAfter;
+    return last;
+  }();
+  ASSERT_TRUE(WaitFor([&] {
+    if (service().Requests(kMixedSearch).size() >= 3) return true;
+    test::Wheel(page->Find("client"), -10);
+    return false;
+  }));
+  EXPECT_EQ(service().Requests(kMixedSearch)[1].Param("searchAfter"), cursor);
+  EXPECT_NE(service().Requests(kMixedSearch)[2].Param("searchAfter"), cursor);
+  std::set<std::int64_t> fuzzy;
+  for (const CSearchAlbumBox* card : Cards(*page)) {
+    if (card->GetExtraTrackParams().at("UM_Key_SearchAccurate") != "0") continue;
+    EXPECT_TRUE(fuzzy.insert(card->GetAlbumData().id).second) << card->GetAlbumData().id;
+  }
+  EXPECT_THAT(Log(), testing::HasSubstr("search result repeats."));
+}
+
+TEST_P(MixedSearchTest, APageOfRepeatsMovesTheCursorOn) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() > 3; }));
+  const search::SearchAlbumStruct held = Cards(*page).back()->GetAlbumData();
+  service().Inject(std::string(kMixedSearch) + "?",
+                   Fault::Reply(R"({"code":"0000","msg":"","data":{)"
+                                R"("fuzzySeasonList":[{"id":)" +
+                                std::to_string(held.id) + R"(,"searchAfter":"after-repeats"}]}})"),
+                   1);
+  const std::size_t shown = Cards(*page).size();
+  ASSERT_TRUE(WaitFor([&] {
+    if (service().Requests(kMixedSearch).size() >= 3) return true;
+    test::Wheel(page->Find("client"), -10);
+    return false;
+  }));
+  EXPECT_EQ(service().Requests(kMixedSearch)[2].Param("searchAfter"), "after-repeats");
+  EXPECT_GE(Cards(*page).size(), shown);
+}
+
+TEST_P(MixedSearchTest, AHoveredHotRowGrowsAndANarrowWindowShrinksTheCards) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  std::vector<CSearchHotlistAlbumBox*> rows;
+  ASSERT_TRUE(WaitFor([&] {
+    rows = page->Find<ui::Box>("hot_search_items")->GetItems<CSearchHotlistAlbumBox>();
+    return rows.size() == 15;
+  }));
+  test::Hover(rows[3]);
+  ASSERT_TRUE(WaitFor([&] { return rows[3]->GetFixedHeight() == 92; }));
+  EXPECT_EQ(rows[2]->GetFixedHeight(), 44);
+  Screenshot("mixed-hot-row");
+  test::MoveMouseAway();
+  EXPECT_TRUE(WaitFor([&] { return rows[3]->GetFixedHeight() == 44; }));
+
+  main_frame().Resize({1600, 900});
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).front()->GetFixedWidth() == 862; }));
+  main_frame().Resize({1100, 800});
+  EXPECT_TRUE(WaitFor([&] { return Cards(*page).front()->GetFixedWidth() == 487; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edition, MixedSearchTest, testing::Values(EditionId::kA),
+                         [](const auto&) { return "A"; });
+
+}  // namespace
