@@ -202,6 +202,12 @@ void CDownloadEngine::BeginTransfer() {
                                                                 " errdesc=" + description +
                                                                 " downloadurl=" + requested);
         }
+        // Progress that the UI thread has not shown yet is replaced, not queued; the end of the
+        // transfer always goes through.
+        if (state == utility::net::DOWNLOAD_STATE_DOWNLOADING &&
+            transfer->report_pending.exchange(true)) {
+          return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
+        }
         const Report report{state, offset, content_length, downloaded, etag, error, http_status};
         nbase::ThreadManager::PostTask(kThreadUi, [on_report, report] { on_report(report); });
         return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
@@ -225,6 +231,7 @@ void CDownloadEngine::StopTransfer(int answer) {
 }
 
 void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const Report& report) {
+  if (report.state == utility::net::DOWNLOAD_STATE_DOWNLOADING) transfer->report_pending = false;
   // The reports of a transfer that was stopped or replaced describe the past.
   if (transfer != transfer_) return;
   if (report.state == utility::net::DOWNLOAD_STATE_FAILED) return OnFailed(transfer, report);

@@ -61,6 +61,8 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     explicit Transfer(channel::DownloadTask task) : task(std::move(task)) {}
     const channel::DownloadTask task;
     std::atomic<int> stop{utility::net::DOWNLOAD_CALLBACK_CONTINUE};
+    // A progress report waits on the UI thread; a newer one then need not queue behind it.
+    std::atomic<bool> report_pending{false};
     bool progressed = false;  // UI thread.
   };
   struct Report {
