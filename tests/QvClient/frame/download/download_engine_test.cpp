@@ -108,6 +108,13 @@ class DownloadEngineTest : public test::ClientTest {
     EXPECT_THAT(row->localPath, testing::EndsWith(".mp4"));
   }
 
+  // Requests of the video that asked for a range.
+  std::ptrdiff_t Resumes() {
+    return std::ranges::count_if(service().Requests(kVideo), [](const auto& request) {
+      return request.Header("range").starts_with("bytes=");
+    });
+  }
+
   CHDownloadingBox* Row(CDownloadingTaskWindow& tab, const DownloadTask& task) {
     auto* list = tab.Find<ui::ListBox>("vlist_root");
     if (!list) return nullptr;
@@ -155,19 +162,31 @@ TEST_F(DownloadEngineTest, FaultsEndInTheServicesOwnFile) {
   }
 }
 
-TEST_F(DownloadEngineTest, AResumeThatTheServerAnswersWholeStartsTheFileOver) {
+// A resume that the server answers whole starts the file over; one whose range it refuses, though
+// the file is not complete, throws the partial file away and begins again.
+TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
+  const std::pair<const char*, Fault> answers[] = {
+      {"range ignored", Fault::IgnoreRange()},
+      {"range refused", Fault::Reply("", 416)},
+  };
   CDownloadingTaskWindow& tab = OpenTab();
-  const DownloadTask task = Episode(1);
-  service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
-  Queue({task});
-  ASSERT_TRUE(test::WaitFor(
-      [&] { return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试"; }));
-  service().Inject(kVideo, Fault::IgnoreRange(), 1);
-  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
-  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
-  ExpectIdentical(task);
-  // It asked to resume, and was given the whole file.
-  EXPECT_THAT(service().Requests(kVideo).back().Header("range"), testing::StartsWith("bytes="));
+  int number = 1;
+  for (const auto& [name, answer] : answers) {
+    SCOPED_TRACE(name);
+    const DownloadTask task = Episode(number++);
+    const auto resumes = Resumes();
+    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
+    Queue({task});
+    ASSERT_TRUE(test::WaitFor([&] {
+      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试";
+    }));
+    service().Inject(kVideo, answer, 1);
+    test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+    ExpectIdentical(task);
+    EXPECT_EQ(Resumes(), resumes + 1);
+    service().ClearFaults();
+  }
 }
 
 // A quick pause and start, or deleting another row, leaves one transfer writing the file.
