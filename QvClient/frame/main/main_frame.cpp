@@ -24,6 +24,7 @@
 #include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/main/interfaces/history_interface.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/ui/catalogue/banner_box.h"
@@ -109,6 +110,8 @@ void CMainFrame::InitWindow() {
   pages_ =
       std::make_unique<CPageSwitcher>(delegate, *page_host, connection_.index(), edition_pages_);
 
+  CAccountModel::GetInstance().Subscribe(
+      nbase::Bind(&CMainFrame::OnAccountChangedForMessages, this));
   CEventHub::GetInstance().Subscribe(
       AppEvent::kPlayerKernelInited,
       nbase::Bind(&CMainFrame::OnPlayerKernelInitializedEvent, this));

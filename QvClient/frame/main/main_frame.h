@@ -127,6 +127,10 @@ class CMainFrame : public CChannelHostWindow,
   void OnTopBarEvent(const ui::Message& message);
   void ShowAccountTip(const ui::Rect& avatar);
   void OnTopBarClick(TopBarControl control);
+  void OnAccountChangedForMessages();
+
+  // The message centre's place: below the main window's top, as wide as its skin.
+  static constexpr int kMessageWindowTop = 80;
 
   const EditionPages edition_pages_;
   CPipeServer& pipe_server_;
@@ -147,6 +151,9 @@ class CMainFrame : public CChannelHostWindow,
   std::unique_ptr<CDramaHistory> history_;
   std::unique_ptr<CDownloadTabsInterface> download_tabs_;
   nbase::WeakPtr<CLoginTipWindow> account_tip_;
+  HWND message_window_ = nullptr;
+  CancelableClient message_counts_request_;
+  int counted_user_ = 0;
 
   // From then until Exit.
   std::unique_ptr<CTray> tray_;

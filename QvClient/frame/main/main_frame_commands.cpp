@@ -1,6 +1,10 @@
 #include <glog/logging.h>
 
+#include <utility>
+
 #include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/login/user_message.h"
 #include "QvClient/frame/account/login_tip_window.h"
 #include "QvClient/frame/account/sign_in_state.h"
 #include "QvClient/frame/main/main_frame.h"
@@ -8,6 +12,9 @@
 #include "QvClient/frame/shell/vip_activity_window.h"
 #include "QvClient/frame/shell/web_window_host.h"
 #include "QvClient/main/analytics/analytics.h"
+#include "QvClient/main/interfaces/message_centre.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/model/messages_model.h"
 #include "utility/service_config.h"
 
 void CMainFrame::OnTopBarEvent(const ui::Message& message) {
@@ -56,6 +63,11 @@ void CMainFrame::OnTopBarClick(TopBarControl control) {
     case kFeedback:
       return OpenFeedBackWebPage();
     case kMessages:
+      // The messages are a signed-in user's.
+      if (!CAccountModel::GetInstance().IsSignedIn()) {
+        return sign_in_->ShowLoginWindow(nullptr, nullptr, true);
+      }
+      CMessagesModel::GetInstance().MarkAllSeen();
       return ShowMessageWindow(true);
     case kSettings:
       return ShowSettingsWindow(true);
@@ -77,8 +89,46 @@ void CMainFrame::ShowFullHistoryWindow() {
   LOG(WARNING) << "CMainFrame::ShowFullHistoryWindow the history window is not available.";
 }
 
-void CMainFrame::ShowMessageWindow(bool) {
-  LOG(WARNING) << "CMainFrame::ShowMessageWindow the message window is not available.";
+void CMainFrame::ShowMessageWindow(bool show) {
+  ui::Window* window = ui::Window::FromHandle(message_window_);
+  if (!show) {
+    if (window) window->Hide();
+    HideObscureCover();
+    return;
+  }
+
+  ShowObscureCover();
+  if (!window) {
+    const HWND cover = GetObscureCoverHwnd();
+    window = Create(CreateMessageWindow(), {.kind = ui::WindowKind::kPopup,
+                                            .parent = cover ? cover : GetHWND(),
+                                            .title = EditionName(u"FullMessageWindow")});
+    if (!window) {
+      HideObscureCover();
+      return;
+    }
+    message_window_ = window->GetHWND();
+  }
+  if (auto* centre = dynamic_cast<CMessageCentre*>(window)) centre->ShowSystemMessages();
+  const ui::Rect main = GetRect();
+  const int width = window->GetSize().width;
+  const int left = main.left + (main.Width() - width) / 2;
+  window->SetRect({left, main.top + kMessageWindowTop, left + width, main.bottom});
+  window->Show(ui::Activation::kTakeFocus);
+}
+
+// The unread counts of the top bar's badge, for each user that signs in.
+void CMainFrame::OnAccountChangedForMessages() {
+  const CAccountModel& account = CAccountModel::GetInstance();
+  const int user_id = account.IsSignedIn() ? account.GetUser().id : 0;
+  if (std::exchange(counted_user_, user_id) == user_id) return;
+  message_counts_request_.CancelTaskTokens();
+  if (user_id == 0) return;
+  message_counts_request_.AddTaskToken(CDataCenter::GetInstance().RequestUserMessageCount(
+      account.GetToken(), [](const std::string& body) {
+        if (body.empty()) return;
+        CMessagesModel::GetInstance().SetCounts(login::user_message::ParseUserMessageCount(body));
+      }));
 }
 
 void CMainFrame::ShowSettingsWindow(bool) {

@@ -69,3 +69,6 @@ struct EditionPages {
 
 // Every page with a PageId.
 std::vector<PageFactory> GetPageFactories(const EditionPages& edition_pages);
+
+// The message centre, which the main window shows over its cover. It is a CMessageCentre.
+std::unique_ptr<ui::Window> CreateMessageWindow();

@@ -3,6 +3,7 @@
 #include "QvClient/frame/catalogue/upcoming/upcoming_window.h"
 #include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/main/main_page.h"
+#include "QvClient/frame/messages/message_full_window.h"
 #include "QvClient/main/interfaces/page_id.h"
 
 std::vector<PageFactory> GetPageFactories(const EditionPages& edition_pages) {
@@ -19,4 +20,8 @@ std::vector<PageFactory> GetPageFactories(const EditionPages& edition_pages) {
 
       {kPagePlayDate, u"PlayDateWindow", MakePage<CPlayDatePageWindow>},
   };
+}
+
+std::unique_ptr<ui::Window> CreateMessageWindow() {
+  return std::make_unique<CMessageFullWindow>();
 }

@@ -11,8 +11,10 @@
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/model/messages_model.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/box.h"
+#include "platform/kit/label.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/theme.h"
 #include "utility/file_system.h"
@@ -107,6 +109,16 @@ CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), pl
 
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CTopBar::UpdateLoginState, this));
   UpdateLoginState();
+  CMessagesModel::GetInstance().Subscribe(nbase::Bind(&CTopBar::UpdateMessageBadge, this));
+  UpdateMessageBadge();
+}
+
+void CTopBar::UpdateMessageBadge() {
+  auto* badge = root_.Find<ui::Label>("user_msg_count_tip");
+  if (!badge) return;
+  const int unread = CMessagesModel::GetInstance().GetNewUnreadTotal();
+  badge->SetVisible(unread > 0);
+  badge->SetText(nbase::Utf8ToWide(FormatUnreadCount(unread)));
 }
 
 CTopBar::~CTopBar() = default;

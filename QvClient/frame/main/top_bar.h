@@ -66,6 +66,7 @@ class CTopBar : public virtual nbase::SupportWeakCallback {
   void ReportEvents(HWND main_window);
   void UpdateLoginState();
   void UpdateVipIcon(const login::VipInfo& vip);
+  void UpdateMessageBadge();
   void ShowSearchFocus(bool focused);
   void OnSearchFocus(bool clicked);
   void OnSearchFocusLost();

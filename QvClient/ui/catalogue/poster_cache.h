@@ -14,6 +14,12 @@ inline constexpr char kPosterW400[] = "-w400jpg";
 inline constexpr char kPosterW1200[] = "-w1200jpg";
 inline constexpr char kPosterW2400[] = "-w2400jpg";
 
+// Salts of the cache names of comment pictures and their authors' heads. The side panel's comments
+// and the message centre's followers share their files; the message centre's replies and likes
+// keep theirs apart.
+inline constexpr char kCommentPictureKey[] = "simplifiedcmtbox";
+inline constexpr char kMessagePictureKey[] = "cmtmsgbox";
+
 // The text from its last dot on, query and all. The service chooses that text, so it is empty when
 // it could be more than the end of a file name: with separators, quotes or control characters, or
 // longer than 64 bytes.

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <thread>
 
+#include "QvClient/data/login/user_message.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/favorites_model.h"
+#include "QvClient/model/messages_model.h"
 #include "QvClient/model/settings_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "tests/support/main/environment.h"
@@ -139,6 +141,48 @@ TEST(WatchHistoryModelTest, FindsWhereADramaWasLeftAndTellsOfChanges) {
   model.Clear();
   EXPECT_EQ(counter.changes, 3);
   EXPECT_EQ(model.FindDrama(7), std::nullopt);
+}
+
+TEST(MessagesModelTest, CountsByTabAndShowsTheTotalOnlyWhenSomethingIsNew) {
+  auto& account = CAccountModel::GetInstance();
+  auto& model = CMessagesModel::GetInstance();
+  account.SetAccount(MakeAccount(1));
+  Counter counter(model);
+
+  model.SetCounts({.vipExtensionCount = 3,
+                   .userFeedbackCount = 1,
+                   .replyCount = 7,
+                   .atCount = 50,
+                   .fansMsgCount = -2,
+                   .likeCount = 4,
+                   .systemMsgCount = 60});
+  EXPECT_EQ(model.GetUnreadCount(MessageKind::kComments), 7);
+  EXPECT_EQ(model.GetUnreadCount(MessageKind::kLikes), 4);
+  EXPECT_EQ(model.GetUnreadCount(MessageKind::kFollowers), 0);
+  EXPECT_EQ(model.GetUnreadCount(MessageKind::kSystem), 3) << "Membership notices only.";
+  EXPECT_EQ(model.GetUnreadCount(MessageKind::kFeedback), 1);
+  EXPECT_EQ(model.GetNewUnreadTotal(), 15) << "Only what the message centre shows.";
+
+  model.MarkAllSeen();
+  EXPECT_EQ(model.GetNewUnreadTotal(), 0);
+  model.MarkRead(MessageKind::kComments);
+  EXPECT_EQ(model.GetUnreadCount(MessageKind::kComments), 0);
+  model.SetCounts(
+      {.vipExtensionCount = 3, .userFeedbackCount = 1, .replyCount = 7, .likeCount = 4});
+  EXPECT_EQ(model.GetNewUnreadTotal(), 0) << "Counted again, but nothing new.";
+  model.SetCounts(
+      {.vipExtensionCount = 3, .userFeedbackCount = 1, .replyCount = 7, .likeCount = 5});
+  EXPECT_EQ(model.GetNewUnreadTotal(), 16);
+  const int changes = counter.changes;
+  model.SetCounts(
+      {.vipExtensionCount = 3, .userFeedbackCount = 1, .replyCount = 7, .likeCount = 5});
+  EXPECT_EQ(counter.changes, changes);
+
+  account.SetAccount(MakeAccount(2));
+  EXPECT_EQ(model.GetUnreadCount(MessageKind::kLikes), 0);
+  EXPECT_EQ(model.GetNewUnreadTotal(), 0);
+  EXPECT_EQ(counter.changes, changes + 1);
+  account.Reset();
 }
 
 }  // namespace

@@ -17,9 +17,10 @@ class SearchTest : public test::EditionsTest {
   }
 
   void Search(const WString& keyword) {
+    // By its name, so that the click waits for the box to be laid out and in view.
+    test::Click("main_search_edit");
     auto* edit = test::Find("main_search_edit");
     ASSERT_TRUE(edit);
-    test::Click(edit);
     for (std::size_t i = edit->GetText().size(); i > 0; --i) test::PressKey(VK_RIGHT);
     while (!edit->GetText().empty()) test::PressKey(VK_BACK);
     test::Type(keyword);

@@ -11,7 +11,7 @@ namespace {
 const Endpoint* FindEndpoint(const Request& request) {
   for (const auto group :
        {ChannelEndpoints, ListEndpoints, ScheduleEndpoints, PlayEndpoints, LoginEndpoints,
-        LibraryEndpoints, OperationsEndpoints, SearchEndpoints}) {
+        LibraryEndpoints, OperationsEndpoints, SearchEndpoints, MessageEndpoints}) {
     for (const Endpoint& endpoint : group()) {
       if (endpoint.method == request.method && endpoint.path == request.path) return &endpoint;
     }

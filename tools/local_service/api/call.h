@@ -72,6 +72,7 @@ std::span<const Endpoint> LoginEndpoints();
 std::span<const Endpoint> LibraryEndpoints();
 std::span<const Endpoint> OperationsEndpoints();
 std::span<const Endpoint> SearchEndpoints();
+std::span<const Endpoint> MessageEndpoints();
 
 // Which part of a list is asked for. Pages count from 1.
 class Page {

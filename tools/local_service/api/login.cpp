@@ -89,16 +89,6 @@ json::value UserInfo(const Call& call) {
   return User(call, *call.account);
 }
 
-json::value MessageCounts(const Call&) {
-  json::object counts;
-  for (const char* key :
-       {"vipExtensionCount", "userFeedbackCount", "replyCount", "atCount", "fansMsgCount",
-        "likeCount", "rewardMsgCount", "systemMsgCount", "chosenMsgCount"}) {
-    counts[key] = 0;
-  }
-  return counts;
-}
-
 constexpr Endpoint kEndpoints[] = {
     {"GET", "/user/verification-code/sms", SendSmsCode, Needs::kSignature},
     {"POST", "/auth/login/mobile", SignInBySms},
@@ -106,7 +96,6 @@ constexpr Endpoint kEndpoints[] = {
     {"GET", "/scan/status", SignInByQr},
     {"POST", "/client/logout", SignOut, Needs::kAccount},
     {"GET", "/client/user/info", UserInfo, Needs::kAccount},
-    {"GET", "/v3plus/user/msgCount", MessageCounts, Needs::kAccount},
 };
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "QvClient/model/messages_model.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "QvClient/data/login/user_message.h"
+#include "QvClient/model/account_model.h"
+
+namespace {
+
+std::size_t IndexOf(MessageKind kind) {
+  return static_cast<std::size_t>(kind);
+}
+
+}  // namespace
+
+CMessagesModel& CMessagesModel::GetInstance() {
+  static CMessagesModel model;
+  return model;
+}
+
+CMessagesModel::CMessagesModel() : user_id_(CAccountModel::GetInstance().GetUser().id) {
+  CAccountModel::GetInstance().Subscribe(nbase::Bind(&CMessagesModel::OnAccountChanged, this));
+}
+
+int CMessagesModel::GetUnreadCount(MessageKind kind) const {
+  std::lock_guard lock(mutex_);
+  return unread_.at(IndexOf(kind));
+}
+
+int CMessagesModel::GetNewUnreadTotal() const {
+  std::lock_guard lock(mutex_);
+  const bool grown = !std::ranges::equal(unread_, seen_, std::less_equal<>());
+  return grown ? std::accumulate(unread_.begin(), unread_.end(), 0) : 0;
+}
+
+void CMessagesModel::SetCounts(const login::UserMessageCountStruct& counts) {
+  // The system tab counts the membership notices: the service keeps the other system messages
+  // apart and the message centre does not count them.
+  Counts unread{};
+  unread[IndexOf(MessageKind::kComments)] = counts.replyCount;
+  unread[IndexOf(MessageKind::kLikes)] = counts.likeCount;
+  unread[IndexOf(MessageKind::kFollowers)] = counts.fansMsgCount;
+  unread[IndexOf(MessageKind::kSystem)] = counts.vipExtensionCount;
+  unread[IndexOf(MessageKind::kFeedback)] = counts.userFeedbackCount;
+  for (int& count : unread) count = std::max(count, 0);
+  bool changed = false;
+  {
+    std::lock_guard lock(mutex_);
+    changed = Replace(unread_, unread);
+  }
+  if (changed) changed_.Emit();
+}
+
+void CMessagesModel::MarkRead(MessageKind kind) {
+  {
+    std::lock_guard lock(mutex_);
+    if (std::exchange(unread_.at(IndexOf(kind)), 0) == 0) return;
+  }
+  changed_.Emit();
+}
+
+void CMessagesModel::MarkAllSeen() {
+  bool changed = false;
+  {
+    std::lock_guard lock(mutex_);
+    changed = Replace(seen_, unread_);
+  }
+  if (changed) changed_.Emit();
+}
+
+bool CMessagesModel::Replace(Counts& counts, const Counts& value) {
+  if (counts == value) return false;
+  counts = value;
+  return true;
+}
+
+// One user's messages say nothing about the next one's.
+void CMessagesModel::OnAccountChanged() {
+  const int user_id = CAccountModel::GetInstance().GetUser().id;
+  if (std::exchange(user_id_, user_id) == user_id) return;
+  bool changed = false;
+  {
+    std::lock_guard lock(mutex_);
+    changed = Replace(unread_, {}) | Replace(seen_, {});
+  }
+  if (changed) changed_.Emit();
+}
+
+std::string FormatUnreadCount(int count) {
+  constexpr int kLargestShown = 99;
+  return count > kLargestShown ? "99+" : std::to_string(count);
+}
