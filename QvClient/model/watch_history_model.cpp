@@ -35,13 +35,42 @@ void CWatchHistoryModel::Record(const channel::HistoryAlbumStruct& entry) {
 }
 
 void CWatchHistoryModel::Reload() {
+  ++generation_;
   local_data::GetHistoryList(true);
   changed_.Emit();
 }
 
 void CWatchHistoryModel::Clear() {
+  ++generation_;
   local_data::ClearHistory();
   changed_.Emit();
+}
+
+std::optional<CWatchHistoryModel::Merged> CWatchHistoryModel::MergeServicePage(
+    channel::HistoryList page, std::uint64_t generation, const std::string& owner) {
+  if (generation != generation_) return std::nullopt;
+  for (channel::HistoryAlbumStruct& entry : page) entry.uid = owner;
+  Merged merged;
+  channel::HistoryList replaced;
+  merged.list = channel::historyparser::MergeHistory(page, local_data::GetHistoryList(true),
+                                                     merged.added, replaced);
+  local_data::AddHistoryList(merged.added);
+  local_data::SetHistoryList(merged.list);
+  local_data::SaveHistory(false);
+  changed_.Emit();
+  return merged;
+}
+
+channel::HistoryList CWatchHistoryModel::GetNotUploaded() const {
+  channel::HistoryList waiting;
+  CLocalData::GetInstance().LoadNotUploadedHistory(waiting);
+  return waiting;
+}
+
+void CWatchHistoryModel::MarkUploaded(const std::vector<std::string>& season_ids) {
+  if (season_ids.empty()) return;
+  CLocalData::GetInstance().UpdateHistoryUploadState(season_ids, true);
+  local_data::SaveHistory(false);
 }
 
 void CWatchHistoryModel::Save(bool now) const {

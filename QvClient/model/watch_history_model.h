@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "QvClient/data/channel/history.h"
 #include "QvClient/model/change_signal.h"
@@ -37,10 +40,30 @@ class CWatchHistoryModel {
   // Writes the entries to the database, `now` or shortly. Changes nothing that a window shows.
   void Save(bool now) const;
 
+  // The service's history, merged into the local one.
+
+  // Changes with every Reload and Clear. A page of the service's history that was asked for under
+  // another generation belongs to another user, or to what was cleared, and must be dropped.
+  std::uint64_t GetGeneration() const { return generation_; }
+
+  struct Merged {
+    channel::HistoryList list;   // The whole history, newest first, one entry for each season.
+    channel::HistoryList added;  // The page's seasons that the local history lacked.
+  };
+  // Merges a page that was asked for under `generation`, stamped with `owner`, keeps the result
+  // and tells the subscribers. Nothing, with nothing changed, for a page of another generation.
+  std::optional<Merged> MergeServicePage(channel::HistoryList page, std::uint64_t generation,
+                                         const std::string& owner);
+
+  // The local entries that the service has not received, the user's and the device's.
+  channel::HistoryList GetNotUploaded() const;
+  void MarkUploaded(const std::vector<std::string>& season_ids);
+
   void Subscribe(CChangeSignal<>::Callback callback) { changed_.Subscribe(std::move(callback)); }
 
  private:
   CWatchHistoryModel() = default;
 
+  std::atomic<std::uint64_t> generation_ = 1;
   CChangeSignal<> changed_;
 };

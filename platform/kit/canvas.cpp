@@ -90,6 +90,11 @@ void Canvas::DrawText(Point top_left, WStringView text, const TextStyle& style) 
   painter_.drawImage(ToQt(top_left - Point{style.outline_width, style.outline_width}), image);
 }
 
+void Canvas::DrawTextImage(Point top_left, const TextImage& image) {
+  if (image.IsNull() || !dirty_.Intersects(Rect::At(top_left, image.size()))) return;
+  painter_.drawImage(ToQt(top_left), *image.image_);
+}
+
 void Canvas::DrawImage(const Rect& rect, const ImageText& text) {
   if (text.str().empty()) return;
   Image image(nullptr);

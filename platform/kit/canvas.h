@@ -5,6 +5,7 @@
 #include "platform/base/text.h"
 #include "platform/kit/geometry.h"
 #include "platform/kit/image_text.h"
+#include "platform/kit/text_image.h"
 #include "platform/kit/theme.h"
 
 class QPainter;
@@ -31,6 +32,9 @@ class Canvas {
 
   // One line, as large as MeasureText says. Kept as a bitmap, so that moving it costs little.
   void DrawText(Point top_left, WStringView text, const TextStyle& style);
+
+  // A picture made by RasterizeText, at its own size.
+  void DrawTextImage(Point top_left, const TextImage& image);
 
   // For the theme's small pictures: decodes on the spot.
   void DrawImage(const Rect& rect, const ImageText& image);

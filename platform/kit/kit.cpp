@@ -16,6 +16,7 @@
 #include "platform/kit/internal/qt_types.h"
 #include "platform/kit/internal/reaper.h"
 #include "platform/kit/internal/stacking.h"
+#include "platform/kit/internal/text_image_maker.h"
 #include "platform/kit/internal/theme_store.h"
 #include "platform/kit/internal/tool_tip.h"
 #include "platform/kit/internal/window_widget.h"
@@ -118,6 +119,7 @@ struct Kit::Parts {
   ToolTip tool_tip;
   Input input;
   FrameClock frames;
+  TextImageMaker texts;
 };
 
 Kit::Kit(const KitOptions& options) {

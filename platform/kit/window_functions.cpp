@@ -120,6 +120,15 @@ Rect GetWorkArea(Point screen_point) {
   return screen ? FromQt(screen->availableGeometry()) : Rect();
 }
 
+int GetScreenCount() {
+  return static_cast<int>(QGuiApplication::screens().size());
+}
+
+double GetSingleScreenRefreshRate() {
+  const auto screens = QGuiApplication::screens();
+  return screens.size() == 1 ? screens.front()->refreshRate() : 0;
+}
+
 }  // namespace ui
 
 namespace utility::window {

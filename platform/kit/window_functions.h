@@ -48,6 +48,11 @@ HWND WindowFromPoint(Point screen_point);
 // The part of the screen nearest to the point that panels leave free.
 Rect GetWorkArea(Point screen_point);
 
+// The screens, and how many times a second the only one shows a new picture: 0 with several
+// screens, or where the desktop does not tell.
+int GetScreenCount();
+double GetSingleScreenRefreshRate();
+
 }  // namespace ui
 
 namespace utility::window {

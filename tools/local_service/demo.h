@@ -11,6 +11,10 @@ inline constexpr char kPlainPhone[] = "10000000001";
 inline constexpr char kVipPhone[] = "10000000002";
 inline constexpr char kLapsedPhone[] = "10000000003";
 inline constexpr char kLifetimePhone[] = "10000000004";
+// A VIP whose watch history and favourites are already long: more than a page of each.
+inline constexpr char kLibraryPhone[] = "10000000005";
+inline constexpr int kLibraryHistory = 27;
+inline constexpr int kLibraryFavorites = 46;
 
 // Dramas. The last row of the home channel holds these, in this order.
 inline constexpr int kFreeDrama = 1001;         // Short episodes, as MP4. Also the first banner.

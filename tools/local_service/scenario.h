@@ -22,6 +22,9 @@ struct Scenario {
   std::optional<UpdateOffer> update;
   std::map<std::string, std::string> global_config;  // Replaces single keys of /constant/get/all.
   std::chrono::milliseconds clock_offset{};          // The service's clock against the machine's.
+  bool comments_refused = false;  // Every comment request is answered with a refusal.
+  bool comments_empty = false;    // Lists of comments and replies come back empty.
+  int seeded_comments = 23;       // Reviews and discussions that each drama starts with.
   // Above 0: every episode downloads as a file of that many MiB, for measuring transfers.
   int download_mib = 0;
 };

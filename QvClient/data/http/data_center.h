@@ -202,7 +202,7 @@ class CDataCenter {
   TaskToken RequestHistoryData(Text token, int page, int rows, Completion done);
   TaskToken RequestClearHistory(Text token, Completion done);
   // Sends the records in batches and stops at the first that the service does not accept; `body`
-  // is the last answer, and `seasons` those of all the records.
+  // is the last answer, and `seasons` those of the records whose own batch was accepted.
   using HistoryCompletion =
       std::function<void(const std::string& body, const std::vector<std::string>& seasons)>;
   TaskToken UploadHistory(Text token, const std::vector<channel::HistoryAlbumStruct>& records,

@@ -340,22 +340,28 @@ TaskToken CDataCenter::RequestClearHistory(Text token, Completion done) {
 TaskToken CDataCenter::UploadHistory(Text token,
                                      const std::vector<channel::HistoryAlbumStruct>& records,
                                      HistoryCompletion done) {
+  struct Outcome {
+    std::string body;
+    std::vector<std::string> accepted;
+  };
   const auto upload = [this, token, records] {
-    std::string answer;
+    Outcome outcome;
     auto first = records.begin();
     do {
       const auto last = first + std::min(kHistoryBatch, records.end() - first);
       const std::string batch = channel::historyparser::SerializeHistory({first, last});
-      answer = Perform({api::kSaveHistory, token, {}, batch}).body;
+      outcome.body = Perform({api::kSaveHistory, token, {}, batch}).body;
+      if (!json_util::IsSuccessReply(outcome.body)) break;
+      for (auto record = first; record != last; ++record) {
+        outcome.accepted.push_back(record->seasonId);
+      }
       first = last;
-    } while (first != records.end() && json_util::IsSuccessReply(answer));
-    return answer;
+    } while (first != records.end());
+    return outcome;
   };
-  std::vector<std::string> seasons;
-  for (const auto& record : records) seasons.push_back(record.seasonId);
-  return RunTask(api::kSaveHistory.thread, [upload, done, seasons]() -> Delivery {
-    return [done, seasons, body = upload()] {
-      if (done) done(body, seasons);
+  return RunTask(api::kSaveHistory.thread, [upload, done]() -> Delivery {
+    return [done, outcome = upload()] {
+      if (done) done(outcome.body, outcome.accepted);
     };
   });
 }

@@ -1,6 +1,7 @@
 #include "QvClient/frame/account/succeed_tip_window.h"
 
 #include "QvClient/data/config/edition.h"
+#include "QvClient/frame/shell/notice.h"
 #include "platform/kit/label.h"
 
 namespace {
@@ -17,6 +18,10 @@ void CSucceedTipWindow::ShowOver(HWND owner, WString text) {
                             .title = EditionName(u"MsgBoxWindow"),
                             .focus_on_click = false});
   if (tip) utility::window::CenterShowWindow(tip->GetHWND());
+}
+
+void ShowNotice(HWND owner, WString text) {
+  CSucceedTipWindow::ShowOver(owner, std::move(text));
 }
 
 std::string CSucceedTipWindow::GetWindowClassName() const {

@@ -142,6 +142,9 @@ void CMainFrame::OnPlayerKernelInitializedEvent() {
   history_ = std::make_unique<CDramaHistory>();
   download_tabs_ = MakeDownloadTabs();
   registration_.Register<CMainInterface>(this);
+  // Made now, so that it uploads the history, keeps the download queue and offers the history's
+  // windows before anybody opens it.
+  pages_->GetPageWindow({kPagePersonalCenter});
   StartShellParts();
   ThreadManager::PostTask(kThreadPipeServer, [this] { StartPipeServer(); });
 

@@ -126,6 +126,8 @@ class CMainFrame : public CChannelHostWindow,
 
   void OnTopBarEvent(const ui::Message& message);
   void ShowAccountTip(const ui::Rect& avatar);
+  void ShowHistoryTip(const ui::Rect& button);
+  void OnHistoryButtonLeft();
   void OnTopBarClick(TopBarControl control);
   void OnAccountChangedForMessages();
 

@@ -29,6 +29,10 @@ void CMainFrame::OnTopBarEvent(const ui::Message& message) {
     ShowAccountTip(std::any_cast<ui::Rect>(message.payload));
   } else if (event == TopBarEvent::kLeave && is_account && account_tip_) {
     account_tip_->OnAvatarLeft();
+  } else if (control == TopBarControl::kHistory && event == TopBarEvent::kHover) {
+    ShowHistoryTip(std::any_cast<ui::Rect>(message.payload));
+  } else if (control == TopBarControl::kHistory && event == TopBarEvent::kLeave) {
+    OnHistoryButtonLeft();
   }
 }
 
@@ -83,10 +87,6 @@ void CMainFrame::OnTopBarClick(TopBarControl control) {
     case kSearchButton:
       return;
   }
-}
-
-void CMainFrame::ShowFullHistoryWindow() {
-  LOG(WARNING) << "CMainFrame::ShowFullHistoryWindow the history window is not available.";
 }
 
 void CMainFrame::ShowMessageWindow(bool show) {

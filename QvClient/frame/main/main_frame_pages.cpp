@@ -9,8 +9,19 @@
 #include "QvClient/frame/main/nav_window.h"
 #include "QvClient/frame/main/popup_scheduler.h"
 #include "QvClient/installer/uninstall_follow_up.h"
+#include "QvClient/main/interfaces/history_windows_interface.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "utility/string.h"
+
+namespace {
+
+// The personal centre offers them once the player's engine has started.
+CHistoryWindowsInterface* GetHistoryWindows() {
+  return dynamic_cast<CHistoryWindowsInterface*>(
+      CInterfaceComponent::GetInstance().Find(CHistoryWindowsInterface::kName));
+}
+
+}  // namespace
 
 // From the bottom: the banner's video, its cover, the navigator, and later the pop-up.
 void CMainFrame::CreateBannerWindows(CWindowBox& navigator_box) {
@@ -134,4 +145,23 @@ void CMainFrame::OnPageChanged(PageKey page) {
     bar->HideSearchDropDowns();
     if (page.id != kPageSearch) bar->SetSearchText({}, SearchSource::kPageSwitch);
   }
+}
+
+// Over the banner the drop-down belongs to the banner's cover, which lies above the main window.
+void CMainFrame::ShowHistoryTip(const ui::Rect& button) {
+  auto* history = GetHistoryWindows();
+  if (!history || !IsEnabled()) return;
+  const ui::Window* banner_cover = banner_->cover();
+  const HWND owner =
+      banner_cover && banner_cover->IsVisible() ? banner_cover->GetHWND() : GetHWND();
+  const bool shown = history->ShowHistoryTip(owner, button);
+  for (CTopBar* bar : GetTopBars()) bar->SetHistoryTooltip(shown ? u"" : u"观看历史");
+}
+
+void CMainFrame::OnHistoryButtonLeft() {
+  if (auto* history = GetHistoryWindows()) history->OnHistoryButtonLeft();
+}
+
+void CMainFrame::ShowFullHistoryWindow() {
+  if (auto* history = GetHistoryWindows()) history->ShowFullHistoryWindow();
 }

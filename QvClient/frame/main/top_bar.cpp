@@ -164,6 +164,10 @@ WString CTopBar::GetSearchText() const {
   return edit ? edit->GetText() : WString();
 }
 
+void CTopBar::SetHistoryTooltip(const WString& text) {
+  if (auto* button = root_.Find("main_history_btn")) button->SetToolTipText(text);
+}
+
 void CTopBar::SetSearchText(const WString& text, SearchSource source) {
   auto* edit = root_.Find<ui::RichEdit>(kSearchEdit);
   if (!edit || !drop_downs_) return;

@@ -53,6 +53,8 @@ class CTopBar : public virtual nbase::SupportWeakCallback {
   void SetBackdrop(double opacity);
   void UpdateMaxRestoreButtons(bool show_maximize);
   WString GetSearchText() const;
+  // Empty while the history's drop-down stands in for it.
+  void SetHistoryTooltip(const WString& text);
   // Writes `text` into the box, unless the search came from this box, where it stands already.
   // The change opens no drop-down.
   void SetSearchText(const WString& text, SearchSource source);

@@ -145,13 +145,12 @@ void CWatchRecorder::UploadHistory(const channel::HistoryAlbumStruct& record) {
       GetLoginToken(), waiting, std::bind_front(&CWatchRecorder::OnUploadHistoryResponse, this)));
 }
 
-// The upload ends at the first batch that is refused, so a good last answer vouches for all.
+// `seasons` are those of the batches that were accepted; the others go with the next upload.
 void CWatchRecorder::OnUploadHistoryResponse(const std::string& body,
                                              const std::vector<std::string>& seasons) {
-  const bool uploaded = json_util::IsSuccessReply(body);
-  LOG_IF(ERROR, !uploaded) << "CPlayerWindow::OnUploadHistoryResponse upload history failed:"
-                           << body;
-  CLocalData::GetInstance().UpdateHistoryUploadState(seasons, uploaded);
+  LOG_IF(ERROR, !json_util::IsSuccessReply(body))
+      << "CPlayerWindow::OnUploadHistoryResponse upload history failed:" << body;
+  CLocalData::GetInstance().UpdateHistoryUploadState(seasons, true);
   CWatchHistoryModel::GetInstance().Save(false);
 }
 

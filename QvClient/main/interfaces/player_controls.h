@@ -67,6 +67,12 @@ class CPlayerControls {
   // Danmaku. False when there is no danmaku window.
 
   virtual bool SendDanmu(const WString& text) = 0;
+  // The settings pop-up's choices, applied at once. Levels run from 1 to 5, the area's to 4.
+  virtual bool SetDanmuDisplayArea(int level) = 0;
+  virtual bool SetDanmuSpeedLevel(int level) = 0;
+  virtual bool SetDanmuFontSize(int level) = 0;
+  virtual bool SetDanmuTransparency(int percent) = 0;
+  virtual bool ReloadDanmuFilterWords() = 0;
 
   // The window.
 

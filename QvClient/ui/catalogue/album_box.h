@@ -23,8 +23,9 @@ class CAlbumBox : public CCustomBaseBox {
   // Makes it the taller card that lists the drama's genres. Call it before adding the card.
   void ShowTagRow() { has_tag_row_ = true; }
 
-  // Shows the poster from the cache, or downloads it.
-  void HandlePosterImage();
+  // Shows the poster from the cache, or downloads it. A card whose picture is cached elsewhere
+  // passes its own URL and path to DownloadImage.
+  virtual void HandlePosterImage();
 
   void SetPos(const ui::Rect& rect) override;
   void OnEnterView() override;
@@ -44,6 +45,7 @@ class CAlbumBox : public CCustomBaseBox {
   void StoreAlbum(const channel::AlbumStruct& album);
   // Applies the file at `path`, after downloading it if it is not there.
   void DownloadImage(const std::string& url, const WString& path);
+  bool IsPosterLoaded() const { return poster_loaded_; }
   void OnClick();
   // Tells the row that holds the card.
   void OnPosterMouseEnter();

@@ -9,9 +9,19 @@ namespace local_service {
 namespace {
 
 const Endpoint* FindEndpoint(const Request& request) {
-  for (const auto group :
-       {ChannelEndpoints, ListEndpoints, ScheduleEndpoints, PlayEndpoints, LoginEndpoints,
-        LibraryEndpoints, OperationsEndpoints, SearchEndpoints, MessageEndpoints}) {
+  for (const auto group : {
+           ChannelEndpoints,
+           ListEndpoints,
+           ScheduleEndpoints,
+           PlayEndpoints,
+           LoginEndpoints,
+           LibraryEndpoints,
+           OperationsEndpoints,
+           SearchEndpoints,
+           MessageEndpoints,
+           DanmuEndpoints,
+           CommentEndpoints,
+       }) {
     for (const Endpoint& endpoint : group()) {
       if (endpoint.method == request.method && endpoint.path == request.path) return &endpoint;
     }

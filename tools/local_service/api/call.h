@@ -73,6 +73,8 @@ std::span<const Endpoint> LibraryEndpoints();
 std::span<const Endpoint> OperationsEndpoints();
 std::span<const Endpoint> SearchEndpoints();
 std::span<const Endpoint> MessageEndpoints();
+std::span<const Endpoint> DanmuEndpoints();
+std::span<const Endpoint> CommentEndpoints();
 
 // Which part of a list is asked for. Pages count from 1.
 class Page {

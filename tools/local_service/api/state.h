@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/local_service/api/accounts.h"
+#include "tools/local_service/api/comment_board.h"
 #include "tools/local_service/scenario.h"
 
 namespace local_service {
@@ -54,6 +55,7 @@ struct State {
   std::map<std::string, std::string> upload_keys;  // By the upload token that may store them.
   std::vector<std::filesystem::path> uploads;
   std::vector<std::string> usage_events;
+  CommentBoard comment_board;
 };
 
 }  // namespace local_service

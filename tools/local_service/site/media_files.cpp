@@ -6,6 +6,7 @@
 #include "tools/local_service/catalogue/media.h"
 #include "tools/local_service/http/file_response.h"
 #include "tools/local_service/http/text.h"
+#include "tools/local_service/site/danmu.h"
 #include "tools/local_service/site/site.h"
 #include "tools/local_service/site/subtitles.h"
 #include "tools/local_service/system/files.h"
@@ -80,6 +81,14 @@ std::optional<Response> AnswerMedia(const Request& request, const fs::path& fold
     return serve(ReadFile(folder / "videos" / name), VideoType(name));
   if (request.path.starts_with("/subtitles/"))
     return serve(ReadSubtitles(name), "text/plain; charset=utf-8");
+  for (const bool selected : {false, true}) {
+    if (path.parent_path() !=
+        (selected ? "/v1/produce/danmu/choice/EPISODE" : "/v1/produce/danmu/EPISODE"))
+      continue;
+    std::string file = danmu::FileOf(name, selected);
+    return serve(file.empty() ? std::nullopt : std::optional(std::move(file)),
+                 "application/json; charset=utf-8");
+  }
   return std::nullopt;
 }
 

@@ -49,6 +49,21 @@ Response Upload(const Request& request, State& state) {
   return JsonResponse(200, {{"hash", ETag(fields["file"])}, {"key", granted->second}});
 }
 
+// What was stored, as a picture: the image service's width suffix ("-w400jpg") is ignored. Only
+// the last name of the path is used, so nothing outside the uploads is served.
+Response StoredUpload(const Request& request, const State& state) {
+  std::string name = std::filesystem::path(request.path).filename();
+  if (const std::size_t suffix = name.rfind("-w");
+      suffix != std::string::npos && name.ends_with("jpg")) {
+    name.resize(suffix);
+  }
+  const auto content = ReadFile(state.folder / "uploads" / name);
+  if (!content || name.empty()) return NotFound();
+  const std::string extension = std::filesystem::path(name).extension();
+  const char* type = extension == ".png" ? "image/png" : "image/jpeg";
+  return FileResponse(request, *content, type);
+}
+
 Response RecordUsageEvent(const Request& request, State& state) {
   state.usage_events.push_back(request.body);
   return JsonResponse(200, {{"code", "0000"}, {"msg", ""}, {"data", nullptr}});
@@ -60,6 +75,9 @@ std::optional<Response> AnswerStorage(const Request& request, State& state) {
   const bool post = request.method == "POST";
   if (post && request.path == "/") return Upload(request, state);
   if (post && request.path == "/event/tracking/upload") return RecordUsageEvent(request, state);
+  if (request.method == "GET" && request.path.starts_with("/uploads/")) {
+    return StoredUpload(request, state);
+  }
   if (request.path == kDomainListPath) return DomainList(request, state);
   if (request.path == kUpdatePackagePath) return UpdatePackage(request, state);
   return std::nullopt;

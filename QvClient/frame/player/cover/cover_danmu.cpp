@@ -58,7 +58,7 @@ bool CCoverDanmu::Bind() {
 
 void CCoverDanmu::CreateDanmuWindow() {
   if (!GetEdition().has_danmu) return;
-  window_ = ui::Window::Create(std::make_unique<CPlayerDanmuWindow>(),
+  window_ = ui::Window::Create(std::make_unique<CPlayerDanmuWindow>(controls_),
                                {.kind = ui::WindowKind::kCover,
                                 .parent = cover_.GetHWND(),
                                 .title = EditionName(u"PlayerDanmuWindow"),
@@ -146,7 +146,7 @@ bool CCoverDanmu::ReloadFilterWords() {
 
 void CCoverDanmu::OpenSettings() {
   if (settings_) settings_->Destroy();
-  settings_ = ui::Window::Create(std::make_unique<CDanmuSettingsWindow>(),
+  settings_ = ui::Window::Create(std::make_unique<CDanmuSettingsWindow>(controls_),
                                  {.kind = ui::WindowKind::kPopup,
                                   .parent = cover_.GetHWND(),
                                   .title = EditionName(u"DanmuSettingsWindow")});

@@ -5,6 +5,7 @@
 #include "platform/kit/window.h"
 
 class CCoverSideArea;
+class CPlayerControls;
 class CCoverTips;
 class CDanmuSettingsWindow;
 class CPlayerDanmuWindow;
@@ -16,8 +17,8 @@ class CWindowTransCoverBox;
 class CCoverDanmu : public virtual nbase::SupportWeakCallback {
  public:
   CCoverDanmu(ui::Window& cover, const ui::Control& bar, const CCoverSideArea& side,
-              CCoverTips& tips)
-      : cover_(cover), bar_(bar), side_(side), tips_(tips) {}
+              CCoverTips& tips, CPlayerControls& controls)
+      : cover_(cover), bar_(bar), side_(side), tips_(tips), controls_(controls) {}
 
   // False when the skin lacks a control.
   bool Bind();
@@ -55,6 +56,7 @@ class CCoverDanmu : public virtual nbase::SupportWeakCallback {
   const ui::Control& bar_;
   const CCoverSideArea& side_;
   CCoverTips& tips_;
+  CPlayerControls& controls_;
   ui::Control* lanes_parent_ = nullptr;
   CWindowTransCoverBox* lanes_ = nullptr;
   nbase::WeakPtr<CPlayerDanmuWindow> window_;

@@ -91,7 +91,7 @@ bool CPlayerSimplifiedCoverWindow::CreateParts() {
   small_face_ = std::make_unique<CSmallWindowFace>(controls_);
   side_ = std::make_unique<CCoverSideArea>();
   tips_ = std::make_unique<CCoverTips>(*this, *bar_, controls_);
-  danmu_ = std::make_unique<CCoverDanmu>(*this, *bar_, *side_, *tips_);
+  danmu_ = std::make_unique<CCoverDanmu>(*this, *bar_, *side_, *tips_, controls_);
   chrome_ = std::make_unique<CCoverChrome>(
       *this, state_, CCoverChrome::Parts{*title_, *bar_, *side_, *small_face_, *tips_, *danmu_});
   input_ = std::make_unique<CCoverInput>(*this, state_, *bar_, *tips_, controls_);

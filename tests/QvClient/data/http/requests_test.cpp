@@ -104,9 +104,9 @@ const Case kCases[] = {
    R"({"type":"DRAMA","typeId":0,"authorId":5,"content":"a","images":[],"msgLevel":2,)"
    R"("reply2Id":9,"reply2UseId":5})"},
   {CALL(RequestDeleteDramaComment("T", 9, done)), "DELETE /drama/comment?&id=9"},
-  {CALL(RequestDeleteComment("T", 9, done)), "POST /comment/delete?&id=9"},
+  {CALL(RequestDeleteComment("T", 9, done)), "GET /comment/delete?&id=9"},
   {CALL(RequestAddUserLike("T", CommentKind::kComment, 9, done)),
-   "POST /client/like?&targetId=9&type=COMMENT"},
+   "GET /client/like?&targetId=9&type=COMMENT"},
   {CALL(RequestCancelUserLike("T", CommentKind::kDramaComment, 9, done)),
    "DELETE /client/like?&targetId=9&type=DRAMA_COMMENT"},
   {CALL(RequestReportComment("T", CommentKind::kComment, 9, done)),
@@ -296,7 +296,7 @@ TEST_F(ApiTest, AParsedRecordArrivesWholeOnTheUiThread) {
   EXPECT_EQ(desc->actorList[1].chineseName, u"乙");
 }
 
-TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefused) {
+TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefusedAndNamesTheAcceptedSeasons) {
   std::atomic<int> accepted = 4;
   script_ = [&](auto&) {
     return test::Reply::Http(200, accepted-- > 0 ? kAccepted : R"({"code":"1"})");
@@ -317,7 +317,8 @@ TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefused) {
   EXPECT_THAT(sizes, testing::ElementsAre(50, 50, 1));
   EXPECT_THAT(LastRequest().body, HasSubstr(R"("seasonId":"100")"));
 
-  EXPECT_EQ(upload(), R"({"code":"1"}101)");
+  // One batch more is accepted, and only its seasons count as uploaded.
+  EXPECT_EQ(upload(), R"({"code":"1"}50)");
   EXPECT_EQ(server_.Requests().size(), 5u);
 }
 

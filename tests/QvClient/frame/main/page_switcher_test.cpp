@@ -59,8 +59,7 @@ TEST_F(PageSwitcherTest, ThePageReceivesWhatTheSwitchCarries) {
   ASSERT_TRUE(pages.Show({kPageSearch}));
   ASSERT_TRUE(pages.Show({kPageSearch}, PersonalCenterTab::kDownloaded));
   EXPECT_THAT(page_log, ElementsAre("search 山海 kept", "shown", "shown", "tab 3", "shown"));
-  EXPECT_FALSE(pages.Show({kPagePersonalCenter}, PersonalCenterTab::kHistory))
-      << "There is no such page yet.";
+  EXPECT_FALSE(pages.Show({424242}, PersonalCenterTab::kHistory)) << "There is no such page.";
 }
 
 }  // namespace

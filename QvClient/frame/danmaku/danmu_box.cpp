@@ -1,0 +1,58 @@
+#include "QvClient/frame/danmaku/danmu_box.h"
+
+#include "QvClient/frame/danmaku/danmu_renderer.h"
+#include "platform/base/message_loop.h"
+#include "platform/kit/canvas.h"
+#include "platform/kit/text_metrics.h"
+
+namespace {
+
+// Beside the text, inside the item's rectangle.
+constexpr ui::Insets kItemInsets{16, 0, 16, 4};
+
+}  // namespace
+
+void CDanmuBox::SetPos(const ui::Rect& rect) {
+  Control::SetPos(rect);
+  lanes_.SetBoxRect(rect);
+}
+
+std::optional<ui::Size> CDanmuBox::MeasurePlain(const DanmuDisplayItem& item) const {
+  return ui::MeasureText(item.text, plain_.font);
+}
+
+void CDanmuBox::PaintContent(ui::Canvas& canvas) {
+  const auto start = nbase::Clock::now();
+  const auto& lanes = lanes_.lanes();
+  const int usable = std::min<int>(lanes_.lane_count(), static_cast<int>(lanes.size()));
+  for (int index = 0; index < usable; ++index) {
+    for (const DanmuDisplayItem& item : lanes[index]) {
+      // An item waits behind its predecessor beyond the right edge until there is room.
+      if (!item.IsPlaced() || item.x > lanes_.box().right || IsBlankDanmu(item.text)) continue;
+      if (renderer_) {
+        renderer_->DrawItem(canvas, item, lanes_.ItemRect(item));
+      } else {
+        PaintPlain(canvas, item);
+      }
+    }
+  }
+  paint_ms_ += std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
+}
+
+void CDanmuBox::PaintPlain(ui::Canvas& canvas, const DanmuDisplayItem& item) const {
+  const int height = lanes_.lane_height();
+  const int top = lanes_.box().top + item.lane * height;
+  if (item.own) {
+    const CDanmuRenderer::Bubble bubble =
+        CDanmuRenderer::BubbleFor(std::stoi(plain_.font.substr(plain_.font.rfind('_') + 1)));
+    const ui::Rect rect{item.x, top, item.x + item.width + kItemInsets.left + kItemInsets.right,
+                        top + height};
+    canvas.DrawImage(rect, ui::MakeImageText(bubble.picture, {.corner = bubble.corner}));
+  }
+  const int gap = std::max(0, (height - item.height) / 2);
+  canvas.DrawText({item.x + kItemInsets.left, top + gap}, item.text,
+                  {.font = plain_.font,
+                   .color = plain_.color,
+                   .outline_color = plain_.outline_color,
+                   .outline_width = plain_.outline_width});
+}

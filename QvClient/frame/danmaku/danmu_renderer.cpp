@@ -1,0 +1,155 @@
+#include "QvClient/frame/danmaku/danmu_renderer.h"
+
+#include <algorithm>
+
+#include "platform/kit/window.h"
+
+namespace {
+
+constexpr int kOutlineOffset = 1;
+// Beside the text of a plain item, and around that of the user's own.
+constexpr int kTextLeft = 16;
+constexpr int kBubbleSide = 26;
+// Added to a measured text, as room that the lanes keep.
+constexpr int kMeasureExtra = 20;
+
+int HexDigit(char16_t unit) {
+  if (unit >= u'0' && unit <= u'9') return unit - u'0';
+  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
+  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+ui::Color ParseColorText(WStringView text) {
+  if (text.starts_with(u'#')) text.remove_prefix(1);
+  if (text.size() != 8) return 0;
+  ui::Color color = 0;
+  for (const char16_t unit : text) {
+    const int digit = HexDigit(unit);
+    if (digit < 0) return 0;
+    color = color << 4 | static_cast<ui::Color>(digit);
+  }
+  return color;
+}
+
+CDanmuRenderer::Bubble CDanmuRenderer::BubbleFor(int font_size) {
+  struct Row {
+    int font_size;
+    ui::Insets corner;
+  };
+  static constexpr Row kRows[] = {
+      {12, {35, 15, 30, 16}}, {18, {35, 18, 30, 19}}, {24, {35, 21, 30, 22}},
+      {30, {35, 24, 30, 25}}, {36, {35, 27, 35, 28}},
+  };
+  const auto* row = std::ranges::find(kRows, font_size, &Row::font_size);
+  if (row == std::end(kRows)) row = &kRows[2];
+  const std::string suffix = row->font_size == 24 ? "" : std::to_string(row->font_size);
+  return {"player/danmu/danmu_sent_bg" + suffix + ".png", row->corner};
+}
+
+bool CDanmuRenderer::Init(ui::Window& window, std::function<void()> ready) {
+  ReleaseAll();
+  // A picture that cannot be drawn now will not be drawn later either.
+  if (!window.GetHWND() || ui::RasterizeText({.text = u"弹幕"}).IsNull()) return false;
+  ready_ = std::move(ready);
+  size_ = window.GetSize();
+  return true;
+}
+
+bool CDanmuRenderer::SetTextFormat(int font_size, WStringView color) {
+  return SetFontSize(font_size) && SetTextColor(color);
+}
+
+bool CDanmuRenderer::SetFontSize(int font_size) {
+  if (!IsReady() || font_size <= 0) return false;
+  font_size_ = font_size;
+  return true;
+}
+
+bool CDanmuRenderer::SetTextColor(WStringView color) {
+  if (!IsReady()) return false;
+  color_ = ParseColorText(color);
+  return true;
+}
+
+CDanmuRenderer::Key CDanmuRenderer::KeyOf(const DanmuDisplayItem& item, int lane_height) const {
+  return {item.text, color_.value_or(0), font_size_,
+          outline_,  item.own,           item.own ? lane_height : 0};
+}
+
+ui::TextImageRequest CDanmuRenderer::RequestOf(const DanmuDisplayItem& item,
+                                               int lane_height) const {
+  ui::TextImageRequest request{.text = item.text,
+                               .style = {.font_size = font_size_,
+                                         .bold = false,
+                                         .color = color_.value_or(0),
+                                         .outline_color = outline_ ? kOutlineColor : 0,
+                                         .outline_offset = outline_ ? kOutlineOffset : 0}};
+  if (item.own) {
+    const Bubble bubble = BubbleFor(font_size_);
+    request.backdrop = ui::TextBackdrop{.picture = bubble.picture,
+                                        .corner = bubble.corner,
+                                        .left = kBubbleSide,
+                                        .right = kBubbleSide,
+                                        .height = lane_height};
+  }
+  return request;
+}
+
+std::optional<ui::Size> CDanmuRenderer::MeasureText(DanmuDisplayItem& item, int lane_height) {
+  if (!IsReady() || !color_ || font_size_ <= 0) return std::nullopt;
+  if (item.image.IsNull()) {
+    const Key key = KeyOf(item, lane_height);
+    if (const auto found = cache_.find(key); found != cache_.end()) {
+      item.image = found->second;
+    } else {
+      if (pending_.insert(key).second) {
+        ui::RasterizeTextLater(
+            RequestOf(item, lane_height),
+            ToWeakCallback([this, key](const ui::TextImage& image) { OnDrawn(key, image); }));
+      }
+      return std::nullopt;
+    }
+  }
+  const ui::Size size = item.image.size();
+  return ui::Size{item.own ? size.width : size.width + kMeasureExtra, size.height};
+}
+
+void CDanmuRenderer::OnDrawn(const Key& key, const ui::TextImage& image) {
+  if (!pending_.erase(key)) return;
+  Keep(key, image);
+  if (ready_) ready_();
+}
+
+void CDanmuRenderer::Keep(const Key& key, const ui::TextImage& image) {
+  // A text that cannot be drawn is kept as such, so that it is not asked for again and again.
+  if (!cache_.emplace(key, image).second) return;
+  order_.push_back(key);
+  cached_bytes_ += image.bytes();
+  while (cached_bytes_ > kCacheBytes && order_.size() > 1) {
+    const auto oldest = cache_.find(order_.front());
+    cached_bytes_ -= oldest->second.bytes();
+    cache_.erase(oldest);
+    order_.pop_front();
+  }
+}
+
+void CDanmuRenderer::DrawItem(ui::Canvas& canvas, const DanmuDisplayItem& item,
+                              const ui::Rect& lane_rect) const {
+  if (!IsReady() || item.image.IsNull()) return;
+  const ui::Size size = item.image.size();
+  const int top = lane_rect.top + (lane_rect.Height() - size.height) / 2;
+  canvas.DrawTextImage({item.own ? item.x : item.x + kTextLeft, top}, item.image);
+}
+
+void CDanmuRenderer::ReleaseAll() {
+  ready_ = nullptr;
+  cache_.clear();
+  order_.clear();
+  cached_bytes_ = 0;
+  pending_.clear();
+  color_.reset();
+  font_size_ = 0;
+}

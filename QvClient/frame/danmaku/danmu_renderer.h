@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "QvClient/frame/danmaku/danmu_lanes.h"
+#include "platform/base/weak_callback.h"
+#include "platform/kit/canvas.h"
+
+namespace ui {
+class Window;
+}
+
+// "#AARRGGBB", the "#" optional; anything else is fully transparent.
+ui::Color ParseColorText(WStringView text);
+
+// Draws the danmaku window's items from pictures that the kit's drawing thread makes once for each
+// text, colour and size: outlined text, and for the user's own the stretched bubble behind it. A
+// frame is then a copy of those pictures onto the player's surface. Until Init succeeds, and after
+// ReleaseAll, it measures and draws nothing. UI thread only.
+class CDanmuRenderer : public virtual nbase::SupportWeakCallback {
+ public:
+  // The outline's colour, whatever the text's.
+  static constexpr ui::Color kOutlineColor = 0xA0000000;
+  // What the cached pictures may take together.
+  static constexpr std::int64_t kCacheBytes = 24 << 20;
+
+  // The user's own bubble: the picture, its edges that do not stretch, and the room beside the
+  // text, by font size.
+  struct Bubble {
+    std::string picture;
+    ui::Insets corner;
+  };
+  static Bubble BubbleFor(int font_size);
+
+  // `ready` runs when a picture that was asked for is there.
+  bool Init(ui::Window& window, std::function<void()> ready);
+  bool IsReady() const { return ready_ != nullptr; }
+  void Resize(ui::Size size) { size_ = size; }
+  void SetVSync(bool) {}
+
+  bool SetTextFormat(int font_size, WStringView color);
+  bool SetFontSize(int font_size);
+  bool SetTextColor(WStringView color);
+  void SetOutline(bool outline) { outline_ = outline; }
+
+  // The room an item takes in its lane, once its picture is there; asks for the picture before.
+  std::optional<ui::Size> MeasureText(DanmuDisplayItem& item, int lane_height);
+  // In the box's coordinates.
+  void DrawItem(ui::Canvas& canvas, const DanmuDisplayItem& item, const ui::Rect& lane_rect) const;
+
+  void ReleaseAll();
+
+  // For tests: the pictures being drawn and those kept.
+  std::size_t pending() const { return pending_.size(); }
+  std::size_t cached() const { return cache_.size(); }
+
+ private:
+  using Key = std::tuple<WString, ui::Color, int, bool, bool, int>;
+  Key KeyOf(const DanmuDisplayItem& item, int lane_height) const;
+  ui::TextImageRequest RequestOf(const DanmuDisplayItem& item, int lane_height) const;
+  void OnDrawn(const Key& key, const ui::TextImage& image);
+  void Keep(const Key& key, const ui::TextImage& image);
+
+  std::function<void()> ready_;
+  ui::Size size_;
+  int font_size_ = 0;
+  std::optional<ui::Color> color_;
+  bool outline_ = true;
+  std::map<Key, ui::TextImage> cache_;
+  std::deque<Key> order_;  // Oldest first.
+  std::int64_t cached_bytes_ = 0;
+  std::set<Key> pending_;
+};

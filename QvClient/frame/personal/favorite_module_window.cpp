@@ -1,0 +1,282 @@
+#include "QvClient/frame/personal/favorite_module_window.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
+#include "QvClient/frame/shell/notice.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/model/favorites_model.h"
+
+namespace {
+
+constexpr int kPageSize = 40;
+constexpr char kSourceChannel[] = "收藏框";
+constexpr char kIdleDeleteColor[] = "white85";
+constexpr char kTickedDeleteColor[] = "#FFFF2D61";
+
+}  // namespace
+
+CFavoriteModuleWindow::CFavoriteModuleWindow()
+    : pager_(std::bind_front(&CFavoriteModuleWindow::RequestFavorites, this),
+             std::bind_front(&CFavoriteModuleWindow::OnFavoriteResponse, this)) {}
+
+void CFavoriteModuleWindow::InitWindow() {
+  ui::Control* by_favor_time = nullptr;
+  ui::Control* by_update_time = nullptr;
+  ui::Control* cancel_edit = nullptr;
+  has_controls_ = Require("by_favor_time", by_favor_time) &&
+                  Require("by_update_time", by_update_time) && Require("client", list_) &&
+                  Require("empty_box", empty_box_) && Require("client_box", client_box_) &&
+                  Require("edit_box", edit_box_) && Require("delete_favor", delete_) &&
+                  Require("select_all_favor", select_all_) &&
+                  Require("cancel_select_all_favor", cancel_select_all_) &&
+                  Require("cancel_edit_favor", cancel_edit) && Require("edit_favor", edit_);
+  if (!has_controls_) return;
+  grid_ = ComputeFavoriteGrid(GetSize().width);
+  by_favor_time->Attach(ui::EventType::kSelect, [this] { SetOrder(Order::kByFavorTime); });
+  by_update_time->Attach(ui::EventType::kSelect, [this] { SetOrder(Order::kByUpdateTime); });
+  list_->Attach(ui::EventType::kScrollChange, [this] {
+    SetFocus();
+    Expose();
+  });
+  edit_->AttachClick(nbase::Bind(&CFavoriteModuleWindow::EnterEditMode, this));
+  cancel_edit->AttachClick(nbase::Bind(&CFavoriteModuleWindow::ExitEditMode, this));
+  delete_->AttachClick(nbase::Bind(&CFavoriteModuleWindow::OnDeleteClick, this));
+  select_all_->AttachClick([this] { SelectAll(true); });
+  cancel_select_all_->AttachClick([this] { SelectAll(false); });
+  CEventHub::GetInstance().Subscribe(AppEvent::kLoginSucceed,
+                                     nbase::Bind(&CFavoriteModuleWindow::ReloadFavorites, this));
+}
+
+void CFavoriteModuleWindow::ReloadFavorites() {
+  if (!has_controls_) return;
+  ClearContent();
+  pager_.Reload();
+}
+
+void CFavoriteModuleWindow::ClearContent() {
+  if (!has_controls_) return;
+  pager_.Reset();
+  delete_request_.CancelTaskTokens();
+  for (const auto& row : rows_.boxes_in_use()) row->ClearItems();
+  list_->RemoveAll();
+  rows_.RecycleAllBoxes();
+  cards_.RecycleAllBoxes();
+  shown_.clear();
+  kept_.clear();
+  ticked_ = 0;
+  list_->SetScrollPosY(0);
+}
+
+void CFavoriteModuleWindow::SetOrder(Order order) {
+  if (order == order_) return;
+  order_ = order;
+  ReloadFavorites();
+}
+
+TaskToken CFavoriteModuleWindow::RequestFavorites(int page, CPager::Completion done) const {
+  return CDataCenter::GetInstance().RequestFavoriteList(
+      GetLoginToken(), page, kPageSize, order_ == Order::kByUpdateTime, std::move(done));
+}
+
+// A later page that fails leaves the grid as it is, and the wheel asks for it again.
+void CFavoriteModuleWindow::OnFavoriteResponse(const CPager::Page& page) {
+  LOG_IF(ERROR, page.body.empty())
+      << "CFavoriteModuleWindow::OnFavoriteResponse get history data empty.";
+  if (page.failed && !page.IsFirst()) return;
+  const channel::FavoritePageStruct favorites =
+      channel::favorite_parser::ParseFavoriteDramaList(page.body);
+  if (favorites.isEnd) pager_.MarkEnd();
+  auto& model = CFavoritesModel::GetInstance();
+  for (const auto& favorite : favorites.results) model.Set(favorite.id, true);
+  if (page.IsFirst()) {
+    BuildFavoriteCards(favorites.results);
+  } else {
+    AppendFavoriteCards(favorites.results);
+  }
+}
+
+void CFavoriteModuleWindow::BuildFavoriteCards(
+    const std::vector<channel::FavoriteAlbumStruct>& favorites) {
+  const bool empty = favorites.empty();
+  client_box_->SetVisible(!empty);
+  empty_box_->SetVisible(empty);
+  if (empty) {
+    kept_.clear();
+    return;
+  }
+  for (const auto& row : rows_.boxes_in_use()) row->ClearItems();
+  list_->RemoveAll();
+  rows_.RecycleAllBoxes();
+  cards_.RecycleAllBoxes();
+  shown_.clear();
+  kept_.clear();
+  AppendFavoriteCards(favorites);
+  if (edit_mode_) EnterEditMode();
+  list_->SetScrollPosY(0);
+}
+
+void CFavoriteModuleWindow::AppendFavoriteCards(
+    const std::vector<channel::FavoriteAlbumStruct>& favorites) {
+  for (const channel::FavoriteAlbumStruct& favorite : favorites) {
+    if (favorite.id <= 0) continue;
+    CFavoriteModuleAlbumBox* card = cards_.TakeRecycledBox(this);
+    AddToGrid(card);
+    card->SetAlbumData(favorite);
+    card->SetItemSize(grid_.item_size);
+    if (edit_mode_) card->SetEditMode(1);
+    shown_.push_back(card);
+    kept_.push_back(favorite);
+  }
+  if (cancel_select_all_->IsVisible()) {
+    cancel_select_all_->SetVisible(false);
+    select_all_->SetVisible(edit_mode_);
+  }
+  Expose();
+}
+
+void CFavoriteModuleWindow::AddToGrid(CFavoriteModuleAlbumBox* card) {
+  const auto& rows = rows_.boxes_in_use();
+  CHCategoryCardBox* row = rows.empty() ? nullptr : rows.back().get();
+  if (!row || row->GetCount() >= std::max(1, grid_.columns)) {
+    row = rows_.TakeRecycledBox();
+    row->SetSourceChannel(kSourceChannel);
+    row->SetSourcePage("");
+    list_->AddUnowned(row);
+    row->SetCardGap(grid_.gap);
+    row->SetChildItemSize(grid_.item_size);
+  }
+  row->AddAlbumBox(card);
+}
+
+void CFavoriteModuleWindow::PlaceCards() {
+  for (const auto& row : rows_.boxes_in_use()) row->ClearItems();
+  list_->RemoveAll();
+  rows_.RecycleAllBoxes();
+  for (CFavoriteModuleAlbumBox* card : shown_) AddToGrid(card);
+  for (const auto& row : rows_.boxes_in_use()) row->SetChildItemSize(grid_.item_size);
+}
+
+void CFavoriteModuleWindow::OnSize(SizeType /*type*/, ui::Size size) {
+  if (!has_controls_) return;
+  const CardGrid grid = ComputeFavoriteGrid(size.width);
+  if (grid.columns == 0 || grid == grid_) return;
+  const bool columns_changed = grid.columns != grid_.columns;
+  grid_ = grid;
+  if (columns_changed) {
+    PlaceCards();
+  } else {
+    for (const auto& row : rows_.boxes_in_use()) row->SetChildItemSize(grid_.item_size);
+  }
+  Expose();
+}
+
+LRESULT CFavoriteModuleWindow::HandleMessage(const ui::Message& message) {
+  const bool wheels_down = message.id == WM_MOUSEWHEEL && message.GetWheelDelta() < 0;
+  if (wheels_down && has_controls_ && list_->IsAtEnd()) pager_.LoadMore();
+  return WindowImplBase::HandleMessage(message);
+}
+
+void CFavoriteModuleWindow::Expose() {
+  UpdateLayout();
+  const int bottom = GetSize().height + list_->GetScrollPos().y;
+  for (CHCategoryCardBox* row : list_->GetItems<CHCategoryCardBox>()) {
+    if (row->GetPos().top < bottom) row->OnEnterView();
+  }
+}
+
+// The edit mode.
+
+void CFavoriteModuleWindow::EnterEditMode() {
+  edit_box_->SetVisible(true);
+  edit_->SetVisible(false);
+  cancel_select_all_->SetVisible(false);
+  select_all_->SetVisible(true);
+  ticked_ = 0;
+  edit_mode_ = true;
+  UpdateDeleteButton();
+  SetCardsEditMode(1);
+}
+
+void CFavoriteModuleWindow::ExitEditMode() {
+  edit_box_->SetVisible(false);
+  edit_->SetVisible(true);
+  ticked_ = 0;
+  edit_mode_ = false;
+  SetCardsEditMode(0);
+}
+
+void CFavoriteModuleWindow::SetCardsEditMode(int mode) {
+  for (CFavoriteModuleAlbumBox* card : shown_) card->SetEditMode(mode);
+}
+
+void CFavoriteModuleWindow::SelectAll(bool selected) {
+  for (CFavoriteModuleAlbumBox* card : shown_) card->SetSelected(selected);
+  cancel_select_all_->SetVisible(selected);
+  select_all_->SetVisible(!selected);
+}
+
+void CFavoriteModuleWindow::OnItemSelectChanged(bool selected) {
+  if (selected) {
+    ++ticked_;
+    if (ticked_ == static_cast<int>(shown_.size()) && select_all_->IsVisible()) {
+      select_all_->SetVisible(false);
+      cancel_select_all_->SetVisible(true);
+    }
+  } else {
+    --ticked_;
+    if (cancel_select_all_->IsVisible()) {
+      cancel_select_all_->SetVisible(false);
+      select_all_->SetVisible(true);
+    }
+  }
+  UpdateDeleteButton();
+}
+
+void CFavoriteModuleWindow::UpdateDeleteButton() {
+  const bool any = ticked_ >= 1;
+  delete_->SetText(any ? u"删除(" + nbase::Utf8ToWide(std::to_string(ticked_)) + u")" : u"删除");
+  delete_->SetStateTextColor(ui::State::kNormal, any ? kTickedDeleteColor : kIdleDeleteColor);
+}
+
+// The ticked cards go at once; a failed deletion brings them back with the reload.
+void CFavoriteModuleWindow::OnDeleteClick() {
+  std::vector<std::string> ids;
+  std::vector<std::int64_t> deleted;
+  std::erase_if(shown_, [&](CFavoriteModuleAlbumBox* card) {
+    if (!card->IsSelected()) return false;
+    deleted.push_back(card->GetFavoriteData().id);
+    ids.push_back(std::to_string(card->GetFavoriteData().id));
+    card->SetSelected(false);
+    return true;
+  });
+  if (ids.empty()) return;
+  std::erase_if(kept_, [&](const channel::FavoriteAlbumStruct& favorite) {
+    return std::ranges::find(deleted, favorite.id) != deleted.end();
+  });
+  PlaceCards();
+  Expose();
+  delete_request_.AddTaskToken(CDataCenter::GetInstance().RequestDeleteFavoriteDramas(
+      GetLoginToken(), ids,
+      std::bind_front(&CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse, this, deleted)));
+}
+
+void CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse(const std::vector<std::int64_t>& ids,
+                                                          const std::string& body) {
+  ticked_ = 0;
+  const auto envelope = json_util::ParseEnvelope(body);
+  if (envelope && envelope->Succeeded()) {
+    for (const std::int64_t id : ids) CFavoritesModel::GetInstance().Set(id, false);
+    UpdateDeleteButton();
+    ShowNotice(GetParent(), u"已删除");
+    ExitEditMode();
+    LOG(INFO) << "CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse 删除收藏数据成功.";
+  } else {
+    LOG(ERROR) << "CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse 删除收藏数据 parse json "
+                  "failed, msg="
+               << (envelope ? envelope->msg : body);
+  }
+  ReloadFavorites();
+}

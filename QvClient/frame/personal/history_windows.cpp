@@ -1,0 +1,308 @@
+#include "QvClient/frame/personal/history_windows.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/thread_ids.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/model/watch_history_model.h"
+#include "platform/base/thread.h"
+
+namespace {
+
+using channel::HistoryList;
+using channel::HistorySectionStruct;
+namespace historyparser = channel::historyparser;
+
+constexpr int kPageSize = 20;
+constexpr std::size_t kMostShown = 200;
+constexpr nbase::Milliseconds kScrollRestoreDelay{200};
+constexpr char kSourcePage[] = "历史记录框";
+
+CWatchHistoryModel& History() {
+  return CWatchHistoryModel::GetInstance();
+}
+
+// Whoever is signed in now owns what the service sends; nobody without a login.
+std::string SignedInOwner() {
+  const Account account = CAccountModel::GetInstance().Get();
+  return account.IsSignedIn() ? std::to_string(account.user.id) : std::string();
+}
+
+// Newest first, playable, and no more than a window shows.
+void PrepareForShowing(HistoryList& history, std::size_t most) {
+  std::ranges::stable_sort(history, historyparser::CompareByLocalTime);
+  historyparser::RemoveInvalidItems(history);
+  if (history.size() > most) history.resize(most);
+}
+
+// The local entries that the service has not heard of go with every answer. Nothing marks them
+// uploaded here: the personal centre's sync does that.
+void UploadWaitingHistory(CancelableClient& requests) {
+  if (!CAccountModel::GetInstance().IsSignedIn()) return;
+  const HistoryList waiting = History().GetNotUploaded();
+  if (waiting.empty()) return;
+  requests.AddTaskToken(CDataCenter::GetInstance().UploadHistory(GetLoginToken(), waiting, {}));
+}
+
+void LogEmptyBody(const char* function, const std::string& body) {
+  LOG_IF(INFO, body.empty()) << function << " get history data empty.";
+}
+
+void ExposeInView(const ui::ListBox& list) {
+  const int bottom = list.GetWindow()->GetSize().height + list.GetScrollPos().y;
+  for (CCustomBaseBox* box : list.GetItems<CCustomBaseBox>()) {
+    if (box->GetPos().top < bottom) box->OnEnterView();
+  }
+}
+
+}  // namespace
+
+// The personal centre's tab.
+
+void CHistoryModuleWindow::InitWindow() {
+  if (!Require("client", list_) || !Require("empty_box", empty_box_)) {
+    list_ = nullptr;
+    return;
+  }
+  grid_ = ComputeHistoryGrid(GetSize().width);
+  list_->Attach(ui::EventType::kScrollChange, [this] {
+    SetFocus();
+    ExposeInView(*list_);
+  });
+  LoadHistoryData(History().GetList());
+}
+
+void CHistoryModuleWindow::ReloadHistory() {
+  LoadHistoryData(History().GetList());
+  page_ = 0;
+  RequestOnlineHistory();
+}
+
+void CHistoryModuleWindow::ClearAllHistory() {
+  history_request_.CancelTaskTokens();
+  loading_ = false;
+  if (list_) {
+    list_->RemoveAll();
+    cards_.RecycleAllBoxes();
+    empty_box_->SetVisible(true);
+  }
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(GetLoginToken(), {}));
+}
+
+LRESULT CHistoryModuleWindow::HandleMessage(const ui::Message& message) {
+  const bool wheels_down = message.id == WM_MOUSEWHEEL && message.GetWheelDelta() < 0;
+  if (wheels_down && list_ && !loading_ && list_->IsAtEnd()) {
+    loading_ = true;
+    RequestOnlineHistory();
+  }
+  return WindowImplBase::HandleMessage(message);
+}
+
+void CHistoryModuleWindow::OnSize(SizeType /*type*/, ui::Size size) {
+  if (!list_) return;
+  const CardGrid grid = ComputeHistoryGrid(size.width);
+  if (grid.columns == 0 || grid == grid_) return;
+  grid_ = grid;
+  for (const auto& card : cards_.boxes_in_use()) card->Relayout(grid_);
+  Expose();
+}
+
+void CHistoryModuleWindow::Expose() {
+  UpdateLayout();
+  ExposeInView(*list_);
+}
+
+CHistoryModuleCardBox* CHistoryModuleWindow::AddCard(const HistorySectionStruct& section) {
+  CHistoryModuleCardBox* card = cards_.TakeRecycledBox();
+  card->SetSourcePage(kSourcePage);
+  card->SetSourceChannel("");
+  card->SetGridLayout(grid_);
+  list_->AddUnowned(card);
+  card->SetCardData(section);
+  return card;
+}
+
+bool CHistoryModuleWindow::LoadHistoryData(HistoryList history) {
+  if (!list_) {
+    LOG(ERROR) << "CHistoryModuleWindow::LoadHistoryData client is null.";
+    return false;
+  }
+  list_->RemoveAll();
+  cards_.RecycleAllBoxes();
+  empty_box_->SetVisible(true);
+  if (history.empty()) {
+    LOG(INFO) << "CHistoryModuleWindow::LoadHistoryData history data is empty.";
+    return false;
+  }
+  empty_box_->SetVisible(false);
+  PrepareForShowing(history, kMostShown);
+  for (const HistorySectionStruct& section : historyparser::GroupHistoryByTime(history)) {
+    if (section.items.empty()) {
+      LOG(INFO) << "CHistoryModuleWindow::LoadHistoryData card data of card "
+                << nbase::WideToUtf8(section.label) << " in history is null.";
+      continue;
+    }
+    AddCard(section);
+  }
+  list_->SetScrollPosY(0);
+  Expose();
+  return true;
+}
+
+bool CHistoryModuleWindow::AppendHistoryData(HistoryList history) {
+  if (!list_ || list_->GetCount() == 0) {
+    LOG(ERROR) << "CHistoryModuleWindow::AppendHistoryData client is null.";
+    return false;
+  }
+  if (history.empty()) {
+    LOG(INFO) << "CHistoryModuleWindow::AppendHistoryData history data is empty.";
+    return false;
+  }
+  empty_box_->SetVisible(false);
+  PrepareForShowing(history, history.size());
+  const int position = list_->GetScrollPos().y;
+  for (const HistorySectionStruct& section : historyparser::GroupHistoryByTime(history)) {
+    if (section.items.empty()) continue;
+    const auto& in_use = cards_.boxes_in_use();
+    const auto same = std::ranges::find(in_use, section.key, &CHistoryModuleCardBox::GetKey);
+    if (same == in_use.end()) {
+      AddCard(section);
+    } else {
+      (*same)->AppendCardData(section);
+    }
+  }
+  nbase::ThreadManager::PostDelayedTask(
+      kThreadUi, nbase::Bind(&CHistoryModuleWindow::RestoreScroll, this, position),
+      kScrollRestoreDelay);
+  Expose();
+  return true;
+}
+
+void CHistoryModuleWindow::RestoreScroll(int position) {
+  if (!list_) return;
+  list_->SetScrollPosY(position);
+  ExposeInView(*list_);
+}
+
+void CHistoryModuleWindow::RequestOnlineHistory() {
+  ++page_;
+  history_request_.AddTaskToken(CDataCenter::GetInstance().RequestHistoryData(
+      GetLoginToken(), page_, kPageSize,
+      std::bind_front(&CHistoryModuleWindow::OnHistoryResponse, this, page_,
+                      History().GetGeneration())));
+}
+
+void CHistoryModuleWindow::OnHistoryResponse(int page, std::uint64_t generation,
+                                             const std::string& body) {
+  loading_ = false;
+  LogEmptyBody("CHistoryModuleWindow::OnHistoryResponse", body);
+  // The wheel asks for a page that failed again, rather than pass over it. A failed first page
+  // still shows the local history.
+  const bool failed = !json_util::IsSuccessReply(body);
+  if (failed && page == page_) --page_;
+  if (failed && page > 1) return;
+
+  auto merged = History().MergeServicePage(historyparser::ParseHistoryData(body).content,
+                                           generation, SignedInOwner());
+  if (!merged) return;
+  if (page > 1) {
+    historyparser::RemoveInvalidItems(merged->added);
+    AppendHistoryData(std::move(merged->added));
+  } else {
+    historyparser::RemoveInvalidItems(merged->list);
+    LoadHistoryData(std::move(merged->list));
+  }
+  UploadWaitingHistory(requests_);
+}
+
+// The full window.
+
+void CHistoryFullWindow::InitWindow() {
+  ui::Control* close = nullptr;
+  ui::Control* clear = nullptr;
+  if (!Require("client", list_) || !Require("wnd_close", close) || !Require("clear_all", clear)) {
+    list_ = nullptr;
+    return;
+  }
+  list_->Attach(ui::EventType::kScrollChange, [this] {
+    SetFocus();
+    ExposeInView(*list_);
+  });
+  close->AttachClick(nbase::Bind(&CHistoryFullWindow::OnCloseClicked, this));
+  clear->AttachClick(nbase::Bind(&CHistoryFullWindow::OnClearAllClicked, this));
+}
+
+void CHistoryFullWindow::ReloadHistory() {
+  LoadHistoryData(History().GetList());
+  history_request_.CancelTaskTokens();
+  history_request_.AddTaskToken(CDataCenter::GetInstance().RequestHistoryData(
+      GetLoginToken(), 1, kPageSize,
+      std::bind_front(&CHistoryFullWindow::OnHistoryResponse, this, History().GetGeneration())));
+}
+
+// An empty list empties the window: it must not go on showing what was cleared, or another
+// user's.
+bool CHistoryFullWindow::LoadHistoryData(HistoryList history) {
+  if (!list_) {
+    LOG(ERROR) << "CHistoryFullWindow::LoadHistoryData client is null.";
+    return false;
+  }
+  list_->RemoveAll();
+  cards_.RecycleAllBoxes();
+  if (history.empty()) {
+    LOG(INFO) << "CHistoryFullWindow::LoadHistoryData history data is empty.";
+    return false;
+  }
+  PrepareForShowing(history, kMostShown);
+  for (const HistorySectionStruct& section : historyparser::GroupHistoryByTime(history)) {
+    if (section.items.empty()) continue;
+    CHistoryFullCardBox* card = cards_.TakeRecycledBox();
+    card->SetSourcePage(kSourcePage);
+    card->SetSourceChannel("");
+    list_->AddUnowned(card);
+    card->SetCardData(section);
+  }
+  list_->SetScrollPosY(0);
+  Expose();
+  return true;
+}
+
+void CHistoryFullWindow::OnHistoryResponse(std::uint64_t generation, const std::string& body) {
+  LogEmptyBody("CHistoryFullWindow::OnHistoryResponse", body);
+  auto merged = History().MergeServicePage(historyparser::ParseHistoryData(body).content,
+                                           generation, SignedInOwner());
+  if (!merged) return;
+  historyparser::RemoveInvalidItems(merged->list);
+  LoadHistoryData(std::move(merged->list));
+  UploadWaitingHistory(requests_);
+}
+
+void CHistoryFullWindow::ClearAllHistory() {
+  history_request_.CancelTaskTokens();
+  if (list_) {
+    list_->RemoveAll();
+    cards_.RecycleAllBoxes();
+  }
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(GetLoginToken(), {}));
+}
+
+void CHistoryFullWindow::OnCloseClicked() {
+  Hide();
+  CEventHub::GetInstance().Notify(AppEvent::kHistoryWindowHidden);
+}
+
+void CHistoryFullWindow::OnClearAllClicked() {
+  ClearAllHistory();
+  CEventHub::GetInstance().Notify(AppEvent::kHistoryCleared);
+}
+
+void CHistoryFullWindow::Expose() {
+  UpdateLayout();
+  ExposeInView(*list_);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "QvClient/data/channel/history.h"
+#include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/ui/box_pool.h"
+#include "QvClient/ui/personal/history_section_cards.h"
+#include "platform/kit/list_box.h"
+#include "platform/kit/window.h"
+
+// The watch history, the local entries merged with the service's, in up to three spans of time.
+// Both windows show the local list at once and then ask the service. An answer given for an
+// earlier user, or from before a clear, is dropped. UI thread only.
+
+// The personal centre's history tab: a grid that reflows with the width, and asks for the service's
+// next page when the wheel turns down at the bottom.
+class CHistoryModuleWindow : public ui::WindowImplBase {
+ public:
+  std::string GetWindowClassName() const override { return "HistoryModuleWindow"; }
+
+  // The local list, and the service's first page.
+  void ReloadHistory();
+  // Empties the tab and asks the service to forget; the local store follows the hub's event.
+  void ClearAllHistory();
+
+ private:
+  std::string GetSkinFolder() const override { return "main"; }
+  std::string GetSkinFile() const override { return "HistoryModuleUI.xml"; }
+  void InitWindow() override;
+  LRESULT HandleMessage(const ui::Message& message) override;
+  void OnSize(SizeType type, ui::Size size) override;
+
+  bool LoadHistoryData(channel::HistoryList history);
+  bool AppendHistoryData(channel::HistoryList history);
+  CHistoryModuleCardBox* AddCard(const channel::HistorySectionStruct& section);
+  void RequestOnlineHistory();
+  void OnHistoryResponse(int page, std::uint64_t generation, const std::string& body);
+  void RestoreScroll(int position);
+  void Expose();
+
+  ui::ListBox* list_ = nullptr;
+  ui::Control* empty_box_ = nullptr;
+  CardGrid grid_;
+  CBoxPool<CHistoryModuleCardBox> cards_;
+  bool loading_ = false;
+  int page_ = 0;  // The last one asked for.
+  CancelableClient history_request_;
+  CancelableClient requests_;
+};
+
+// The pop-up history window over the main window's cover: the service's first page only.
+class CHistoryFullWindow : public ui::WindowImplBase {
+ public:
+  std::string GetWindowClassName() const override { return "HistoryFullWindow"; }
+
+  void ReloadHistory();
+  void ClearAllHistory();
+
+ private:
+  std::string GetSkinFolder() const override { return "main"; }
+  std::string GetSkinFile() const override { return "HistoryFullUI.xml"; }
+  void InitWindow() override;
+
+  bool LoadHistoryData(channel::HistoryList history);
+  void OnHistoryResponse(std::uint64_t generation, const std::string& body);
+  void OnCloseClicked();
+  void OnClearAllClicked();
+  void Expose();
+
+  ui::ListBox* list_ = nullptr;
+  CBoxPool<CHistoryFullCardBox> cards_;
+  CancelableClient history_request_;
+  CancelableClient requests_;
+};

@@ -1,0 +1,234 @@
+#include "QvClient/ui/comment/comment_detail_box.h"
+
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_detail_reply_box.h"
+#include "QvClient/ui/comment/comment_texts.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/text_metrics.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+// The comment without its text and pictures, and the width at which its text wraps.
+constexpr int kBaseHeight = 110;
+constexpr int kTextWidth = 288;
+constexpr int kHeadSize = 32;
+constexpr CommentPictureLook kPictureLook = {
+    .cell_width = 94, .cell_height = 95, .hand_cursor = true};
+// All the replies of a discussion; the first page of a review's.
+constexpr int kDiscussionReplyRows = 1000;
+
+constexpr char kStarLit[] = "player/comment/star10hot.png";
+constexpr char kStarDim[] = "player/comment/star10.png";
+
+WString Wide(const std::string& text) {
+  return nbase::Utf8ToWide(text);
+}
+
+}  // namespace
+
+void CCommentDetailBox::SetAttribute(std::string_view name, std::string_view value) {
+  if (name != "comment_type") return CCustomBaseBox::SetAttribute(name, value);
+  if (value == "drama_comment") kind_ = Kind::kDramaComment;
+  if (value == "comment") kind_ = Kind::kComment;
+}
+
+bool CCommentDetailBox::InitBox() {
+  if (!LoadSkin() || !Require("head_img", head_img_) || !Require("nick_name", nick_name_) ||
+      !Require("score_star_box", score_stars_) || !Require("content", content_) ||
+      !Require("img_list_box", grid_) || !Require("time_area", time_area_) ||
+      !Require("operation", operation_) || !Require("reply", reply_) || !Require("like", like_) ||
+      !Require("unlike", unlike_) || !Require("like_count", like_count_) ||
+      !Require("reply_title", reply_title_) || !Require("reply_list_box", reply_list_) ||
+      !Require("score_star_parent_box", score_box_)) {
+    return false;
+  }
+  score_title_ = Find<ui::Label>("score_star_title");
+  operation_->AttachClick(nbase::Bind(&CCommentDetailBox::OnOperationClick, this));
+  reply_->AttachClick(nbase::Bind(&CCommentDetailBox::PostReplyRequest, this));
+  like_->AttachClick(nbase::Bind(&CCommentDetailBox::OnLikeClick, this, true));
+  unlike_->AttachClick(nbase::Bind(&CCommentDetailBox::OnLikeClick, this, false));
+  return true;
+}
+
+void CCommentDetailBox::SetCommentData(const channel::CommentStruct& comment) {
+  // The rows of another comment would stand under this one, and for good if its request fails.
+  if (comment.id != comment_.id) {
+    replies_.clear();
+    if (IsInitialized()) reply_list_->RemoveAll();
+  }
+  comment_ = comment;
+  if (comment_.images.size() > CCommentPictures::kMaxPictures) {
+    comment_.images.resize(CCommentPictures::kMaxPictures);
+  }
+  if (!IsInitialized()) return;
+  int height = kBaseHeight;
+
+  const auto& author = comment_.author;
+  nick_name_->SetText(Wide(author.nickName.empty() ? author.loginName : author.nickName));
+  head_img_->SetAttribute("normalimage", "player/comment/default_head.png");
+  head_.Set(head_img_, author.headImgUrl, kHeadSize);
+  ShowReplyCount(comment_.replyCount);
+
+  if (const int grid = pictures_.Fill(grid_, comment_.images, kPictureLook, false)) {
+    height += grid_->GetMargin().top + grid;
+  }
+
+  const WString text = Wide(comment_.content);
+  const int text_height = ui::MeasureText(text, content_->GetFont(), kTextWidth).height;
+  content_->SetText(text);
+  content_->SetFixedHeight(text_height);
+  height += content_->GetMargin().top + text_height;
+
+  time_area_->SetText(FormatTimeText(comment_.createTime) + u"·" +
+                      (comment_.ipAddress.empty() ? WString(u"未知") : Wide(comment_.ipAddress)));
+  like_count_->SetText(FormatCount(comment_.likeCount));
+  SetLiked(comment_.liked);
+  score_box_->SetVisible(kind_ == Kind::kDramaComment);
+  if (kind_ == Kind::kDramaComment) SetScore(static_cast<int>(comment_.score + 0.5f));
+
+  base_height_ = height;
+  RebuildReplyRows();
+  RequestReplies();
+}
+
+void CCommentDetailBox::SetScore(int score) {
+  if (!IsInitialized()) return;
+  const int lit = comment_text::LitStars(score);
+  const std::vector<ui::Control*> stars = score_stars_->GetItems<ui::Control>();
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);
+  }
+  if (score_title_) score_title_->SetText(comment_text::Verdict(score));
+}
+
+void CCommentDetailBox::ShowReplyCount(int count) {
+  reply_title_->SetText(u"全部评论（" + Wide(std::to_string(count)) + u"）");
+}
+
+void CCommentDetailBox::RequestReplies() {
+  if (!IsInitialized() || comment_.id <= 0) return;
+  replies_request_.CancelTaskTokens();
+  const std::string token = CAccountModel::GetInstance().GetToken();
+  auto done = std::bind_front(&CCommentDetailBox::OnRepliesResponse, this, comment_.id);
+  CDataCenter& service = CDataCenter::GetInstance();
+  replies_request_.AddTaskToken(
+      kind_ == Kind::kDramaComment
+          ? service.RequestCommentList(token, comment_.id, done)
+          : service.RequestCommentReplies(token, comment_.id, 1, kDiscussionReplyRows, done));
+}
+
+void CCommentDetailBox::OnRepliesResponse(std::int64_t comment, const std::string& body) {
+  if (body.empty() || comment != comment_.id) return;
+  const channel::CommentPageStruct page = channel::comment_parser::ParseCommentPage(body);
+  replies_ = page.content;
+  RebuildReplyRows();
+  if (kind_ == Kind::kComment) ShowReplyCount(page.total);
+}
+
+void CCommentDetailBox::RebuildReplyRows() {
+  reply_list_->RemoveAll();
+  int height = 0;
+  const auto kind = kind_ == Kind::kDramaComment ? CCommentDetailReplyBox::Kind::kDramaComment
+                                                 : CCommentDetailReplyBox::Kind::kComment;
+  for (const channel::CommentStruct& reply : replies_) {
+    auto* row = reply_list_->Emplace<CCommentDetailReplyBox>(player_, kind);
+    height += row->SetCommentData(reply);
+  }
+  reply_list_->SetFixedHeight(height);
+  SetFixedHeight(base_height_ + height);
+}
+
+void CCommentDetailBox::AddReply(std::int64_t target, const channel::CommentStruct& reply) {
+  if (!IsInitialized()) return;
+  if (target == comment_.id || kind_ == Kind::kComment) {
+    replies_.insert(replies_.begin(), reply);
+    RebuildReplyRows();
+    ShowReplyCount(++comment_.replyCount);
+    return;
+  }
+  bool found = false;
+  for (channel::CommentStruct& shown : replies_) {
+    if (shown.id == target) {
+      shown.replies.insert(shown.replies.begin(), MakeCommentReplyItem(reply));
+      found = true;
+      break;
+    }
+    if (std::ranges::any_of(shown.replies,
+                            [&](const auto& nested) { return nested.id == target; })) {
+      shown.replies.insert(shown.replies.begin(), MakeCommentReplyItem(reply));
+      found = true;
+    }
+  }
+  if (found) RebuildReplyRows();
+}
+
+void CCommentDetailBox::DecrementCommentCount() {
+  if (IsInitialized()) ShowReplyCount(--comment_.replyCount);
+}
+
+void CCommentDetailBox::SetLiked(bool liked) {
+  like_->SetVisible(!liked);
+  unlike_->SetVisible(liked);
+}
+
+void CCommentDetailBox::SetPos(const ui::Rect& rect) {
+  CCustomBaseBox::SetPos(rect);
+  if (!IsInitialized() || !GetWindow()) return;
+  pictures_.Load();
+  head_.Load();
+}
+
+void CCommentDetailBox::PostToWindow(ui::Message message) const {
+  if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
+}
+
+void CCommentDetailBox::PostReplyRequest() {
+  const std::string& name =
+      comment_.authorName.empty() ? comment_.author.nickName : comment_.authorName;
+  PostToWindow({.id = UWM_COMMENT_REPLY,
+                .wparam = static_cast<WPARAM>(kind_ == Kind::kDramaComment ? kReplyToDramaComment
+                                                                           : kReplyToDiscussion),
+                .payload = CommentActionParam{
+                    .commentId = comment_.id, .secondId = comment_.authorId, .secondText = name}});
+}
+
+bool CCommentDetailBox::OnOperationClick() {
+  // Under the button, in the window's coordinates before scrolling: the panel knows its lists'.
+  const ui::Rect& button = operation_->GetPos();
+  const auto x = static_cast<std::uint16_t>((button.left + button.right) / 2);
+  const auto y = static_cast<std::uint16_t>(button.bottom);
+  PostToWindow(
+      {.id = UWM_COMMENT_MENU,
+       .lparam = static_cast<LPARAM>(x | (std::uint32_t{y} << 16)),
+       .payload = CommentActionParam{.commentId = comment_.id,
+                                     .secondId = comment_.authorId,
+                                     .firstText = comment_.content,
+                                     .actionKind = kind_ == Kind::kDramaComment
+                                                       ? CommentActionParam::kMainDramaComment
+                                                       : CommentActionParam::kMainComment}});
+  return true;
+}
+
+// Unliking needs an account as much as liking: signed out, nothing would be sent.
+bool CCommentDetailBox::OnLikeClick(bool like) {
+  if (!CAccountModel::GetInstance().IsSignedIn()) {
+    player_.ShowLogin(nullptr);
+    return true;
+  }
+  const bool review = kind_ == Kind::kDramaComment;
+  const int code = like ? (review ? kLikeDramaComment : kLikeComment)
+                        : (review ? kUnlikeDramaComment : kUnlikeComment);
+  PostToWindow({.id = UWM_COMMENT_LIKE,
+                .wparam = static_cast<WPARAM>(code),
+                .lparam = static_cast<LPARAM>(comment_.id)});
+  SetLiked(like);
+  comment_.liked = like;
+  comment_.likeCount += like ? 1 : -1;
+  like_count_->SetText(FormatCount(comment_.likeCount));
+  return true;
+}

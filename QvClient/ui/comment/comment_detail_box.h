@@ -1,0 +1,85 @@
+#pragma once
+
+#include <vector>
+
+#include "QvClient/data/channel/comment.h"
+#include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_pictures.h"
+
+class CPlayerControls;
+
+namespace ui {
+class Button;
+class HBox;
+class Label;
+class TileBox;
+class VBox;
+}  // namespace ui
+
+// The page of one comment in the side panel: the comment in full, with its author, score, text,
+// pictures and buttons, then "全部评论（n）" and a row for each reply. It asks the service for the
+// replies itself; what else the user does goes to the side panel as a window message. The skin
+// names its kind with comment_type="drama_comment" (a review) or "comment". UI thread only.
+class CCommentDetailBox : public CCustomBaseBox {
+ public:
+  enum class Kind { kDramaComment = 0, kComment = 1 };
+
+  explicit CCommentDetailBox(CPlayerControls& player) : player_(player) {}
+
+  void SetAttribute(std::string_view name, std::string_view value) override;
+
+  // Shows another comment, and asks for its replies. Those of an earlier comment go at once.
+  void SetCommentData(const channel::CommentStruct& comment);
+  const channel::CommentStruct& GetCommentData() const { return comment_; }
+  // A reply just posted to `target`: the comment, one of its replies or a nested reply.
+  void AddReply(std::int64_t target, const channel::CommentStruct& reply);
+  void RequestReplies();
+  void DecrementCommentCount();
+  // Asks the side panel for the reply editor, to answer the comment.
+  void PostReplyRequest();
+  void SetScore(int score);
+
+  Kind GetKind() const { return kind_; }
+  int GetReplyRowCount() const { return static_cast<int>(replies_.size()); }
+
+  void SetPos(const ui::Rect& rect) override;
+  void Reset() override {}
+
+ private:
+  std::string GetSkinFile() const override { return "ctx/CommentDetailUI.xml"; }
+  bool InitBox() override;
+
+  void OnRepliesResponse(std::int64_t comment, const std::string& body);
+  void RebuildReplyRows();
+  void ShowReplyCount(int count);
+  void SetLiked(bool liked);
+  bool OnOperationClick();
+  bool OnLikeClick(bool like);
+  void PostToWindow(ui::Message message) const;
+
+  CPlayerControls& player_;
+  Kind kind_ = Kind::kDramaComment;
+  channel::CommentStruct comment_;
+  std::vector<channel::CommentStruct> replies_;
+  CCommentPictures pictures_;
+  CCommentHead head_;
+  int base_height_ = 0;
+  CancelableClient replies_request_;
+
+  ui::Button* head_img_ = nullptr;
+  ui::Label* nick_name_ = nullptr;
+  ui::Label* score_title_ = nullptr;
+  ui::HBox* score_stars_ = nullptr;
+  ui::Label* content_ = nullptr;
+  ui::TileBox* grid_ = nullptr;
+  ui::Label* time_area_ = nullptr;
+  ui::Button* operation_ = nullptr;
+  ui::Button* reply_ = nullptr;
+  ui::Button* like_ = nullptr;
+  ui::Button* unlike_ = nullptr;
+  ui::Label* like_count_ = nullptr;
+  ui::Label* reply_title_ = nullptr;
+  ui::VBox* reply_list_ = nullptr;
+  ui::HBox* score_box_ = nullptr;
+};

@@ -1,0 +1,161 @@
+#include "QvClient/ui/comment/comment_detail_reply_box.h"
+
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_reply_of_reply_box.h"
+#include "QvClient/ui/comment/comment_texts.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/text_metrics.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+// The row without text, pictures and nested replies, and the width at which its text wraps.
+constexpr int kBaseHeight = 96;
+constexpr int kTextWidth = 288;
+constexpr int kHeadSize = 32;
+constexpr int kNestedGap = 10;
+constexpr CommentPictureLook kPictureLook = {.cell_width = 85, .cell_height = 85};
+
+// How long the names of the line "author 回复 answered" may stay.
+constexpr std::size_t kAnsweredNameLength = 6;
+constexpr std::size_t kAuthorNameLength = 10;
+
+WString Wide(const std::string& text) {
+  return nbase::Utf8ToWide(text);
+}
+
+}  // namespace
+
+bool CCommentDetailReplyBox::InitBox() {
+  ui::Control* header = nullptr;
+  if (!LoadSkin() || !Require("head_img", head_img_) || !Require("nick_name", nick_name_) ||
+      !Require("content", content_) || !Require("img_list_box", grid_) ||
+      !Require("time_area", time_area_) || !Require("operation", operation_) ||
+      !Require("reply", reply_button_) || !Require("like", like_) || !Require("unlike", unlike_) ||
+      !Require("like_count", like_count_) || !Require("reply_list_box", nested_list_) ||
+      !Require("header_box", header)) {
+    return false;
+  }
+  if (kind_ == Kind::kComment) header->SetAttribute("width", "stretch");
+  operation_->AttachClick(nbase::Bind(&CCommentDetailReplyBox::OnOperationClick, this));
+  reply_button_->AttachClick(nbase::Bind(&CCommentDetailReplyBox::OnReplyClick, this));
+  like_->AttachClick(nbase::Bind(&CCommentDetailReplyBox::OnLikeClick, this, true));
+  unlike_->AttachClick(nbase::Bind(&CCommentDetailReplyBox::OnLikeClick, this, false));
+  return true;
+}
+
+int CCommentDetailReplyBox::SetCommentData(const channel::CommentStruct& reply) {
+  reply_ = reply;
+  if (reply_.images.size() > CCommentPictures::kMaxPictures) {
+    reply_.images.resize(CCommentPictures::kMaxPictures);
+  }
+  if (!IsInitialized()) return 0;
+  int height = kBaseHeight;
+
+  const WString answered = comment_text::Shorten(Wide(reply_.reply2UserName), kAnsweredNameLength);
+  const auto& author = reply_.author;
+  WString name = Wide(author.nickName.empty() ? author.loginName : author.nickName);
+  if (answered.size() > kAnsweredNameLength) name = comment_text::Shorten(name, kAuthorNameLength);
+  nick_name_->SetText(answered.empty() ? name : name + u" 回复 " + answered);
+  head_.Set(head_img_, author.headImgUrl, kHeadSize);
+
+  // The grid shows with its first picture.
+  if (const int grid = pictures_.Fill(grid_, reply_.images, kPictureLook, false)) {
+    height += grid_->GetMargin().top + grid;
+  }
+
+  const WString text = Wide(reply_.content);
+  const int text_height = ui::MeasureText(text, content_->GetFont(), kTextWidth).height;
+  content_->SetText(text);
+  content_->SetFixedHeight(text_height);
+  height += content_->GetMargin().top + text_height;
+
+  time_area_->SetText(FormatTimeText(reply_.createTime) + u"·" +
+                      (reply_.ipAddress.empty() ? WString(u"未知") : Wide(reply_.ipAddress)));
+  like_count_->SetText(FormatCount(reply_.likeCount));
+  SetLiked(reply_.liked);
+  height += BuildNestedReplies();
+  SetFixedHeight(height);
+  return height;
+}
+
+int CCommentDetailReplyBox::BuildNestedReplies() {
+  nested_list_->RemoveAll();
+  int height = 0;
+  for (const channel::CommentReplyStruct& nested : reply_.replies) {
+    auto* row = nested_list_->Emplace<CCommentReplyOfReplyBox>(player_);
+    height += row->SetReplyData(nested) + kNestedGap;
+  }
+  nested_list_->SetFixedHeight(height);
+  nested_list_->SetVisible(height > 0);
+  return height;
+}
+
+void CCommentDetailReplyBox::SetLiked(bool liked) {
+  like_->SetVisible(!liked);
+  unlike_->SetVisible(liked);
+}
+
+void CCommentDetailReplyBox::SetPos(const ui::Rect& rect) {
+  CCustomBaseBox::SetPos(rect);
+  if (!IsInitialized() || !GetWindow()) return;
+  pictures_.Load();
+  head_.Load();
+}
+
+void CCommentDetailReplyBox::PostToWindow(ui::Message message) const {
+  if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
+}
+
+std::int64_t CCommentDetailReplyBox::AuthorId() const {
+  return reply_.authorId > 0 ? reply_.authorId : reply_.author.id;
+}
+
+bool CCommentDetailReplyBox::OnReplyClick() {
+  constexpr int kToDramaCommentReply = 1;
+  constexpr int kToCommentReply = 5;
+  PostToWindow(
+      {.id = UWM_COMMENT_REPLY,
+       .wparam = static_cast<WPARAM>(kind_ == Kind::kDramaComment ? kToDramaCommentReply
+                                                                  : kToCommentReply),
+       .payload = CommentActionParam{
+           .commentId = reply_.id, .secondId = AuthorId(), .secondText = reply_.author.nickName}});
+  return true;
+}
+
+bool CCommentDetailReplyBox::OnOperationClick() {
+  // Under the button, in the window's coordinates before scrolling: the panel knows its lists'.
+  const ui::Rect& button = operation_->GetPos();
+  const auto x = static_cast<std::uint16_t>((button.left + button.right) / 2);
+  const auto y = static_cast<std::uint16_t>(button.bottom);
+  PostToWindow(
+      {.id = UWM_COMMENT_MENU,
+       .lparam = static_cast<LPARAM>(x | (std::uint32_t{y} << 16)),
+       .payload = CommentActionParam{.commentId = reply_.id,
+                                     .secondId = AuthorId(),
+                                     .firstText = reply_.content,
+                                     .actionKind = kind_ == Kind::kDramaComment
+                                                       ? CommentActionParam::kDramaCommentReply
+                                                       : CommentActionParam::kCommentReply}});
+  return true;
+}
+
+// Unliking needs an account as much as liking: signed out, nothing would be sent.
+bool CCommentDetailReplyBox::OnLikeClick(bool like) {
+  if (!CAccountModel::GetInstance().IsSignedIn()) {
+    player_.ShowLogin(nullptr);
+    return true;
+  }
+  // A reply is a comment, whatever its page.
+  PostToWindow({.id = UWM_COMMENT_LIKE,
+                .wparam = static_cast<WPARAM>(like ? kLikeComment : kUnlikeComment),
+                .lparam = static_cast<LPARAM>(reply_.id)});
+  SetLiked(like);
+  reply_.liked = like;
+  reply_.likeCount += like ? 1 : -1;
+  like_count_->SetText(FormatCount(reply_.likeCount));
+  return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "QvClient/data/channel/comment.h"
+#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_pictures.h"
+
+class CPlayerControls;
+
+namespace ui {
+class Button;
+class Label;
+class TileBox;
+class VBox;
+}  // namespace ui
+
+// One reply on a comment's page: its author and whom it answers, the text, up to nine pictures,
+// the time and region, the menu, reply and like buttons, and beneath it a row for each reply to
+// it. The page stacks these rows by the heights they answer. What the user does goes to the side
+// panel as a window message. UI thread only.
+class CCommentDetailReplyBox : public CCustomBaseBox {
+ public:
+  // The kind of the page: replies to a review, or to a discussion.
+  enum class Kind { kDramaComment = 0, kComment = 1 };
+
+  CCommentDetailReplyBox(CPlayerControls& player, Kind kind) : player_(player), kind_(kind) {}
+
+  // Answers the row's height, its nested rows included.
+  int SetCommentData(const channel::CommentStruct& reply);
+  const channel::CommentStruct& GetCommentData() const { return reply_; }
+
+  void SetPos(const ui::Rect& rect) override;
+  void Reset() override {}
+
+ private:
+  std::string GetSkinFile() const override { return "ctx/CommentReplyUI.xml"; }
+  bool InitBox() override;
+
+  int BuildNestedReplies();
+  void SetLiked(bool liked);
+  std::int64_t AuthorId() const;
+  bool OnOperationClick();
+  bool OnReplyClick();
+  bool OnLikeClick(bool like);
+  void PostToWindow(ui::Message message) const;
+
+  CPlayerControls& player_;
+  const Kind kind_;
+  channel::CommentStruct reply_;
+  CCommentPictures pictures_;
+  CCommentHead head_;
+
+  ui::Button* head_img_ = nullptr;
+  ui::Label* nick_name_ = nullptr;
+  ui::Label* content_ = nullptr;
+  ui::TileBox* grid_ = nullptr;
+  ui::Label* time_area_ = nullptr;
+  ui::Button* operation_ = nullptr;
+  ui::Button* reply_button_ = nullptr;
+  ui::Button* like_ = nullptr;
+  ui::Button* unlike_ = nullptr;
+  ui::Label* like_count_ = nullptr;
+  ui::VBox* nested_list_ = nullptr;
+};

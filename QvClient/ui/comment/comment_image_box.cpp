@@ -1,0 +1,47 @@
+#include "QvClient/ui/comment/comment_image_box.h"
+
+#include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/comment/comment_pictures.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/window.h"
+
+bool CCommentImageBox::InitBox() {
+  if (!LoadSkin() || !Require("poster", poster_) || !Require("close", close_)) return false;
+  // The box hears the pointer come and go over both buttons, and moving from the picture onto
+  // the close button never leaves it.
+  Attach(ui::EventType::kMouseEnter, nbase::Bind(&CCommentImageBox::ShowClose, this, true));
+  Attach(ui::EventType::kMouseLeave, nbase::Bind(&CCommentImageBox::ShowClose, this, false));
+  close_->AttachClick(nbase::Bind(&CCommentImageBox::OnClose, this));
+  return true;
+}
+
+void CCommentImageBox::SetPictureFile(const WString& path) {
+  picture_.Cancel();
+  url_.clear();
+  file_ = path;
+  SetBkImage(GenerateCropImgAttr(path, GetFixedWidth(), GetFixedHeight()));
+}
+
+void CCommentImageBox::SetPictureUrl(const std::string& url) {
+  file_.clear();
+  url_ = url;
+  SetDataID(url);
+  SetBkImage("player/comment/error_img.png");
+  picture_.Load(url + kPosterW400, GetCommentPicturePath(url), [this](const WString& path) {
+    file_ = path;
+    SetBkImage(GenerateCropImgAttr(path, GetFixedWidth(), GetFixedHeight()));
+  });
+}
+
+void CCommentImageBox::ShowClose(bool show) {
+  close_->SetVisible(show);
+}
+
+void CCommentImageBox::OnClose() {
+  SetVisible(false);
+  if (ui::Window* window = GetWindow()) {
+    ui::PostMessage(window->GetHWND(), editor_ == Editor::kComment ? UWM_COMMENT_IMAGE_CLOSED
+                                                                   : UWM_REPLY_IMAGE_CLOSED);
+  }
+}

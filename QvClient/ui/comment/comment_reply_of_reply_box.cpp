@@ -1,0 +1,132 @@
+#include "QvClient/ui/comment/comment_reply_of_reply_box.h"
+
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+// The row without its text and pictures, and the width at which its text wraps.
+constexpr int kBaseHeight = 60;
+constexpr int kTextWidth = 288;
+constexpr int kGridGap = 8;
+constexpr CommentPictureLook kPictureLook = {.cell_width = 85, .cell_height = 85};
+
+constexpr char kNameColor[] = "#73FFFFFF";
+constexpr char kReplyWordColor[] = "#D8FFFFFF";
+
+WString Wide(const std::string& text) {
+  return nbase::Utf8ToWide(text);
+}
+
+}  // namespace
+
+bool CCommentReplyOfReplyBox::InitBox() {
+  if (!LoadSkin() || !Require("replyer", replyer_) || !Require("content", content_) ||
+      !Require("img_list_box", grid_) || !Require("img_top_gap", grid_gap_) ||
+      !Require("time_area", time_area_) || !Require("operation", operation_) ||
+      !Require("reply", reply_button_) || !Require("like", like_) || !Require("unlike", unlike_) ||
+      !Require("like_count", like_count_)) {
+    return false;
+  }
+  operation_->AttachClick(nbase::Bind(&CCommentReplyOfReplyBox::OnOperationClick, this));
+  reply_button_->AttachClick(nbase::Bind(&CCommentReplyOfReplyBox::OnReplyClick, this));
+  like_->AttachClick(nbase::Bind(&CCommentReplyOfReplyBox::OnLikeClick, this, true));
+  unlike_->AttachClick(nbase::Bind(&CCommentReplyOfReplyBox::OnLikeClick, this, false));
+  return true;
+}
+
+int CCommentReplyOfReplyBox::SetReplyData(const channel::CommentReplyStruct& reply) {
+  reply_ = reply;
+  if (reply_.images.size() > CCommentPictures::kMaxPictures) {
+    reply_.images.resize(CCommentPictures::kMaxPictures);
+  }
+  if (!IsInitialized()) return 0;
+  int height = kBaseHeight;
+
+  // The grid shows with its first picture.
+  const int grid = pictures_.Fill(grid_, reply_.images, kPictureLook, false);
+  grid_gap_->SetVisible(grid > 0);
+  if (grid > 0) height += grid_->GetMargin().top + grid + kGridGap;
+
+  const ui::Color name = ui::ParseColor(kNameColor);
+  const WString author = Wide(reply_.authorName);
+  if (reply_.reply2UserName.empty()) {
+    replyer_->SetTextSegments({{author + u"：", name}});
+  } else {
+    replyer_->SetTextSegments({{author, name},
+                               {u" 回复 ", ui::ParseColor(kReplyWordColor)},
+                               {Wide(reply_.reply2UserName) + u"：", name}});
+  }
+
+  const WString text = Wide(reply_.content);
+  const int text_height = ui::MeasureText(text, content_->GetFont(), kTextWidth).height;
+  content_->SetText(text);
+  content_->SetFixedHeight(text_height);
+  height += content_->GetMargin().top + text_height;
+
+  time_area_->SetText(FormatTimeText(reply_.updateTime) + u"·" +
+                      (reply_.ipAddress.empty() ? WString(u"未知") : Wide(reply_.ipAddress)));
+  like_count_->SetText(FormatCount(reply_.likeCount));
+  SetLiked(reply_.liked);
+  SetFixedHeight(height);
+  return height;
+}
+
+void CCommentReplyOfReplyBox::SetLiked(bool liked) {
+  like_->SetVisible(!liked);
+  unlike_->SetVisible(liked);
+}
+
+void CCommentReplyOfReplyBox::SetPos(const ui::Rect& rect) {
+  CCustomBaseBox::SetPos(rect);
+  if (IsInitialized() && GetWindow()) pictures_.Load();
+}
+
+void CCommentReplyOfReplyBox::PostToWindow(ui::Message message) const {
+  if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
+}
+
+bool CCommentReplyOfReplyBox::OnOperationClick() {
+  // Under the button, in the window's coordinates before scrolling: the panel knows its lists'.
+  const ui::Rect& button = operation_->GetPos();
+  const auto x = static_cast<std::uint16_t>((button.left + button.right) / 2);
+  const auto y = static_cast<std::uint16_t>(button.bottom);
+  PostToWindow({.id = UWM_COMMENT_MENU,
+                .lparam = static_cast<LPARAM>(x | (std::uint32_t{y} << 16)),
+                .payload = CommentActionParam{.commentId = reply_.id,
+                                              .secondId = reply_.authorId,
+                                              .firstText = reply_.content,
+                                              .actionKind = CommentActionParam::kNestedReply}});
+  return true;
+}
+
+bool CCommentReplyOfReplyBox::OnReplyClick() {
+  PostToWindow(
+      {.id = UWM_COMMENT_REPLY,
+       .wparam = static_cast<WPARAM>(kReplyToComment),
+       .payload = CommentActionParam{
+           .commentId = reply_.id, .secondId = reply_.authorId, .secondText = reply_.authorName}});
+  return true;
+}
+
+// Unliking needs an account as much as liking: signed out, nothing would be sent.
+bool CCommentReplyOfReplyBox::OnLikeClick(bool like) {
+  if (!CAccountModel::GetInstance().IsSignedIn()) {
+    player_.ShowLogin(nullptr);
+    return true;
+  }
+  PostToWindow({.id = UWM_COMMENT_LIKE,
+                .wparam = static_cast<WPARAM>(like ? kLikeComment : kUnlikeComment),
+                .lparam = static_cast<LPARAM>(reply_.id)});
+  SetLiked(like);
+  reply_.liked = like;
+  reply_.likeCount += like ? 1 : -1;
+  like_count_->SetText(FormatCount(reply_.likeCount));
+  return true;
+}

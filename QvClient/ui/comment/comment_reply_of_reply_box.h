@@ -1,0 +1,54 @@
+#pragma once
+
+#include "QvClient/data/channel/comment.h"
+#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_pictures.h"
+
+class CPlayerControls;
+
+namespace ui {
+class Button;
+class Label;
+class TileBox;
+}  // namespace ui
+
+// A reply to a reply on a comment's page: who answered whom, the whole text, up to nine pictures,
+// the time and region, and the buttons for the menu, replying and liking. Its owner stacks these
+// rows and sizes their list from the heights they answer. What the user does goes to the side
+// panel as a window message. UI thread only.
+class CCommentReplyOfReplyBox : public CCustomBaseBox {
+ public:
+  explicit CCommentReplyOfReplyBox(CPlayerControls& player) : player_(player) {}
+
+  // Answers the row's height.
+  int SetReplyData(const channel::CommentReplyStruct& reply);
+  const channel::CommentReplyStruct& GetReplyData() const { return reply_; }
+
+  void SetPos(const ui::Rect& rect) override;
+  void Reset() override {}
+
+ private:
+  std::string GetSkinFile() const override { return "ctx/CommentReplyOfReplyUI.xml"; }
+  bool InitBox() override;
+
+  void SetLiked(bool liked);
+  bool OnOperationClick();
+  bool OnReplyClick();
+  bool OnLikeClick(bool like);
+  void PostToWindow(ui::Message message) const;
+
+  CPlayerControls& player_;
+  channel::CommentReplyStruct reply_;
+  CCommentPictures pictures_;
+
+  ui::Label* replyer_ = nullptr;
+  ui::Label* content_ = nullptr;
+  ui::TileBox* grid_ = nullptr;
+  ui::Control* grid_gap_ = nullptr;
+  ui::Label* time_area_ = nullptr;
+  ui::Button* operation_ = nullptr;
+  ui::Button* reply_button_ = nullptr;
+  ui::Button* like_ = nullptr;
+  ui::Button* unlike_ = nullptr;
+  ui::Label* like_count_ = nullptr;
+};

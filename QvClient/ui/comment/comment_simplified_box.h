@@ -1,0 +1,85 @@
+#pragma once
+
+#include "QvClient/data/channel/comment.h"
+#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_pictures.h"
+
+class CPlayerControls;
+
+namespace ui {
+class Button;
+class HBox;
+class Label;
+class TileBox;
+class VBox;
+}  // namespace ui
+
+// One row of the side panel's two comment lists: a review with its score (kDramaComment) or a
+// discussion (kComment). It shows the author, the text cut to 92 units with an expander, up to
+// nine pictures, up to two replies, the time and region, and the like count, and sizes itself
+// from what it shows. It never calls the service: what the user does goes to the side panel as a
+// window message. UI thread only.
+class CCommentSimplifiedBox : public CCustomBaseBox {
+ public:
+  enum class Kind { kDramaComment = 0, kComment = 1 };
+
+  CCommentSimplifiedBox(CPlayerControls& player, Kind kind) : player_(player), kind_(kind) {}
+
+  void SetCommentData(const channel::CommentStruct& comment);
+  const channel::CommentStruct& GetCommentData() const { return comment_; }
+  // Shows a reply just posted, while the row shows fewer than two.
+  void AddReply(const channel::CommentStruct& reply);
+  void SetScore(int score);
+
+  void SetPos(const ui::Rect& rect) override;
+  void Reset() override {}
+
+ private:
+  std::string GetSkinFile() const override { return "ctx/CommentSimplifiedUI.xml"; }
+  bool InitBox() override;
+
+  int FillReplies();
+  void FillTwoLineReply(const channel::CommentReplyStruct& reply, int& height);
+  void SetLiked(bool liked);
+  int MeasureContent(const WString& text) const;
+
+  bool OnContentClick();
+  bool OnReplyClick();
+  bool OnLikeClick(bool like);
+  bool OnExpandClick();
+  void PostToWindow(ui::Message message) const;
+
+  CPlayerControls& player_;
+  const Kind kind_;
+  channel::CommentStruct comment_;
+  CCommentPictures pictures_;
+  CCommentHead head_;
+  int full_height_ = 0;
+  int collapsed_text_height_ = 0;
+  bool text_cut_ = false;
+  int saved_scroll_ = 0;
+
+  ui::Button* head_img_ = nullptr;
+  ui::Label* nick_name_ = nullptr;
+  ui::Label* score_title_ = nullptr;
+  ui::HBox* score_stars_ = nullptr;
+  ui::HBox* score_box_ = nullptr;
+  ui::Button* content_ = nullptr;
+  ui::TileBox* grid_ = nullptr;
+  ui::VBox* reply_box_ = nullptr;
+  ui::HBox* reply1_box_ = nullptr;
+  ui::Label* replyer1_ = nullptr;
+  ui::Label* reply1_content_ = nullptr;
+  ui::VBox* reply2_box_ = nullptr;
+  ui::Label* replyer2_ = nullptr;
+  ui::Label* reply2_content_ = nullptr;
+  ui::Label* reply2_content2_ = nullptr;
+  ui::Button* more_replies_ = nullptr;
+  ui::Button* expand_ = nullptr;
+  ui::Label* time_area_ = nullptr;
+  ui::Button* reply_ = nullptr;
+  ui::Button* like_ = nullptr;
+  ui::Button* unlike_ = nullptr;
+  ui::Label* like_count_ = nullptr;
+  ui::VBox* content_box_ = nullptr;
+};

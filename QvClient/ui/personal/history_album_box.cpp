@@ -1,0 +1,141 @@
+#include "QvClient/ui/personal/history_album_box.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/ui/catalogue/poster_cache.h"
+#include "platform/os/folders.h"
+#include "utility/encrypt.h"
+#include "utility/file_system.h"
+#include "utility/string.h"
+#include "utility/uuid.h"
+
+namespace {
+
+constexpr int kTitleDesignHeight = 22;
+constexpr int kDescDesignHeight = 20;
+constexpr int kLargeFontsFrom = 161;
+
+WString EpisodeText(int episode) {
+  return u" 第" + utility::string::s2ws(std::to_string(episode)) + u"集";
+}
+
+WString PercentText(int percent) {
+  return u"已观看" + utility::string::s2ws(std::to_string(percent)) + u"%";
+}
+
+}  // namespace
+
+WString GetHistoryPosterPath(std::string_view url) {
+  const std::size_t dot = url.rfind('.');
+  if (url.empty() || dot == std::string_view::npos) return {};
+  const WString folder = utility::fs::FileSystem::get_history_cache_dir();
+  if (!os::CreatePrivateFolders(nbase::WideToUtf8(folder))) {
+    LOG(ERROR) << "CHistoryAlbumBox::SetPos create app data history dir failed.";
+    return {};
+  }
+  std::string_view extension = url.substr(0, url.find_first_of("?#"));
+  const std::size_t last_dot = extension.rfind('.');
+  extension = last_dot == std::string_view::npos ? "" : extension.substr(last_dot + 1);
+  const bool plain = !extension.empty() && std::ranges::all_of(extension, [](unsigned char c) {
+    return std::isalnum(c) != 0;
+  });
+  const std::string name = utility::encrypt::md5::GetMD5(std::string(url));
+  return folder + nbase::Utf8ToWide(plain ? name + "." + std::string(extension) : name);
+}
+
+int WatchedPercent(int position, int length) {
+  using Limits = std::numeric_limits<int>;
+  if (length < 1) return 0;
+  const double percent = static_cast<double>(position) / length * 100;
+  return static_cast<int>(std::clamp<double>(percent, Limits::min(), Limits::max()));
+}
+
+bool CHistoryAlbumBox::InitBox() {
+  if (!LoadSkin() || !Require("poster", poster_) || !Require("title", title_) ||
+      !Require("desc", desc_)) {
+    return false;
+  }
+  SetFixedSize(GetDesignSize());
+  return true;
+}
+
+bool CHistoryAlbumBox::BindEvents() {
+  for (ui::Button* button : {poster_, title_}) {
+    button->AttachClick(nbase::Bind(&CHistoryAlbumBox::OnPlayClicked, this));
+  }
+  return true;
+}
+
+void CHistoryAlbumBox::SetHistoryData(const channel::HistoryAlbumStruct& entry) {
+  if (!IsInitialized()) return;
+  StoreEntry(entry);
+  ShowEntry();
+}
+
+void CHistoryAlbumBox::StoreEntry(const channel::HistoryAlbumStruct& entry) {
+  entry_ = entry;
+  channel::AlbumStruct album;
+  album.dramaId = static_cast<std::uint32_t>(utility::string::stoul(entry.seasonId));
+  album.title = nbase::Utf8ToWide(entry.title);
+  album.coverUrl = GetPosterUrl();
+  StoreAlbum(album);
+}
+
+void CHistoryAlbumBox::ShowEntry() {
+  title_->SetText(nbase::Utf8ToWide(entry_.title) + EpisodeText(entry_.episode));
+  desc_->SetText(PercentText(WatchedPercent(entry_.seekToPosition, entry_.totalLen)));
+}
+
+void CHistoryAlbumBox::HandlePosterImage() {
+  if (IsPosterLoaded()) return;
+  const std::string url = GetPosterUrl();
+  const WString path = GetHistoryPosterPath(url);
+  if (path.empty()) return;
+  DownloadImage(url + kPosterW400, path);
+}
+
+void CHistoryAlbumBox::OnPlayClicked() {
+  const int season_id = static_cast<int>(utility::string::stoul(entry_.seasonId));
+  if (season_id <= 0 && entry_.episodeId.empty()) return;
+  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
+  if (!player) return;
+  const std::string request_id = utility::uuid::GenerateGUID();
+  player->Play(season_id, request_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
+  player->PlayEpisodeWithInfo(season_id, request_id, entry_.episodeId, entry_.seekToPosition,
+                              entry_.quality.empty() ? "HD" : entry_.quality, GetPlaySource(),
+                              ContinuousKind::kFirst);
+  if (IsInFullWindow()) CEventHub::GetInstance().Notify(AppEvent::kHistoryCardPlayed);
+  ReportPlainClick(request_id, entry_.title, season_id);
+}
+
+void CHistoryAlbumBox::Reset() {
+  entry_ = {};
+  CAlbumBox::Reset();
+}
+
+void CHistoryModuleAlbumBox::ShowEntry() {
+  WString title = nbase::Utf8ToWide(entry_.title);
+  if (entry_.type != 1) title += EpisodeText(entry_.episode);
+  title_->SetText(title);
+  const int percent = WatchedPercent(entry_.seekToPosition, entry_.totalLen);
+  desc_->SetText(percent < 1 ? u"观看进度不足1%" : PercentText(percent));
+}
+
+void CHistoryModuleAlbumBox::SetItemSize(ui::Size size) {
+  SetFixedSize(size);
+  if (!IsInitialized()) return;
+  const ui::Size design = GetDesignSize();
+  const bool large = size.height >= kLargeFontsFrom;
+  poster_->SetFixedHeight(static_cast<int>(size.width * GetPosterRatio()));
+  title_->SetFixedHeight(size.height * kTitleDesignHeight / design.height);
+  desc_->SetFixedHeight(size.height * kDescDesignHeight / design.height);
+  title_->SetFont(large ? "system_14" : "system_12");
+  desc_->SetFont(large ? "system_12" : "system_10");
+}

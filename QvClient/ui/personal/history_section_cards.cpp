@@ -1,0 +1,270 @@
+#include "QvClient/ui/personal/history_section_cards.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/ui/catalogue/card_box.h"
+
+namespace {
+
+constexpr int kFullColumns = 3;
+constexpr int kFullRowHeight = 193;
+constexpr int kFullCardGap = 18;
+constexpr int kTitleBlock = 36;  // The title and the gap under it.
+constexpr int kRowGap = 32;      // Under each row of the personal centre's grid.
+constexpr int kTipLineHeight = 76;
+constexpr int kTipPadding = 40;  // The title, the gap under it and the margin below.
+constexpr int kTipWidth = 268;
+
+void LogEmpty(const char* function, const WString& label) {
+  LOG(INFO) << function << " card data of" << nbase::WideToUtf8(label)
+            << "card_data.card_title_ is empty.";
+}
+
+int CeilDiv(int a, int b) {
+  return (a + b - 1) / b;
+}
+
+// Columns from these widths on, the most first.
+struct ColumnRule {
+  int widths[4];
+  int most;
+  int margins;
+  int gap;
+  float ratio;
+};
+
+constexpr ColumnRule kHistoryRuleA = {{1776, 1456, 1136, 0}, 7, 48, 16, 0.74f};
+constexpr ColumnRule kHistoryRuleB = {{1666, 1346, 1026, 0}, 8, 0, 12, 1.6437f};
+
+CardGrid Compute(const ColumnRule& rule, int width) {
+  int columns = rule.most;
+  for (const int from : rule.widths) {
+    if (width >= from) break;
+    --columns;
+  }
+  const int available = width - rule.margins - (columns - 1) * rule.gap;
+  if (available <= 0) return {};
+  const int item_width = available / columns;
+  return {columns, rule.gap, {item_width, static_cast<int>(rule.ratio * item_width)}};
+}
+
+}  // namespace
+
+CardGrid ComputeHistoryGrid(int width) {
+  return Compute(ByEdition(kHistoryRuleA, kHistoryRuleB), width);
+}
+
+CardGrid ComputeFavoriteGrid(int width) {
+  return Compute(kHistoryRuleA, width);
+}
+
+// The full window's card.
+
+bool CHistoryFullCardBox::InitBox() {
+  return LoadSkin() && Require("card_title", title_) && Require("container", container_);
+}
+
+void CHistoryFullCardBox::SetCardData(const channel::HistorySectionStruct& section) {
+  if (!IsInitialized()) return;
+  if (section.items.empty()) return LogEmpty("CHistoryFullCardBox::SetCardData", section.label);
+  title_->SetText(section.label);
+  ClearItems();
+  std::size_t used = 0;
+  std::size_t rows = 0;
+  ui::Box* row = nullptr;
+  for (const channel::HistoryAlbumStruct& entry : section.items) {
+    if (entry.seasonId.empty() || entry.episodeId.empty()) continue;
+    if (!row || row->GetCount() == kFullColumns) {
+      if (rows == rows_.size()) rows_.push_back(std::make_unique<ui::HBox>());
+      row = rows_[rows++].get();
+      row->SetChildMargin(kFullCardGap);
+      row->SetFixedHeight(kFullRowHeight);
+      container_->AddUnowned(row);
+    }
+    if (used == cards_.size()) cards_.push_back(std::make_unique<CHistoryAlbumBox>());
+    CHistoryAlbumBox* card = cards_[used++].get();
+    card->Reset();
+    CopyLabelsTo(*card);
+    row->AddUnowned(card);
+    card->SetHistoryData(entry);
+  }
+  const int height = CeilDiv(static_cast<int>(section.items.size()), kFullColumns) * kFullRowHeight;
+  container_->SetFixedHeight(height);
+  SetFixedHeight(height + kTitleBlock);
+}
+
+void CHistoryFullCardBox::OnEnterView() {
+  for (const auto& card : cards_) {
+    if (card->GetParent() && IsInsideWindow(*card)) card->HandlePosterImage();
+  }
+}
+
+void CHistoryFullCardBox::ClearItems() {
+  if (!IsInitialized()) return;
+  for (const auto& row : rows_) row->RemoveAll();
+  container_->RemoveAll();
+}
+
+void CHistoryFullCardBox::Reset() {
+  if (IsInitialized()) title_->SetText({});
+  ClearItems();
+  CCustomBaseBox::Reset();
+}
+
+// The personal centre's card.
+
+bool CHistoryModuleCardBox::InitBox() {
+  return LoadSkin() && Require("card_title", title_) && Require("container", container_);
+}
+
+void CHistoryModuleCardBox::SetCardData(const channel::HistorySectionStruct& section) {
+  if (!IsInitialized()) return;
+  if (section.items.empty()) return LogEmpty("CHistoryModuleCardBox::SetCardData", section.label);
+  section_ = section;
+  title_->SetText(section.label);
+  BuildRows();
+}
+
+void CHistoryModuleCardBox::AppendCardData(const channel::HistorySectionStruct& section) {
+  if (!IsInitialized() || section.items.empty()) return;
+  channel::HistorySectionStruct grown = section_;
+  grown.items.insert(grown.items.end(), section.items.begin(), section.items.end());
+  SetCardData(grown);
+}
+
+void CHistoryModuleCardBox::Relayout(const Grid& grid) {
+  const bool columns_changed = grid.columns != grid_.columns || grid.gap != grid_.gap;
+  grid_ = grid;
+  if (!IsInitialized() || shown_ == 0) return;
+  if (columns_changed) return BuildRows();
+  for (std::size_t i = 0; i < rows_in_use_; ++i) rows_[i]->SetChildItemSize(grid_.item_size);
+  UpdateHeight();
+}
+
+CHistoryModuleAlbumBox* CHistoryModuleCardBox::TakeCard() {
+  const auto used = static_cast<std::size_t>(shown_);
+  if (used == cards_.size()) {
+    // Edition A's grid is landscape, edition B's portrait.
+    if (GetEdition().id == EditionId::kA) {
+      cards_.push_back(std::make_unique<CHistoryModuleAlbumBox>());
+    } else {
+      cards_.push_back(std::make_unique<CHistoryModuleVAlbumBox>());
+    }
+  } else {
+    cards_[used]->Reset();
+  }
+  return cards_[used].get();
+}
+
+CHCategoryCardBox* CHistoryModuleCardBox::TakeRow() {
+  if (rows_in_use_ == rows_.size()) {
+    rows_.push_back(std::make_unique<CHCategoryCardBox>());
+  } else {
+    rows_[rows_in_use_]->Reset();
+  }
+  CHCategoryCardBox* row = rows_[rows_in_use_++].get();
+  CopyLabelsTo(*row);
+  container_->AddUnowned(row);
+  row->SetCardGap(grid_.gap);
+  return row;
+}
+
+// Entries without an episode could not be played, and are left out.
+void CHistoryModuleCardBox::BuildRows() {
+  ClearItems();
+  const int columns = std::max(1, grid_.columns);
+  CHCategoryCardBox* row = nullptr;
+  for (const channel::HistoryAlbumStruct& entry : section_.items) {
+    if (entry.episodeId.empty()) continue;
+    if (!row || row->GetCount() == columns) {
+      if (row) row->SetChildItemSize(grid_.item_size);
+      row = TakeRow();
+    }
+    CHistoryModuleAlbumBox* card = TakeCard();
+    ++shown_;
+    row->AddAlbumBox(card);
+    card->SetHistoryAlbumData(entry);
+  }
+  if (row) row->SetChildItemSize(grid_.item_size);
+  UpdateHeight();
+}
+
+void CHistoryModuleCardBox::UpdateHeight() {
+  if (!IsInitialized() || shown_ == 0) return;
+  const int rows = CeilDiv(shown_, std::max(1, grid_.columns));
+  const int height = rows * (grid_.item_size.height + kRowGap);
+  container_->SetFixedHeight(height);
+  SetFixedHeight(height + kTitleBlock);
+}
+
+void CHistoryModuleCardBox::OnEnterView() {
+  for (std::size_t i = 0; i < rows_in_use_; ++i) {
+    if (IsInsideWindow(*rows_[i])) rows_[i]->OnEnterView();
+  }
+}
+
+void CHistoryModuleCardBox::ClearItems() {
+  for (std::size_t i = 0; i < rows_in_use_; ++i) rows_[i]->ClearItems();
+  if (IsInitialized()) container_->RemoveAll();
+  rows_in_use_ = 0;
+  shown_ = 0;
+}
+
+void CHistoryModuleCardBox::Reset() {
+  if (IsInitialized()) title_->SetText({});
+  ClearItems();
+  section_ = {};
+  CCustomBaseBox::Reset();
+}
+
+// The drop-down's card.
+
+bool CHistorySmallTipCardBox::InitBox() {
+  if (!LoadSkin() || !Require("card_title", title_) || !Require("container", container_)) {
+    return false;
+  }
+  SetFixedWidth(kTipWidth);
+  return true;
+}
+
+void CHistorySmallTipCardBox::SetCardData(const channel::SectionStruct& section) {
+  if (!IsInitialized()) return;
+  if (section.sectionContents.empty()) {
+    return LogEmpty("CHistorySmallTipCardBox::SetCardData", section.name);
+  }
+  title_->SetText(section.name);
+  ClearItems();
+  std::size_t used = 0;
+  for (const channel::AlbumStruct& album : section.sectionContents) {
+    if (used == cards_.size()) {
+      cards_.push_back(std::make_unique<CHSmallAlbumBox>(CHSmallAlbumBox::Kind::kHistoryTip));
+    } else {
+      cards_[used]->Reset();
+    }
+    CHSmallAlbumBox* card = cards_[used++].get();
+    CopyLabelsTo(*card);
+    container_->AddUnowned(card);
+    card->SetAlbumData(album);
+  }
+  const int height = static_cast<int>(used) * kTipLineHeight;
+  container_->SetFixedHeight(height);
+  SetFixedHeight(height + kTipPadding);
+}
+
+void CHistorySmallTipCardBox::OnEnterView() {
+  if (!IsInitialized() || !poster_pending_) return;
+  poster_pending_ = false;
+  for (CHSmallAlbumBox* card : container_->GetItems<CHSmallAlbumBox>()) card->HandlePosterImage();
+}
+
+void CHistorySmallTipCardBox::ClearItems() {
+  if (IsInitialized()) container_->RemoveAll();
+}
+
+void CHistorySmallTipCardBox::Reset() {
+  if (IsInitialized()) title_->SetText({});
+  ClearItems();
+  poster_pending_ = true;
+  CCustomBaseBox::Reset();
+}

@@ -1,0 +1,348 @@
+#include <gmock/gmock.h>
+
+#include "QvClient/frame/main/main_frame.h"
+#include "QvClient/frame/personal/favorite_module_window.h"
+#include "QvClient/frame/personal/history_windows.h"
+#include "QvClient/frame/personal/personal_center_window.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interfaces/download_tabs_interface.h"
+#include "QvClient/main/interfaces/history_windows_interface.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/watch_history_model.h"
+#include "tests/support/client/client_test.h"
+
+namespace {
+
+namespace demo = local_service::demo;
+using local_service::Fault;
+using test::Click;
+using test::WaitFor;
+using test::WaitForText;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr char kHistoryList[] = "/user/history/list";
+constexpr char kHistorySave[] = "/user/history/save";
+constexpr char kHistoryClear[] = "/user/history/clear-all";
+constexpr char kFavorites[] = "/user/v4/subscribe/seasons";
+constexpr char kDeleteFavorites[] = "/behavior/v4/favourite/cancel-season";
+
+std::uint64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// As the player leaves an episode: half of episode 2 of that drama, watched just now.
+void Watch(int drama, const std::string& title, std::uint64_t when = NowMs()) {
+  channel::HistoryAlbumStruct entry;
+  entry.title = title;
+  entry.seasonId = std::to_string(drama);
+  entry.episodeId = std::to_string(demo::EpisodeId(drama, 2));
+  entry.episode = 2;
+  entry.totalLen = 20'000;
+  entry.seekToPosition = 10'000;
+  entry.type = 2;
+  entry.localTime = when;
+  CWatchHistoryModel::GetInstance().Record(entry);
+}
+
+class PersonalCenterTest : public test::EditionsTest {
+ protected:
+  void OpenTab(PersonalCenterTab tab) {
+    ASSERT_TRUE(CInterfaceComponent::GetMainInterface()->ShowPersonalCenterTab(tab));
+    test::Settle();
+  }
+
+  ui::Window* Tab(std::string_view class_name) const { return test::FindWindow(class_name); }
+
+  // Hidden controls too, which test::Find passes over.
+  static bool Shown(std::string_view name) {
+    const ui::Window* centre = test::FindWindow(EditionName("PersonalCenterUI"));
+    const ui::Control* control = centre ? centre->Find(name) : nullptr;
+    return control && control->IsVisible();
+  }
+
+  // The titles of the cards that a tab shows, in order.
+  std::vector<std::string> Titles(std::string_view class_name) const {
+    std::vector<std::string> titles;
+    ui::Window* window = Tab(class_name);
+    if (!window || !window->IsVisible()) return titles;
+    ui::ForEachControl(*window->GetRoot(), [&](ui::Control& control) {
+      if (control.GetName() == "title" && control.IsVisible()) {
+        titles.push_back(nbase::WideToUtf8(control.GetText()));
+      }
+    });
+    return titles;
+  }
+  std::vector<std::string> HistoryTitles() const { return Titles("HistoryModuleWindow"); }
+  std::vector<std::string> FavoriteTitles() const { return Titles("FavoriteModuleWindow"); }
+
+  static std::string Page(const local_service::Request& request) {
+    return request.Param(request.path == kFavorites ? "page" : "pageNum");
+  }
+  std::vector<std::string> PagesAskedFor(const char* path) {
+    std::vector<std::string> pages;
+    for (const auto& request : service().Requests(path)) pages.push_back(Page(request));
+    return pages;
+  }
+
+  void WheelDownAtTheEnd(std::string_view class_name) {
+    ui::Window* window = Tab(class_name);
+    auto* list = window->Find<ui::ListBox>("client");
+    test::Settle();
+    list->SetScrollPos(list->GetScrollRange());
+    test::Wheel(window->ClientToScreen({300, 300}), -1);
+  }
+};
+
+TEST_P(PersonalCenterTest, SignedInShowsTheUserAndTheHistoryMergedOncePerSeasonAfterOneUpload) {
+  Start();
+  Watch(demo::kFreeDrama, "千嶂归鸿");
+  Watch(demo::kHlsDrama, "上元旧约");
+  OpenTab(PersonalCenterTab::kHistory);
+  EXPECT_EQ(test::TextOf("nick_name"), "登录/注册");
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 2; }));
+
+  SignIn(demo::kLibraryPhone);
+  // The device's entries go up with the user's.
+  ASSERT_TRUE(WaitForRequest(kHistorySave));
+  EXPECT_THAT(service().Requests(kHistorySave).front().body, HasSubstr(R"("seasonId":"1016")"));
+  EXPECT_TRUE(WaitForText(u"书架满满"));
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  Screenshot("personal-center-history");
+
+  const std::vector<std::string> titles = HistoryTitles();
+  // The service knows 1001 too, but watched earlier: the local entry wins, once.
+  EXPECT_EQ(std::ranges::count(titles, "千嶂归鸿 第2集"), 1);
+  EXPECT_EQ(
+      std::ranges::count_if(titles, [](const std::string& t) { return t.starts_with("千嶂归鸿"); }),
+      1);
+  EXPECT_TRUE(test::FindText(u"已观看50%"));
+  EXPECT_TRUE(test::FindText(u"七日内"));
+  EXPECT_TRUE(test::FindText(u"两个月内"));
+
+  // The sync marks what the service accepted, and the next merge keeps the mark.
+  ASSERT_TRUE(WaitFor([] { return CWatchHistoryModel::GetInstance().GetNotUploaded().empty(); }));
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  test::Settle();
+  EXPECT_THAT(CWatchHistoryModel::GetInstance().GetNotUploaded(), testing::IsEmpty());
+}
+
+TEST_P(PersonalCenterTest, TheHistoryPagesOnTheWheelAndAsksForAFailedPageAgain) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  const std::size_t asked = service().Requests(kHistoryList).size();
+
+  service().Inject(kHistoryList, Fault::Refuse(), 1);
+  WheelDownAtTheEnd("HistoryModuleWindow");
+  ASSERT_TRUE(WaitForRequest(kHistoryList, asked + 1));
+  test::Settle();
+  WheelDownAtTheEnd("HistoryModuleWindow");
+  ASSERT_TRUE(WaitForRequest(kHistoryList, asked + 2));
+  const auto pages = PagesAskedFor(kHistoryList);
+  EXPECT_EQ(pages[asked], "2");
+  EXPECT_EQ(pages[asked + 1], "2");
+  // The 27th is older than two months, and shows nowhere.
+  EXPECT_TRUE(WaitFor([&] { return HistoryTitles().size() == demo::kLibraryHistory - 1; }));
+}
+
+TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
+  StartSignedIn(demo::kLibraryPhone);
+  service().Inject(kHistoryList, Fault::Hold(), 1);
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitForRequest(kHistoryList));
+
+  test::ClickWhenShown(WString(u"确定"));
+  Click("clear_history");
+  ASSERT_TRUE(WaitForRequest(kHistoryClear));
+  service().Release();
+  test::Settle();
+  EXPECT_TRUE(WaitForText(u"暂无观看记录"));
+  EXPECT_THAT(HistoryTitles(), testing::IsEmpty());
+  EXPECT_THAT(CWatchHistoryModel::GetInstance().GetList(), testing::IsEmpty());
+
+  Restart();
+  SignIn(demo::kLibraryPhone);
+  const std::size_t asked = service().Requests(kHistoryList).size();
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitForRequest(kHistoryList, asked + 1));
+  test::Settle();
+  EXPECT_THAT(HistoryTitles(), testing::IsEmpty());
+}
+
+TEST_P(PersonalCenterTest, TheMembershipLineFollowsTheAccount) {
+  struct Case {
+    const char* phone;
+    bool renews;
+    WStringView line_b;
+  };
+  const Case cases[] = {
+      {demo::kPlainPhone, false, u"减少广告 下载提速 最高4K"},
+      {demo::kVipPhone, true, u"有效期至"},
+      {demo::kLapsedPhone, GetParam() == EditionId::kB, u"减少广告 下载提速 最高4K"},
+      {demo::kLifetimePhone, true, u"永久会员"}};
+  Start();
+  OpenTab(PersonalCenterTab::kHistory);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phone);
+    SignIn(c.phone);
+    ASSERT_TRUE(WaitFor([&] { return Shown("setting"); }));
+    EXPECT_EQ(Shown("continue_vip"), c.renews);
+    EXPECT_NE(Shown("open_vip"), c.renews);
+    if (GetParam() == EditionId::kB) {
+      EXPECT_THAT(test::TextOf("vip_tip_text"), HasSubstr(nbase::WideToUtf8(WString(c.line_b))));
+    } else {
+      EXPECT_EQ(Shown("expired_date"), std::string(c.phone) != demo::kPlainPhone &&
+                                           std::string(c.phone) != demo::kLapsedPhone);
+    }
+    // Only the confirm button signs out: the box dismissed leaves the user signed in.
+    test::When([] { return test::FindWindow(EditionName("MessageBoxFrame")) != nullptr; },
+               [] { test::PressKey(VK_ESCAPE); });
+    Click("logout");
+    test::Settle();
+    ASSERT_TRUE(IsUserSignedIn());
+    test::ClickWhenShown(WString(u"确定"));
+    Click("logout");
+    ASSERT_TRUE(WaitFor([] { return !IsUserSignedIn(); }));
+    ASSERT_TRUE(WaitForText(u"登录/注册"));
+  }
+  Click("nick_name");
+  EXPECT_TRUE(WaitFor([] { return test::FindWindow(EditionName("LoginUI")) != nullptr; }));
+}
+
+TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kFavorites);
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+  WheelDownAtTheEnd("FavoriteModuleWindow");
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == demo::kLibraryFavorites; }));
+  const std::vector<std::string> all = FavoriteTitles();
+
+  // The other order starts again from its first page.
+  Click("by_update_time");
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40 && FavoriteTitles() != all; }));
+  EXPECT_EQ(service().Requests(kFavorites).back().Param("sort"), "seasonCreateTime");
+  EXPECT_EQ(service().Requests(kFavorites).back().Param("page"), "1");
+  Click("by_favor_time");
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+
+  Click("edit_favor");
+  const std::vector<ui::Control*> ticks = test::FindAll("select_it");
+  Click(ticks[0]);
+  Click(ticks[1]);
+  EXPECT_EQ(test::TextOf("delete_favor"), "删除(2)");
+  Screenshot("favourites-edit");
+
+  // A refused deletion brings the cards back.
+  service().Inject(kDeleteFavorites, Fault::Refuse(), 1);
+  Click("delete_favor");
+  ASSERT_TRUE(WaitForRequest(kDeleteFavorites));
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+  EXPECT_EQ(FavoriteTitles()[0], all[0]);
+  EXPECT_THAT(FavoriteTitles(), Contains(all[1]));
+
+  Click(test::FindAll("select_it")[0]);
+  Click(test::FindAll("select_it")[1]);
+  Click("delete_favor");
+  EXPECT_TRUE(WaitForText(u"已删除"));
+  ASSERT_TRUE(WaitForRequest(kDeleteFavorites, 2));
+  EXPECT_EQ(service().Requests(kDeleteFavorites).back().Param("seasonIdStr"),
+            service().Requests(kDeleteFavorites).front().Param("seasonIdStr"));
+  ASSERT_TRUE(WaitFor([&] { return !FavoriteTitles().empty() && FavoriteTitles()[0] == all[2]; }));
+  EXPECT_THAT(FavoriteTitles(), Not(Contains(all[0])));
+}
+
+TEST_P(PersonalCenterTest, TheFullWindowAndTheDropDownShowTheLocalHistory) {
+  Start();
+  Watch(demo::kFreeDrama, "千嶂归鸿");
+  auto* history = dynamic_cast<CHistoryWindowsInterface*>(
+      CInterfaceComponent::GetInstance().Find(CHistoryWindowsInterface::kName));
+  ASSERT_TRUE(history);
+
+  CInterfaceComponent::GetMainInterface()->ShowFullHistoryWindow();
+  ASSERT_TRUE(WaitFor([&] { return test::FindWindow("HistoryFullWindow"); }));
+  EXPECT_TRUE(WaitForText(u"千嶂归鸿 第2集"));
+  Screenshot("full-history");
+  Click("wnd_close");
+  EXPECT_TRUE(WaitFor([&] { return !test::FindWindow("HistoryFullWindow"); }));
+
+  ASSERT_TRUE(history->ShowHistoryTip(main_window(), {600, 60, 640, 100}));
+  ui::Window* tip = test::FindWindow("HistoryTipWindow");
+  ASSERT_TRUE(tip && tip->IsVisible());
+  Screenshot("history-drop-down");
+  Click(u"查看更多");
+  EXPECT_FALSE(tip->IsVisible());
+  EXPECT_TRUE(
+      WaitFor([&] { return HistoryTitles() == std::vector<std::string>{"千嶂归鸿 第2集"}; }));
+}
+
+// Stands in for the downloads feature: its windows only count what they are told.
+class FakeTaskWindow : public ui::WindowImplBase, public CDownloadTaskWindowInterface {
+ public:
+  std::string GetWindowClassName() const override { return "FakeTaskWindow"; }
+  HWND GetHwnd() const override { return GetHWND(); }
+  void OnNewDownloadTask() override { ++new_tasks; }
+  void ReloadTasks() override {}
+  void StopAllDownloadTasks() override {}
+  void ClearTasks() override {}
+
+  int new_tasks = 0;
+
+ private:
+  std::string GetSkinFolder() const override { return "main"; }
+  std::string GetSkinFile() const override { return "NothingUI.xml"; }
+};
+
+class FakeDownloadTabs : public CDownloadTabsInterface {
+ public:
+  FakeDownloadTabs() { registration_.Register<CDownloadTabsInterface>(this); }
+
+  CDownloadTaskWindowInterface* CreateTaskWindow(DownloadTab tab, HWND parent,
+                                                 const std::string& title) override {
+    made.emplace_back(tab, title);
+    windows.push_back(ui::Window::Create(std::make_unique<FakeTaskWindow>(),
+                                         {.kind = ui::WindowKind::kChild, .parent = parent}));
+    return windows.back();
+  }
+
+  std::vector<std::pair<DownloadTab, std::string>> made;
+  std::vector<FakeTaskWindow*> windows;
+
+ private:
+  CInterfaceRegistration registration_;
+};
+
+TEST_P(PersonalCenterTest, DownloadTabsAreMadeForTheQueueAndOpenOnlyForAVip) {
+  FakeDownloadTabs tabs;
+  Start();
+  CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
+  CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
+  ASSERT_EQ(tabs.made.size(), 1u);
+  EXPECT_EQ(tabs.made[0].first, DownloadTab::kDownloading);
+  EXPECT_EQ(tabs.made[0].second, nbase::WideToUtf8(EditionName(u"DownloadingWindow")));
+  EXPECT_EQ(tabs.windows[0]->new_tasks, 1);
+  EXPECT_FALSE(tabs.windows[0]->IsVisible());
+
+  // Signed out, without a saved user, the tab stays closed and the login window opens.
+  OpenTab(PersonalCenterTab::kHistory);
+  Click(u"已下载");
+  EXPECT_TRUE(WaitFor([] { return test::FindWindow(EditionName("LoginUI")) != nullptr; }));
+  EXPECT_TRUE(test::Find<ui::Option>("watch_history")->IsSelected());
+  EXPECT_EQ(tabs.made.size(), 1u);
+  Click("login_close");
+  EXPECT_TRUE(WaitFor([] { return test::FindWindow(EditionName("LoginUI")) == nullptr; }));
+
+  SignIn(demo::kVipPhone);
+  Click(u"已下载");
+  ASSERT_TRUE(WaitFor([&] { return tabs.made.size() == 2; }));
+  EXPECT_EQ(tabs.made[1].first, DownloadTab::kDownloaded);
+  EXPECT_TRUE(WaitFor([&] { return tabs.windows[1]->IsVisible(); }));
+}
+
+FOR_BOTH_EDITIONS(PersonalCenterTest);
+
+}  // namespace
