@@ -5,8 +5,10 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/download/downloaded_task_window.h"
 #include "QvClient/frame/download/player_download_window.h"
+#include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
+#include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/ui/download/download_rows.h"
@@ -125,7 +127,8 @@ TEST_P(DownloadWindowsTest, StartQueuesTheCheckedEpisodesInTheChosenQuality) {
   Screenshot("picker");
   picker.OnQualityChosen("SD", u"标清");
   test::Click("start_download");
-  const auto rows = Rows(DownloadTaskState::kInit);
+  // In any state: the personal centre's downloading tab may have downloaded them already.
+  const auto rows = CDownloadsModel::GetInstance().LoadSeason(Uid(), std::to_string(kDrama));
   ASSERT_EQ(rows.size(), 3u);
   for (const auto& row : rows) EXPECT_EQ(row.quality, "SD");
   EXPECT_EQ(channel::parse_download_extra(rows[0].extraData).quality_desc, "标清");
@@ -219,6 +222,49 @@ TEST_P(DownloadWindowsTest, PausingTheRunningRowStartsTheNext) {
     return running.size() == 1 && running[0].IsSameTask(episode(2));
   }));
   EXPECT_TRUE(test::Find<ui::Control>("start_all_download")->IsVisible());
+}
+
+// In the personal centre: the picker's rows run in the downloading tab, and the finished ones are
+// listed in the downloaded tab.
+TEST_P(DownloadWindowsTest, ThePersonalCentreHostsBothTabs) {
+  StartSignedIn(demo::kVipPhone);
+  service().Inject("long-HD.mp4", Fault::Throttle(2 << 20));
+  const auto episode = [&](int number) {
+    return DownloadTask{.uid = Uid(),
+                        .seasonId = std::to_string(demo::kLongDrama),
+                        .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, number)),
+                        .title = "云外青崖",
+                        .cover = service().PosterUrl(demo::kLongDrama),
+                        .quality = "HD",
+                        .state = DownloadTaskState::kInit,
+                        .sort = number};
+  };
+  CDownloadsModel::GetInstance().Add({episode(1), episode(2)});
+  CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
+  ASSERT_TRUE(CInterfaceComponent::GetMainInterface()->ShowPersonalCenterTab(
+      PersonalCenterTab::kDownloading));
+  ASSERT_TRUE(test::WaitFor([] {
+    for (ui::Control* control : test::FindAll("speed")) {
+      if (const std::string speed = nbase::WideToUtf8(control->GetText());
+          speed.ends_with(" M/s") || (speed.ends_with(" KB/s") && speed != "0 KB/s")) {
+        return true;
+      }
+    }
+    return false;
+  }));
+  ClientTest::Screenshot("centre-downloading");
+  service().ClearFaults();
+  ASSERT_TRUE(test::WaitFor(
+      [&] {
+        std::vector<DownloadTask> done;
+        CLocalData::GetInstance().LoadDownloadTasks(Uid(), DownloadTaskState::kFinished, done);
+        return done.size() == 2;
+      },
+      std::chrono::seconds(30)));
+  ASSERT_TRUE(CInterfaceComponent::GetMainInterface()->ShowPersonalCenterTab(
+      PersonalCenterTab::kDownloaded));
+  ASSERT_TRUE(test::WaitForText(u"共2个视频"));
+  ClientTest::Screenshot("centre-downloaded");
 }
 
 FOR_BOTH_EDITIONS(DownloadWindowsTest);
