@@ -89,13 +89,16 @@ void CChannelBanner::PlaceCover(bool in_view, int scrolled) {
   page_banner_->SetCoverWindow(in_view ? cover_->GetHWND() : nullptr, {}, {.top = scrolled});
   if (cover_->IsVisible() == in_view) return;
 
-  // To the user the two bars are one.
+  // To the user the two bars are one, and the keyboard goes along with the text: were it left in
+  // the box that hides, what the user types next, Enter too, would be lost.
   CTopBar& leaving = in_view ? main_bar_ : cover_->top_bar();
   CTopBar& coming = in_view ? cover_->top_bar() : main_bar_;
+  const bool typing = leaving.HasSearchFocus();
   coming.SetSearchText(leaving.GetSearchText(), SearchSource::kPageSwitch);
   leaving.HideSearchDropDowns();
   cover_->SetVisible(in_view);
   main_bar_.SetVisible(!in_view);
+  if (typing) coming.FocusSearch();
   if (in_view) cover_->RefreshBannerPoster();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/kit/label.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
 
@@ -142,6 +143,16 @@ void CTopBar::OnSearchFocusLost() {
 
 void CTopBar::HideSearchDropDowns() {
   if (drop_downs_) drop_downs_->HideAll();
+}
+
+bool CTopBar::HasSearchFocus() const {
+  // Also while another program is active: the box has the keyboard again when the window is.
+  const auto* edit = root_.Find(kSearchEdit);
+  return edit && edit->GetWindow() && edit->GetWindow()->GetFocusedControl() == edit;
+}
+
+void CTopBar::FocusSearch() {
+  if (auto* edit = root_.Find(kSearchEdit)) edit->SetFocus();
 }
 
 void CTopBar::OnMainWindowMoved() {

@@ -61,6 +61,10 @@ class CTopBar : public virtual nbase::SupportWeakCallback {
   // What the box typed into here is called.
   SearchSource GetSource() const;
   void HideSearchDropDowns();
+  // Whether the search box has the keyboard of its window.
+  bool HasSearchFocus() const;
+  // Gives the keyboard to the search box, with the caret after its text.
+  void FocusSearch();
   // Hides the drop-downs that the pointer is not over.
   void OnMainWindowMoved();
 

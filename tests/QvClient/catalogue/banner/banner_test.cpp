@@ -155,9 +155,13 @@ TEST_P(BannerTest, TheBarStaysOnTopWhileThePageScrollsAndDragsTheWindow) {
   EXPECT_EQ(test::TextOf("main_search_edit"), "归鸿");
   EXPECT_EQ(test::Find("main_search_edit")->GetWindow(), &main_frame());
   EXPECT_FALSE(Cover().HasTimer(kCarouselTimer));
+  test::Click("main_search_edit");
   list->SetScrollPosY(0);
   EXPECT_EQ(test::Find("main_search_edit")->GetWindow(), &Cover());
   EXPECT_TRUE(Cover().HasTimer(kCarouselTimer));
+  // The keyboard went over with the text: typing goes on in the bar that shows.
+  test::Type(u"以南");
+  EXPECT_EQ(test::TextOf("main_search_edit"), "归鸿以南");
 
   test::Click(u"动漫");
   ASSERT_TRUE(test::WaitForText(u"新番推荐"));
