@@ -9,7 +9,17 @@ namespace local_service {
 
 // A way for the service to misbehave. See LocalService::Inject.
 struct Fault {
-  enum class Kind { kSlow, kHold, kStall, kCut, kHangUp, kRedirect, kReply };
+  enum class Kind {
+    kSlow,
+    kHold,
+    kStall,
+    kCut,
+    kHangUp,
+    kRedirect,
+    kReply,
+    kThrottle,
+    kIgnoreRange
+  };
 
   // The right answer, late.
   static Fault Slow(std::chrono::milliseconds delay) { return {Kind::kSlow, delay}; }
@@ -25,6 +35,14 @@ struct Fault {
 
   // The connection is closed without an answer.
   static Fault HangUp() { return {Kind::kHangUp}; }
+
+  // The right answer, its body sent at no more than so many bytes a second.
+  static Fault Throttle(std::size_t bytes_per_second) {
+    return {.kind = Kind::kThrottle, .bytes = bytes_per_second};
+  }
+
+  // The right answer to the request without its Range: the whole file, with status 200.
+  static Fault IgnoreRange() { return {Kind::kIgnoreRange}; }
 
   // Status 302.
   static Fault Redirect(std::string url) {

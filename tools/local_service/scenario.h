@@ -25,6 +25,8 @@ struct Scenario {
   bool comments_refused = false;  // Every comment request is answered with a refusal.
   bool comments_empty = false;    // Lists of comments and replies come back empty.
   int seeded_comments = 23;       // Reviews and discussions that each drama starts with.
+  // Above 0: every episode downloads as a file of that many MiB, for measuring transfers.
+  int download_mib = 0;
 };
 
 }  // namespace local_service

@@ -236,11 +236,12 @@ class CDataCenter {
   TaskToken DownloadDanmuFile(Text episode, const WString& path, FileCompletion done);
   TaskToken DownloadChoiceDanmuFile(Text episode, const WString& path, FileCompletion done);
   TaskToken RequestPlainBody(Text url, Completion done);
-  // These two resume at `offset`. `progress` runs on the worker, and is all that they report to.
+  // `progress` runs on the worker, and is all that these report to. This one resumes at `offset`.
   void DownloadUpdatePackage(Text url, const WString& path, std::int64_t offset,
                              utility::net::DownloadCallback progress);
-  void DownloadEpisodeFile(Text url, const WString& path, std::int64_t offset,
-                           utility::net::DownloadCallback progress);
+  // Resumes where the file at `path` ends when the transfer begins. It is measured there, on the
+  // download thread, because a transfer that was stopped before may still be writing until then.
+  void DownloadEpisodeFile(Text url, const WString& path, utility::net::DownloadCallback progress);
 
   // Cloud storage.
 

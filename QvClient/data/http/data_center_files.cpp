@@ -127,9 +127,14 @@ void CDataCenter::DownloadUpdatePackage(Text url, const WString& path, std::int6
   DownloadResumably(kThreadLargeFile, url, path, offset, progress);
 }
 
-void CDataCenter::DownloadEpisodeFile(Text url, const WString& path, std::int64_t offset,
+void CDataCenter::DownloadEpisodeFile(Text url, const WString& path,
                                       utility::net::DownloadCallback progress) {
-  DownloadResumably(kThreadVideoDownload, url, path, offset, progress);
+  api::RunOn(kThreadVideoDownload, [=] {
+    std::error_code error;
+    const auto size = fs::file_size(nbase::WideToUtf8(path), error);
+    const std::int64_t offset = error ? 0 : static_cast<std::int64_t>(size);
+    CHttpTransport::GetInstance().DownloadWithProgress(url, path, offset, progress);
+  });
 }
 
 TaskToken CDataCenter::UploadPicture(Text token, const WString& path,

@@ -21,6 +21,7 @@
 #include "QvClient/installer/uninstall_follow_up.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/event_hub.h"
+#include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/main/interfaces/history_interface.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/model/account_model.h"
@@ -139,6 +140,7 @@ void CMainFrame::OnPlayerKernelInitializedEvent() {
   if (exiting_ || sign_in_) return;
   sign_in_ = std::make_unique<CSignInState>(*this);
   history_ = std::make_unique<CDramaHistory>();
+  download_tabs_ = MakeDownloadTabs();
   registration_.Register<CMainInterface>(this);
   // Made now, so that it uploads the history, keeps the download queue and offers the history's
   // windows before anybody opens it.

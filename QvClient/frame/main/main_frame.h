@@ -14,6 +14,7 @@
 #include "platform/kit/window.h"
 
 class CChannelBanner;
+class CDownloadTabsInterface;
 class CDramaHistory;
 class CLoginTipWindow;
 class CNavWindow;
@@ -150,6 +151,7 @@ class CMainFrame : public CChannelHostWindow,
   // Once the player's engine has started.
   std::unique_ptr<CSignInState> sign_in_;
   std::unique_ptr<CDramaHistory> history_;
+  std::unique_ptr<CDownloadTabsInterface> download_tabs_;
   nbase::WeakPtr<CLoginTipWindow> account_tip_;
   // Created over the cover on first use, and then only hidden.
   HWND settings_window_ = nullptr;

@@ -260,15 +260,8 @@ void CPlayerWindow::ShowLogin(HWND parent) {
 }
 
 void CPlayerWindow::ShowDownloadWindow() {
-  auto* picker =
-      Create(std::make_unique<CPlayerDownloadWindow>(),
-             {ui::WindowKind::kPopup, GetPopupParentHandle(), EditionName(u"DownloadWindow")});
-  if (!picker) return;
-  const HWND handle = picker->GetHWND();
-  picker->LoadDrama(parts_->session.detail.dramaInfo.dramaId, GetCurrentQuality());
-  picker->CenterWindow();
-  picker->RunModal(this);
-  ui::DestroyWindow(handle);
+  CPlayerDownloadWindow::Open(this, GetPopupParentHandle(), this,
+                              parts_->session.detail.dramaInfo.dramaId, GetCurrentQuality());
 }
 
 void CPlayerWindow::SetHotkeysBlocked(bool blocked) {

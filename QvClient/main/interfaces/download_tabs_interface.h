@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,13 @@ class CDownloadTabsInterface : public CInterface {
  public:
   static constexpr std::string_view kName = "download_tabs";
 
+  ~CDownloadTabsInterface() override = default;
+
   // A hidden child of `parent`, titled `title`. Null when the window could not be created.
   virtual CDownloadTaskWindowInterface* CreateTaskWindow(DownloadTab tab, HWND parent,
                                                          const std::string& title) = 0;
 };
+
+// The downloads feature's implementation, which registers itself for as long as it lives. The main
+// window makes it at start-up.
+std::unique_ptr<CDownloadTabsInterface> MakeDownloadTabs();

@@ -28,6 +28,7 @@ inline constexpr char kWrongSmsCode[] = "2001";
 inline constexpr char kQrWaiting[] = "2002";
 inline constexpr char kQrExpired[] = "2003";
 inline constexpr char kAlreadyFavorite[] = "3001";
+inline constexpr char kMembersOnly[] = "4001";
 
 // Thrown by an endpoint that answers with another code than kSucceeded.
 struct Refusal {

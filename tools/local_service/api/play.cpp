@@ -1,5 +1,7 @@
 // A drama's page, its description and the addresses of its episodes.
 
+#include <filesystem>
+
 #include "tools/local_service/api/cards.h"
 #include "tools/local_service/catalogue/media.h"
 #include "tools/local_service/demo.h"
@@ -205,7 +207,61 @@ json::value Recommendations(const Call& call) {
   return json::object{{"content", Cards(call, Page(1, 12).Of(dramas))}};
 }
 
+json::object QualityItem(const Call& call, const media::Quality& quality) {
+  return {{"qualityDescription", quality.name},
+          {"qualityCode", quality.code},
+          {"canPlay", MayPlay(call, quality)},
+          {"canShowVip", quality.vip}};
+}
+
+json::value QualityPriority(const Call& call) {
+  call.DramaOf("seasonId");
+  return {{"sortedItems", ToArray(media::kQualities, [&](const auto& quality) {
+             return QualityItem(call, quality);
+           })}};
+}
+
+// One file of the episode, never a playlist: what a download stores is what plays.
+std::string DownloadFile(const Call& call, const Drama& drama, const media::Quality& quality) {
+  if (call.state.scenario.download_mib > 0) {
+    return "videos/sized-" + std::to_string(call.state.scenario.download_mib) + ".mp4";
+  }
+  return drama.long_episodes ? media::LongVideo(quality) : media::Clip(drama.scene, quality);
+}
+
+std::uintmax_t DownloadSize(const std::string& file, int mib) {
+  if (mib > 0) return static_cast<std::uintmax_t>(mib) << 20;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(media::Folder() / file, error);
+  return error ? 0 : size;
+}
+
+// Members only. The address is signed like the service's storage, so that it ends in a query.
+json::value DownloadAddress(const Call& call) {
+  if (!call.IsVip()) throw Refusal{kMembersOnly, "开通会员后可下载"};
+  const Drama& drama = call.DramaOf("seasonId");
+  const int first = demo::EpisodeId(drama.id, 1);
+  const long long id = call.Number("episodeSid");
+  if (drama.access != Access::kPlayable || id < first || id >= first + drama.episodes) {
+    throw Refusal{kUnknown, "剧集不可下载"};
+  }
+  const media::Quality& quality = media::FindQuality(call.request.Param("quality"));
+  const std::string sign = RandomHex(32);
+  const std::string file = DownloadFile(call, drama, quality);
+  const std::string url =
+      call.MediaUrl(file) + "?episode=" + std::to_string(id) + "&sign=" + RandomHex(16);
+  return {{"m3u8",
+           {{"url", Encrypt(url, sign.substr(4, 16), kStreamIv)},
+            {"currentQuality", quality.code},
+            {"size", std::to_string(DownloadSize(file, call.state.scenario.download_mib))},
+            {"mediaId", id},
+            {"ptype", "mp4"}}},
+          {"newSign", sign}};
+}
+
 constexpr Endpoint kEndpoints[] = {
+    {"GET", "/app/drama/download", DownloadAddress, Needs::kSignature},
+    {"GET", "/watch/v4/priority_video_quality/get_priority_video_quality_config", QualityPriority},
     {"GET", "/app/drama/page", DramaPage, Needs::kSignature},
     {"GET", "/app/drama/play", PlayData, Needs::kSignature},
     {"GET", "/drama/detail/intro", Introduction},

@@ -25,6 +25,12 @@ Response Interceptor::Handle(const Request& request, const Server::Handler& hand
   // Read with the journal entry: whoever sees the request there and then releases, releases it.
   const int releases = releases_;
   lock.unlock();
+  if (fault.kind == Fault::Kind::kIgnoreRange) {
+    Request whole = request;
+    whole.headers.erase("range");
+    whole.headers.erase("if-range");
+    return handler(whole);
+  }
   return Spoil(fault, releases, [&] { return handler(request); });
 }
 
@@ -47,6 +53,13 @@ Response Interceptor::Spoil(const Fault& fault, int releases,
       };
       return response;
     }
+    case kThrottle: {
+      Response response = answer();
+      response.bytes_per_second = fault.bytes;
+      return response;
+    }
+    case kIgnoreRange:
+      return answer();
     case kRedirect:
       return {.status = 302, .headers = {{"Location", fault.text}}};
     case kReply:

@@ -20,6 +20,9 @@ struct Response {
   // connection is closed there.
   std::function<bool()> on_pause;
   std::size_t pause_at = 0;
+
+  // When above 0, the body goes out at no more than so many bytes a second.
+  std::size_t bytes_per_second = 0;
 };
 
 inline Response NotFound() {

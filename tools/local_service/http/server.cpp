@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -10,6 +11,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <chrono>
 #include <list>
 #include <optional>
 #include <sstream>
@@ -61,9 +63,26 @@ std::string Head(const Response& response, bool keep_alive) {
 }
 
 // False when the response asked for the connection to be closed part-way.
+// Sends a tenth of a second's worth at a time, so that a throttled answer still flows evenly.
+template <typename Stream>
+void SendThrottled(Stream& stream, std::string_view rest, std::size_t bytes_per_second) {
+  const std::size_t piece = std::max<std::size_t>(bytes_per_second / 10, 1);
+  auto next = std::chrono::steady_clock::now();
+  while (!rest.empty()) {
+    const std::size_t sent = asio::write(stream, asio::buffer(rest.substr(0, piece)));
+    rest.remove_prefix(sent);
+    next += std::chrono::microseconds(sent * 1'000'000 / bytes_per_second);
+    std::this_thread::sleep_until(next);
+  }
+}
+
 template <typename Stream>
 bool SendBody(Stream& stream, const Response& response) {
   std::string_view rest = response.body;
+  if (response.bytes_per_second > 0) {
+    SendThrottled(stream, rest, response.bytes_per_second);
+    return true;
+  }
   if (response.on_pause) {
     rest.remove_prefix(asio::write(stream, asio::buffer(rest.substr(0, response.pause_at))));
     if (!response.on_pause()) return false;

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <mutex>
 
 #include "tools/local_service/catalogue/media.h"
 #include "tools/local_service/http/file_response.h"
@@ -39,6 +42,28 @@ std::optional<std::string> ReadSubtitles(const fs::path& name) {
   return SubtitleText(*language);
 }
 
+// "sized-<MiB>.mp4": that many MiB of bytes that are the same on every run, kept once made.
+std::optional<std::string> SizedFile(std::string_view name) {
+  static std::mutex mutex;
+  static std::map<long long, std::string> made;
+  const auto [stem, rest] = SplitOnce(name, ".");
+  const long long mib = ToNumber(SplitOnce(stem, "sized-").second).value_or(0);
+  if (!stem.starts_with("sized-") || rest != "mp4" || mib < 1 || mib > 512) return std::nullopt;
+  const std::lock_guard lock(mutex);
+  std::string& content = made[mib];
+  if (content.empty()) {
+    content.resize(static_cast<std::size_t>(mib) << 20);
+    std::uint32_t state = 2463534242u;
+    for (char& byte : content) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      byte = static_cast<char>(state);
+    }
+  }
+  return content;
+}
+
 }  // namespace
 
 std::optional<Response> AnswerMedia(const Request& request, const fs::path& folder) {
@@ -50,6 +75,8 @@ std::optional<Response> AnswerMedia(const Request& request, const fs::path& fold
   const std::string name = path.filename();
   if (path.parent_path() == "/pictures")
     return serve(ReadPicture(folder / "pictures", name), "image/jpeg");
+  if (path.parent_path() == "/videos" && name.starts_with("sized-"))
+    return serve(SizedFile(name), VideoType(name));
   if (path.parent_path() == "/videos")
     return serve(ReadFile(folder / "videos" / name), VideoType(name));
   if (request.path.starts_with("/subtitles/"))

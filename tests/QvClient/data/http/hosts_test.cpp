@@ -150,18 +150,29 @@ TEST_F(FileTest, ACutDanmakuFileLeavesTheCachedOne) {
 
 TEST_F(FileTest, LargeFilesResumeOnTheirOwnThreads) {
   script_ = [](auto&) { return Reply::Http(206, "def", {"Content-Range: bytes 3-5/6"}); };
-  for (const auto& [download, thread] :
-       {std::pair{&CDataCenter::DownloadUpdatePackage, kThreadLargeFile},
-        {&CDataCenter::DownloadEpisodeFile, kThreadVideoDownload}}) {
+  using Start = std::function<void(const WString&, const utility::net::DownloadCallback&)>;
+  const std::string url = server_.Url("/file");
+  const std::pair<Start, ThreadId> downloads[] = {{[&](const WString& path, const auto& progress) {
+                                                     api_.DownloadUpdatePackage(url, path, 3,
+                                                                                progress);
+                                                   },
+                                                   kThreadLargeFile},
+                                                  // Measures the partial file itself.
+                                                  {[&](const WString& path, const auto& progress) {
+                                                     api_.DownloadEpisodeFile(url, path, progress);
+                                                   },
+                                                   kThreadVideoDownload}};
+  for (const auto& [download, thread] : downloads) {
     test::WriteFile(file_, "abc");
     std::atomic<bool> reported_there = false;
-    std::invoke(download, api_, server_.Url("/file"), Wide(file_), 3, [&, id = thread](auto&&...) {
+    download(Wide(file_), [&, id = thread](auto&&...) {
       reported_there = nbase::ThreadManager::IsCurrentThread(id);
       return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
     });
     Drain(thread);
     EXPECT_TRUE(reported_there);
     EXPECT_EQ(test::ReadFile(file_), "abcdef");
+    EXPECT_EQ(LastRequest().Field("Range"), "bytes=3-");
     EXPECT_EQ(LastRequest().Field("Referer"), "http://JzClient.Update.Boost.Beast");
   }
 }

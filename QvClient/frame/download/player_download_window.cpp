@@ -1,0 +1,469 @@
+#include "QvClient/frame/download/player_download_window.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/download/download_rows.h"
+#include "platform/kit/text_metrics.h"
+#include "platform/kit/user_data.h"
+
+using channel::DownloadTask;
+using channel::DownloadTaskState;
+
+namespace {
+
+constexpr WPARAM kQualityTipTimer = 1;
+constexpr WPARAM kStartedTipTimer = 1;
+constexpr int kRowUnits = 10;
+constexpr int kRowHeight = 52;
+constexpr int kRowGap = 8;
+
+struct TileClass {
+  int width;
+  int units;
+};
+constexpr TileClass kTileClasses[] = {{52, 1}, {112, 2}, {112, 2}, {292, 5}, {292, 5}};
+
+// The tile's look: a fill for each state, and the accent for what is chosen or playing.
+struct TileLook {
+  const char* normal_color;
+  const char* text_color;
+  bool enabled;
+};
+constexpr TileLook kTileLooks[] = {
+    {"white6", "white85", true},      // kAvailable
+    {"white6", "accent", true},       // kAvailablePlaying
+    {"accentsoft", "accent", false},  // kQueued
+    {"white4", "white25", false},     // kDownloaded
+    {"accentsoft", "accent", false},  // kQueuedPlaying
+    {"white4", "white25", false},     // kDownloadedPlaying
+};
+
+std::string SeasonTag(const channel::DramaInfoStruct& info) {
+  std::string tag = std::to_string(info.year) + " / " + info.area;
+  std::string_view types = info.plotType;
+  for (std::size_t slash = types.find('/'); slash != std::string_view::npos;
+       slash = types.find('/')) {
+    tag += " / " + std::string(types.substr(0, slash));
+    types.remove_prefix(slash + 1);
+  }
+  return tag;
+}
+
+std::string CoverOf(const channel::DramaInfoStruct& info) {
+  for (const auto& image : info.imageList) {
+    if (!image.url.empty()) return image.url;
+  }
+  return info.cover3Url;
+}
+
+// What a tile stands for.
+struct EpisodeTile : ui::UserDataBase {
+  explicit EpisodeTile(channel::EpisodeStruct episode) : episode(std::move(episode)) {}
+  channel::EpisodeStruct episode;
+};
+
+const channel::EpisodeStruct* EpisodeOf(const ui::Control& tile) {
+  const auto* data = tile.GetUserData<EpisodeTile>();
+  return data ? &data->episode : nullptr;
+}
+
+}  // namespace
+
+EpisodeItemState TileState(const std::vector<DownloadTask>& rows, const std::string& sid,
+                           bool playing) {
+  const DownloadTask* newest = nullptr;
+  for (const DownloadTask& row : rows) {
+    if (row.episodeId == sid) newest = &row;
+  }
+  if (!newest) return playing ? EpisodeItemState::kAvailablePlaying : EpisodeItemState::kAvailable;
+  if (newest->state == DownloadTaskState::kFinished) {
+    return playing ? EpisodeItemState::kDownloadedPlaying : EpisodeItemState::kDownloaded;
+  }
+  return playing ? EpisodeItemState::kQueuedPlaying : EpisodeItemState::kQueued;
+}
+
+int TitleClass(int width) {
+  if (width < 49) return 0;
+  if (width <= 104) return 1;
+  if (width <= 200) return 2;
+  if (width <= 250) return 3;
+  return 4;
+}
+
+bool ShowDownloadingList() {
+  CMainInterface* main = CInterfaceComponent::GetMainInterface();
+  if (!main) return false;
+  if (CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
+      player && ui::IsWindowVisible(player->GetWindowHandle())) {
+    player->MinimizeLater(500);
+  }
+  return main->ShowPersonalCenterTab(PersonalCenterTab::kDownloading);
+}
+
+int CPlayerDownloadWindow::Open(CPlayerControls* player, HWND owner,
+                                CModalParentWindow* modal_parent, std::int64_t drama_id,
+                                const std::string& quality) {
+  auto* picker = Create(std::make_unique<CPlayerDownloadWindow>(player),
+                        {ui::WindowKind::kPopup, owner, EditionName(u"DownloadWindow")});
+  if (!picker) return 2;
+  const HWND handle = picker->GetHWND();
+  picker->LoadDrama(drama_id, quality);
+  picker->CenterWindow();
+  const int result = modal_parent ? picker->RunModal(modal_parent) : picker->RunModal(owner);
+  ui::DestroyWindow(handle);
+  return result;
+}
+
+void CPlayerDownloadWindow::InitWindow() {
+  if (!Require("sidebar_selector_card_parent", container_) ||
+      !Require("download_quality_btn", quality_button_) || !Require("start_download", start_) ||
+      !Require("go_to_download_center", go_to_list_) || !Require("select_all", select_all_) ||
+      !Require("close", close_)) {
+    if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
+    return;
+  }
+  close_->AttachClick([this] { Finish(kDismissed); });
+  quality_button_->Attach(ui::EventType::kMouseEnter,
+                          nbase::Bind(&CPlayerDownloadWindow::ShowQualityTip, this));
+  quality_button_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowQualityTip, this));
+  quality_button_->Attach(ui::EventType::kMouseLeave,
+                          [this] { SetTimer(kQualityTipTimer, std::chrono::milliseconds(2000)); });
+  select_all_->Attach(ui::EventType::kSelect, [this] { SelectAll(true); });
+  select_all_->Attach(ui::EventType::kUnselect, [this] { SelectAll(false); });
+  go_to_list_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowDownloadList, this));
+  start_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::OnStartDownloadClicked, this));
+  start_->SetEnabled(false);
+  CDownloadsModel::GetInstance().Subscribe(
+      nbase::Bind(&CPlayerDownloadWindow::OnDownloadsChanged, this));
+}
+
+void CPlayerDownloadWindow::LoadDrama(std::int64_t drama_id, const std::string& quality) {
+  selection_.clear();
+  quality_request_.CancelTaskTokens();
+  detail_request_.CancelTaskTokens();
+  quality_request_.AddTaskToken(CDataCenter::GetInstance().RequestVideoQualityPriorityList(
+      GetLoginToken(), drama_id, false,
+      CDataCenter::Parsed(channel::drama_parser::ParseQualityList,
+                          std::bind_front(&CPlayerDownloadWindow::OnQualityList, this))));
+  detail_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
+      GetLoginToken(), DramaQuery{.dramaId = drama_id, .quality = quality},
+      std::bind_front(&CPlayerDownloadWindow::OnDramaDetail, this)));
+  for (ui::Control* control :
+       {static_cast<ui::Control*>(close_), static_cast<ui::Control*>(go_to_list_),
+        static_cast<ui::Control*>(start_)}) {
+    if (control) control->SetEnabled(false);
+  }
+}
+
+void CPlayerDownloadWindow::OnQualityList(const std::vector<channel::QualityStruct>& list) {
+  qualities_ = list;
+  if (list.empty()) {
+    quality_key_.clear();
+    quality_label_.clear();
+    LOG(WARNING)
+        << "CPlayerDownloadWindow::OnQualityList request video quality priority list failed.";
+    return;
+  }
+  if (quality_key_.empty())
+    OnQualityChosen(list.front().qualityCode, list.front().qualityDescription);
+}
+
+void CPlayerDownloadWindow::OnQualityChosen(const std::string& key, const WString& label) {
+  quality_key_ = key;
+  quality_label_ = label;
+  if (quality_button_) quality_button_->SetText(label);
+  if (quality_tip_) ui::HideWindow(quality_tip_);
+}
+
+void CPlayerDownloadWindow::OnDramaDetail(const std::string& body) {
+  if (!container_) return;
+  close_->SetEnabled(true);
+  go_to_list_->SetEnabled(true);
+  container_->RemoveAll();
+  if (body.empty()) {
+    LOG(WARNING) << "CPlayerDownloadWindow::OnDramaDetail request drama detail data failed.";
+    return;
+  }
+  detail_ = channel::drama_parser::ParseDetail(body);
+  selection_.clear();
+  selected_count_ = 0;
+  UpdateStartButton();
+  LoadMixTitleSelector();
+}
+
+std::vector<ui::CheckBox*> CPlayerDownloadWindow::Tiles() const {
+  std::vector<ui::CheckBox*> tiles;
+  if (!container_) return tiles;
+  for (ui::Box* row : container_->GetItems<ui::Box>()) {
+    for (ui::CheckBox* tile : row->GetItems<ui::CheckBox>()) tiles.push_back(tile);
+  }
+  return tiles;
+}
+
+void CPlayerDownloadWindow::LoadMixTitleSelector() {
+  auto& episodes = detail_.episodeList;
+  if (episodes.empty()) return;
+  bool all_titled = true;
+  bool any_long = false;
+  for (auto& episode : episodes) {
+    if (episode.title.empty()) {
+      episode.displayClass = 0;
+      all_titled = false;
+      continue;
+    }
+    episode.displayClass =
+        TitleClass(ui::MeasureText(nbase::Utf8ToWide(episode.title), "system_bold_14").width);
+    any_long = any_long || episode.displayClass >= 3;
+  }
+  for (auto& episode : episodes) {
+    if (!all_titled && episode.displayClass >= 3) episode.displayClass = 2;
+    if (all_titled && any_long && episode.displayClass != 4) episode.displayClass = 3;
+  }
+  // A drama whose rights forbid downloads offers nothing to pick.
+  if (detail_.authorityInfo.downloadRestricted) {
+    LOG(INFO) << "CPlayerDownloadWindow::LoadMixTitleSelector the drama may not be downloaded.";
+    return;
+  }
+  if (!CAccountModel::GetInstance().IsVip()) {
+    LOG(INFO)
+        << "CPlayerDownloadWindow::LoadMixTitleSelector can only load download task of vip users.";
+    return;
+  }
+  ui::Box* row = nullptr;
+  int units_left = 0;
+  int rows = 0;
+  for (const auto& episode : episodes) {
+    const TileClass& tile_class = kTileClasses[episode.displayClass];
+    if (!row || units_left < tile_class.units) {
+      row = container_->Add(std::make_unique<ui::HBox>());
+      row->SetFixedHeight(kRowHeight);
+      if (rows++ > 0) row->SetMargin({0, kRowGap, 0, 0});
+      units_left = kRowUnits;
+    }
+    auto* tile = row->Add(std::make_unique<ui::CheckBox>());
+    tile->SetFixedWidth(tile_class.width);
+    tile->SetAttribute("height", "stretch");
+    if (row->GetCount() > 1) tile->SetMargin({kRowGap, 0, 0, 0});
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"font", "system_bold_14"},
+             {"borderround", "8"},
+             {"hotcolor", "white12"},
+             {"selectednormalcolor", "accentsoft"},
+             {"selectedhotcolor", "accentsoft"},
+             {"selectednormalbordercolor", "accent"},
+             {"hottextcolor", "accent"},
+             {"selectednormaltextcolor", "accent"},
+             {"selectedhottextcolor", "accent"},
+             {"endellipsis", "true"}}) {
+      tile->SetAttribute(name, value);
+    }
+    if (episode.title.empty()) {
+      tile->SetText(nbase::Utf8ToWide(std::to_string(episode.episodeNo)));
+      tile->SetAttribute("font", "system_bold_16");
+    } else {
+      tile->SetText(nbase::Utf8ToWide(episode.title));
+      tile->SetAttribute("textpadding", episode.displayClass >= 3 ? "12,7,24,7" : "4,6,4,6");
+      if (episode.displayClass >= 3) tile->SetAttribute("align", "left,vcenter");
+    }
+    tile->SetUserData(std::make_unique<EpisodeTile>(episode));
+    tile->Attach(ui::EventType::kSelect, [this, tile] { OnTileSelected(tile, true); });
+    tile->Attach(ui::EventType::kUnselect, [this, tile] { OnTileSelected(tile, false); });
+    units_left -= tile_class.units;
+  }
+  container_->SetFixedHeight(rows * (kRowHeight + kRowGap));
+  MarkTiles();
+}
+
+void CPlayerDownloadWindow::MarkTiles() {
+  const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  const auto rows =
+      CDownloadsModel::GetInstance().LoadSeason(uid, std::to_string(detail_.dramaInfo.dramaId));
+  const std::string playing =
+      player_ ? player_->GetPlayEpisodeSnapshot().episode.episode_id : std::string();
+  for (ui::CheckBox* tile : Tiles()) {
+    const channel::EpisodeStruct* episode = EpisodeOf(*tile);
+    if (!episode) continue;
+    const EpisodeItemState state = TileState(rows, episode->sid, episode->sid == playing);
+    const TileLook& look = kTileLooks[static_cast<int>(state)];
+    tile->SetAttribute("normalcolor", look.normal_color);
+    tile->SetAttribute("disabledcolor", look.normal_color);
+    tile->SetAttribute("normaltextcolor", look.text_color);
+    tile->SetAttribute("disabledtextcolor", look.text_color);
+    if (!look.enabled && tile->IsSelected()) tile->SetSelected(false);
+    tile->SetEnabled(look.enabled);
+    tile->SetToolTipText(state == EpisodeItemState::kDownloaded ||
+                                 state == EpisodeItemState::kDownloadedPlaying
+                             ? u"已下载"
+                         : look.enabled ? u""
+                                        : u"下载中");
+  }
+}
+
+void CPlayerDownloadWindow::OnDownloadsChanged(CDownloadsModel::Change, const DownloadTask&) {
+  MarkTiles();
+}
+
+EpisodeDownloadParam CPlayerDownloadWindow::ParamsOf(const channel::EpisodeStruct& episode) const {
+  return {.seasonId = std::to_string(episode.dramaId),
+          .episodeSid = episode.sid,
+          .title = detail_.dramaInfo.title,
+          .seasonTag = SeasonTag(detail_.dramaInfo),
+          .cover = CoverOf(detail_.dramaInfo),
+          .quality = quality_key_,
+          .episodeNo = episode.episodeNo};
+}
+
+void CPlayerDownloadWindow::OnTileSelected(ui::CheckBox* tile, bool selected) {
+  const channel::EpisodeStruct* episode = EpisodeOf(*tile);
+  if (!episode) return;
+  if (selected) {
+    selection_[episode->sid] = ParamsOf(*episode);
+    ++selected_count_;
+  } else {
+    selection_[episode->sid] = {};
+    --selected_count_;
+    if (select_all_->IsSelected()) select_all_->SetSelected(false, ui::Notify::kNo);
+  }
+  UpdateStartButton();
+}
+
+void CPlayerDownloadWindow::UpdateStartButton() {
+  if (!start_) return;
+  start_->SetEnabled(selected_count_ > 0);
+  start_->SetText(selected_count_ > 0
+                      ? nbase::Utf8ToWide("开始下载(" + std::to_string(selected_count_) + ")")
+                      : WString(u"开始下载"));
+}
+
+void CPlayerDownloadWindow::SelectAll(bool selected) {
+  for (ui::CheckBox* tile : Tiles()) {
+    if (!tile->IsEnabled() || tile->IsSelected() == selected) continue;
+    tile->SetSelected(selected, ui::Notify::kNo);
+    OnTileSelected(tile, selected);
+  }
+  if (selected && select_all_) select_all_->SetSelected(true, ui::Notify::kNo);
+}
+
+void CPlayerDownloadWindow::OnStartDownloadClicked() {
+  if (!CAccountModel::GetInstance().IsVip()) {
+    LOG(WARNING) << "CPlayerDownloadWindow::OnStartDownloadClicked only logined vip user can "
+                    "download media.";
+    return;
+  }
+  const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  const std::string label = nbase::WideToUtf8(quality_label_);
+  std::vector<DownloadTask> tasks;
+  for (const auto& [sid, param] : selection_) {
+    // The quality is the one shown at the click; without one there is nothing to ask for.
+    if (param.seasonId.empty() || param.episodeSid.empty() || quality_key_.empty()) continue;
+    tasks.push_back({.uid = uid,
+                     .seasonId = param.seasonId,
+                     .seasonTag = param.seasonTag,
+                     .episodeId = param.episodeSid,
+                     .title = param.title,
+                     .cover = param.cover,
+                     .quality = quality_key_,
+                     .qualityDesc = label,
+                     .extraData = channel::serialize_download_extra({.quality_desc = label}),
+                     .state = DownloadTaskState::kInit,
+                     .sort = param.episodeNo});
+  }
+  const int stored = CDownloadsModel::GetInstance().Add(tasks);
+  selection_.clear();
+  selected_count_ = 0;
+  if (stored == 0) {
+    // Nothing joined the list, so nothing may say it did.
+    MarkTiles();
+    UpdateStartButton();
+    return;
+  }
+  Hide();
+  CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
+  const nbase::WeakFlag alive = GetWeakFlag();
+  CModalWindowImplBase::Run(std::make_unique<CPlayerDownloadStartedTipWindow>(),
+                            ui::GetParent(GetHWND()),
+                            EditionName(u"PlayerDownloadStartedTipWindow"));
+  if (!alive.expired()) Finish(kStarted);
+}
+
+void CPlayerDownloadWindow::ShowDownloadList() {
+  Finish(kDismissed);
+  ShowDownloadingList();
+}
+
+void CPlayerDownloadWindow::ShowQualityTip() {
+  KillTimer(kQualityTipTimer);
+  if (!quality_tip_ || !ui::IsWindow(quality_tip_)) {
+    auto* tip = Create(
+        std::make_unique<CDownloadQualityTipWindow>(
+            [this](const std::string& key, const WString& label) { OnQualityChosen(key, label); }),
+        {ui::WindowKind::kPopup, GetHWND(), EditionName(u"PlayerDownloadQualityTipWindow")});
+    if (!tip) return;
+    quality_tip_ = tip->GetHWND();
+  }
+  auto* tip = dynamic_cast<CDownloadQualityTipWindow*>(ui::Window::FromHandle(quality_tip_));
+  if (!tip) return;
+  tip->SetResolutionList(qualities_, quality_key_);
+  const ui::Rect button = quality_button_->GetScreenRect();
+  const int height = 30 * static_cast<int>(qualities_.size()) + 8;
+  tip->SetRect({button.left, button.bottom, button.left + 115, button.bottom + height});
+  tip->Show();
+}
+
+void CPlayerDownloadWindow::OnTimer(WPARAM id) {
+  if (id != kQualityTipTimer || !quality_tip_) return;
+  const ui::Window* tip = ui::Window::FromHandle(quality_tip_);
+  if (!tip) return;
+  const ui::Point cursor = ui::GetCursorPos();
+  if (quality_button_->GetScreenRect().Contains(cursor)) return;
+  if (!tip->GetRect().Contains(cursor)) ui::HideWindow(quality_tip_);
+}
+
+void CDownloadQualityTipWindow::SetResolutionList(const std::vector<channel::QualityStruct>& list,
+                                                  const std::string& current) {
+  ui::Box* box = Find<ui::Box>("list");
+  if (!box) return;
+  box->RemoveAll();
+  for (const channel::QualityStruct& quality : list) {
+    auto* item = box->Add(std::make_unique<ui::Button>());
+    item->SetFixedHeight(30);
+    item->SetAttribute("width", "stretch");
+    item->SetAttribute("font", "system_14");
+    item->SetAttribute("hotcolor", "white8");
+    item->SetAttribute("normaltextcolor", quality.qualityCode == current ? "accent" : "white85");
+    item->SetText(quality.qualityDescription);
+    const std::string key = quality.qualityCode;
+    const WString label = quality.qualityDescription;
+    item->AttachClick([this, key, label] {
+      if (key.empty()) return;
+      Hide();
+      if (callback_) callback_(key, label);
+    });
+  }
+}
+
+void CPlayerDownloadStartedTipWindow::InitWindow() {
+  if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
+  if (ui::Control* link = Find("go_download_list")) {
+    link->AttachClick([this] {
+      Finish(kDismissed);
+      ShowDownloadingList();
+    });
+  }
+  SetTimer(kStartedTipTimer, std::chrono::milliseconds(2000));
+}
+
+void CPlayerDownloadStartedTipWindow::OnTimer(WPARAM id) {
+  if (id != kStartedTipTimer) return;
+  KillTimer(kStartedTipTimer);
+  Finish(kDismissed);
+}

@@ -1,0 +1,413 @@
+#include "QvClient/ui/download/download_rows.h"
+
+#include <glog/logging.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/main/cache_folders.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/window.h"
+#include "platform/os/file.h"
+#include "platform/os/network_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kHoverColor[] = "white4";
+constexpr char kNoHoverColor[] = "defaultbkcolor";
+
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(utf8);
+}
+
+std::int64_t FileSize(const std::string& path) {
+  std::error_code error;
+  const auto size = fs::file_size(PathOf(path), error);
+  return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+void FollowHover(ui::Box* root, std::initializer_list<ui::Control*> controls) {
+  for (ui::Control* control : controls) {
+    if (!control) continue;
+    control->Attach(ui::EventType::kMouseEnter, [root] { root->SetBkColor(kHoverColor); });
+    control->Attach(ui::EventType::kMouseLeave, [root] { root->SetBkColor(kNoHoverColor); });
+  }
+}
+
+bool HasNetwork() {
+  const auto state = os::QueryNetworkState();
+  return !state || state->ipv4_default_route || state->ipv6_default_route ||
+         !state->adapters.empty();
+}
+
+WString EpisodeTitle(const channel::DownloadTask& task) {
+  return nbase::Utf8ToWide(task.title + " 第" + std::to_string(task.sort) + "集");
+}
+
+}  // namespace
+
+std::string DownloadFolder() {
+  std::string folder = nbase::WideToUtf8(ChooseDownloadFolder());
+  std::error_code error;
+  if (folder.empty() || !fs::is_directory(folder, error)) return {};
+  if (!folder.ends_with('/')) folder += '/';
+  return folder;
+}
+
+std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder) {
+  std::error_code error;
+  const fs::space_info space = fs::space(folder, error);
+  if (error) {
+    LOG(ERROR) << "FreeDiskBytes space failed: " << folder << " error=" << error.value();
+    return std::nullopt;
+  }
+  return space.available;
+}
+
+WString FormatMegabytes(std::int64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fM", static_cast<double>(bytes) / 1024 / 1024);
+  return nbase::Utf8ToWide(text);
+}
+
+void LoadDownloadPoster(CPosterRequest& request, const std::string& cover, ui::Control& poster) {
+  // The cache name follows the plain address, which the service may change; a name that could
+  // reach outside the cache folder is not used.
+  if (cover.empty() || GetCacheExtension(cover).empty()) return;
+  ui::Control* target = &poster;
+  const auto weak = poster.ToWeakCallback([target](const WString& path) {
+    target->SetBkImage(ui::MakeImageText(path, {.cover = true}));
+  });
+  request.Load(cover + kPosterW200, GetAlbumCachePath(cover),
+               [weak](const WString& path) { weak(path); });
+}
+
+void DeleteEpisodeFile(const channel::DownloadTask& task) {
+  if (task.localPath.empty()) return;
+  std::error_code error;
+  fs::remove(PathOf(task.localPath), error);
+}
+
+// The downloading row.
+
+void CHDownloadingBox::Init() {
+  if (root_) return;
+  if (!LoadContent("ctx/HDownloadingBoxUI.xml") || !Require("root", root_) ||
+      !Require("poster", poster_) || !Require("title", title_) || !Require("speed", speed_) ||
+      !Require("size_info", size_info_) || !Require("downloading_process_slider", progress_) ||
+      !Require("start_download", start_) || !Require("pause_download", pause_) ||
+      !Require("delete_download", delete_)) {
+    RemoveAll();
+    root_ = nullptr;
+    return;
+  }
+  FollowHover(root_, {root_, poster_, start_, pause_, delete_});
+  start_->AttachClick(nbase::Bind(&CHDownloadingBox::OnStartClick, this));
+  pause_->AttachClick(nbase::Bind(&CHDownloadingBox::OnPauseClick, this));
+  delete_->AttachClick(nbase::Bind(&CHDownloadingBox::OnDeleteClick, this));
+  SetFixedHeight(90);
+  if (!task_.episodeId.empty()) SetTask(task_);
+}
+
+void CHDownloadingBox::SetTask(const channel::DownloadTask& task) {
+  task_ = task;
+  if (!root_) return;
+  title_->SetText(EpisodeTitle(task));
+  const std::int64_t done = FileSize(task.localPath + ".jzdownload");
+  SetSizes(done, task.fileSize);
+  progress_->SetValue(task.fileSize > 0 ? 100.0 * done / task.fileSize : 0);
+  ShowRunning(task.state == channel::DownloadTaskState::kDownloading);
+  if (task.state == channel::DownloadTaskState::kPaused) SetStatus(u"暂停中", kStatusColor);
+  LoadDownloadPoster(poster_request_, task.cover, *poster_);
+}
+
+void CHDownloadingBox::SetSizes(std::int64_t done, std::int64_t total) {
+  size_info_->SetText((done >= 1 ? FormatMegabytes(done) : u"0M") + u"/" +
+                      (total >= 1 ? FormatMegabytes(total) : u"0M"));
+}
+
+void CHDownloadingBox::UpdateProgress(std::int64_t total, std::int64_t done,
+                                      utility::net::DownloadState state, std::uint32_t error) {
+  if (!root_) return;
+  if (state == utility::net::DOWNLOAD_STATE_FAILED) {
+    if (error == os::kErrorDiskFull) {
+      SetStatus(u"设备空间不足，请清理后再试", kErrorColor);
+    } else {
+      ShowRetry();
+    }
+    return;
+  }
+  speed_->SetStateTextColor(ui::State::kNormal, kStatusColor);
+  SetSizes(done, total);
+  if (total > 0) progress_->SetValue(static_cast<float>(done) / static_cast<float>(total) * 100);
+}
+
+void CHDownloadingBox::ShowRetry() {
+  if (!root_) return;
+  SetStatus(u"网络异常，点击重试", kErrorColor);
+  ShowRunning(false);
+}
+
+bool CHDownloadingBox::OnStart() {
+  if (!CAccountModel::GetInstance().IsSignedIn()) {
+    LOG(INFO) << "CHDownloadingBox::OnStart user is not login.";
+    return false;
+  }
+  if (!CAccountModel::GetInstance().IsVip()) {
+    SetErrorText(u"VIP权益失效，请先开通VIP再继续下载");
+    return false;
+  }
+  if (!root_) return true;
+  ShowRunning(true);
+  SetStatus(u"等待中", kStatusColor);
+  return true;
+}
+
+void CHDownloadingBox::OnStop(bool by_user) {
+  if (!root_) return;
+  ShowRunning(false);
+  SetStatus(by_user ? u"暂停中" : u"等待中", kStatusColor);
+}
+
+void CHDownloadingBox::SetStatus(const WString& text, std::string_view color) {
+  if (!speed_) return;
+  speed_->SetText(text);
+  speed_->SetStateTextColor(ui::State::kNormal, color);
+}
+
+void CHDownloadingBox::ShowRunning(bool running) {
+  start_->SetVisible(!running);
+  pause_->SetVisible(running);
+}
+
+void CHDownloadingBox::Post(DownloadCommand command) {
+  const ui::Window* window = GetWindow();
+  if (!window) return;
+  ui::PostMessage(window->GetHWND(),
+                  {.id = UWM_DOWNLOAD_TASK_COMMAND,
+                   .wparam = command,
+                   .payload = DownloadBoxUserData(task_.seasonId, task_.episodeId, task_.quality)});
+}
+
+void CHDownloadingBox::OnStartClick() {
+  CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
+  if (!login) return;
+  if (!CAccountModel::GetInstance().IsSignedIn()) {
+    login->ShowLoginWindow(nullptr, nullptr, true);
+    return;
+  }
+  if (!CAccountModel::GetInstance().IsVip()) return;
+  if (!HasNetwork()) {
+    SetStatus(u"加载异常，点击重试", kErrorColor);
+    Post(kDownloadCommandNoNetwork);
+    return;
+  }
+  const std::string folder = DownloadFolder();
+  if (folder.empty()) {
+    LOG(ERROR) << "CHDownloadingBox::OnStartClick there's no video cache dir available.";
+    return;
+  }
+  const auto free = FreeDiskBytes(folder);
+  if (!free) return;
+  if (*free < kMinFreeDiskBytes) {
+    LOG(WARNING) << "CHDownloadingBox::OnStartClick free space " << *free;
+    UpdateProgress(0, 0, utility::net::DOWNLOAD_STATE_FAILED, os::kErrorDiskFull);
+    Post(kDownloadCommandNoSpace);
+    return;
+  }
+  Post(kDownloadCommandStart);
+  OnStart();
+}
+
+void CHDownloadingBox::OnPauseClick() {
+  Post(kDownloadCommandPause);
+  OnStop(false);
+}
+
+void CHDownloadingBox::OnDeleteClick() {
+  const ui::Window* window = GetWindow();
+  if (!window) return;
+  // The question is asked by the tab, which owns the dialog's lifetime and this row's.
+  Post(kDownloadCommandDelete);
+}
+
+// The downloaded episode.
+
+void CHDownloadedItem::Init() {
+  if (root_) return;
+  ui::Box* title_root = nullptr;
+  ui::Box* size_root = nullptr;
+  ui::Button* play = nullptr;
+  ui::Button* remove = nullptr;
+  if (!LoadContent("ctx/HDownloadedItemUI.xml") || !Require("root", root_) ||
+      !Require("title_root", title_root) || !Require("title", title_) ||
+      !Require("size_info_root", size_root) || !Require("size_info", size_info_) ||
+      !Require("play", play) || !Require("delete", remove)) {
+    RemoveAll();
+    root_ = nullptr;
+    return;
+  }
+  FollowHover(root_, {root_, title_root, size_root, play, remove});
+  play->AttachClick(nbase::Bind(&CHDownloadedItem::OnPlayClick, this));
+  remove->AttachClick(nbase::Bind(&CHDownloadedItem::OnDeleteClick, this));
+  SetFixedHeight(CHDownloadedBox::kItemHeight);
+  if (!task_.episodeId.empty()) SetDownloadTask(task_);
+}
+
+void CHDownloadedItem::SetDownloadTask(const channel::DownloadTask& task) {
+  task_ = task;
+  if (!root_) return;
+  title_->SetText(nbase::Utf8ToWide("第" + std::to_string(task.sort) + "集"));
+  size_info_->SetText(FormatMegabytes(FileSize(task.localPath)));
+}
+
+void CHDownloadedItem::OnPlayClick() {
+  const ui::Window* window = GetWindow();
+  if (!window) return;
+  // Whether this user may play it offline is for the list window to say; it has the dialogs.
+  ui::PostMessage(
+      window->GetHWND(),
+      {.id = UWM_DELETE_DOWNLOADED_TASK, .wparam = kPlayDownloadedEpisode, .payload = task_});
+}
+
+void CHDownloadedItem::OnDeleteClick() {
+  const ui::Window* window = GetWindow();
+  if (!window) return;
+  ui::PostMessage(
+      window->GetHWND(),
+      {.id = UWM_DELETE_DOWNLOADED_TASK, .wparam = kDeleteDownloadedEpisode, .payload = task_});
+}
+
+// The downloaded season.
+
+void CHDownloadedBox::Init() {
+  if (root_) return;
+  ui::Box* title_root = nullptr;
+  ui::Box* size_root = nullptr;
+  ui::Button* add = nullptr;
+  ui::Button* remove = nullptr;
+  if (!LoadContent("ctx/HDownloadedBoxUI.xml") || !Require("root", root_) ||
+      !Require("poster", poster_) || !Require("title_root", title_root) ||
+      !Require("title", title_) || !Require("size_info_root", size_root) ||
+      !Require("size_info", size_info_) || !Require("expand_sub_episodes", expand_) ||
+      !Require("fold_sub_episodes", fold_) || !Require("add_download", add) ||
+      !Require("delete_season", remove) || !Require("episode_list_parent_box", list_parent_) ||
+      !Require("episode_list_box", list_)) {
+    RemoveAll();
+    root_ = nullptr;
+    list_ = nullptr;
+    fold_ = nullptr;
+    return;
+  }
+  tag_ = Find<ui::Label>("tag");
+  FollowHover(root_, {poster_, root_, title_root, size_root, expand_, fold_, add, remove});
+  expand_->AttachClick([this] { ExpandEpisodes(true); });
+  fold_->AttachClick([this] { ExpandEpisodes(false); });
+  add->AttachClick(nbase::Bind(&CHDownloadedBox::OnAddDownloadClick, this));
+  remove->AttachClick(nbase::Bind(&CHDownloadedBox::OnDeleteSeasonClick, this));
+  SetFixedHeight(kFoldedHeight);
+  if (!group_.seasonId.empty()) SetTaskGroup(group_);
+}
+
+void CHDownloadedBox::SetTaskGroup(const channel::DownloadTaskGroup& group) {
+  group_ = group;
+  if (!root_ || !tag_) return;
+  title_->SetText(nbase::Utf8ToWide(group.title));
+  tag_->SetText(nbase::Utf8ToWide(group.seasonTag));
+  std::int64_t bytes = 0;
+  for (const auto& task : group.tasks) bytes += FileSize(task.localPath);
+  ShowCounts(bytes);
+  LoadDownloadPoster(poster_request_, group.cover, *poster_);
+}
+
+void CHDownloadedBox::ShowCounts(std::int64_t bytes) {
+  const WString count = nbase::Utf8ToWide("共" + std::to_string(group_.tasks.size()) + "个视频");
+  expand_->SetText(count);
+  fold_->SetText(count);
+  size_info_->SetText(FormatMegabytes(bytes));
+}
+
+void CHDownloadedBox::ExpandEpisodes(bool expand) {
+  if (!root_) return;
+  if (!expand) {
+    list_parent_->SetVisible(false);
+    SetFixedHeight(kFoldedHeight);
+    expand_->SetVisible(true);
+    fold_->SetVisible(false);
+    return;
+  }
+  if (group_.tasks.empty()) return;
+  list_->RemoveAll();
+  int rows = 0;
+  for (const channel::DownloadTask& task : group_.tasks) {
+    if (!task.IsValid()) continue;
+    auto* item = list_->Add(std::make_unique<CHDownloadedItem>());
+    item->SetUserData(
+        std::make_unique<DownloadBoxUserData>(task.seasonId, task.episodeId, task.quality));
+    item->SetDownloadTask(task);
+    ++rows;
+  }
+  list_parent_->SetVisible(true);
+  list_parent_->SetFixedHeight(kItemHeight * rows);
+  SetFixedHeight(kFoldedHeight + kItemHeight * rows);
+  expand_->SetVisible(false);
+  fold_->SetVisible(true);
+}
+
+void CHDownloadedBox::DeleteEpisodeTask(const std::string& episode_id, const std::string& quality) {
+  const auto task = std::ranges::find_if(group_.tasks, [&](const channel::DownloadTask& task) {
+    return task.episodeId == episode_id && task.quality == quality;
+  });
+  if (task != group_.tasks.end()) {
+    if (!CLocalData::GetInstance().DeleteDownloadTask(*task)) {
+      LOG(ERROR) << "CHDownloadedBox::DeleteEpisodeTask delete downloaded task failed:"
+                 << task->seasonId << task->episodeId << task->quality;
+    }
+    for (auto* item :
+         list_ ? list_->GetItems<CHDownloadedItem>() : std::vector<CHDownloadedItem*>{}) {
+      const auto* key = item->GetUserData<DownloadBoxUserData>();
+      if (!key || !key->Matches(*task)) continue;
+      list_->Remove(item);
+      break;
+    }
+    DeleteEpisodeFile(*task);
+    group_.tasks.erase(task);
+  }
+  if (!root_) return;
+  std::int64_t recorded = 0;
+  for (const auto& left : group_.tasks) recorded += left.fileSize;
+  ShowCounts(recorded);
+  const int rows = IsExpanded() ? GetEpisodeItemCount() : 0;
+  list_parent_->SetFixedHeight(kItemHeight * rows);
+  SetFixedHeight(kFoldedHeight + kItemHeight * rows);
+}
+
+void CHDownloadedBox::DeleteSeasonTask() {
+  if (group_.seasonId.empty()) return;
+  for (const channel::DownloadTask& task : group_.tasks) {
+    if (!CLocalData::GetInstance().DeleteDownloadTask(task)) {
+      LOG(ERROR) << "CHDownloadedBox::DeleteSeasonTask delete downloaded task failed:"
+                 << task.seasonId << task.episodeId << task.quality;
+    }
+    DeleteEpisodeFile(task);
+  }
+}
+
+void CHDownloadedBox::OnAddDownloadClick() {
+  if (open_picker_) open_picker_(group_);
+}
+
+void CHDownloadedBox::OnDeleteSeasonClick() {
+  const ui::Window* window = GetWindow();
+  if (!window) return;
+  ui::PostMessage(window->GetHWND(), {.id = UWM_DELETE_DOWNLOADED_TASK,
+                                      .wparam = kDeleteDownloadedSeason,
+                                      .payload = group_.seasonId});
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "QvClient/data/channel/download.h"
+#include "QvClient/ui/catalogue/poster_request.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/message.h"
+#include "platform/kit/user_data.h"
+#include "utility/net/download_client.h"
+
+// Which task a download row shows: season, episode and quality. A season box has only its season.
+struct DownloadBoxUserData : ui::UserDataBase {
+  DownloadBoxUserData(std::string season, std::string episode, std::string quality)
+      : seasonId(std::move(season)), episodeId(std::move(episode)), quality(std::move(quality)) {}
+
+  bool Matches(const channel::DownloadTask& task) const {
+    return seasonId == task.seasonId && episodeId == task.episodeId && quality == task.quality;
+  }
+
+  std::string seasonId;
+  std::string episodeId;
+  std::string quality;
+};
+
+// What a downloading row asks of the tab that hosts it: UWM_DOWNLOAD_TASK_COMMAND's wparam. The
+// payload is the row's DownloadBoxUserData, so a row that has gone in between finds nothing.
+enum DownloadCommand : WPARAM {
+  kDownloadCommandStart = 1,
+  kDownloadCommandPause = 2,
+  kDownloadCommandDelete = 3,
+  kDownloadCommandNoNetwork = 4,
+  kDownloadCommandNoSpace = 5,
+};
+
+// UWM_DELETE_DOWNLOADED_TASK's wparam: the payload is the channel::DownloadTask of one episode, or
+// the season id. The list window asks before it deletes an episode, and decides who may play one.
+enum DeleteDownloadedKind : WPARAM {
+  kDeleteDownloadedEpisode = 1,
+  kDeleteDownloadedSeason = 2,
+  kPlayDownloadedEpisode = 3,
+};
+
+// Below this a new episode is not begun.
+inline constexpr std::uintmax_t kMinFreeDiskBytes = 500ull << 20;
+
+// The download folder of the settings, ending in "/"; empty when it is unset or missing.
+std::string DownloadFolder();
+// Free bytes there for this user; nothing when that cannot be read.
+std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder);
+
+// "3.50M" of a byte count.
+WString FormatMegabytes(std::int64_t bytes);
+
+// The poster of a download row, from the task's cover address. UI thread only.
+void LoadDownloadPoster(CPosterRequest& request, const std::string& cover, ui::Control& poster);
+
+// One unfinished task in the downloading tab: poster, title, progress, status, sizes and the
+// start, pause and delete buttons. It only shows; its buttons ask the tab by posting
+// UWM_DOWNLOAD_TASK_COMMAND. UI thread only.
+class CHDownloadingBox : public ui::HBox {
+ public:
+  static constexpr char kStatusColor[] = "#73EAEAEA";
+  static constexpr char kErrorColor[] = "#FFFF2D61";
+
+  void Init() override;
+
+  const channel::DownloadTask& GetTask() const { return task_; }
+  void SetTask(const channel::DownloadTask& task);
+  void UpdateProgress(std::int64_t total, std::int64_t done, utility::net::DownloadState state,
+                      std::uint32_t error);
+  void SetSpeedText(const WString& text) { SetStatus(text, kStatusColor); }
+  void SetErrorText(const WString& text) { SetStatus(text, kErrorColor); }
+  // The network-failure look: its start button is the retry.
+  void ShowRetry();
+  // The waiting look; false for a user who may not download.
+  bool OnStart();
+  void OnStop(bool by_user);
+
+  WString GetStatusText() const { return speed_ ? speed_->GetText() : WString(); }
+
+ private:
+  void SetStatus(const WString& text, std::string_view color);
+  void ShowRunning(bool running);
+  void SetSizes(std::int64_t done, std::int64_t total);
+  void Post(DownloadCommand command);
+  void OnStartClick();
+  void OnPauseClick();
+  void OnDeleteClick();
+
+  channel::DownloadTask task_;
+  ui::Box* root_ = nullptr;
+  ui::Control* poster_ = nullptr;
+  ui::Label* title_ = nullptr;
+  ui::Label* speed_ = nullptr;
+  ui::Label* size_info_ = nullptr;
+  ui::Progress* progress_ = nullptr;
+  ui::Button* start_ = nullptr;
+  ui::Button* pause_ = nullptr;
+  ui::Button* delete_ = nullptr;
+  CPosterRequest poster_request_;
+};
+
+// One finished episode inside an expanded season: its number, its size on disk, play and delete.
+// UI thread only.
+class CHDownloadedItem : public ui::HBox {
+ public:
+  void Init() override;
+  void SetDownloadTask(const channel::DownloadTask& task);
+  const channel::DownloadTask& GetTask() const { return task_; }
+
+ private:
+  void OnPlayClick();
+  void OnDeleteClick();
+
+  channel::DownloadTask task_;
+  ui::Box* root_ = nullptr;
+  ui::Label* title_ = nullptr;
+  ui::Label* size_info_ = nullptr;
+};
+
+// One season of the downloaded list: poster, title, tag, count and size, and its episodes when
+// expanded. It deletes what its window asks it to. UI thread only.
+class CHDownloadedBox : public ui::VBox {
+ public:
+  static constexpr int kFoldedHeight = 90;
+  static constexpr int kItemHeight = 48;
+
+  // Asked to add episodes of the season.
+  using OpenPicker = std::function<void(const channel::DownloadTaskGroup& group)>;
+  explicit CHDownloadedBox(OpenPicker open_picker) : open_picker_(std::move(open_picker)) {}
+
+  void Init() override;
+  void SetTaskGroup(const channel::DownloadTaskGroup& group);
+  void ExpandEpisodes(bool expand);
+  bool IsExpanded() const { return fold_ && fold_->IsVisible(); }
+  const std::string& GetSeasonId() const { return group_.seasonId; }
+  int GetEpisodeItemCount() const { return list_ ? list_->GetCount() : 0; }
+  int GetTaskCount() const { return static_cast<int>(group_.tasks.size()); }
+
+  // The row, the table row and the file of one episode in one quality.
+  void DeleteEpisodeTask(const std::string& episode_id, const std::string& quality);
+  // Every table row and file of the season.
+  void DeleteSeasonTask();
+
+ private:
+  void ShowCounts(std::int64_t bytes);
+  void OnAddDownloadClick();
+  void OnDeleteSeasonClick();
+
+  OpenPicker open_picker_;
+  channel::DownloadTaskGroup group_;
+  ui::Box* root_ = nullptr;
+  ui::Control* poster_ = nullptr;
+  ui::Label* title_ = nullptr;
+  ui::Label* tag_ = nullptr;
+  ui::Label* size_info_ = nullptr;
+  ui::Button* expand_ = nullptr;
+  ui::Button* fold_ = nullptr;
+  ui::Box* list_parent_ = nullptr;
+  ui::Box* list_ = nullptr;
+  CPosterRequest poster_request_;
+};
+
+// Deletes a finished episode's file; a missing one is no failure.
+void DeleteEpisodeFile(const channel::DownloadTask& task);

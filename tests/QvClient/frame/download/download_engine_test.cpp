@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/download/downloading_task_window.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/download_tabs_interface.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/model/downloads_model.h"
+#include "QvClient/ui/download/download_rows.h"
+#include "tests/support/client/client_test.h"
+#include "tools/local_service/catalogue/media.h"
+
+namespace {
+
+namespace demo = local_service::demo;
+namespace fs = std::filesystem;
+using channel::DownloadTask;
+using channel::DownloadTaskState;
+using local_service::Fault;
+
+constexpr int kDrama = demo::kLongDrama;
+constexpr char kAddress[] = "/app/drama/download";
+constexpr char kVideo[] = "long-HD.mp4";
+
+// Stands in for the personal centre, which hosts the tab.
+class HostWindow : public ui::Window {
+ public:
+  std::string GetWindowClassName() const override { return "DownloadTabHost"; }
+};
+
+class DownloadEngineTest : public test::ClientTest {
+ protected:
+  DownloadEngineTest() : test::ClientTest(kEditionA) {}
+
+  void SetUp() override { StartSignedIn(demo::kVipPhone); }
+  void TearDown() override {
+    if (HasFailure()) std::cerr << Log();
+  }
+
+  std::string Uid() const { return std::to_string(CAccountModel::GetInstance().GetUser().id); }
+
+  DownloadTask Episode(int number) const {
+    return {.uid = Uid(),
+            .seasonId = std::to_string(kDrama),
+            .episodeId = std::to_string(demo::EpisodeId(kDrama, number)),
+            .title = "云外青崖",
+            .quality = "HD",
+            .state = DownloadTaskState::kInit,
+            .sort = number};
+  }
+
+  void Queue(std::vector<DownloadTask> tasks) { CDownloadsModel::GetInstance().Add(tasks); }
+
+  CDownloadingTaskWindow& OpenTab() {
+    auto* tabs = dynamic_cast<CDownloadTabsInterface*>(
+        CInterfaceComponent::GetInstance().Find(CDownloadTabsInterface::kName));
+    EXPECT_NE(tabs, nullptr);
+    auto* host = ui::Window::Create(std::make_unique<HostWindow>(), {.title = u"Host"});
+    host->SetRect({100, 100, 1100, 800});
+    host->Show(ui::Activation::kTakeFocus);
+    auto* window =
+        tabs->CreateTaskWindow(DownloadTab::kDownloading, host->GetHWND(), "Downloading");
+    EXPECT_NE(window, nullptr);
+    ui::Window* shown = ui::Window::FromHandle(window->GetHwnd());
+    shown->SetRect(host->GetRect());
+    shown->Show();
+    return *dynamic_cast<CDownloadingTaskWindow*>(window);
+  }
+
+  std::optional<DownloadTask> Stored(const DownloadTask& task) const {
+    std::vector<DownloadTask> all;
+    for (const auto state : {DownloadTaskState::kFinished}) {
+      CLocalData::GetInstance().LoadDownloadTasks(Uid(), state, all);
+      for (const auto& row : all) {
+        if (row.IsSameTask(task)) return row;
+      }
+    }
+    CLocalData::GetInstance().LoadDownloadTasksNotState(Uid(), DownloadTaskState::kFinished, all);
+    for (const auto& row : all) {
+      if (row.IsSameTask(task)) return row;
+    }
+    return std::nullopt;
+  }
+
+  [[nodiscard]] bool WaitForState(const DownloadTask& task, DownloadTaskState state) const {
+    return test::WaitFor([&] {
+      const auto row = Stored(task);
+      return row && row->state == state;
+    });
+  }
+
+  // What the service serves, read where it keeps it.
+  static std::string Original() {
+    return test::ReadFile(local_service::media::Folder() / "videos" / kVideo);
+  }
+
+  void ExpectIdentical(const DownloadTask& task) {
+    const auto row = Stored(task);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->state, DownloadTaskState::kFinished);
+    EXPECT_FALSE(fs::exists(row->localPath + ".jzdownload"));
+    const std::string original = Original();
+    const std::string stored = test::ReadFile(row->localPath);
+    EXPECT_TRUE(stored == original)
+        << row->localPath << " " << stored.size() << " of " << original.size();
+    EXPECT_THAT(row->localPath, testing::EndsWith(".mp4"));
+  }
+
+  // Requests of the video that asked for a range.
+  std::ptrdiff_t Resumes() {
+    return std::ranges::count_if(service().Requests(kVideo), [](const auto& request) {
+      return request.Header("range").starts_with("bytes=");
+    });
+  }
+
+  CHDownloadingBox* Row(CDownloadingTaskWindow& tab, const DownloadTask& task) {
+    auto* list = tab.Find<ui::ListBox>("vlist_root");
+    if (!list) return nullptr;
+    for (auto* row : list->GetItems<CHDownloadingBox>()) {
+      if (row->GetTask().IsSameTask(task)) return row;
+    }
+    return nullptr;
+  }
+};
+
+// Every way a transfer can be spoilt ends in the service's own bytes, one episode after the other.
+TEST_F(DownloadEngineTest, FaultsEndInTheServicesOwnFile) {
+  struct Case {
+    const char* name;
+    std::string url_text;
+    Fault fault;
+    int times;
+    bool needs_retry;  // The row offers its retry, and the user takes it.
+  };
+  const Case cases[] = {
+      {"plain", "/nothing", Fault::Empty(), 0, false},
+      {"expired address", kVideo, Fault::Fail(403), 1, false},
+      {"redirect", kVideo, Fault::Redirect(service().VideoUrl(kDrama, "HD")), 1, false},
+      {"cut connection", kVideo, Fault::Cut(700 * 1024), 1, true},
+      {"address refused", kAddress, Fault::Fail(500), 1, true},
+      {"throttled", kVideo, Fault::Throttle(8 << 20), 1, false},
+  };
+  CDownloadingTaskWindow& tab = OpenTab();
+  int number = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DownloadTask task = Episode(number++);
+    if (c.times > 0) service().Inject(c.url_text, c.fault, c.times);
+    Queue({task});
+    if (c.needs_retry) {
+      ASSERT_TRUE(test::WaitFor([&] {
+        CHDownloadingBox* row = Row(tab, task);
+        return row && row->GetStatusText() == u"网络异常，点击重试";
+      }));
+      test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+    }
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+    ExpectIdentical(task);
+    service().ClearFaults();
+  }
+}
+
+// A resume that the server answers whole starts the file over; one whose range it refuses, though
+// the file is not complete, throws the partial file away and begins again.
+TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
+  const std::pair<const char*, Fault> answers[] = {
+      {"range ignored", Fault::IgnoreRange()},
+      {"range refused", Fault::Reply("", 416)},
+  };
+  CDownloadingTaskWindow& tab = OpenTab();
+  int number = 1;
+  for (const auto& [name, answer] : answers) {
+    SCOPED_TRACE(name);
+    const DownloadTask task = Episode(number++);
+    const auto resumes = Resumes();
+    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
+    Queue({task});
+    ASSERT_TRUE(test::WaitFor([&] {
+      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试";
+    }));
+    service().Inject(kVideo, answer, 1);
+    test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+    ExpectIdentical(task);
+    EXPECT_EQ(Resumes(), resumes + 1);
+    service().ClearFaults();
+  }
+}
+
+// A quick pause and start, or deleting another row, leaves one transfer writing the file.
+TEST_F(DownloadEngineTest, PausingAndStartingQuicklyKeepsOneTransfer) {
+  service().Inject(kVideo, Fault::Throttle(1 << 20));
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  Queue({first, second});
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  for (int i = 0; i < 3; ++i) {
+    tab.engine().StopDownloadTask(first, true, false);
+    tab.engine().StartDownloadTask(*Stored(first));
+  }
+  tab.engine().DeleteDownloadTask(second);
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kFinished));
+  ExpectIdentical(first);
+  EXPECT_FALSE(Stored(second));
+}
+
+TEST_F(DownloadEngineTest, AnAddressThatIsAlwaysRefusedEndsInTheRetryLook) {
+  service().Inject(kVideo, Fault::Fail(403));
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor(
+      [&] { return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试"; }));
+  test::RunFor(std::chrono::milliseconds(500));
+  EXPECT_EQ(service().Requests(kAddress).size(), 1u + CDownloadEngine::kMaxRefetches);
+  EXPECT_EQ(Row(tab, task)->GetStatusText(), u"网络异常，点击重试");
+}
+
+TEST_F(DownloadEngineTest, AnUnfinishedEpisodeResumesAfterARestart) {
+  service().Inject(kVideo, Fault::Throttle(1 << 20));
+  OpenTab();
+  const DownloadTask task = Episode(1);
+  Queue({task});
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kDownloading));
+  ASSERT_TRUE(test::WaitFor([&] {
+    const auto row = Stored(task);
+    std::error_code error;
+    return row && fs::file_size(row->localPath + ".jzdownload", error) > (1 << 20);
+  }));
+  Restart();
+  service().ClearFaults();
+  const auto stored = Stored(task);
+  ASSERT_TRUE(stored);
+  EXPECT_GT(stored->fileSize, 0);  // So that the row shows its size before it runs again.
+  SignIn(demo::kVipPhone);
+  OpenTab();
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+  EXPECT_THAT(service().Requests(kVideo).back().Header("range"), testing::StartsWith("bytes="));
+}
+
+TEST(DownloadFileNameTest, TakesOnlyAPlainExtension) {
+  const DownloadTask task{.seasonId = "1", .episodeId = "2", .title = "t", .quality = "HD"};
+  const std::string digest = DownloadFileName(task, "http://h/x");
+  EXPECT_EQ(digest.size(), 32u);
+  EXPECT_EQ(DownloadFileName(task, "http://h/a.mp4?x=1"), digest + ".mp4");
+  EXPECT_EQ(DownloadFileName(task, "http://h/a.mp4"), digest);
+  EXPECT_EQ(DownloadFileName(task, "http://h/a.b/../../c?x"), digest);
+  EXPECT_EQ(DownloadFileName(task, "http://h/a.x\\..\\c?x"), digest);
+}
+
+}  // namespace

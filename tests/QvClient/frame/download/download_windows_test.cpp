@@ -1,0 +1,306 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/download/downloaded_task_window.h"
+#include "QvClient/frame/download/player_download_window.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/download_tabs_interface.h"
+#include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/model/downloads_model.h"
+#include "QvClient/ui/download/download_rows.h"
+#include "tests/support/client/client_test.h"
+
+namespace {
+
+namespace demo = local_service::demo;
+namespace fs = std::filesystem;
+using channel::DownloadTask;
+using channel::DownloadTaskGroup;
+using channel::DownloadTaskState;
+using local_service::Fault;
+
+constexpr int kDrama = demo::kFreeDrama;
+
+// Stands in for the personal centre, or for the player, which host these windows.
+class HostWindow : public ui::Window {
+ public:
+  std::string GetWindowClassName() const override { return "DownloadHost"; }
+};
+
+class DownloadWindowsTest : public test::EditionsTest {
+ protected:
+  std::string Uid() const { return std::to_string(CAccountModel::GetInstance().GetUser().id); }
+
+  HWND Host() {
+    if (!host_) {
+      auto* host = ui::Window::Create(std::make_unique<HostWindow>(), {.title = u"Host"});
+      host->SetRect({60, 60, 1160, 860});
+      host->Show(ui::Activation::kTakeFocus);
+      host_ = host->GetHWND();
+    }
+    return host_;
+  }
+
+  CPlayerDownloadWindow& OpenPicker(int drama = kDrama) {
+    auto* picker = ui::Window::Create(std::make_unique<CPlayerDownloadWindow>(nullptr),
+                                      {ui::WindowKind::kPopup, Host(), u"Picker"});
+    picker->LoadDrama(drama, "");
+    picker->CenterWindow();
+    picker->Show(ui::Activation::kTakeFocus);
+    return *picker;
+  }
+
+  CDownloadTaskWindowInterface& OpenTab(DownloadTab tab) {
+    auto* tabs = dynamic_cast<CDownloadTabsInterface*>(
+        CInterfaceComponent::GetInstance().Find(CDownloadTabsInterface::kName));
+    auto* window = tabs->CreateTaskWindow(tab, Host(), "Tab");
+    ui::Window* shown = ui::Window::FromHandle(window->GetHwnd());
+    shown->SetRect(ui::GetWindowRect(Host()));
+    shown->Show();
+    return *window;
+  }
+
+  std::vector<DownloadTask> Rows(DownloadTaskState state) const {
+    std::vector<DownloadTask> rows;
+    CLocalData::GetInstance().LoadDownloadTasks(Uid(), state, rows);
+    return rows;
+  }
+
+  // A finished episode with a file of its own.
+  DownloadTask Finished(int number, const std::string& quality) {
+    const fs::path folder = DataFolder() / "episodes";
+    fs::create_directories(folder);
+    DownloadTask task{.uid = Uid(),
+                      .seasonId = std::to_string(kDrama),
+                      .seasonTag = "2024 / 内地",
+                      .episodeId = std::to_string(demo::EpisodeId(kDrama, number)),
+                      .title = "千嶂归鸿",
+                      .quality = quality,
+                      .localPath = folder / (std::to_string(number) + quality + ".mp4"),
+                      .state = DownloadTaskState::kFinished,
+                      .sort = number,
+                      .fileSize = 1 << 20};
+    test::WriteFile(task.localPath, std::string(1 << 20, 'x'));
+    EXPECT_TRUE(CLocalData::GetInstance().InsertDownloadTask(task));
+    return task;
+  }
+
+  void Screenshot(const std::string& name) {
+    if (const char* folder = std::getenv("QV_SCREENSHOTS")) {
+      test::SaveScreenshot(
+          Host(), fs::path(folder) / (name + (GetParam() == EditionId::kA ? "-a.png" : "-b.png")));
+    }
+  }
+
+  HWND host_ = nullptr;
+};
+
+std::vector<ui::CheckBox*> Tiles() {
+  std::vector<ui::CheckBox*> tiles;
+  if (auto* container = test::Find<ui::Box>("sidebar_selector_card_parent")) {
+    for (auto* row : container->GetItems<ui::Box>()) {
+      for (auto* tile : row->GetItems<ui::CheckBox>()) tiles.push_back(tile);
+    }
+  }
+  return tiles;
+}
+
+TEST_P(DownloadWindowsTest, OnlyAMemberGetsTiles) {
+  StartSignedIn(demo::kPlainPhone);
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return test::Find<ui::Button>("close")->IsEnabled(); }));
+  EXPECT_TRUE(Tiles().empty());
+}
+
+// The rows take the quality shown at the click; what is queued is marked when the picker opens
+// again, and the tip tells of it.
+TEST_P(DownloadWindowsTest, StartQueuesTheCheckedEpisodesInTheChosenQuality) {
+  StartSignedIn(demo::kVipPhone);
+  auto& picker = OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
+  for (int i = 0; i < 3; ++i) test::Click(Tiles()[i]);
+  EXPECT_EQ(test::TextOf("start_download"), "开始下载(3)");
+  Screenshot("picker");
+  picker.OnQualityChosen("SD", u"标清");
+  test::Click("start_download");
+  // In any state: the personal centre's downloading tab may have downloaded them already.
+  const auto rows = CDownloadsModel::GetInstance().LoadSeason(Uid(), std::to_string(kDrama));
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) EXPECT_EQ(row.quality, "SD");
+  EXPECT_EQ(channel::parse_download_extra(rows[0].extraData).quality_desc, "标清");
+
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
+  EXPECT_FALSE(Tiles()[0]->IsEnabled());
+  EXPECT_TRUE(Tiles()[3]->IsEnabled());
+  test::Click(Tiles()[0]);  // Queued: it cannot be checked again.
+  EXPECT_EQ(test::TextOf("start_download"), "开始下载");
+}
+
+TEST_P(DownloadWindowsTest, WithoutAQualityNothingIsQueuedOrAnnounced) {
+  StartSignedIn(demo::kVipPhone);
+  service().Inject("/watch/v4/priority_video_quality", Fault::Empty());
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return !Tiles().empty(); }));
+  test::Click(Tiles()[0]);
+  test::Click("start_download");
+  test::RunFor(std::chrono::milliseconds(200));
+  EXPECT_TRUE(Rows(DownloadTaskState::kInit).empty());
+  EXPECT_EQ(test::FindText(u"已加入下载列表"), nullptr);
+}
+
+// Two qualities of one episode are two files; deleting one keeps the other, and only the dialog's
+// confirm button deletes.
+TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
+  StartSignedIn(demo::kVipPhone);
+  const DownloadTask hd = Finished(1, "HD");
+  const DownloadTask sd = Finished(1, "SD");
+  const DownloadTask second = Finished(2, "HD");
+  OpenTab(DownloadTab::kDownloaded);
+  test::Click(test::Find<ui::Control>("expand_sub_episodes"));
+  ASSERT_TRUE(test::WaitForText(u"共3个视频"));
+  Screenshot("downloaded");
+  const auto items = test::Find<ui::Box>("episode_list_box")->GetItems<CHDownloadedItem>();
+  ASSERT_EQ(items.size(), 3u);
+  CHDownloadedItem* sd_item = nullptr;
+  for (auto* item : items) {
+    if (item->GetTask().quality == "SD") sd_item = item;
+  }
+  ASSERT_NE(sd_item, nullptr);
+  // The dialog runs its own loop, so its answer is given from there.
+  test::ClickWhenShown(WString(u"取消"));
+  test::Click(sd_item->Find<ui::Control>("delete"));
+  test::RunFor(std::chrono::milliseconds(300));
+  EXPECT_TRUE(fs::exists(sd.localPath));
+  EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 3u);
+
+  test::ClickWhenShown(WString(u"确定"));
+  test::Click(sd_item->Find<ui::Control>("delete"));
+  ASSERT_TRUE(test::WaitForText(u"共2个视频"));
+  EXPECT_FALSE(fs::exists(sd.localPath));
+  EXPECT_TRUE(fs::exists(hd.localPath));
+  EXPECT_TRUE(fs::exists(second.localPath));
+  EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
+}
+
+// One row runs at a time with its speed; pausing it starts the next, and "全部开始" appears.
+TEST_P(DownloadWindowsTest, PausingTheRunningRowStartsTheNext) {
+  StartSignedIn(demo::kVipPhone);
+  service().Inject("long-HD.mp4", Fault::Throttle(1 << 20));
+  const auto episode = [&](int number) {
+    return DownloadTask{.uid = Uid(),
+                        .seasonId = std::to_string(demo::kLongDrama),
+                        .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, number)),
+                        .title = "云外青崖",
+                        .cover = service().PosterUrl(demo::kLongDrama),
+                        .quality = "HD",
+                        .state = DownloadTaskState::kInit,
+                        .sort = number};
+  };
+  CDownloadsModel::GetInstance().Add({episode(1), episode(2)});
+  OpenTab(DownloadTab::kDownloading);
+  const auto rows = [] {
+    return test::Find<ui::ListBox>("vlist_root")->GetItems<CHDownloadingBox>();
+  };
+  ASSERT_TRUE(test::WaitFor([&] {
+    // The speed meter's reading, such as "1024 KB/s", not the skin's "0KB/s".
+    const WString speed = rows().size() == 2 ? rows()[0]->GetStatusText() : u"";
+    return speed.ends_with(u" KB/s") && speed != u"0 KB/s" &&
+           !rows()[0]->Find<ui::Control>("poster")->GetBkImage().empty();
+  }));
+  EXPECT_EQ(rows()[1]->GetStatusText(), u"0KB/s");
+  Screenshot("downloading");
+  test::Click(rows()[0]->Find<ui::Control>("pause_download"));
+  ASSERT_TRUE(test::WaitFor([&] { return rows()[0]->GetStatusText() == u"暂停中"; }));
+  ASSERT_TRUE(test::WaitFor([&] {
+    std::vector<DownloadTask> running;
+    CLocalData::GetInstance().LoadDownloadTasks(Uid(), DownloadTaskState::kDownloading, running);
+    return running.size() == 1 && running[0].IsSameTask(episode(2));
+  }));
+  EXPECT_TRUE(test::Find<ui::Control>("start_all_download")->IsVisible());
+}
+
+// In the personal centre: the picker's rows run in the downloading tab, and the finished ones are
+// listed in the downloaded tab.
+TEST_P(DownloadWindowsTest, ThePersonalCentreHostsBothTabs) {
+  StartSignedIn(demo::kVipPhone);
+  service().Inject("long-HD.mp4", Fault::Throttle(2 << 20));
+  const auto episode = [&](int number) {
+    return DownloadTask{.uid = Uid(),
+                        .seasonId = std::to_string(demo::kLongDrama),
+                        .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, number)),
+                        .title = "云外青崖",
+                        .cover = service().PosterUrl(demo::kLongDrama),
+                        .quality = "HD",
+                        .state = DownloadTaskState::kInit,
+                        .sort = number};
+  };
+  CDownloadsModel::GetInstance().Add({episode(1), episode(2)});
+  CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
+  ASSERT_TRUE(CInterfaceComponent::GetMainInterface()->ShowPersonalCenterTab(
+      PersonalCenterTab::kDownloading));
+  ASSERT_TRUE(test::WaitFor([] {
+    for (ui::Control* control : test::FindAll("speed")) {
+      if (const std::string speed = nbase::WideToUtf8(control->GetText());
+          speed.ends_with(" M/s") || (speed.ends_with(" KB/s") && speed != "0 KB/s")) {
+        return true;
+      }
+    }
+    return false;
+  }));
+  ClientTest::Screenshot("centre-downloading");
+  service().ClearFaults();
+  ASSERT_TRUE(test::WaitFor(
+      [&] {
+        std::vector<DownloadTask> done;
+        CLocalData::GetInstance().LoadDownloadTasks(Uid(), DownloadTaskState::kFinished, done);
+        return done.size() == 2;
+      },
+      std::chrono::seconds(30)));
+  ASSERT_TRUE(CInterfaceComponent::GetMainInterface()->ShowPersonalCenterTab(
+      PersonalCenterTab::kDownloaded));
+  ASSERT_TRUE(test::WaitForText(u"共2个视频"));
+  ClientTest::Screenshot("centre-downloaded");
+}
+
+FOR_BOTH_EDITIONS(DownloadWindowsTest);
+
+TEST(DownloadGroupsTest, SeasonsComeByTheirFirstEpisodeAndEpisodesInOrder) {
+  const auto task = [](std::string season, int sort, std::uint64_t timestamp) {
+    return DownloadTask{.seasonId = season,
+                        .episodeId = season + std::to_string(sort),
+                        .title = season + std::to_string(timestamp),
+                        .quality = "HD",
+                        .sort = sort,
+                        .timestamp = timestamp};
+  };
+  // A's episode 1 was queued first, B's only one after it, though A got another one last.
+  const auto groups =
+      GroupDownloadedTasks({task("A", 3, 1), task("A", 1, 2), task("B", 1, 3), task("A", 2, 4)});
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].seasonId, "B");
+  EXPECT_EQ(groups[1].title, "A1");  // From the oldest row.
+  std::vector<int> order;
+  for (const auto& episode : groups[1].tasks) order.push_back(episode.sort);
+  EXPECT_THAT(order, testing::ElementsAre(1, 2, 3));
+}
+
+TEST(TileStateTest, TheNewestRowOfTheEpisodeDecides) {
+  const std::vector<DownloadTask> rows = {
+      {.episodeId = "1", .quality = "HD", .state = DownloadTaskState::kFinished},
+      {.episodeId = "1", .quality = "SD", .state = DownloadTaskState::kPaused},
+      {.episodeId = "2", .quality = "HD", .state = DownloadTaskState::kFinished}};
+  EXPECT_EQ(TileState(rows, "1", false), EpisodeItemState::kQueued);
+  EXPECT_EQ(TileState(rows, "2", true), EpisodeItemState::kDownloadedPlaying);
+  EXPECT_EQ(TileState(rows, "3", true), EpisodeItemState::kAvailablePlaying);
+  EXPECT_EQ(TitleClass(48), 0);
+  EXPECT_EQ(TitleClass(49), 1);
+  EXPECT_EQ(TitleClass(201), 3);
+  EXPECT_EQ(TitleClass(251), 4);
+}
+
+}  // namespace
