@@ -8,6 +8,7 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/download/downloading_task_window.h"
 #include "QvClient/frame/download/player_download_window.h"
+#include "QvClient/frame/shell/download_path_window.h"
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -55,6 +56,8 @@ void CDownloadedTaskWindow::InitWindow() {
   }
   LoadDownloadTask();
   delete_all->AttachClick(nbase::Bind(&CDownloadedTaskWindow::OnDeleteAllDownloadClick, this));
+  // A folder chosen there holds for the episodes whose address is asked for afterwards.
+  setting->AttachClick([this] { CSettingsDownloadPathWindow::Run(GetHWND()); });
   CDownloadsModel::GetInstance().Subscribe(
       nbase::Bind(&CDownloadedTaskWindow::OnModelChanged, this));
 }

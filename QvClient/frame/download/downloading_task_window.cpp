@@ -4,6 +4,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/shell/download_path_window.h"
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -50,6 +51,8 @@ void CDownloadingTaskWindow::InitWindow() {
   start_all_->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnStartAllDownloadClick, this));
   pause_all_->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnPauseAllDownloadClick, this));
   delete_all->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnDeleteAllDownloadClick, this));
+  // A folder chosen there holds for the episodes whose address is asked for afterwards.
+  setting->AttachClick([this] { CSettingsDownloadPathWindow::Run(GetHWND()); });
   SetTimer(kSpeedTimer, kSpeedPeriod);
   CDownloadsModel::GetInstance().Subscribe(
       nbase::Bind(&CDownloadingTaskWindow::OnModelChanged, this));

@@ -267,6 +267,24 @@ TEST_P(DownloadWindowsTest, ThePersonalCentreHostsBothTabs) {
   ClientTest::Screenshot("centre-downloaded");
 }
 
+// Both lists' "setting" button opens the download-folder dialog over the list.
+TEST_P(DownloadWindowsTest, TheSettingButtonOpensTheDownloadFolder) {
+  StartSignedIn(demo::kVipPhone);
+  for (const PersonalCenterTab tab :
+       {PersonalCenterTab::kDownloading, PersonalCenterTab::kDownloaded}) {
+    ASSERT_TRUE(CInterfaceComponent::GetMainInterface()->ShowPersonalCenterTab(tab));
+    bool shown = false;
+    test::When([] { return test::Find("download_path_edit") != nullptr; },
+               [&] {
+                 shown = true;
+                 test::PressKey(VK_ESCAPE);
+               });
+    test::Click("setting");
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(test::Find("download_path_edit"));
+  }
+}
+
 FOR_BOTH_EDITIONS(DownloadWindowsTest);
 
 TEST(DownloadGroupsTest, SeasonsComeByTheirFirstEpisodeAndEpisodesInOrder) {
