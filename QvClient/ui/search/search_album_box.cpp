@@ -96,7 +96,8 @@ bool CSearchAlbumBox::InitBox() {
     const bool precise = kind_ == Kind::kPrecise;
     special_tags_->SetVisible(precise);
     desc_->SetFixedHeight(precise ? 40 : 68);
-    bottom_gap_->SetFixedHeight(precise ? 48 : 32);
+    // What the texts leave, so that the play button stands whole at the bottom of the card.
+    bottom_gap_->SetAttribute("height", "stretch");
   }
   return true;
 }
