@@ -86,8 +86,7 @@ void CCommentDetailBox::SetCommentData(const channel::CommentStruct& comment) {
 
   time_area_->SetText(FormatTimeText(comment_.createTime) + u"·" +
                       (comment_.ipAddress.empty() ? WString(u"未知") : Wide(comment_.ipAddress)));
-  like_count_->SetText(FormatCount(comment_.likeCount));
-  SetLiked(comment_.liked);
+  LikeButtons().Show(comment_.liked, comment_.likeCount);
   score_box_->SetVisible(kind_ == Kind::kDramaComment);
   if (kind_ == Kind::kDramaComment) SetScore(static_cast<int>(comment_.score + 0.5f));
 
@@ -171,11 +170,6 @@ void CCommentDetailBox::DecrementCommentCount() {
   if (IsInitialized()) ShowReplyCount(--comment_.replyCount);
 }
 
-void CCommentDetailBox::SetLiked(bool liked) {
-  like_->SetVisible(!liked);
-  unlike_->SetVisible(liked);
-}
-
 void CCommentDetailBox::SetPos(const ui::Rect& rect) {
   CCustomBaseBox::SetPos(rect);
   if (!IsInitialized() || !GetWindow()) return;
@@ -214,21 +208,13 @@ bool CCommentDetailBox::OnOperationClick() {
   return true;
 }
 
-// Unliking needs an account as much as liking: signed out, nothing would be sent.
 bool CCommentDetailBox::OnLikeClick(bool like) {
-  if (!CAccountModel::GetInstance().IsSignedIn()) {
-    player_.ShowLogin(nullptr);
-    return true;
-  }
+  if (!TurnLike(player_, LikeButtons(), like, comment_.liked, comment_.likeCount)) return true;
   const bool review = kind_ == Kind::kDramaComment;
   const int code = like ? (review ? kLikeDramaComment : kLikeComment)
                         : (review ? kUnlikeDramaComment : kUnlikeComment);
   PostToWindow({.id = UWM_COMMENT_LIKE,
                 .wparam = static_cast<WPARAM>(code),
                 .lparam = static_cast<LPARAM>(comment_.id)});
-  SetLiked(like);
-  comment_.liked = like;
-  comment_.likeCount += like ? 1 : -1;
-  like_count_->SetText(FormatCount(comment_.likeCount));
   return true;
 }

@@ -5,6 +5,7 @@
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_like.h"
 #include "QvClient/ui/comment/comment_pictures.h"
 
 class CPlayerControls;
@@ -53,7 +54,7 @@ class CCommentDetailBox : public CCustomBaseBox {
   void OnRepliesResponse(std::int64_t comment, const std::string& body);
   void RebuildReplyRows();
   void ShowReplyCount(int count);
-  void SetLiked(bool liked);
+  CommentLikeButtons LikeButtons() const { return {like_, unlike_, like_count_}; }
   bool OnOperationClick();
   bool OnLikeClick(bool like);
   void PostToWindow(ui::Message message) const;

@@ -1,7 +1,6 @@
 #include "QvClient/ui/comment/comment_detail_reply_box.h"
 
 #include "QvClient/main/interfaces/player_controls.h"
-#include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_action.h"
 #include "QvClient/ui/comment/comment_reply_of_reply_box.h"
 #include "QvClient/ui/comment/comment_texts.h"
@@ -75,8 +74,7 @@ int CCommentDetailReplyBox::SetCommentData(const channel::CommentStruct& reply) 
 
   time_area_->SetText(FormatTimeText(reply_.createTime) + u"·" +
                       (reply_.ipAddress.empty() ? WString(u"未知") : Wide(reply_.ipAddress)));
-  like_count_->SetText(FormatCount(reply_.likeCount));
-  SetLiked(reply_.liked);
+  LikeButtons().Show(reply_.liked, reply_.likeCount);
   height += BuildNestedReplies();
   SetFixedHeight(height);
   return height;
@@ -92,11 +90,6 @@ int CCommentDetailReplyBox::BuildNestedReplies() {
   nested_list_->SetFixedHeight(height);
   nested_list_->SetVisible(height > 0);
   return height;
-}
-
-void CCommentDetailReplyBox::SetLiked(bool liked) {
-  like_->SetVisible(!liked);
-  unlike_->SetVisible(liked);
 }
 
 void CCommentDetailReplyBox::SetPos(const ui::Rect& rect) {
@@ -143,19 +136,11 @@ bool CCommentDetailReplyBox::OnOperationClick() {
   return true;
 }
 
-// Unliking needs an account as much as liking: signed out, nothing would be sent.
 bool CCommentDetailReplyBox::OnLikeClick(bool like) {
-  if (!CAccountModel::GetInstance().IsSignedIn()) {
-    player_.ShowLogin(nullptr);
-    return true;
-  }
+  if (!TurnLike(player_, LikeButtons(), like, reply_.liked, reply_.likeCount)) return true;
   // A reply is a comment, whatever its page.
   PostToWindow({.id = UWM_COMMENT_LIKE,
                 .wparam = static_cast<WPARAM>(like ? kLikeComment : kUnlikeComment),
                 .lparam = static_cast<LPARAM>(reply_.id)});
-  SetLiked(like);
-  reply_.liked = like;
-  reply_.likeCount += like ? 1 : -1;
-  like_count_->SetText(FormatCount(reply_.likeCount));
   return true;
 }

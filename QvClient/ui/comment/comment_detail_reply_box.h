@@ -2,6 +2,7 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_like.h"
 #include "QvClient/ui/comment/comment_pictures.h"
 
 class CPlayerControls;
@@ -36,7 +37,7 @@ class CCommentDetailReplyBox : public CCustomBaseBox {
   bool InitBox() override;
 
   int BuildNestedReplies();
-  void SetLiked(bool liked);
+  CommentLikeButtons LikeButtons() const { return {like_, unlike_, like_count_}; }
   std::int64_t AuthorId() const;
   bool OnOperationClick();
   bool OnReplyClick();

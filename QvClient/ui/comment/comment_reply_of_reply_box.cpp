@@ -1,7 +1,6 @@
 #include "QvClient/ui/comment/comment_reply_of_reply_box.h"
 
 #include "QvClient/main/interfaces/player_controls.h"
-#include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_action.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
@@ -72,15 +71,9 @@ int CCommentReplyOfReplyBox::SetReplyData(const channel::CommentReplyStruct& rep
 
   time_area_->SetText(FormatTimeText(reply_.updateTime) + u"·" +
                       (reply_.ipAddress.empty() ? WString(u"未知") : Wide(reply_.ipAddress)));
-  like_count_->SetText(FormatCount(reply_.likeCount));
-  SetLiked(reply_.liked);
+  LikeButtons().Show(reply_.liked, reply_.likeCount);
   SetFixedHeight(height);
   return height;
-}
-
-void CCommentReplyOfReplyBox::SetLiked(bool liked) {
-  like_->SetVisible(!liked);
-  unlike_->SetVisible(liked);
 }
 
 void CCommentReplyOfReplyBox::SetPos(const ui::Rect& rect) {
@@ -115,18 +108,10 @@ bool CCommentReplyOfReplyBox::OnReplyClick() {
   return true;
 }
 
-// Unliking needs an account as much as liking: signed out, nothing would be sent.
 bool CCommentReplyOfReplyBox::OnLikeClick(bool like) {
-  if (!CAccountModel::GetInstance().IsSignedIn()) {
-    player_.ShowLogin(nullptr);
-    return true;
-  }
+  if (!TurnLike(player_, LikeButtons(), like, reply_.liked, reply_.likeCount)) return true;
   PostToWindow({.id = UWM_COMMENT_LIKE,
                 .wparam = static_cast<WPARAM>(like ? kLikeComment : kUnlikeComment),
                 .lparam = static_cast<LPARAM>(reply_.id)});
-  SetLiked(like);
-  reply_.liked = like;
-  reply_.likeCount += like ? 1 : -1;
-  like_count_->SetText(FormatCount(reply_.likeCount));
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_like.h"
 #include "QvClient/ui/comment/comment_pictures.h"
 
 class CPlayerControls;
@@ -31,7 +32,7 @@ class CCommentReplyOfReplyBox : public CCustomBaseBox {
   std::string GetSkinFile() const override { return "ctx/CommentReplyOfReplyUI.xml"; }
   bool InitBox() override;
 
-  void SetLiked(bool liked);
+  CommentLikeButtons LikeButtons() const { return {like_, unlike_, like_count_}; }
   bool OnOperationClick();
   bool OnReplyClick();
   bool OnLikeClick(bool like);

@@ -1,7 +1,6 @@
 #include "QvClient/ui/comment/comment_simplified_box.h"
 
 #include "QvClient/main/interfaces/player_controls.h"
-#include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_action.h"
 #include "QvClient/ui/comment/comment_texts.h"
 #include "QvClient/ui/window_messages.h"
@@ -118,10 +117,9 @@ void CCommentSimplifiedBox::SetCommentData(const channel::CommentStruct& comment
 
   time_area_->SetText(FormatTimeText(comment_.createTime) + u"·" +
                       (comment_.ipAddress.empty() ? WString(u"未知") : Wide(comment_.ipAddress)));
-  like_count_->SetText(FormatCount(comment_.likeCount));
   score_box_->SetVisible(kind_ == Kind::kDramaComment);
   if (kind_ == Kind::kDramaComment) SetScore(static_cast<int>(comment_.score + 0.5f));
-  SetLiked(comment_.liked);
+  LikeButtons().Show(comment_.liked, comment_.likeCount);
   SetFixedHeight(height);
   full_height_ = height;
 }
@@ -184,11 +182,6 @@ void CCommentSimplifiedBox::SetScore(int score) {
   score_title_->SetText(comment_text::Verdict(score));
 }
 
-void CCommentSimplifiedBox::SetLiked(bool liked) {
-  like_->SetVisible(!liked);
-  unlike_->SetVisible(liked);
-}
-
 void CCommentSimplifiedBox::AddReply(const channel::CommentStruct& reply) {
   if (comment_.replies.size() >= 2) return;
   comment_.replies.push_back(MakeCommentReplyItem(reply));
@@ -231,22 +224,14 @@ bool CCommentSimplifiedBox::OnReplyClick() {
   return true;
 }
 
-// Unliking needs an account as much as liking: signed out, nothing would be sent.
 bool CCommentSimplifiedBox::OnLikeClick(bool like) {
-  if (!CAccountModel::GetInstance().IsSignedIn()) {
-    player_.ShowLogin(nullptr);
-    return true;
-  }
+  if (!TurnLike(player_, LikeButtons(), like, comment_.liked, comment_.likeCount)) return true;
   const bool review = kind_ == Kind::kDramaComment;
   const int code = like ? (review ? kLikeDramaComment : kLikeComment)
                         : (review ? kUnlikeDramaComment : kUnlikeComment);
   PostToWindow({.id = UWM_COMMENT_LIKE,
                 .wparam = static_cast<WPARAM>(code),
                 .lparam = static_cast<LPARAM>(comment_.id)});
-  SetLiked(like);
-  comment_.liked = like;
-  comment_.likeCount += like ? 1 : -1;
-  like_count_->SetText(FormatCount(comment_.likeCount));
   return true;
 }
 

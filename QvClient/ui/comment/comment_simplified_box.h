@@ -2,6 +2,7 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_like.h"
 #include "QvClient/ui/comment/comment_pictures.h"
 
 class CPlayerControls;
@@ -40,7 +41,7 @@ class CCommentSimplifiedBox : public CCustomBaseBox {
 
   int FillReplies();
   void FillTwoLineReply(const channel::CommentReplyStruct& reply, int& height);
-  void SetLiked(bool liked);
+  CommentLikeButtons LikeButtons() const { return {like_, unlike_, like_count_}; }
   int MeasureContent(const WString& text) const;
 
   bool OnContentClick();
