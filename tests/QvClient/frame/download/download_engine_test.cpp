@@ -9,6 +9,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/ui/download/download_rows.h"
+#include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 #include "tools/local_service/catalogue/media.h"
 
@@ -187,6 +188,34 @@ TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
     EXPECT_EQ(Resumes(), resumes + 1);
     service().ClearFaults();
   }
+}
+
+// Under 500 MiB free the row says so, the speed meter does not write over it and a start is
+// refused with a tip; once there is room again, the episode downloads.
+TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
+  std::optional<os::ScopedFreeDiskBytes> full(std::in_place, kMinFreeDiskBytes - 1);
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  const auto says_so = [&] {
+    CHDownloadingBox* row = Row(tab, task);
+    return row && row->GetStatusText() == u"设备空间不足，请清理后再试";
+  };
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor(says_so));
+  test::RunFor(std::chrono::milliseconds(2200));  // Two readings of the speed meter.
+  EXPECT_TRUE(says_so());
+
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  EXPECT_TRUE(test::WaitFor(
+      [&] { return tab.Find<ui::Label>("download_tip")->GetText() == u"请先清理设备存储空间"; }));
+  test::RunFor(std::chrono::milliseconds(1200));
+  EXPECT_TRUE(says_so());
+  EXPECT_TRUE(service().Requests(kVideo).empty());
+
+  full.reset();
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
 }
 
 // A quick pause and start, or deleting another row, leaves one transfer writing the file.
