@@ -9,6 +9,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/ui/download/download_rows.h"
+#include "platform/kit/internal/control_host.h"
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 #include "tools/local_service/catalogue/media.h"
@@ -216,6 +217,25 @@ TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
   test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
   ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
   ExpectIdentical(task);
+}
+
+// Reports come many times a second: each must repaint its own row, not lay the tab out again.
+TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
+  service().Inject(kAddress, Fault::Hold());
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor([&] { return Row(tab, task) != nullptr; }));
+  ui::ControlHost& controls = ui::Window::FromHandle(tab.GetHWND())->controls();
+  controls.UpdateLayout();
+  CHDownloadingBox& row = *Row(tab, task);
+  for (const std::int64_t done : {std::int64_t{1} << 20, std::int64_t{12345} << 20}) {
+    row.UpdateProgress(std::int64_t{99999} << 20, done, utility::net::DOWNLOAD_STATE_DOWNLOADING,
+                       0);
+    row.SetSpeedText(u"123.45 M/s");
+    EXPECT_FALSE(controls.IsLayoutPending()) << done;
+  }
+  service().Release();
 }
 
 // A quick pause and start, or deleting another row, leaves one transfer writing the file.
