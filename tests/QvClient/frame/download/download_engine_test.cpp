@@ -219,6 +219,27 @@ TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
   ExpectIdentical(task);
 }
 
+// Starting a paused row stops the one that ran in its place, which then waits, and looks it.
+TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
+  service().Inject(kVideo, Fault::Throttle(1 << 20));
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  Queue({first, second});
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  test::Click(Row(tab, first)->Find<ui::Control>("pause_download"));
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kDownloading));
+  test::RunFor(std::chrono::milliseconds(1100));  // The second row has had its speed.
+  test::Click(Row(tab, first)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  test::RunFor(std::chrono::milliseconds(1500));
+  EXPECT_EQ(Stored(second)->state, DownloadTaskState::kWaiting);
+  CHDownloadingBox& waiting = *Row(tab, second);
+  EXPECT_EQ(waiting.GetStatusText(), u"等待中");
+  EXPECT_TRUE(waiting.Find<ui::Control>("start_download")->IsVisible());
+  EXPECT_FALSE(waiting.Find<ui::Control>("pause_download")->IsVisible());
+}
+
 // Reports come many times a second: each must repaint its own row, not lay the tab out again.
 TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
   service().Inject(kAddress, Fault::Hold());
