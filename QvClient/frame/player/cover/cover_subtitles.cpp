@@ -20,7 +20,7 @@ SubtitlePlacement PlaceSubtitles(const SubtitleStage& stage) {
   const int height = std::max(video.Height(), 0);
   int bottom = video.bottom - std::max(height / kFootShare, CCoverSubtitles::kLeastFootRoom);
   if (stage.controls_top) {
-    bottom = std::min(bottom, *stage.controls_top - CCoverSubtitles::kControlsGap);
+    bottom = std::min(bottom, *stage.controls_top - stage.controls_gap);
   }
   return {.font_size = std::clamp(height / kFontShare, CCoverSubtitles::kSmallestFont,
                                   CCoverSubtitles::kLargestFont),
@@ -56,6 +56,11 @@ void CCoverSubtitles::Wake() {
   if (IsShowing()) cover_.RequestFrame();
 }
 
+void CCoverSubtitles::OnPlayStateChanged() {
+  box_->Invalidate();
+  Wake();
+}
+
 void CCoverSubtitles::OnFrame(nbase::Clock::time_point time) {
   cover_.KillTimer(kTimerNextCue);
   if (!IsShowing()) return;
@@ -87,7 +92,8 @@ SubtitleStage CCoverSubtitles::GetStage() const {
   if (state_.IsSmall()) {
     return {.video = cover,
             .controls_top =
-                small_band_->IsShown() ? std::optional(small_band_->GetPos().top) : std::nullopt};
+                small_band_->IsShown() ? std::optional(small_band_->GetPos().top) : std::nullopt,
+            .controls_gap = kSmallControlsGap};
   }
   // In the normal layout the title band and the bar lie above and below the picture; elsewhere
   // the picture takes the cover, beside the side panel when that is open.
@@ -96,7 +102,8 @@ SubtitleStage CCoverSubtitles::GetStage() const {
           ? ui::Insets{0, cover_.GetCaptionRect().bottom, 0, bar_.GetFixedHeight()}
           : ui::Insets{0, 0, side_.GetWidth(), 0};
   return {.video = cover.Deflated(around),
-          .controls_top = bar_.IsShown() ? std::optional(bar_.GetPos().top) : std::nullopt};
+          .controls_top = bar_.IsShown() ? std::optional(bar_.GetPos().top) : std::nullopt,
+          .controls_gap = kControlsGap};
 }
 
 const ui::TextImage* CCoverSubtitles::ImageOf(const WString& line, int font_size) {
@@ -114,7 +121,8 @@ const ui::TextImage* CCoverSubtitles::ImageOf(const WString& line, int font_size
 }
 
 void CCoverSubtitles::Paint(ui::Canvas& canvas) {
-  if (shown_.empty() || state_.loading) return;
+  const bool on_show = state_.play == PlayState::kPlaying || state_.play == PlayState::kPaused;
+  if (shown_.empty() || state_.loading || !on_show) return;
   const SubtitlePlacement place = PlaceSubtitles(GetStage());
   // The earliest cue lies lowest, and each later one above it.
   int bottom = place.bottom;

@@ -18,8 +18,9 @@ class CPlayerControls;
 // Where the subtitles may go, in the cover's logical pixels.
 struct SubtitleStage {
   ui::Rect video;  // The picture's area.
-  // The top of the controls along the bottom, while they show.
+  // The top of the controls along the bottom, while they show, and the room kept above it.
   std::optional<int> controls_top;
+  int controls_gap = 0;
 };
 
 struct SubtitlePlacement {
@@ -55,8 +56,10 @@ class CSubtitleBox : public ui::Control {
 // UI thread only.
 class CCoverSubtitles : public virtual nbase::SupportWeakCallback {
  public:
-  // Between the text and the controls, and the least room beneath it at the picture's foot.
+  // Between the text and the controls. The small window's band fades in from its top edge, and
+  // its height leaves no more room beneath the play button.
   static constexpr int kControlsGap = 16;
+  static constexpr int kSmallControlsGap = 4;
   static constexpr int kLeastFootRoom = 12;
   static constexpr int kSmallestFont = 14;
   static constexpr int kLargestFont = 60;
@@ -76,13 +79,17 @@ class CCoverSubtitles : public virtual nbase::SupportWeakCallback {
   void Hide();
   bool IsShowing() const { return !cues_.empty(); }
 
-  // The play started, stopped, was sought or changed its speed: looks again at the next frame.
+  // The play was sought or changed its speed, or a cue may begin or end: looks again at the next
+  // frame.
   void Wake();
+  // The text shows while the picture does: playing, or paused by the user.
+  void OnPlayStateChanged();
   void OnFrame(nbase::Clock::time_point time);
 
   SubtitleStage GetStage() const;
 
-  // What a test looks at: the lines on show, from the top, and whether a look is due.
+  // What a test looks at: the lines of the cues at the clock's position, from the top, and
+  // whether a look is due.
   std::vector<WString> GetShownLines() const;
   bool HasPendingWake() const { return cover_.HasTimer(kTimerNextCue); }
 

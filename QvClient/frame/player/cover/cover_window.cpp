@@ -249,7 +249,7 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
   }
   if (state != PlayState::kNoResource) SetClientAreaImage({});
   danmu_->OnPlayStateChanged(state);
-  subtitles_->Wake();
+  subtitles_->OnPlayStateChanged();
   bar_->OnPlayStateChanged(state);
   small_face_->UpdatePlayButtons(state);
 }

@@ -68,6 +68,7 @@ TEST(SubtitleCues, ReadAnSrtFileWithItsMarkupAndLineEnds) {
 
 TEST(SubtitlePlacement, TheTextStandsClearOfTheControlsInEveryLayoutAndScale) {
   constexpr int kGap = CCoverSubtitles::kControlsGap;
+  constexpr int kSmallGap = CCoverSubtitles::kSmallControlsGap;
   // Logical pixels: a screen of 3840 by 2160 at scale 2 is one of 1920 by 1080.
   const struct {
     const char* layout;
@@ -75,23 +76,23 @@ TEST(SubtitlePlacement, TheTextStandsClearOfTheControlsInEveryLayoutAndScale) {
     SubtitlePlacement place;
   } rows[] = {
       // The bar lies below the picture, and the text at the picture's foot.
-      {"normal", {{0, 56, 1030, 634}, 634}, {32, 515, 634 - 28}},
-      {"normal, least", {{0, 56, 704, 490}, 490}, {24, 352, 490 - 21}},
-      {"folded, bar up", {{0, 0, 1280, 720}, 634}, {40, 640, 634 - kGap}},
+      {"normal", {{0, 56, 1030, 634}, 634, kGap}, {32, 515, 634 - 28}},
+      {"normal, least", {{0, 56, 704, 490}, 490, kGap}, {24, 352, 490 - 21}},
+      {"folded, bar up", {{0, 0, 1280, 720}, 634, kGap}, {40, 640, 634 - kGap}},
       {"folded, bar away", {{0, 0, 1280, 720}, std::nullopt}, {40, 640, 720 - 36}},
-      {"full screen 1, bar up", {{0, 0, 1920, 1080}, 994}, {60, 960, 994 - kGap}},
-      {"full screen 1, bar away", {{0, 0, 1920, 1080}, std::nullopt}, {60, 960, 1080 - 54}},
-      {"full screen 2, bar up", {{0, 0, 1920, 1080}, 994}, {60, 960, 994 - kGap}},
-      {"full screen 2, side panel", {{0, 0, 1600, 1080}, 994}, {60, 800, 994 - kGap}},
-      {"small, band up", {{0, 0, 355, 200}, 144}, {14, 177, 144 - kGap}},
+      {"full screen, bar up", {{0, 0, 1920, 1080}, 994, kGap}, {60, 960, 994 - kGap}},
+      {"full screen, bar away", {{0, 0, 1920, 1080}, std::nullopt}, {60, 960, 1080 - 54}},
+      {"full screen, side panel", {{0, 0, 1600, 1080}, 994, kGap}, {60, 800, 994 - kGap}},
+      {"full screen on 1366 by 768", {{0, 0, 1366, 768}, 682, kGap}, {42, 683, 682 - kGap}},
+      {"small, band up", {{0, 0, 355, 200}, 144, kSmallGap}, {14, 177, 144 - kSmallGap}},
       {"small, band away", {{0, 0, 355, 200}, std::nullopt}, {14, 177, 200 - 12}},
-      {"small, largest", {{0, 0, 952, 536}, 480}, {29, 476, 480 - kGap}},
+      {"small, largest", {{0, 0, 952, 536}, 480, kSmallGap}, {29, 476, 480 - kSmallGap}},
   };
   for (const auto& row : rows) {
     const SubtitlePlacement place = PlaceSubtitles(row.stage);
     EXPECT_EQ(place, row.place) << row.layout;
     if (row.stage.controls_top) {
-      EXPECT_LE(place.bottom, *row.stage.controls_top - kGap) << row.layout;
+      EXPECT_LE(place.bottom, *row.stage.controls_top - row.stage.controls_gap) << row.layout;
     }
     EXPECT_LT(place.bottom, row.stage.video.bottom) << row.layout;
   }
