@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "QvClient/data/channel/comment.h"
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/main/interfaces/play_state.h"
@@ -27,6 +28,17 @@ enum class SidebarPage {
   kDramaCommentDetail = 7,
   kCommentImage = 8,  // Lies over the page below it.
   kCommentWriting = 9,
+};
+
+// Who the reply being written answers; filled from a comment box's reply request. Levels 1-3;
+// target kinds 1 and 2 lie inside drama comments, 3 is a new comment on the drama, 4 and 5 lie
+// inside comments.
+struct CommentReplyTarget {
+  int level = 0;
+  std::int64_t target_id = 0;
+  std::int64_t second_id = 0;
+  std::string reply_to_name;
+  int target_kind = 0;
 };
 
 // What an episode or season button carries for its click.
@@ -132,6 +144,19 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool OnSelectorsListScroll();
   bool OnTrailerListScroll();
 
+  // The comments tab (sidebar_comments.cpp), which writing relies on.
+  bool CanWriteComment(int* played_ms = nullptr);
+  // Finds the user's own drama comment in the list and shows it in the header; true when found.
+  bool RefreshOwnScore();
+  bool HideDramaCommentItem(std::int64_t comment_id);
+  // Pins the user's drama comment at the top of the drama-comment list, shown or hidden.
+  void InsertOwnComment(const channel::CommentStruct& comment, bool visible);
+
+  // Writing and publishing (sidebar_comment_writing.cpp), which the tab relies on.
+  void ShowReplyEditor(bool open, bool action);
+  void ResetCommentWriting();
+  void LoadMyCommentForEdit();
+
   std::int64_t CurrentDramaId() const { return detail_.dramaInfo.dramaId; }
   ui::ListBox* CurrentRootList() const { return selectors_mode_ ? selectors_list_ : trailer_list_; }
 
@@ -152,6 +177,11 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool recommend_request_pending_ = false;
   // Whether the account was signed in, and whose it was, when this panel last looked.
   std::string seen_token_;
+
+  // Shared by the comments tab and writing.
+  CommentReplyTarget reply_target_;
+  // The drama whose comments the comment list holds; also where a new comment goes.
+  std::int64_t comment_drama_id_ = 0;
 
   CFavoriteToggle detail_favorite_;
   CFavoriteToggle trailer_favorite_;
