@@ -63,6 +63,7 @@ void CPlayerSubtitles::Clear() {
 
 void CPlayerSubtitles::OnMediaPlaying() {
   StopDrawing();
+  undrawable_.clear();
   session_.episode.subtitles_added = false;
   session_.episode.loaded_subtitles.clear();
   if (GetEdition().has_subtitles) LoadSubtitles();
@@ -249,6 +250,7 @@ void CPlayerSubtitles::SetTrack(int track) {
 
 bool CPlayerSubtitles::Draw(const channel::SubTitleStruct& entry) {
   if (drawn_ == entry.name) return true;
+  if (undrawable_.contains(entry.name)) return false;
   // A cached file is small, and reading it at once keeps the choice and the picture in step.
   std::string content;
   SubtitleCues cues;
@@ -259,6 +261,7 @@ bool CPlayerSubtitles::Draw(const channel::SubTitleStruct& entry) {
   if (cues.empty()) {
     LOG(ERROR) << kLog
                << "no cue of the subtitle file can be drawn, the player shows it:" << entry.name;
+    undrawable_.insert(entry.name);
     StopDrawing();
     return false;
   }

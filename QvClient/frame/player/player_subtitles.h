@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ class CPlayerSubtitles {
   std::size_t downloads_left_ = 0;
   bool visible_ = false;
   std::optional<std::string> drawn_;  // The name of the entry that the cover draws.
+  std::set<std::string> undrawable_;  // Those of this stream that the engine must show.
 
   struct EndedStream {
     List tracks;
