@@ -6,12 +6,29 @@
 #include "QvClient/frame/player/cover/side_area.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "platform/kit/canvas.h"
+#include "platform/kit/text_metrics.h"
 
 namespace {
 
 // Of the picture's height: the text's size, and the room beneath it at the picture's foot.
 constexpr int kFontShare = 18;
 constexpr int kFootShare = 20;
+// Of the picture's width: what a line may take.
+constexpr int kWidthPercent = 90;
+
+bool IsSpace(char16_t unit) {
+  return unit == u' ' || unit == u'\u3000';
+}
+
+WStringView Trimmed(WStringView text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
 
 }  // namespace
 
@@ -25,7 +42,35 @@ SubtitlePlacement PlaceSubtitles(const SubtitleStage& stage) {
   return {.font_size = std::clamp(height / kFontShare, CCoverSubtitles::kSmallestFont,
                                   CCoverSubtitles::kLargestFont),
           .center_x = video.left + video.Width() / 2,
-          .bottom = bottom};
+          .bottom = bottom,
+          .max_width = std::max(video.Width(), 0) * kWidthPercent / 100};
+}
+
+std::vector<WString> BreakSubtitleLine(WStringView line, int width,
+                                       const std::function<int(WStringView)>& measure) {
+  std::vector<WString> lines;
+  for (WStringView rest = Trimmed(line); !rest.empty();) {
+    if (measure(rest) <= width) {
+      lines.emplace_back(rest);
+      break;
+    }
+    // The longest start that fits, by halves: widths grow with the text.
+    std::size_t low = 1;
+    std::size_t high = rest.size() - 1;
+    while (low < high) {
+      const std::size_t middle = (low + high + 1) / 2;
+      measure(rest.substr(0, middle)) <= width ? low = middle : high = middle - 1;
+    }
+    std::size_t cut = low;
+    if (IsHighSurrogate(rest[cut - 1])) cut = cut > 1 ? cut - 1 : cut + 1;
+    if (const std::size_t space = rest.substr(0, cut + 1).find_last_of(u" \u3000");
+        space != WStringView::npos && space > 0) {
+      cut = space;
+    }
+    lines.emplace_back(Trimmed(rest.substr(0, cut)));
+    rest = Trimmed(rest.substr(cut));
+  }
+  return lines;
 }
 
 bool CCoverSubtitles::Bind() {
@@ -41,6 +86,7 @@ bool CCoverSubtitles::Bind() {
 void CCoverSubtitles::Show(SubtitleCues cues) {
   cues_ = std::move(cues);
   shown_.clear();
+  broken_.clear();
   box_->Invalidate();
   Wake();
 }
@@ -48,6 +94,7 @@ void CCoverSubtitles::Show(SubtitleCues cues) {
 void CCoverSubtitles::Hide() {
   cues_ = {};
   shown_.clear();
+  broken_.clear();
   cover_.KillTimer(kTimerNextCue);
   box_->Invalidate();
 }
@@ -83,8 +130,10 @@ void CCoverSubtitles::ScheduleNext(int position_ms, const PlayClock& clock) {
   // The pictures of a cue that is about to start are ready by then.
   const auto starting = std::ranges::find(cues_.cues(), *next, &SubtitleCue::start_ms);
   if (starting == cues_.cues().end()) return;
-  const int font_size = PlaceSubtitles(GetStage()).font_size;
-  for (const WString& line : starting->lines) ImageOf(line, font_size);
+  const SubtitlePlacement place = PlaceSubtitles(GetStage());
+  for (const WString& line : LinesOf(starting - cues_.cues().begin(), place)) {
+    ImageOf(line, place.font_size);
+  }
 }
 
 SubtitleStage CCoverSubtitles::GetStage() const {
@@ -127,7 +176,7 @@ void CCoverSubtitles::Paint(ui::Canvas& canvas) {
   // The earliest cue lies lowest, and each later one above it.
   int bottom = place.bottom;
   for (const std::size_t index : shown_) {
-    const std::vector<WString>& lines = cues_.cues()[index].lines;
+    const std::vector<WString>& lines = LinesOf(index, place);
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
       const ui::TextImage* image = ImageOf(*line, place.font_size);
       if (!image || image->IsNull()) continue;
@@ -136,6 +185,20 @@ void CCoverSubtitles::Paint(ui::Canvas& canvas) {
       canvas.DrawTextImage({place.center_x - size.width / 2, bottom}, *image);
     }
   }
+}
+
+const std::vector<WString>& CCoverSubtitles::LinesOf(std::size_t cue,
+                                                     const SubtitlePlacement& place) {
+  const auto key = std::tuple(cue, place.font_size, place.max_width);
+  if (const auto found = broken_.find(key); found != broken_.end()) return found->second;
+  // The kit measures in the font that its text thread draws with.
+  const std::string font = "system_" + std::to_string(place.font_size);
+  const auto measure = [&font](WStringView text) { return ui::MeasureText(text, font).width; };
+  std::vector<WString> lines;
+  for (const WString& line : cues_.cues()[cue].lines) {
+    std::ranges::move(BreakSubtitleLine(line, place.max_width, measure), std::back_inserter(lines));
+  }
+  return broken_.emplace(key, std::move(lines)).first->second;
 }
 
 std::vector<WString> CCoverSubtitles::GetShownLines() const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,13 +30,19 @@ struct SubtitlePlacement {
 
   int font_size = 0;
   int center_x = 0;
-  int bottom = 0;  // Of the lowest line.
+  int bottom = 0;     // Of the lowest line.
+  int max_width = 0;  // A longer line is broken.
 };
 
 // The text stands clear of the controls while they show, and near the foot of the picture while
 // they are away. Its size follows the picture's height, so that a small window is not filled
 // with text and a large screen gets text that can be read from a distance.
 SubtitlePlacement PlaceSubtitles(const SubtitleStage& stage);
+
+// Breaks a line into lines no wider than `width` by `measure`: after a space where there is one,
+// else between two characters. A single character wider than that stands alone.
+std::vector<WString> BreakSubtitleLine(WStringView line, int width,
+                                       const std::function<int(WStringView)>& measure);
 
 // Paints what its owner gives it, over the whole cover. The pointer passes through it.
 class CSubtitleBox : public ui::Control {
@@ -97,6 +105,8 @@ class CCoverSubtitles : public virtual nbase::SupportWeakCallback {
   using ImageKey = std::pair<WString, int>;
 
   void Paint(ui::Canvas& canvas);
+  // The cue's lines as they are drawn, broken to the width.
+  const std::vector<WString>& LinesOf(std::size_t cue, const SubtitlePlacement& place);
   const ui::TextImage* ImageOf(const WString& line, int font_size);
   void ScheduleNext(int position_ms, const PlayClock& clock);
 
@@ -110,5 +120,6 @@ class CCoverSubtitles : public virtual nbase::SupportWeakCallback {
 
   SubtitleCues cues_;
   std::vector<std::size_t> shown_;
+  std::map<std::tuple<std::size_t, int, int>, std::vector<WString>> broken_;  // Cue, font, width.
   ui::TextImageCache<ImageKey> images_{kCacheBytes};
 };

@@ -76,17 +76,17 @@ TEST(SubtitlePlacement, TheTextStandsClearOfTheControlsInEveryLayoutAndScale) {
     SubtitlePlacement place;
   } rows[] = {
       // The bar lies below the picture, and the text at the picture's foot.
-      {"normal", {{0, 56, 1030, 634}, 634, kGap}, {32, 515, 634 - 28}},
-      {"normal, least", {{0, 56, 704, 490}, 490, kGap}, {24, 352, 490 - 21}},
-      {"folded, bar up", {{0, 0, 1280, 720}, 634, kGap}, {40, 640, 634 - kGap}},
-      {"folded, bar away", {{0, 0, 1280, 720}, std::nullopt}, {40, 640, 720 - 36}},
-      {"full screen, bar up", {{0, 0, 1920, 1080}, 994, kGap}, {60, 960, 994 - kGap}},
-      {"full screen, bar away", {{0, 0, 1920, 1080}, std::nullopt}, {60, 960, 1080 - 54}},
-      {"full screen, side panel", {{0, 0, 1600, 1080}, 994, kGap}, {60, 800, 994 - kGap}},
-      {"full screen on 1366 by 768", {{0, 0, 1366, 768}, 682, kGap}, {42, 683, 682 - kGap}},
-      {"small, band up", {{0, 0, 355, 200}, 144, kSmallGap}, {14, 177, 144 - kSmallGap}},
-      {"small, band away", {{0, 0, 355, 200}, std::nullopt}, {14, 177, 200 - 12}},
-      {"small, largest", {{0, 0, 952, 536}, 480, kSmallGap}, {29, 476, 480 - kSmallGap}},
+      {"normal", {{0, 56, 1030, 634}, 634, kGap}, {32, 515, 634 - 28, 927}},
+      {"normal, least", {{0, 56, 704, 490}, 490, kGap}, {24, 352, 490 - 21, 633}},
+      {"folded, bar up", {{0, 0, 1280, 720}, 634, kGap}, {40, 640, 634 - kGap, 1152}},
+      {"folded, bar away", {{0, 0, 1280, 720}, std::nullopt}, {40, 640, 720 - 36, 1152}},
+      {"full screen, bar up", {{0, 0, 1920, 1080}, 994, kGap}, {60, 960, 994 - kGap, 1728}},
+      {"full screen, bar away", {{0, 0, 1920, 1080}, std::nullopt}, {60, 960, 1080 - 54, 1728}},
+      {"full screen, side panel", {{0, 0, 1600, 1080}, 994, kGap}, {60, 800, 994 - kGap, 1440}},
+      {"full screen on 1366 by 768", {{0, 0, 1366, 768}, 682, kGap}, {42, 683, 682 - kGap, 1229}},
+      {"small, band up", {{0, 0, 355, 200}, 144, kSmallGap}, {14, 177, 144 - kSmallGap, 319}},
+      {"small, band away", {{0, 0, 355, 200}, std::nullopt}, {14, 177, 200 - 12, 319}},
+      {"small, largest", {{0, 0, 952, 536}, 480, kSmallGap}, {29, 476, 480 - kSmallGap, 856}},
   };
   for (const auto& row : rows) {
     const SubtitlePlacement place = PlaceSubtitles(row.stage);
@@ -95,6 +95,28 @@ TEST(SubtitlePlacement, TheTextStandsClearOfTheControlsInEveryLayoutAndScale) {
       EXPECT_LE(place.bottom, *row.stage.controls_top - row.stage.controls_gap) << row.layout;
     }
     EXPECT_LT(place.bottom, row.stage.video.bottom) << row.layout;
+  }
+}
+
+TEST(SubtitlePlacement, ALongLineBreaksAfterASpaceOrBetweenCharacters) {
+  // Ten pixels a unit.
+  const auto measure = [](WStringView text) { return static_cast<int>(text.size()) * 10; };
+  const struct {
+    const char16_t* line;
+    int width;
+    Lines lines;
+  } rows[] = {
+      {u"  fits  ", 100, {u"fits"}},
+      {u"the wind has dropped", 100, {u"the wind", u"has", u"dropped"}},
+      {u"风停了，我们出发吧。", 50, {u"风停了，我", u"们出发吧。"}},
+      {u"ab", 5, {u"a", u"b"}},
+      // A character beyond the basic plane is never cut in two.
+      {u"\U0001F600\U0001F600", 15, {u"\U0001F600", u"\U0001F600"}},
+      {u"", 100, {}},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(BreakSubtitleLine(row.line, row.width, measure), row.lines)
+        << nbase::WideToUtf8(row.line);
   }
 }
 
