@@ -62,7 +62,7 @@ class CSubtitleBox : public ui::Control {
 // frame only when what shows may change: at the next cue's start or end, and after a seek, a change
 // of speed or of the play's state. The text pictures are drawn on the kit's text thread and kept.
 // UI thread only.
-class CCoverSubtitles : public virtual nbase::SupportWeakCallback {
+class CCoverSubtitles {
  public:
   // Between the text and the controls. The small window's band fades in from its top edge, and
   // its height leaves no more room beneath the play button.
