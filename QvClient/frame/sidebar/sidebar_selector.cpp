@@ -170,6 +170,8 @@ bool CPlayerSidebarWindow::LoadSelectorPage() {
     selectors_recommend_->SetPlaySource(source);
     trailers_recommend_->SetPlaySource(source);
     last_loaded_drama_id_ = CurrentDramaId();
+    ReloadDramaComments();
+    ReloadComments();
   }
   selectors_list_->SetScrollPosY(0);
   return true;
