@@ -192,6 +192,15 @@ void CPlayerSidebarWindow::ReloadComments() {
   LoadNextCommentPage();
 }
 
+void CPlayerSidebarWindow::ReloadCommentListsForDrama() {
+  // The details come again with every episode, and for its stream: the lists, and where the user
+  // is in them, stay for the drama.
+  if (comment_lists_drama_id_ == CurrentDramaId()) return;
+  comment_lists_drama_id_ = CurrentDramaId();
+  ReloadDramaComments();
+  ReloadComments();
+}
+
 void CPlayerSidebarWindow::LoadNextDramaCommentPage() {
   if (drama_comment_page_ > 0) {
     RequestDramaCommentPage(drama_comment_page_ + 1);

@@ -160,6 +160,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   void BindCommentTabEvents();
   void ReloadDramaComments();
   void ReloadComments();
+  // Both lists, unless they were loaded for this drama already.
+  void ReloadCommentListsForDrama();
   void LoadNextDramaCommentPage();
   void LoadNextCommentPage();
   void RequestDramaCommentPage(int page);
@@ -250,6 +252,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool page_request_pending_ = false;
   std::string comment_sort_key_ = "likeCount";
   std::int64_t drama_comment_drama_id_ = 0;
+  // The drama for which the details last loaded both lists.
+  std::int64_t comment_lists_drama_id_ = 0;
   channel::CommentScoreStruct score_summary_;
   std::int64_t deleted_drama_comment_id_ = 0;  // The review that page 7 opened last.
   bool reload_comments_on_show_ = false;

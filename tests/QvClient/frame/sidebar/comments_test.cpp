@@ -43,9 +43,13 @@ std::vector<CCommentSimplifiedBox*> Items(ui::ListBox* list) {
   return list->GetItems<CCommentSimplifiedBox>();
 }
 
+// Pictures that come in may still lengthen the list under the pointer.
 void WheelAtEnd(ui::ListBox* list, int notches = -2) {
-  list->SetScrollPosY(list->GetScrollRange().y);
-  Settle();
+  for (int tries = 0; tries < 5; ++tries) {
+    list->SetScrollPosY(list->GetScrollRange().y);
+    Settle();
+    if (list->GetScrollPos().y >= list->GetScrollRange().y) break;
+  }
   Wheel(list, notches);
 }
 
@@ -109,7 +113,7 @@ class CommentsTest : public ClientTest {
 
 TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   Start();
-  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
   EXPECT_FALSE(Reviews()->GetItemAt(1)->IsVisible());  // No "nothing yet" over reviews.
@@ -172,7 +176,7 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
 
 TEST_F(CommentsTest, SignedOutEveryActionAsksForTheLoginAndChangesNothing) {
   Start();
-  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
 
@@ -206,7 +210,7 @@ TEST_F(CommentsTest, AReviewWithoutAuthorIsNobodysAndEmptyCountsLeaveTheBarsEmpt
                                 R"("levelUserCountDtos":[{"level":10,"count":0},)"
                                 R"({"level":2,"count":0}]}})"));
   Start();
-  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 1; }));
   EXPECT_FALSE(Shows("my_comment_box"));
@@ -222,9 +226,9 @@ TEST_F(CommentsTest, AReviewWithoutAuthorIsNobodysAndEmptyCountsLeaveTheBarsEmpt
 TEST_F(CommentsTest, TheOwnReviewShowsInTheHeaderForItsUserOnly) {
   Start();
   SignIn(kPlainPhone);
-  const channel::CommentStruct own = PostReview(kFreeDrama, 7);
+  const channel::CommentStruct own = PostReview(kLongDrama, 7);
   ASSERT_GT(own.id, 0);
-  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   // Not among the first ten by likes, but asked for by itself and kept out of sight.
   ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
@@ -253,7 +257,7 @@ TEST_F(CommentsTest, TheOwnReviewShowsInTheHeaderForItsUserOnly) {
   Click(InPanel("player_details_opt"));
   OpenReviews();
   ASSERT_TRUE(WaitForRequest("/drama/comment/author/detail", 2));
-  ASSERT_TRUE(Watch(kLongDrama));
+  ASSERT_TRUE(Watch(kFreeDrama));
   service().Release();
   RunFor(std::chrono::milliseconds(300));
   EXPECT_FALSE(Shows("my_comment_box"));
@@ -263,8 +267,8 @@ TEST_F(CommentsTest, TheOwnReviewShowsInTheHeaderForItsUserOnly) {
 TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
   Start();
   SignIn(kPlainPhone);
-  const channel::CommentStruct own = PostReview(kFreeDrama, 8);
-  ASSERT_TRUE(Watch(kFreeDrama));
+  const channel::CommentStruct own = PostReview(kLongDrama, 8);
+  ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
   const std::int64_t user = CAccountModel::GetInstance().GetUser().id;
@@ -333,8 +337,8 @@ class UnreviewedDramaTest : public CommentsTest {
 TEST_F(UnreviewedDramaTest, DeletingTheOnlyReviewLeavesNothingToEdit) {
   Start();
   SignIn(kPlainPhone);
-  const channel::CommentStruct own = PostReview(kFreeDrama, 6);
-  ASSERT_TRUE(Watch(kFreeDrama));
+  const channel::CommentStruct own = PostReview(kLongDrama, 6);
+  ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 1 && Shows("my_comment_box"); }));
   OpenMenu({.commentId = own.id,
@@ -352,13 +356,13 @@ TEST_F(CommentsTest, ADiscussionOpensWithItsRepliesAndANestedReplyIsDeletedInPla
   Start();
   SignIn(kPlainPhone);
   const channel::CommentStruct topic =
-      PostReply({.targetId = kFreeDrama, .level = 1, .type = "DRAMA", .text = "讨论"});
+      PostReply({.targetId = kLongDrama, .level = 1, .type = "DRAMA", .text = "讨论"});
   const channel::CommentStruct reply =
       PostReply({.targetId = topic.id, .level = 2, .type = "DRAMA", .text = "回复"});
   const channel::CommentStruct nested =
       PostReply({.targetId = reply.id, .level = 3, .type = "DRAMA", .text = "楼中楼"});
   ASSERT_GT(nested.id, 0);
-  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Watch(kLongDrama));
   OpenDiscussions();
   Click(InPanel("comment_sort_new_opt"));
   ASSERT_TRUE(WaitFor([&] {
@@ -387,7 +391,7 @@ TEST_F(CommentsTest, ADiscussionOpensWithItsRepliesAndANestedReplyIsDeletedInPla
 
 TEST_F(CommentsTest, AReviewOpensOnItsPageOrSaysItIsGone) {
   Start();
-  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
   const channel::CommentStruct first = Items(Reviews())[0]->GetCommentData();
@@ -416,7 +420,7 @@ class EditionBCommentsTest : public ClientTest {
 
 TEST_F(EditionBCommentsTest, HasNoCommentTabsAndAsksOnlyForTheScore) {
   Start();
-  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Watch(kLongDrama));
   EXPECT_TRUE(WaitForRequest("/drama/comment/qv"));
   EXPECT_FALSE(Shows("player_comment_opt"));
   EXPECT_FALSE(Shows("player_drama_comment_opt"));
