@@ -2,6 +2,7 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -278,6 +279,7 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
   EXPECT_TRUE(Shows("comment_operation_box"));
   EXPECT_TRUE(Shows("comment_delete"));
   EXPECT_FALSE(Shows("comment_report"));
+  ScreenshotPlayer("sidebar-comment-menu");
   Click(InPanel("comment_copy"));
   EXPECT_EQ(desktop().clipboard, u"自己的点评");
   EXPECT_FALSE(Shows("comment_operation_box"));
@@ -327,6 +329,41 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
   EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
   EXPECT_TRUE(WaitFor([] { return !Shows("my_comment_box"); }));
   EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
+}
+
+TEST_F(CommentsTest, WritingAReviewWaitsForFiveWatchedMinutesUnlessTheServiceAllowsIt) {
+  service().Inject("/drama/comment/qv",
+                   Fault::Reply(R"({"code":"0000","data":{"qvScore":"8.0","showScore":false,)"
+                                R"("rewardDesc":"评分赢积分","levelUserCountDtos":[]}})"));
+  Start();
+  SignIn(kPlainPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return TextOf("comment_list_score") == "8.0"; }));
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  // Only seconds of this episode so far.
+  Hover(InPanel("iwant_comment"));
+  EXPECT_TRUE(Shows("iwant_comment_tip_box"));
+  EXPECT_EQ(TextOf("comment_played_time_tip"), "0/5分钟");
+  EXPECT_EQ(TextOf("iwant_comment_activity_tip"), "评分赢积分");
+  ScreenshotPlayer("sidebar-write-tip");
+  Click(InPanel("iwant_comment"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+  MoveMouseAway();
+  EXPECT_FALSE(Shows("iwant_comment_tip_box"));
+
+  // Five minutes of other episodes of the drama.
+  channel::HistoryAlbumStruct earlier;
+  earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  earlier.seasonId = std::to_string(kLongDrama);
+  earlier.episodeId = "earlier";
+  earlier.realPlayTime = 300'000;
+  ASSERT_TRUE(CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier));
+  Hover(InPanel("iwant_comment"));
+  EXPECT_FALSE(Shows("iwant_comment_tip_box"));
+  Click(InPanel("iwant_comment"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  EXPECT_TRUE(InPanel("post_comment_writing")->IsEnabled());
 }
 
 class UnreviewedDramaTest : public CommentsTest {
