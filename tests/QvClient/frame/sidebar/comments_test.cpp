@@ -1,5 +1,8 @@
 // The comment pages of the panel beside the video, against the local service.
 
+#include <filesystem>
+#include <fstream>
+
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/local/local_data.h"
@@ -10,6 +13,7 @@
 #include "QvClient/ui/comment/comment_detail_box.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/image_text.h"
 #include "tests/support/player/player_test.h"
 
 using namespace local_service::demo;
@@ -126,6 +130,12 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   }
   EXPECT_NEAR(bars, 100, 0.01);
   ScreenshotPlayer("sidebar-reviews");
+
+  // The floating write button comes once the header has scrolled away.
+  for (const auto& [scroll, shown] : {std::pair{61, true}, {60, false}, {200, true}, {0, false}}) {
+    Reviews()->SetScrollPosY(scroll);
+    EXPECT_EQ(Shows("i_want_comment"), shown) << scroll;
+  }
 
   // Two turns before the page comes ask for it once.
   const std::size_t first_pages = service().Requests("/drama/comment/list").size();
@@ -280,6 +290,13 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
   EXPECT_TRUE(Shows("comment_delete"));
   EXPECT_FALSE(Shows("comment_report"));
   ScreenshotPlayer("sidebar-comment-menu");
+  // Under the button where the list has scrolled it.
+  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().top, 200);
+  Reviews()->SetScrollPosY(120);
+  OpenMenu({.commentId = own.id, .secondId = user, .firstText = "自己的点评", .actionKind = 6});
+  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().top, 80);
+  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().left, 58);
+  Reviews()->SetScrollPosY(0);
   Click(InPanel("comment_copy"));
   EXPECT_EQ(desktop().clipboard, u"自己的点评");
   EXPECT_FALSE(Shows("comment_operation_box"));
@@ -448,6 +465,51 @@ TEST_F(CommentsTest, AReviewOpensOnItsPageOrSaysItIsGone) {
   EXPECT_FALSE(Shows("drama_comment_detail_box"));
   EXPECT_EQ(LastTip(), "影评已删除");
   EXPECT_EQ(service().Requests("/drama/comment/detail").size(), asked);
+}
+
+TEST_F(CommentsTest, APictureOpensAsLargeAsThePanelLetsIt) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  const std::filesystem::path folder = DataFolder() / "pictures";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path wide = folder / "wide.png";
+  {
+    class Canvas : public ui::Window {
+      std::string GetWindowClassName() const override { return "WidePicture"; }
+    };
+    auto* canvas =
+        ui::Window::Create(std::make_unique<Canvas>(), {.kind = ui::WindowKind::kTopLevel});
+    canvas->SetRect(ui::Rect::At({0, 0}, {2000, 1000}));
+    canvas->Show();
+    Settle();
+    ASSERT_TRUE(SaveScreenshot(canvas->GetHWND(), wide));
+    canvas->Destroy();
+    ASSERT_EQ(ui::GetImageSize(nbase::Utf8ToWide(wide.string())), (ui::Size{2000, 1000}));
+  }
+  const std::filesystem::path broken = folder / "broken.png";
+  std::ofstream(broken) << "not a picture";
+
+  // The spare room above and below; the page's heading takes 39 of the 600.
+  Panel().Resize({318, 600});
+  const auto show = [](const std::filesystem::path& path) {
+    ui::SendMessage(Panel().GetHWND(),
+                    {.id = UWM_COMMENT_SHOW_IMAGE, .payload = nbase::Utf8ToWide(path.string())});
+  };
+  show(wide);
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentImage);
+  EXPECT_EQ(
+      InPanel("player_comment_img")->GetBkImage(),
+      ui::MakeImageText(nbase::Utf8ToWide(wide.string()), {.dest = ui::Rect{0, 201, 318, 360}}));
+  Click(InPanel("player_comment_img"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+
+  show(broken);
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentImage);
+  EXPECT_EQ(InPanel("player_comment_img")->GetBkImage(), broken.string());
+  Click(InPanel("player_comment_img_close"));
+  show(folder / "missing.png");
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
 }
 
 class EditionBCommentsTest : public ClientTest {
