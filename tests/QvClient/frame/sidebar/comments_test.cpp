@@ -359,8 +359,10 @@ TEST_F(CommentsTest, WritingAReviewWaitsForFiveWatchedMinutesUnlessTheServiceAll
   ASSERT_TRUE(WaitFor([] { return TextOf("comment_list_score") == "8.0"; }));
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
   // Only seconds of this episode so far.
+  // From within the list, as a hand would come.
+  Hover(InPanel("comment_list_score"));
   Hover(InPanel("iwant_comment"));
-  EXPECT_TRUE(Shows("iwant_comment_tip_box"));
+  EXPECT_TRUE(WaitFor([] { return Shows("iwant_comment_tip_box"); }));
   EXPECT_EQ(TextOf("comment_played_time_tip"), "0/5分钟");
   EXPECT_EQ(TextOf("iwant_comment_activity_tip"), "评分赢积分");
   ScreenshotPlayer("sidebar-write-tip");
