@@ -261,6 +261,7 @@ void CPlayerSidebarWindow::BindEvents() {
   Find("comment_operation_box")->Attach(ui::EventType::kMouseLeave, [this] {
     ui::PostMessage(GetHWND(), UWM_COMMENT_MENU_LEAVE);
   });
+  BindWritingEvents();
 }
 
 // Sign-in dependent parts.
@@ -519,6 +520,7 @@ void CPlayerSidebarWindow::HandleCommentMessage(const ui::Message& message) {
       SetShown(Find("comment_operation_box"), false);
       break;
     default:
+      HandleWritingMessage(message);
       break;
   }
 }

@@ -1,0 +1,244 @@
+// Writing reviews and replies in the panel beside the video, against the local service.
+
+#include <boost/json.hpp>
+#include <set>
+
+#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_image_box.h"
+#include "QvClient/ui/comment/comment_simplified_box.h"
+#include "QvClient/ui/window_messages.h"
+#include "tests/support/player/player_test.h"
+#include "utility/file_system.h"
+
+using namespace local_service::demo;
+using namespace test;
+using local_service::Fault;
+
+namespace {
+
+namespace json = boost::json;
+
+CPlayerSidebarWindow& Panel() {
+  return *dynamic_cast<CPlayerSidebarWindow*>(
+      ui::Window::FromHandle(Controls().GetSidebarWindowHandle()));
+}
+
+template <typename T = ui::Control>
+T* InPanel(std::string_view name) {
+  return Panel().Find<T>(name);
+}
+
+bool Visible(std::string_view name) {
+  const ui::Control* control = InPanel(name);
+  return control && control->IsVisible();
+}
+
+std::vector<CCommentImageBox*> Thumbnails(std::string_view list) {
+  std::vector<CCommentImageBox*> shown;
+  for (auto* box : InPanel<ui::Box>(list)->GetItems<CCommentImageBox>()) {
+    if (box->IsVisible()) shown.push_back(box);
+  }
+  return shown;
+}
+
+void CloseThumbnail(CCommentImageBox* box) {
+  Hover(box);
+  Click(box->Find("close"));
+}
+
+bool LoginWindowShows() {
+  return FindWindow(EditionName("LoginUI")) != nullptr;
+}
+
+// The text of a field, as a user leaves it.
+void Fill(std::string_view edit, WStringView text) {
+  InPanel<ui::RichEdit>(edit)->SetText(text);
+  Settle();
+}
+
+class CommentWritingTest : public ClientTest {
+ protected:
+  // Page 9 of a drama that plays, over its reviews. Whether the user may write is the tab's
+  // rule, which needs watched minutes; here the button is simply let be.
+  void OpenWritingPage() {
+    ASSERT_TRUE(Panel().ShowPage(SidebarPage::kDramaComments));
+    ASSERT_TRUE(Panel().ShowPage(SidebarPage::kCommentWriting));
+    InPanel("post_comment_writing")->SetEnabled(true);
+  }
+
+  ui::Option* ScoreOption(int index) {
+    return InPanel<ui::Box>("comment_writing_levels")->GetItems<ui::Option>().at(index);
+  }
+
+  void PickPicture(const std::filesystem::path& file, std::string_view add_button) {
+    desktop().chosen_file = file.string();
+    Click(InPanel(add_button));
+  }
+
+  std::filesystem::path PictureFile(const std::string& name) {
+    const std::filesystem::path file = Home() / name;
+    WriteFile(file, "picture " + name);
+    return file;
+  }
+
+  std::vector<local_service::Request> Posted(std::string_view path) {
+    std::vector<local_service::Request> posted;
+    for (auto& request : service().Requests(path)) {
+      if (request.method == "POST") posted.push_back(request);
+    }
+    return posted;
+  }
+};
+
+TEST_F(CommentWritingTest, AReviewIsCheckedThenGoesOutWithThePicturesLeftOnIt) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  OpenWritingPage();
+  auto* edit = InPanel<ui::RichEdit>("comment_writing_edit");
+
+  // The score first, then the text's length in 16-bit units.
+  Fill("comment_writing_edit", u"这部剧的节奏很好演员也很用心");
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"请先评分"));
+  Click(ScoreOption(3));
+  Fill("comment_writing_edit", u"好看😀好看😀好看😀");  // 12 units.
+  EXPECT_EQ(TextOf("comment_writing_words_tip"), "12");
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"文字内容须满足15字"));
+  Fill("comment_writing_edit", WString(1001, u'好'));
+  EXPECT_EQ(InPanel<ui::Label>("comment_writing_words_tip")->GetStateTextColor(ui::State::kNormal),
+            "#FFFF3141");
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"文字内容过长"));
+  EXPECT_TRUE(Posted("/drama/comment").empty());
+
+  // One file picked four times is four pictures; from the fourth on, the second button adds.
+  const std::filesystem::path file = PictureFile("still.png");
+  for (int picked = 1; picked <= 3; ++picked) PickPicture(file, "comment_writing_add_img");
+  EXPECT_TRUE(Visible("comment_writing_add_img"));
+  EXPECT_FALSE(Visible("comment_writing_add_img1"));
+  PickPicture(file, "comment_writing_add_img");
+  EXPECT_FALSE(Visible("comment_writing_add_img"));
+  EXPECT_TRUE(Visible("comment_writing_add_img1"));
+  CloseThumbnail(Thumbnails("comment_writing_img_list").front());
+  EXPECT_TRUE(WaitFor([] { return Visible("comment_writing_add_img"); }));
+  EXPECT_FALSE(Visible("comment_writing_add_img1"));
+  PickPicture(file, "comment_writing_add_img");
+  PickPicture(file, "comment_writing_add_img1");
+  std::set<WString> copies;
+  for (CCommentImageBox* box : Thumbnails("comment_writing_img_list")) {
+    copies.insert(box->GetPictureFile());
+    EXPECT_TRUE(box->GetPictureFile().starts_with(utility::fs::FileSystem::get_album_cache_dir()));
+  }
+  EXPECT_EQ(copies.size(), 5u);
+  ScreenshotPlayer("sidebar-writing-review");
+
+  const WString text = u"好看😀，配乐也好听，推荐给大家一起看";
+  Fill("comment_writing_edit", text);
+  Click("post_comment_writing");
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+  EXPECT_TRUE(WaitForText(u"发布成功"));
+  ASSERT_EQ(Posted("/drama/comment").size(), 1u);
+  const json::value posted = json::parse(Posted("/drama/comment")[0].body);
+  EXPECT_EQ(posted.at("score").as_string(), "8");
+  EXPECT_EQ(posted.at("content").as_string(), nbase::WideToUtf8(text));
+  EXPECT_EQ(posted.at("images").as_array().size(), 5u);
+  EXPECT_FALSE(posted.as_object().contains("id"));
+  EXPECT_EQ(service().Uploads().size(), 5u);
+
+  // The pictures went out; one add button is back. The text stays for the next edit.
+  EXPECT_TRUE(Thumbnails("comment_writing_img_list").empty());
+  EXPECT_TRUE(Visible("comment_writing_add_img"));
+  EXPECT_FALSE(Visible("comment_writing_add_img1"));
+  EXPECT_EQ(edit->GetText(), text);
+}
+
+TEST_F(CommentWritingTest, SignedOutPublishingOnlyAsksForASignIn) {
+  Start();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  OpenWritingPage();
+  Click(ScoreOption(0));
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitFor(LoginWindowShows));
+  FindWindow(EditionName("LoginUI"))->Close();
+  ASSERT_TRUE(WaitFor([] { return !LoginWindowShows(); }));
+
+  InPanel("player_reply_writing_box")->SetVisible(true);
+  Fill("reply_writing_edit", u"说得对");
+  Click("post_reply_writing");
+  EXPECT_TRUE(WaitFor(LoginWindowShows));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  EXPECT_TRUE(Posted("/drama/comment").empty());
+  EXPECT_TRUE(service().Requests("/comment/create").empty());
+  EXPECT_TRUE(service().Requests("/qiniu/temporary/token").empty());
+}
+
+TEST_F(CommentWritingTest, PublishingWaitsForEveryPictureAndForTheLastPublication) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  OpenWritingPage();
+  Click(ScoreOption(0));  // A score alone is a review.
+
+  // A picture of the review being edited that could not be fetched: sending now would drop it.
+  const std::string lost = service().media_base() + "/uploads/lost.png";
+  service().Inject("/uploads/lost.png", Fault::Fail(404));
+  auto* pictures = InPanel<ui::Box>("comment_writing_img_list");
+  auto* thumbnail =
+      pictures->AddAt(std::make_unique<CCommentImageBox>(CCommentImageBox::Editor::kComment), 0);
+  thumbnail->SetFixedSize({56, 56});
+  thumbnail->SetPictureUrl(lost);
+  ASSERT_TRUE(WaitForRequest("/uploads/lost.png"));
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"请稍后再试"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  // Closing it leaves it out on purpose.
+  CloseThumbnail(thumbnail);
+
+  service().Inject("/drama/comment", Fault::Hold(), 1);
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"正在发布..."));
+  ASSERT_TRUE(WaitFor([&] { return Posted("/drama/comment").size() == 1; }));
+  OpenWritingPage();
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"请稍后再试"));
+  EXPECT_EQ(Posted("/drama/comment").size(), 1u);
+  EXPECT_THAT(Posted("/drama/comment")[0].body, testing::HasSubstr(R"("images":[])"));
+
+  // The answer comes once the player has gone on to another drama: the review it names is not
+  // that drama's, and the picture now being added to a review of it stays. (The player's own
+  // switch takes longer than the client waits for an answer.)
+  channel::DramaDetailStruct next;
+  next.dramaInfo.dramaId = kLongDrama;
+  Panel().SetDramaDetail(next, "");
+  OpenWritingPage();
+  PickPicture(PictureFile("next.png"), "comment_writing_add_img");
+  service().Release();
+  EXPECT_TRUE(WaitForText(u"发布成功"));
+  EXPECT_EQ(Thumbnails("comment_writing_img_list").size(), 1u);
+}
+
+TEST_F(CommentWritingTest, AReplyNeedsATextOfAtMostAThousandUnits) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Panel().ShowPage(SidebarPage::kComments));
+  InPanel("player_reply_writing_box")->SetVisible(true);
+
+  Fill("reply_writing_edit", WString(1000, u'好'));
+  EXPECT_TRUE(InPanel("post_reply_writing")->IsEnabled());
+  Fill("reply_writing_edit", WString(1001, u'好'));
+  EXPECT_EQ(TextOf("reply_writing_words_tip"), "1001");
+  Click("post_reply_writing");
+  EXPECT_TRUE(WaitForText(u"文字内容过长"));
+  Fill("reply_writing_edit", u"");
+  EXPECT_FALSE(InPanel("post_reply_writing")->IsEnabled());
+  EXPECT_TRUE(service().Requests("/comment/create").empty());
+
+  // Without anything to answer, the service's answer is not shown anywhere.
+  Fill("reply_writing_edit", u"说得对");
+  Click("post_reply_writing");
+  EXPECT_TRUE(WaitForText(u"请稍后再试"));
+  EXPECT_FALSE(Visible("player_reply_writing_box"));
+}
+
+}  // namespace
