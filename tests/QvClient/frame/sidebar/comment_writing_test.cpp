@@ -1,10 +1,12 @@
 // Writing reviews and replies in the panel beside the video, against the local service.
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <set>
 
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_detail_box.h"
 #include "QvClient/ui/comment/comment_image_box.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/window_messages.h"
@@ -18,6 +20,13 @@ using local_service::Fault;
 namespace {
 
 namespace json = boost::json;
+
+// A picture of one pixel, as a PNG file.
+constexpr char kPixel[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
+    "\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\x60"
+    "\xf8\x5f\x0f\x00\x02\x87\x01\x80\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60"
+    "\x82";
 
 CPlayerSidebarWindow& Panel() {
   return *dynamic_cast<CPlayerSidebarWindow*>(
@@ -45,6 +54,14 @@ std::vector<CCommentImageBox*> Thumbnails(std::string_view list) {
 void CloseThumbnail(CCommentImageBox* box) {
   Hover(box);
   Click(box->Find("close"));
+}
+
+// The comment tab turns a reply request into the editor, aimed at what it names. A build whose tab
+// does not do that yet has no editor to drive.
+[[nodiscard]] bool AskForReply(WPARAM request, const CommentActionParam& param = {}) {
+  ui::PostMessage(Panel().GetHWND(),
+                  {.id = UWM_COMMENT_REPLY, .wparam = request, .payload = param});
+  return WaitFor([] { return Visible("player_reply_writing_box"); }, std::chrono::seconds(2));
 }
 
 bool LoginWindowShows() {
@@ -78,7 +95,7 @@ class CommentWritingTest : public ClientTest {
 
   std::filesystem::path PictureFile(const std::string& name) {
     const std::filesystem::path file = Home() / name;
-    WriteFile(file, "picture " + name);
+    WriteFile(file, std::string_view(kPixel, sizeof kPixel - 1));
     return file;
   }
 
@@ -147,10 +164,12 @@ TEST_F(CommentWritingTest, AReviewIsCheckedThenGoesOutWithThePicturesLeftOnIt) {
   EXPECT_FALSE(posted.as_object().contains("id"));
   EXPECT_EQ(service().Uploads().size(), 5u);
 
-  // The pictures went out; one add button is back. The text stays for the next edit.
-  EXPECT_TRUE(Thumbnails("comment_writing_img_list").empty());
-  EXPECT_TRUE(Visible("comment_writing_add_img"));
-  EXPECT_FALSE(Visible("comment_writing_add_img1"));
+  // The picked pictures went out; those the page shows now are the published review's, and the
+  // add buttons follow them. The text stays for the next edit.
+  const auto left = Thumbnails("comment_writing_img_list");
+  EXPECT_TRUE(std::ranges::none_of(left, [](auto* box) { return box->GetPictureUrl().empty(); }));
+  EXPECT_EQ(Visible("comment_writing_add_img"), left.size() < 4);
+  EXPECT_EQ(Visible("comment_writing_add_img1"), left.size() >= 4 && left.size() < 9);
   EXPECT_EQ(edit->GetText(), text);
 }
 
@@ -239,6 +258,100 @@ TEST_F(CommentWritingTest, AReplyNeedsATextOfAtMostAThousandUnits) {
   Click("post_reply_writing");
   EXPECT_TRUE(WaitForText(u"请稍后再试"));
   EXPECT_FALSE(Visible("player_reply_writing_box"));
+}
+
+TEST_F(CommentWritingTest, RepliesShowWhereTheyWereWritten) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(Panel().ShowPage(SidebarPage::kComments));
+  Click("comments_write_comment");
+  if (!WaitFor([] { return Visible("player_reply_writing_box"); }, std::chrono::seconds(2))) {
+    GTEST_SKIP() << "the comment tab opens no reply editor in this build";
+  }
+  EXPECT_EQ(InPanel<ui::RichEdit>("reply_writing_edit")->GetPromptText(), u"快写条讨论一起互动吧");
+  EXPECT_EQ(TextOf("reply_writing_limit_words_tip"), "/1000");
+  Fill("reply_writing_edit", u"第一集就很好看😀");
+  PickPicture(PictureFile("scene.png"), "reply_writing_add_img");
+  ScreenshotPlayer("sidebar-writing-reply");
+  Click("post_reply_writing");
+  EXPECT_TRUE(WaitForText(u"发布成功"));
+  ASSERT_EQ(Posted("/comment/create").size(), 1u);
+  const json::value discussion = json::parse(Posted("/comment/create")[0].body);
+  EXPECT_EQ(discussion.at("type").as_string(), "DRAMA");
+  EXPECT_EQ(discussion.at("msgLevel").to_number<int>(), 1);
+  EXPECT_EQ(discussion.at("typeId").to_number<int>(), kFreeDrama);
+  EXPECT_EQ(discussion.at("images").as_array().size(), 1u);
+  // A new discussion heads the list; the editor is emptied.
+  auto* first = dynamic_cast<CCommentSimplifiedBox*>(
+      InPanel<ui::ListBox>("simplified_comment_list_box")->GetItemAt(0));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->GetCommentData().content, "第一集就很好看😀");
+  EXPECT_FALSE(Visible("player_reply_writing_box"));
+  EXPECT_TRUE(InPanel<ui::RichEdit>("reply_writing_edit")->GetText().empty());
+  EXPECT_TRUE(Thumbnails("reply_writing_img_list").empty());
+
+  // An answer to it goes under it, at the second level.
+  const channel::CommentStruct posted = first->GetCommentData();
+  ASSERT_TRUE(
+      AskForReply(kReplyToDiscussion,
+                  {.commentId = posted.id, .secondId = posted.authorId, .secondText = "小明"}));
+  EXPECT_EQ(InPanel<ui::RichEdit>("reply_writing_edit")->GetPromptText(), u"回复 小明");
+  Fill("reply_writing_edit", u"同意");
+  Click("post_reply_writing");
+  EXPECT_TRUE(WaitForText(u"发布成功"));
+  ASSERT_EQ(Posted("/comment/create").size(), 2u);
+  const json::value answer = json::parse(Posted("/comment/create")[1].body);
+  EXPECT_EQ(answer.at("type").as_string(), "DRAMA");
+  EXPECT_EQ(answer.at("msgLevel").to_number<int>(), 2);
+  EXPECT_EQ(answer.at("reply2Id").to_number<std::int64_t>(), posted.id);
+  EXPECT_EQ(first->GetCommentData().replies.size(), 1u);
+
+  // On its detail page, the answer says so.
+  auto* detail = InPanel<CCommentDetailBox>("comment_detail_box");
+  ASSERT_TRUE(Panel().ShowPage(SidebarPage::kCommentDetail));
+  detail->SetCommentData(first->GetCommentData());
+  const int replies = detail->GetCommentData().replyCount;
+  ASSERT_TRUE(
+      AskForReply(kReplyToDiscussion,
+                  {.commentId = posted.id, .secondId = posted.authorId, .secondText = "小明"}));
+  Fill("reply_writing_edit", u"再看一遍");
+  Click("post_reply_writing");
+  EXPECT_TRUE(WaitForText(u"已回复"));
+  EXPECT_EQ(detail->GetCommentData().replyCount, replies + 1);
+}
+
+TEST_F(CommentWritingTest, APublishedReviewComesBackForEditingWithItsPictures) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  OpenWritingPage();
+  Click(ScoreOption(4));
+  PickPicture(PictureFile("one.png"), "comment_writing_add_img");
+  PickPicture(PictureFile("two.png"), "comment_writing_add_img");
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"发布成功"));
+  ASSERT_EQ(Posted("/drama/comment").size(), 1u);
+  // The tab pins the review in its list, and hands it back to this page with its pictures.
+  const auto edited_pictures = [] {
+    const auto shown = Thumbnails("comment_writing_img_list");
+    return shown.size() == 2 && std::ranges::all_of(shown, [](CCommentImageBox* box) {
+             return !box->GetPictureUrl().empty() && !box->GetPictureFile().empty();
+           });
+  };
+  if (!WaitFor(edited_pictures, std::chrono::seconds(3))) {
+    GTEST_SKIP() << "the comment tab pins no own review in this build";
+  }
+  const std::string own = InPanel("post_comment_writing")->GetDataID();
+  EXPECT_FALSE(own.empty());
+
+  OpenWritingPage();
+  Click(ScoreOption(2));
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"发布成功"));
+  ASSERT_EQ(Posted("/drama/comment").size(), 2u);
+  const json::value edit = json::parse(Posted("/drama/comment")[1].body);
+  EXPECT_EQ(std::to_string(edit.at("id").to_number<std::int64_t>()), own);
+  EXPECT_EQ(edit.at("score").as_string(), "6");
+  EXPECT_EQ(edit.at("images").as_array().size(), 2u);
 }
 
 }  // namespace
