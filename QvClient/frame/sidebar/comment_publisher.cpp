@@ -33,10 +33,6 @@ bool CCommentPublisher::PublishCommentReply(const std::string& token, CommentRep
   return Start(token, std::move(post), images, std::move(done));
 }
 
-std::map<WString, CommentImageState> CCommentPublisher::GetImageStates() const {
-  return pending_ ? pending_->image_states : std::map<WString, CommentImageState>{};
-}
-
 bool CCommentPublisher::Start(const std::string& token,
                               std::variant<DramaCommentPost, CommentReplyPost> post,
                               const std::vector<WString>& images, Answer done) {

@@ -45,8 +45,6 @@ class CCommentPublisher {
                            const std::vector<WString>& images, Answer done);
 
   bool IsPending() const { return pending_.has_value(); }
-  // The pictures of the publication under way, by path.
-  std::map<WString, CommentImageState> GetImageStates() const;
 
  private:
   struct Pending {

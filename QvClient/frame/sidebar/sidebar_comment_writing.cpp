@@ -457,10 +457,14 @@ void CPlayerSidebarWindow::LoadMyCommentForEdit() {
     return;
   }
   const std::int64_t user = CAccountModel::GetInstance().GetUser().id;
+  // The list's first items are its header, and a review pinned at the top comes before an older
+  // copy that it hides.
   const CCommentSimplifiedBox* own = nullptr;
-  for (int index = 1; index < list->GetCount() && !own; ++index) {
-    auto* item = dynamic_cast<CCommentSimplifiedBox*>(list->GetItemAt(index));
-    if (item && user > 0 && item->GetCommentData().authorId == user) own = item;
+  for (const CCommentSimplifiedBox* item : list->GetItems<CCommentSimplifiedBox>()) {
+    if (user > 0 && item->GetCommentData().authorId == user) {
+      own = item;
+      break;
+    }
   }
   if (!own) return;
   const channel::CommentStruct comment = own->GetCommentData();
