@@ -595,10 +595,17 @@ void CPlayerSidebarWindow::ShowCommentImage(const WString& path) {
 // A new drama, another account.
 
 void CPlayerSidebarWindow::OnEpisodeChanged(const std::string& drama_id) {
-  comment_drama_id_ = 0;
-  drama_comment_drama_id_ = 0;
-  drama_comment_list_end_ = false;
-  comment_list_end_ = false;
+  // The details that came just before have loaded the lists of a new drama already: only what
+  // still belongs to another drama goes, or a new discussion would have no drama to go to.
+  const std::int64_t drama = CurrentDramaId();
+  if (comment_drama_id_ != drama) {
+    comment_drama_id_ = 0;
+    comment_list_end_ = false;
+  }
+  if (drama_comment_drama_id_ != drama) {
+    drama_comment_drama_id_ = 0;
+    drama_comment_list_end_ = false;
+  }
   own_comment_request_.CancelTaskTokens();
   ResetCommentWriting();
   analytics::ReportContentView("剧集详情页", drama_id, "长视频");

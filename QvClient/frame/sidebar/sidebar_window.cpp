@@ -257,6 +257,7 @@ void CPlayerSidebarWindow::BindEvents() {
     ui::PostMessage(GetHWND(), UWM_COMMENT_MENU_LEAVE);
   });
   BindCommentTabEvents();
+  BindWritingEvents();
 }
 
 // Sign-in dependent parts.
@@ -545,6 +546,7 @@ void CPlayerSidebarWindow::HandleCommentMessage(const ui::Message& message) {
       HideCommentMenu(false);
       break;
     default:
+      HandleWritingMessage(message);
       break;
   }
 }

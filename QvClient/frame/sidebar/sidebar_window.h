@@ -7,6 +7,7 @@
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/frame/sidebar/comment_publisher.h"
 #include "QvClient/main/interfaces/play_state.h"
 #include "QvClient/ui/catalogue/favorite_toggle.h"
 #include "QvClient/ui/comment/comment_action.h"
@@ -218,6 +219,25 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   void ResetCommentWriting();
   void LoadMyCommentForEdit();
 
+  // Writing and publishing, the rest (sidebar_comment_writing.cpp).
+  void BindWritingEvents();
+  // True for the messages that writing handles.
+  bool HandleWritingMessage(const ui::Message& message);
+  void UpdateCommentImageButtons();
+  void UpdateReplyImageButtons();
+  void PickImage(bool reply);
+  void OnCommentTextChanged();
+  void OnReplyTextChanged();
+  void StartNewComment();
+  void OnPostComment();
+  void OnPostReply();
+  void OnUploadCommentResponse(std::int64_t drama_id, const std::string& body);
+  void OnUploadReplyResponse(const CommentReplyTarget& target, const std::string& body);
+  void InsertPostedReply(std::int64_t target_id, const channel::CommentStruct& reply);
+  void ClearCommentWritingImages();
+  void ClearReplyWritingImages();
+  void ClearReplyEditor();
+
   std::int64_t CurrentDramaId() const { return detail_.dramaInfo.dramaId; }
   ui::ListBox* CurrentRootList() const { return selectors_mode_ ? selectors_list_ : trailer_list_; }
 
@@ -283,6 +303,9 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   ui::Control* drama_comment_detail_empty_box_ = nullptr;
   ui::Button* comment_image_ = nullptr;
   ui::Control* comment_menu_box_ = nullptr;
+
+  // Writing and publishing (sidebar_comment_writing.cpp).
+  CCommentPublisher publisher_;
 
   CFavoriteToggle detail_favorite_;
   CFavoriteToggle trailer_favorite_;
