@@ -10,6 +10,7 @@
 #include "QvClient/ui/comment/comment_image_box.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/window_messages.h"
+#include "tests/QvClient/frame/sidebar/panel.h"
 #include "tests/support/player/player_test.h"
 #include "utility/file_system.h"
 
@@ -27,21 +28,6 @@ constexpr char kPixel[] =
     "\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\x60"
     "\xf8\x5f\x0f\x00\x02\x87\x01\x80\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60"
     "\x82";
-
-CPlayerSidebarWindow& Panel() {
-  return *dynamic_cast<CPlayerSidebarWindow*>(
-      ui::Window::FromHandle(Controls().GetSidebarWindowHandle()));
-}
-
-template <typename T = ui::Control>
-T* InPanel(std::string_view name) {
-  return Panel().Find<T>(name);
-}
-
-bool Visible(std::string_view name) {
-  const ui::Control* control = InPanel(name);
-  return control && control->IsVisible();
-}
 
 std::vector<CCommentImageBox*> Thumbnails(std::string_view list) {
   std::vector<CCommentImageBox*> shown;

@@ -14,6 +14,7 @@
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/image_text.h"
+#include "tests/QvClient/frame/sidebar/panel.h"
 #include "tests/support/player/player_test.h"
 
 using namespace local_service::demo;
@@ -21,21 +22,6 @@ using namespace test;
 using local_service::Fault;
 
 namespace {
-
-CPlayerSidebarWindow& Panel() {
-  return *dynamic_cast<CPlayerSidebarWindow*>(
-      ui::Window::FromHandle(Controls().GetSidebarWindowHandle()));
-}
-
-template <typename T = ui::Control>
-T* InPanel(std::string_view name) {
-  return Panel().Find<T>(name);
-}
-
-bool Shows(std::string_view name) {
-  const ui::Control* control = InPanel(name);
-  return control && control->IsShown();
-}
 
 ui::ListBox* Reviews() {
   return InPanel<ui::ListBox>("simplified_drama_comment_list_box");
