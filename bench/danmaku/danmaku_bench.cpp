@@ -15,6 +15,7 @@
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
+#include "bench/support/playback.h"
 #include "tests/support/player/player_test.h"
 #include "tests/support/program/program.h"
 
@@ -24,61 +25,12 @@ namespace {
 
 constexpr auto kSettle = 3s;
 constexpr auto kCpuSpan = 4s;
-constexpr int kCpuSpans = 3;
 constexpr int kItemsOnScreen = 200;
 // The lane rules let about eight items into a lane of a 1280-pixel window, and a 720-pixel window
 // has room for sixteen lanes of the smallest font; these lanes are thinner, so that 200 fly.
 constexpr int kLanes = 40;
 constexpr int kLaneHeight = 8;
 constexpr int kItemsPerSecond = 45;
-
-// Decodes and shows nothing.
-class BarePlayer {
- public:
-  BarePlayer() {
-    const char* const arguments[] = {"--vout=dummy", "--avcodec-fast", "--avcodec-hw=none",
-                                     "--network-caching=800"};
-    instance_ = CHECK_NOTNULL(libvlc_new(std::size(arguments), arguments));
-    player_ = libvlc_media_player_new(instance_);
-  }
-  ~BarePlayer() {
-    libvlc_media_player_stop(player_);
-    libvlc_media_player_release(player_);
-    libvlc_release(instance_);
-  }
-  void Play(const std::string& url) {
-    libvlc_media_t* media = libvlc_media_new_location(instance_, url.c_str());
-    libvlc_media_player_set_media(player_, media);
-    libvlc_media_release(media);
-    libvlc_media_player_play(player_);
-  }
-
- private:
-  libvlc_instance_t* instance_;
-  libvlc_media_player_t* player_;
-};
-
-// Of all threads of the process, in the quietest of a few spans.
-double CpuSeconds(const std::function<void()>& wait_one_span) {
-  std::clock_t least = std::numeric_limits<std::clock_t>::max();
-  for (int span = 0; span < kCpuSpans; ++span) {
-    const std::clock_t start = std::clock();
-    wait_one_span();
-    least = std::min(least, std::clock() - start);
-  }
-  return static_cast<double>(least) / CLOCKS_PER_SEC;
-}
-
-void Print(const char* name, double value) {
-  std::cout << name << ": " << std::fixed << std::setprecision(2) << value << std::endl;
-}
-
-// Unlike test::RunFor it sleeps between events, as the program's own loop does.
-void Idle(nbase::Milliseconds time) {
-  bool over = false;
-  nbase::MessageLoop::Current()->PostTask([&] { over = true; }, time);
-  nbase::MessageLoop::Current()->RunUntil([&] { return over; });
-}
 
 // Many short items in every second.
 std::string DenseDanmaku() {
@@ -132,14 +84,14 @@ TEST_F(Danmaku, Cpu) {
   test::Controls().ShowSidePanel(false);
   test::Controls().SetDanmuFontSize(1);
   test::Controls().SetDanmuDisplayArea(4);
-  Idle(kSettle);
+  bench::Idle(kSettle);
 
   SetDanmuMode(DanmuMode::kOff);
-  Idle(kSettle);
-  const double without = CpuSeconds([] { Idle(kCpuSpan); });
+  bench::Idle(kSettle);
+  const double without = bench::CpuSeconds([] { bench::Idle(kCpuSpan); });
 
   SetDanmuMode(DanmuMode::kAll);
-  Idle(500ms);
+  bench::Idle(500ms);
   // Only the measurement reaches into the lanes: the window itself never has this many.
   auto& lanes = const_cast<CDanmuBox*>(DanmuWindow()->box())->lanes();
   lanes.SetLanes(kLanes, kLaneHeight, 0);
@@ -147,8 +99,8 @@ TEST_F(Danmaku, Cpu) {
       nbase::MessageLoop::Current()->RunUntil([] { return ItemsOnScreen() >= kItemsOnScreen; }));
   DanmuWindow()->TakeFrameTimes();
   int least_items = std::numeric_limits<int>::max();
-  const double with = CpuSeconds([&] {
-    Idle(kCpuSpan);
+  const double with = bench::CpuSeconds([&] {
+    bench::Idle(kCpuSpan);
     least_items = std::min(least_items, ItemsOnScreen());
   });
   std::vector<double> frames = DanmuWindow()->TakeFrameTimes();
@@ -157,18 +109,18 @@ TEST_F(Danmaku, Cpu) {
   const std::string url = test::Episode().play_url;
   Stop();
 
-  BarePlayer bare;
+  bench::BarePlayer bare;
   bare.Play(url);
   std::this_thread::sleep_for(kSettle);
-  const double decode = CpuSeconds([] { std::this_thread::sleep_for(kCpuSpan); });
+  const double decode = bench::CpuSeconds([] { std::this_thread::sleep_for(kCpuSpan); });
 
   const double span = std::chrono::duration<double>(kCpuSpan).count();
-  Print("danmu_cpu_cores", (with - without) / span);
-  Print("danmu_tick_ms_p95", frames[frames.size() * 95 / 100]);
-  Print("danmu_player_cpu_vs_decode", with / decode);
-  Print("danmu_items_on_screen", least_items);
+  bench::Print("danmu_cpu_cores", (with - without) / span);
+  bench::Print("danmu_tick_ms_p95", frames[frames.size() * 95 / 100]);
+  bench::Print("danmu_player_cpu_vs_decode", with / decode);
+  bench::Print("danmu_items_on_screen", least_items);
   // The same playback with the danmaku off, for what the player costs by itself.
-  Print("danmu_off_player_cpu_vs_decode", without / decode);
+  bench::Print("danmu_off_player_cpu_vs_decode", without / decode);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
+#include "bench/support/playback.h"
 #include "platform/kit/video_surface.h"
 #include "tests/support/player/player_test.h"
 #include "tests/support/program/program.h"
@@ -25,69 +26,6 @@ namespace {
 constexpr int kRounds = 7;
 constexpr auto kSettle = 3s;
 constexpr auto kCpuSpan = 4s;
-constexpr int kCpuSpans = 3;
-
-// A player that decodes and shows nothing.
-class BarePlayer {
- public:
-  BarePlayer() {
-    const char* const arguments[] = {"--vout=dummy", "--avcodec-fast", "--avcodec-hw=none",
-                                     "--network-caching=800"};
-    instance_ = CHECK_NOTNULL(libvlc_new(std::size(arguments), arguments));
-    player_ = libvlc_media_player_new(instance_);
-  }
-  ~BarePlayer() {
-    libvlc_media_player_release(player_);
-    libvlc_release(instance_);
-  }
-
-  // Returns with the first picture.
-  void Play(const std::string& url) {
-    libvlc_media_t* media = libvlc_media_new_location(instance_, url.c_str());
-    libvlc_media_player_set_media(player_, media);
-    libvlc_media_release(media);
-    libvlc_media_player_play(player_);
-    shown_.wait(false);
-  }
-
-  void Stop() {
-    libvlc_media_player_stop(player_);
-    shown_ = false;
-  }
-
-  // Pictures are then copied out, which is the only way to learn when the first is due.
-  void WatchPictures() {
-    libvlc_video_set_format_callbacks(player_, &Format, nullptr);
-    libvlc_video_set_callbacks(player_, &Lock, nullptr, &Display, this);
-    shown_ = false;
-  }
-
- private:
-  static constexpr unsigned kPitch = 2048;
-  static constexpr unsigned kLines = 1152;
-
-  static unsigned Format(void**, char* chroma, unsigned*, unsigned*, unsigned* pitches,
-                         unsigned* lines) {
-    std::copy_n("I420", 4, chroma);
-    std::fill_n(pitches, 3, kPitch);
-    std::fill_n(lines, 3, kLines);
-    return 1;
-  }
-  static void* Lock(void* self, void** planes) {
-    std::fill_n(planes, 3, static_cast<BarePlayer*>(self)->picture_.data());
-    return nullptr;
-  }
-  static void Display(void* self, void*) {
-    auto& shown = static_cast<BarePlayer*>(self)->shown_;
-    shown = true;
-    shown.notify_one();
-  }
-
-  libvlc_instance_t* instance_;
-  libvlc_media_player_t* player_;
-  std::vector<char> picture_ = std::vector<char>(kPitch * kLines);
-  std::atomic<bool> shown_ = true;
-};
 
 double Milliseconds(const std::function<void()>& work) {
   const auto start = nbase::Clock::now();
@@ -95,31 +33,9 @@ double Milliseconds(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
 }
 
-// Of all threads of the process, in the quietest of a few spans.
-double CpuTime(const std::function<void()>& wait_one_span) {
-  std::clock_t least = std::numeric_limits<std::clock_t>::max();
-  for (int span = 0; span < kCpuSpans; ++span) {
-    const std::clock_t start = std::clock();
-    wait_one_span();
-    least = std::min(least, std::clock() - start);
-  }
-  return static_cast<double>(least);
-}
-
 double Median(std::vector<double> values) {
   std::ranges::sort(values);
   return values[values.size() / 2];
-}
-
-void Print(const char* name, double value) {
-  std::cout << name << ": " << std::fixed << std::setprecision(2) << value << std::endl;
-}
-
-// Unlike test::RunFor it sleeps between events, as the program's own loop does.
-void Idle(nbase::Milliseconds time) {
-  bool over = false;
-  nbase::MessageLoop::Current()->PostTask([&] { over = true; }, time);
-  nbase::MessageLoop::Current()->RunUntil([&] { return over; });
 }
 
 struct XServer {
@@ -156,7 +72,7 @@ TEST_F(Watching, ClickToPicture) {
   Start();
   ui::Control* card = nullptr;
   ASSERT_TRUE(test::WaitFor([&] { return (card = test::FirstCard(main_frame())) != nullptr; }));
-  BarePlayer bare;
+  bench::BarePlayer bare;
   bare.WatchPictures();
   std::vector<double> ours;
   std::vector<double> theirs;
@@ -164,7 +80,7 @@ TEST_F(Watching, ClickToPicture) {
     local_data::ClearHistory();
     ui::SetForegroundWindow(main_window());
     test::Hover(card);
-    Idle(1s);
+    bench::Idle(1s);
     const std::uint64_t painted = ui::VideoSurface::FramesPainted();
     ours.push_back(Milliseconds([&] {
       test::Click(card);
@@ -175,12 +91,12 @@ TEST_F(Watching, ClickToPicture) {
     }));
     const std::string url = test::Episode().play_url;
     test::CloseFromDesktop(test::Player().GetWindowHandle());
-    Idle(500ms);
+    bench::Idle(500ms);
     theirs.push_back(Milliseconds([&] { bare.Play(url); }));
     bare.Stop();
   }
-  Print("click_to_picture_ms", Median(ours));
-  Print("click_to_picture_vs_libvlc", Median(ours) / Median(theirs));
+  bench::Print("click_to_picture_ms", Median(ours));
+  bench::Print("click_to_picture_vs_libvlc", Median(ours) / Median(theirs));
 }
 
 // From the drama's detail to the panel's first paint with it, as the player hands it over: a drama
@@ -188,7 +104,7 @@ TEST_F(Watching, ClickToPicture) {
 TEST_F(Watching, SidebarFill) {
   Start();
   ASSERT_TRUE(test::Watch(local_service::demo::kLongListDrama));
-  Idle(kSettle);
+  bench::Idle(kSettle);
   const channel::DramaDetailStruct detail = test::Player().GetDramaDetail();
   ASSERT_EQ(detail.episodeList.size(), 40u);
   const std::string episode = test::Episode().episode_id;
@@ -213,9 +129,9 @@ TEST_F(Watching, SidebarFill) {
       panel.OnDramaDetailLoaded();
       probe->WaitForPaint();
     }));
-    Idle(500ms);
+    bench::Idle(500ms);
   }
-  Print("sidebar_fill_ms", Median(fills));
+  bench::Print("sidebar_fill_ms", Median(fills));
 }
 
 TEST_F(Watching, Cpu) {
@@ -223,18 +139,19 @@ TEST_F(Watching, Cpu) {
   ASSERT_TRUE(test::Watch(local_service::demo::kFreeDrama));
   // The banner goes on turning behind the player, which is not the player's cost.
   main_frame().Hide();
-  Idle(kSettle);
-  const double ours = CpuTime([] { Idle(kCpuSpan); });
+  bench::Idle(kSettle);
+  const double ours = bench::CpuSeconds([] { bench::Idle(kCpuSpan); });
   ASSERT_TRUE(test::Find("player_slider"));
   // With the panel beside the picture.
   ASSERT_TRUE(test::Find("sidebar_selector_card_parent"));
   const std::string url = test::Episode().play_url;
   Stop();
 
-  BarePlayer bare;
+  bench::BarePlayer bare;
   bare.Play(url);
   std::this_thread::sleep_for(kSettle);
-  Print("player_cpu_vs_decode", ours / CpuTime([] { std::this_thread::sleep_for(kCpuSpan); }));
+  bench::Print("player_cpu_vs_decode",
+               ours / bench::CpuSeconds([] { std::this_thread::sleep_for(kCpuSpan); }));
 }
 
 }  // namespace
