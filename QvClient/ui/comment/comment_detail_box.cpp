@@ -170,17 +170,6 @@ void CCommentDetailBox::DecrementCommentCount() {
   if (IsInitialized()) ShowReplyCount(--comment_.replyCount);
 }
 
-void CCommentDetailBox::SetPos(const ui::Rect& rect) {
-  CCustomBaseBox::SetPos(rect);
-  if (!IsInitialized() || !GetWindow()) return;
-  pictures_.Load();
-  head_.Load();
-}
-
-void CCommentDetailBox::PostToWindow(ui::Message message) const {
-  if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
-}
-
 void CCommentDetailBox::PostReplyRequest() {
   const std::string& name =
       comment_.authorName.empty() ? comment_.author.nickName : comment_.authorName;

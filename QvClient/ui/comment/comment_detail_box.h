@@ -4,9 +4,8 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/http/cancelable_client.h"
-#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_box_base.h"
 #include "QvClient/ui/comment/comment_like.h"
-#include "QvClient/ui/comment/comment_pictures.h"
 
 class CPlayerControls;
 
@@ -22,11 +21,11 @@ class VBox;
 // pictures and buttons, then "全部评论（n）" and a row for each reply. It asks the service for the
 // replies itself; what else the user does goes to the side panel as a window message. The skin
 // names its kind with comment_type="drama_comment" (a review) or "comment". UI thread only.
-class CCommentDetailBox : public CCustomBaseBox {
+class CCommentDetailBox : public CCommentBoxBase {
  public:
   enum class Kind { kDramaComment = 0, kComment = 1 };
 
-  explicit CCommentDetailBox(CPlayerControls& player) : player_(player) {}
+  explicit CCommentDetailBox(CPlayerControls& player) : CCommentBoxBase(player) {}
 
   void SetAttribute(std::string_view name, std::string_view value) override;
 
@@ -44,7 +43,6 @@ class CCommentDetailBox : public CCustomBaseBox {
   Kind GetKind() const { return kind_; }
   int GetReplyRowCount() const { return static_cast<int>(replies_.size()); }
 
-  void SetPos(const ui::Rect& rect) override;
   void Reset() override {}
 
  private:
@@ -57,14 +55,10 @@ class CCommentDetailBox : public CCustomBaseBox {
   CommentLikeButtons LikeButtons() const { return {like_, unlike_, like_count_}; }
   bool OnOperationClick();
   bool OnLikeClick(bool like);
-  void PostToWindow(ui::Message message) const;
 
-  CPlayerControls& player_;
   Kind kind_ = Kind::kDramaComment;
   channel::CommentStruct comment_;
   std::vector<channel::CommentStruct> replies_;
-  CCommentPictures pictures_;
-  CCommentHead head_;
   int base_height_ = 0;
   CancelableClient replies_request_;
 

@@ -92,17 +92,6 @@ int CCommentDetailReplyBox::BuildNestedReplies() {
   return height;
 }
 
-void CCommentDetailReplyBox::SetPos(const ui::Rect& rect) {
-  CCustomBaseBox::SetPos(rect);
-  if (!IsInitialized() || !GetWindow()) return;
-  pictures_.Load();
-  head_.Load();
-}
-
-void CCommentDetailReplyBox::PostToWindow(ui::Message message) const {
-  if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
-}
-
 std::int64_t CCommentDetailReplyBox::AuthorId() const {
   return reply_.authorId > 0 ? reply_.authorId : reply_.author.id;
 }

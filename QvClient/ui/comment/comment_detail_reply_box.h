@@ -1,9 +1,8 @@
 #pragma once
 
 #include "QvClient/data/channel/comment.h"
-#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_box_base.h"
 #include "QvClient/ui/comment/comment_like.h"
-#include "QvClient/ui/comment/comment_pictures.h"
 
 class CPlayerControls;
 
@@ -18,18 +17,18 @@ class VBox;
 // the time and region, the menu, reply and like buttons, and beneath it a row for each reply to
 // it. The page stacks these rows by the heights they answer. What the user does goes to the side
 // panel as a window message. UI thread only.
-class CCommentDetailReplyBox : public CCustomBaseBox {
+class CCommentDetailReplyBox : public CCommentBoxBase {
  public:
   // The kind of the page: replies to a review, or to a discussion.
   enum class Kind { kDramaComment = 0, kComment = 1 };
 
-  CCommentDetailReplyBox(CPlayerControls& player, Kind kind) : player_(player), kind_(kind) {}
+  CCommentDetailReplyBox(CPlayerControls& player, Kind kind)
+      : CCommentBoxBase(player), kind_(kind) {}
 
   // Answers the row's height, its nested rows included.
   int SetCommentData(const channel::CommentStruct& reply);
   const channel::CommentStruct& GetCommentData() const { return reply_; }
 
-  void SetPos(const ui::Rect& rect) override;
   void Reset() override {}
 
  private:
@@ -42,13 +41,9 @@ class CCommentDetailReplyBox : public CCustomBaseBox {
   bool OnOperationClick();
   bool OnReplyClick();
   bool OnLikeClick(bool like);
-  void PostToWindow(ui::Message message) const;
 
-  CPlayerControls& player_;
   const Kind kind_;
   channel::CommentStruct reply_;
-  CCommentPictures pictures_;
-  CCommentHead head_;
 
   ui::Button* head_img_ = nullptr;
   ui::Label* nick_name_ = nullptr;

@@ -76,15 +76,6 @@ int CCommentReplyOfReplyBox::SetReplyData(const channel::CommentReplyStruct& rep
   return height;
 }
 
-void CCommentReplyOfReplyBox::SetPos(const ui::Rect& rect) {
-  CCustomBaseBox::SetPos(rect);
-  if (IsInitialized() && GetWindow()) pictures_.Load();
-}
-
-void CCommentReplyOfReplyBox::PostToWindow(ui::Message message) const {
-  if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
-}
-
 bool CCommentReplyOfReplyBox::OnOperationClick() {
   // Under the button, in the window's coordinates before scrolling: the panel knows its lists'.
   const ui::Rect& button = operation_->GetPos();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "QvClient/data/channel/comment.h"
-#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_box_base.h"
 #include "QvClient/ui/comment/comment_like.h"
-#include "QvClient/ui/comment/comment_pictures.h"
 
 class CPlayerControls;
 
@@ -17,15 +16,14 @@ class TileBox;
 // the time and region, and the buttons for the menu, replying and liking. Its owner stacks these
 // rows and sizes their list from the heights they answer. What the user does goes to the side
 // panel as a window message. UI thread only.
-class CCommentReplyOfReplyBox : public CCustomBaseBox {
+class CCommentReplyOfReplyBox : public CCommentBoxBase {
  public:
-  explicit CCommentReplyOfReplyBox(CPlayerControls& player) : player_(player) {}
+  explicit CCommentReplyOfReplyBox(CPlayerControls& player) : CCommentBoxBase(player) {}
 
   // Answers the row's height.
   int SetReplyData(const channel::CommentReplyStruct& reply);
   const channel::CommentReplyStruct& GetReplyData() const { return reply_; }
 
-  void SetPos(const ui::Rect& rect) override;
   void Reset() override {}
 
  private:
@@ -36,11 +34,8 @@ class CCommentReplyOfReplyBox : public CCustomBaseBox {
   bool OnOperationClick();
   bool OnReplyClick();
   bool OnLikeClick(bool like);
-  void PostToWindow(ui::Message message) const;
 
-  CPlayerControls& player_;
   channel::CommentReplyStruct reply_;
-  CCommentPictures pictures_;
 
   ui::Label* replyer_ = nullptr;
   ui::Label* content_ = nullptr;

@@ -189,17 +189,6 @@ void CCommentSimplifiedBox::AddReply(const channel::CommentStruct& reply) {
   SetCommentData(comment);
 }
 
-void CCommentSimplifiedBox::SetPos(const ui::Rect& rect) {
-  CCustomBaseBox::SetPos(rect);
-  if (!IsInitialized() || !GetWindow()) return;
-  pictures_.Load();
-  head_.Load();
-}
-
-void CCommentSimplifiedBox::PostToWindow(ui::Message message) const {
-  if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
-}
-
 bool CCommentSimplifiedBox::OnContentClick() {
   if (!GetWindow()) return false;
   const LPARAM deleted = comment_.deleted ? 1 : 0;

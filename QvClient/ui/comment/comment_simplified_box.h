@@ -1,9 +1,8 @@
 #pragma once
 
 #include "QvClient/data/channel/comment.h"
-#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_box_base.h"
 #include "QvClient/ui/comment/comment_like.h"
-#include "QvClient/ui/comment/comment_pictures.h"
 
 class CPlayerControls;
 
@@ -20,11 +19,12 @@ class VBox;
 // nine pictures, up to two replies, the time and region, and the like count, and sizes itself
 // from what it shows. It never calls the service: what the user does goes to the side panel as a
 // window message. UI thread only.
-class CCommentSimplifiedBox : public CCustomBaseBox {
+class CCommentSimplifiedBox : public CCommentBoxBase {
  public:
   enum class Kind { kDramaComment = 0, kComment = 1 };
 
-  CCommentSimplifiedBox(CPlayerControls& player, Kind kind) : player_(player), kind_(kind) {}
+  CCommentSimplifiedBox(CPlayerControls& player, Kind kind)
+      : CCommentBoxBase(player), kind_(kind) {}
 
   void SetCommentData(const channel::CommentStruct& comment);
   const channel::CommentStruct& GetCommentData() const { return comment_; }
@@ -32,7 +32,6 @@ class CCommentSimplifiedBox : public CCustomBaseBox {
   void AddReply(const channel::CommentStruct& reply);
   void SetScore(int score);
 
-  void SetPos(const ui::Rect& rect) override;
   void Reset() override {}
 
  private:
@@ -48,13 +47,9 @@ class CCommentSimplifiedBox : public CCustomBaseBox {
   bool OnReplyClick();
   bool OnLikeClick(bool like);
   bool OnExpandClick();
-  void PostToWindow(ui::Message message) const;
 
-  CPlayerControls& player_;
   const Kind kind_;
   channel::CommentStruct comment_;
-  CCommentPictures pictures_;
-  CCommentHead head_;
   int full_height_ = 0;
   int collapsed_text_height_ = 0;
   bool text_cut_ = false;
