@@ -1,6 +1,10 @@
 #include "QvClient/ui/comment/comment_box_base.h"
 
+#include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/label.h"
 #include "platform/kit/message.h"
+#include "platform/kit/text_metrics.h"
 
 void CCommentBoxBase::SetPos(const ui::Rect& rect) {
   CCustomBaseBox::SetPos(rect);
@@ -11,4 +15,27 @@ void CCommentBoxBase::SetPos(const ui::Rect& rect) {
 
 void CCommentBoxBase::PostToWindow(ui::Message message) const {
   if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
+}
+
+int CCommentBoxBase::ShowWrappedText(ui::Label& content, const std::string& text) {
+  const WString wide = nbase::Utf8ToWide(text);
+  const int height = ui::MeasureText(wide, content.GetFont(), kTextWidth).height;
+  content.SetText(wide);
+  content.SetFixedHeight(height);
+  return content.GetMargin().top + height;
+}
+
+WString CCommentBoxBase::TimeAndRegion(std::int64_t time_ms, const std::string& region) {
+  return FormatTimeText(time_ms) + u"·" +
+         (region.empty() ? WString(u"未知") : nbase::Utf8ToWide(region));
+}
+
+void CCommentBoxBase::ToggleLike(const CommentLikeButtons& buttons, bool like, bool review,
+                                 std::int64_t id, bool& liked, int& like_count) const {
+  if (!TurnLike(player_, buttons, like, liked, like_count)) return;
+  const int code = like ? (review ? kLikeDramaComment : kLikeComment)
+                        : (review ? kUnlikeDramaComment : kUnlikeComment);
+  PostToWindow({.id = UWM_COMMENT_LIKE,
+                .wparam = static_cast<WPARAM>(code),
+                .lparam = static_cast<LPARAM>(id)});
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_like.h"
 #include "QvClient/ui/comment/comment_pictures.h"
 #include "platform/kit/window.h"
 
@@ -17,6 +21,18 @@ class CCommentBoxBase : public CCustomBaseBox {
   explicit CCommentBoxBase(CPlayerControls& player) : player_(player) {}
 
   void PostToWindow(ui::Message message) const;
+
+  // Shows the text wrapped at the width every comment box measures it at, with the label's height
+  // fixed to it, and answers the height that adds, the label's top margin included.
+  static int ShowWrappedText(ui::Label& content, const std::string& text);
+  // "time·region", with "未知" for a region the service didn't name.
+  static WString TimeAndRegion(std::int64_t time_ms, const std::string& region);
+  // A click on like or unlike: the box turns over at once and tells its window, unless the user
+  // must sign in first. A reply is liked as a comment, whatever its page.
+  void ToggleLike(const CommentLikeButtons& buttons, bool like, bool review, std::int64_t id,
+                  bool& liked, int& like_count) const;
+
+  static constexpr int kTextWidth = 288;
 
   CPlayerControls& player_;
   CCommentPictures pictures_;

@@ -15,7 +15,6 @@ namespace {
 
 // The comment without its text and pictures, and the width at which its text wraps.
 constexpr int kBaseHeight = 110;
-constexpr int kTextWidth = 288;
 constexpr int kHeadSize = 32;
 constexpr CommentPictureLook kPictureLook = {
     .cell_width = 94, .cell_height = 95, .hand_cursor = true};
@@ -78,14 +77,8 @@ void CCommentDetailBox::SetCommentData(const channel::CommentStruct& comment) {
     height += grid_->GetMargin().top + grid;
   }
 
-  const WString text = Wide(comment_.content);
-  const int text_height = ui::MeasureText(text, content_->GetFont(), kTextWidth).height;
-  content_->SetText(text);
-  content_->SetFixedHeight(text_height);
-  height += content_->GetMargin().top + text_height;
-
-  time_area_->SetText(FormatTimeText(comment_.createTime) + u"·" +
-                      (comment_.ipAddress.empty() ? WString(u"未知") : Wide(comment_.ipAddress)));
+  height += ShowWrappedText(*content_, comment_.content);
+  time_area_->SetText(TimeAndRegion(comment_.createTime, comment_.ipAddress));
   LikeButtons().Show(comment_.liked, comment_.likeCount);
   score_box_->SetVisible(kind_ == Kind::kDramaComment);
   if (kind_ == Kind::kDramaComment) SetScore(static_cast<int>(comment_.score + 0.5f));
@@ -198,12 +191,7 @@ bool CCommentDetailBox::OnOperationClick() {
 }
 
 bool CCommentDetailBox::OnLikeClick(bool like) {
-  if (!TurnLike(player_, LikeButtons(), like, comment_.liked, comment_.likeCount)) return true;
-  const bool review = kind_ == Kind::kDramaComment;
-  const int code = like ? (review ? kLikeDramaComment : kLikeComment)
-                        : (review ? kUnlikeDramaComment : kUnlikeComment);
-  PostToWindow({.id = UWM_COMMENT_LIKE,
-                .wparam = static_cast<WPARAM>(code),
-                .lparam = static_cast<LPARAM>(comment_.id)});
+  ToggleLike(LikeButtons(), like, kind_ == Kind::kDramaComment, comment_.id, comment_.liked,
+             comment_.likeCount);
   return true;
 }

@@ -13,7 +13,6 @@ namespace {
 
 // The row without text, pictures and nested replies, and the width at which its text wraps.
 constexpr int kBaseHeight = 96;
-constexpr int kTextWidth = 288;
 constexpr int kHeadSize = 32;
 constexpr int kNestedGap = 10;
 constexpr CommentPictureLook kPictureLook = {.cell_width = 85, .cell_height = 85};
@@ -66,14 +65,8 @@ int CCommentDetailReplyBox::SetCommentData(const channel::CommentStruct& reply) 
     height += grid_->GetMargin().top + grid;
   }
 
-  const WString text = Wide(reply_.content);
-  const int text_height = ui::MeasureText(text, content_->GetFont(), kTextWidth).height;
-  content_->SetText(text);
-  content_->SetFixedHeight(text_height);
-  height += content_->GetMargin().top + text_height;
-
-  time_area_->SetText(FormatTimeText(reply_.createTime) + u"·" +
-                      (reply_.ipAddress.empty() ? WString(u"未知") : Wide(reply_.ipAddress)));
+  height += ShowWrappedText(*content_, reply_.content);
+  time_area_->SetText(TimeAndRegion(reply_.createTime, reply_.ipAddress));
   LikeButtons().Show(reply_.liked, reply_.likeCount);
   height += BuildNestedReplies();
   SetFixedHeight(height);
@@ -126,10 +119,6 @@ bool CCommentDetailReplyBox::OnOperationClick() {
 }
 
 bool CCommentDetailReplyBox::OnLikeClick(bool like) {
-  if (!TurnLike(player_, LikeButtons(), like, reply_.liked, reply_.likeCount)) return true;
-  // A reply is a comment, whatever its page.
-  PostToWindow({.id = UWM_COMMENT_LIKE,
-                .wparam = static_cast<WPARAM>(like ? kLikeComment : kUnlikeComment),
-                .lparam = static_cast<LPARAM>(reply_.id)});
+  ToggleLike(LikeButtons(), like, false, reply_.id, reply_.liked, reply_.likeCount);
   return true;
 }

@@ -12,7 +12,6 @@ namespace {
 
 // The row without its text and pictures, and the width at which its text wraps.
 constexpr int kBaseHeight = 60;
-constexpr int kTextWidth = 288;
 constexpr int kGridGap = 8;
 constexpr CommentPictureLook kPictureLook = {.cell_width = 85, .cell_height = 85};
 
@@ -63,14 +62,8 @@ int CCommentReplyOfReplyBox::SetReplyData(const channel::CommentReplyStruct& rep
                                {Wide(reply_.reply2UserName) + u"：", name}});
   }
 
-  const WString text = Wide(reply_.content);
-  const int text_height = ui::MeasureText(text, content_->GetFont(), kTextWidth).height;
-  content_->SetText(text);
-  content_->SetFixedHeight(text_height);
-  height += content_->GetMargin().top + text_height;
-
-  time_area_->SetText(FormatTimeText(reply_.updateTime) + u"·" +
-                      (reply_.ipAddress.empty() ? WString(u"未知") : Wide(reply_.ipAddress)));
+  height += ShowWrappedText(*content_, reply_.content);
+  time_area_->SetText(TimeAndRegion(reply_.updateTime, reply_.ipAddress));
   LikeButtons().Show(reply_.liked, reply_.likeCount);
   SetFixedHeight(height);
   return height;
@@ -100,9 +93,6 @@ bool CCommentReplyOfReplyBox::OnReplyClick() {
 }
 
 bool CCommentReplyOfReplyBox::OnLikeClick(bool like) {
-  if (!TurnLike(player_, LikeButtons(), like, reply_.liked, reply_.likeCount)) return true;
-  PostToWindow({.id = UWM_COMMENT_LIKE,
-                .wparam = static_cast<WPARAM>(like ? kLikeComment : kUnlikeComment),
-                .lparam = static_cast<LPARAM>(reply_.id)});
+  ToggleLike(LikeButtons(), like, false, reply_.id, reply_.liked, reply_.likeCount);
   return true;
 }

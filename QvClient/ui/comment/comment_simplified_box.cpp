@@ -11,9 +11,8 @@
 
 namespace {
 
-// The row without text, pictures and replies, and the width at which its text wraps.
+// The row without text, pictures and replies.
 constexpr int kBaseHeight = 96;
-constexpr int kTextWidth = 288;
 constexpr int kHeadSize = 32;
 constexpr CommentPictureLook kPictureLook = {
     .cell_width = 94, .cell_height = 95, .hand_cursor = true, .placeholders = true};
@@ -115,8 +114,7 @@ void CCommentSimplifiedBox::SetCommentData(const channel::CommentStruct& comment
     height += reply_box_->GetMargin().top + replies;
   }
 
-  time_area_->SetText(FormatTimeText(comment_.createTime) + u"·" +
-                      (comment_.ipAddress.empty() ? WString(u"未知") : Wide(comment_.ipAddress)));
+  time_area_->SetText(TimeAndRegion(comment_.createTime, comment_.ipAddress));
   score_box_->SetVisible(kind_ == Kind::kDramaComment);
   if (kind_ == Kind::kDramaComment) SetScore(static_cast<int>(comment_.score + 0.5f));
   LikeButtons().Show(comment_.liked, comment_.likeCount);
@@ -214,13 +212,8 @@ bool CCommentSimplifiedBox::OnReplyClick() {
 }
 
 bool CCommentSimplifiedBox::OnLikeClick(bool like) {
-  if (!TurnLike(player_, LikeButtons(), like, comment_.liked, comment_.likeCount)) return true;
-  const bool review = kind_ == Kind::kDramaComment;
-  const int code = like ? (review ? kLikeDramaComment : kLikeComment)
-                        : (review ? kUnlikeDramaComment : kUnlikeComment);
-  PostToWindow({.id = UWM_COMMENT_LIKE,
-                .wparam = static_cast<WPARAM>(code),
-                .lparam = static_cast<LPARAM>(comment_.id)});
+  ToggleLike(LikeButtons(), like, kind_ == Kind::kDramaComment, comment_.id, comment_.liked,
+             comment_.likeCount);
   return true;
 }
 
