@@ -64,9 +64,12 @@ TEST_F(CommentPicturesTest, BoxesShareOneDownloadAndAFailureKeepsOnlyItsOwnCellE
   EXPECT_TRUE(Shown(item_grid)[1].empty()) << "its download failed";
   EXPECT_FALSE(item.IsDone());
 
-  item.Load();  // The next layout.
-  detail.Load();
-  ASSERT_TRUE(WaitFor([&] { return item.IsDone() && detail.IsDone(); }));
+  // The next layouts, which ask again once the failure has come back.
+  ASSERT_TRUE(WaitFor([&] {
+    item.Load();
+    detail.Load();
+    return item.IsDone() && detail.IsDone();
+  }));
   std::vector<std::string> item_shown = Shown(item_grid);
   item_shown.resize(4);
   EXPECT_EQ(item_shown, Shown(detail_grid)) << "one cache file for both";
