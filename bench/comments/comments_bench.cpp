@@ -11,6 +11,7 @@
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/list_box.h"
+#include "platform/kit/text_metrics.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/player/player_test.h"
 
@@ -53,6 +54,7 @@ TEST_F(CommentsScroll, FramesWhileScrolling) {
   auto* list = panel->GetRoot()->Emplace<ui::ListBox>();
   list->SetBkColor("page");
   std::map<std::string, int> pictures;  // With the downloads before the list.
+  const std::uint64_t measures_before = ui::GetWrappedMeasureCount();
   for (const auto& comment : page.content) {
     auto* row = list->Emplace<CCommentSimplifiedBox>(test::Controls(),
                                                      CCommentSimplifiedBox::Kind::kDramaComment);
@@ -63,6 +65,7 @@ TEST_F(CommentsScroll, FramesWhileScrolling) {
     }
   }
   test::Settle();
+  const std::uint64_t measures = ui::GetWrappedMeasureCount() - measures_before;
   // Every picture is on its way once the rows are laid out; let them all come.
   Pause(nbase::Milliseconds(4000));
 
@@ -81,6 +84,9 @@ TEST_F(CommentsScroll, FramesWhileScrolling) {
   std::printf("comments_scroll_frame_ms_p95: %.2f\n", times[kFrames * 95 / 100]);
   std::printf("comments_downloads_per_picture: %.2f\n",
               static_cast<double>(downloads) / static_cast<double>(pictures.size()));
+  // A row's text is its only wrapped one.
+  std::printf("comments_measures_per_text: %.2f\n",
+              static_cast<double>(measures) / static_cast<double>(kComments));
   panel->Destroy();
 }
 

@@ -175,8 +175,17 @@ Size MeasureText(WStringView text, std::string_view font) {
   return TextBlock(text, {.font = std::string(font)}).Measure(kUnlimited);
 }
 
+namespace {
+std::uint64_t wrapped_measures = 0;
+}  // namespace
+
 Size MeasureText(WStringView text, std::string_view font, int width) {
+  ++wrapped_measures;
   return TextBlock(text, {.font = std::string(font), .single_line = false}).Measure(width);
+}
+
+std::uint64_t GetWrappedMeasureCount() {
+  return wrapped_measures;
 }
 
 int GetLineHeight(std::string_view font) {
