@@ -1,6 +1,6 @@
-// A 200 MiB episode through the client's download engine, against curl on the same address, over
-// loopback into the same folder in memory: the best of three rounds each. Prints
-// "episode_download_vs_curl:".
+// A 200 MiB episode through the client's download engine inside this process, against curl on the
+// same address, over loopback into the same folder in memory: the best of three rounds each. Prints
+// "episode_download_in_process_vs_curl:". Then the frames of the home page during a download.
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ TEST_F(EpisodeDownloadBench, AgainstCurl) {
     fs::remove(copy);
     fs::remove(done.localPath);
   }
-  std::printf("episode_download_vs_curl: %.2f\n", ours / curl);
+  std::printf("episode_download_in_process_vs_curl: %.2f\n", ours / curl);
   std::fprintf(stderr, "ours %.3f s, curl %.3f s\n", ours, curl);
 }
 

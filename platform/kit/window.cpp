@@ -258,6 +258,15 @@ void Window::Restore() {
                     ~(IsMinimized() ? Qt::WindowMinimized : Qt::WindowMaximized));
 }
 
+void Window::BringToFront() {
+  Show(Activation::kTakeFocus);
+  if (IsMinimized()) Restore();
+  // The desktop restores a minimised window that is asked to be active.
+  Window& surface = GetSurface();
+  surface.widget().activateWindow();
+  surface.Raise();
+}
+
 void Window::SetFullScreen(bool full_screen) {
   widget_->SetState(widget_->GetState().setFlag(Qt::WindowFullScreen, full_screen));
 }

@@ -137,6 +137,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   void Minimize();
   void Maximize();
   void Restore();
+  // Shown, restored, raised and active, asked of the desktop even where that looks done already:
+  // for a window called back from outside, whose minimising may not have reached us yet.
+  void BringToFront();
   void SetFullScreen(bool full_screen);
   bool IsMinimized() const;
   bool IsMaximized() const;

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -186,6 +188,33 @@ std::uint32_t FileErrorCode(int error_number) {
     default:
       return kErrorGeneralFailure;
   }
+}
+
+namespace {
+
+std::mutex free_bytes_mutex;
+std::optional<std::uintmax_t> free_bytes_replacement;
+
+}  // namespace
+
+std::optional<std::uintmax_t> FreeDiskBytes(const std::string& path) {
+  {
+    const std::lock_guard lock(free_bytes_mutex);
+    if (free_bytes_replacement) return free_bytes_replacement;
+  }
+  struct statvfs info {};
+  if (statvfs(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
+}
+
+ScopedFreeDiskBytes::ScopedFreeDiskBytes(std::uintmax_t bytes) {
+  const std::lock_guard lock(free_bytes_mutex);
+  previous_ = std::exchange(free_bytes_replacement, bytes);
+}
+
+ScopedFreeDiskBytes::~ScopedFreeDiskBytes() {
+  const std::lock_guard lock(free_bytes_mutex);
+  free_bytes_replacement = previous_;
 }
 
 }  // namespace os

@@ -74,6 +74,22 @@ bool MoveFile(const std::string& from, const std::string& to);
 // Deletes a file, or a link itself, unless somebody has it locked.
 bool DeleteUnlockedFile(const std::string& path);
 
+// The bytes that the user may still write to the file system that holds `path`; nothing when the
+// system cannot tell (errno says why). Any thread.
+std::optional<std::uintmax_t> FreeDiskBytes(const std::string& path);
+
+// Makes FreeDiskBytes answer `bytes` for every path for as long as it lives. For tests.
+class ScopedFreeDiskBytes {
+ public:
+  explicit ScopedFreeDiskBytes(std::uintmax_t bytes);
+  ~ScopedFreeDiskBytes();
+  ScopedFreeDiskBytes(const ScopedFreeDiskBytes&) = delete;
+  ScopedFreeDiskBytes& operator=(const ScopedFreeDiskBytes&) = delete;
+
+ private:
+  std::optional<std::uintmax_t> previous_;
+};
+
 // The code by which a failed file operation is known to the download code and the service.
 inline constexpr std::uint32_t kErrorDiskFull = 112;
 std::uint32_t FileErrorCode(int error_number);

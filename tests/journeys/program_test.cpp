@@ -66,7 +66,8 @@ TEST_P(EditionProgramTest, OneInstanceServesEveryLaunchAndEndsCleanly) {
   test::OutputOf({"xdotool", {"windowminimize", window}});
   ASSERT_TRUE(test::WaitFor([&] { return Display::FindWindow(edition.title).empty(); }));
   EXPECT_EQ(Program(edition.Command()).Wait(), 0);
-  EXPECT_EQ(Display::WaitForWindow(edition.title), window);
+  // When this fails, the running client's log says whether the command reached it.
+  EXPECT_EQ(Display::WaitForWindow(edition.title), window) << edition.Log();
 
   const std::string video = test::Home() / "我的 剧集 --mode=x.mp4";
   EXPECT_EQ(Program(edition.Command({"--mode=fsopen", "--file=" + video})).Wait(), 0);

@@ -1,5 +1,6 @@
 #include "utility/net/download_client.h"
 
+#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -19,15 +20,15 @@ namespace utility::net {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using Step = TransferError::Step;
 
 constexpr Timeouts kTimeouts{.send = 2000ms, .receive = 3000ms};
 constexpr ResponseLimits kLimits{.head = 64 * 1024,
                                  .body = std::numeric_limits<std::int64_t>::max()};
 constexpr std::int64_t kProgressStep = 200 * 1024;
-// Waiting for the disk at every progress report would set the pace of a fast download.
-constexpr std::chrono::seconds kSyncInterval{1};
+// The disk is asked to start writing every so many bytes, without waiting for it: the sync at the
+// end then finds little left to do, and a long download leaves no pile of unwritten pages.
+constexpr std::int64_t kWriteBackStep = 8 << 20;
 constexpr int kWholeFileRedirects = 10;
 constexpr int kResumableRedirects = 1;
 
@@ -204,15 +205,23 @@ class Transfer {
     if (offset_ == 0) StoreValidator(*file, etag);
 
     std::int64_t reported = 0;
-    last_sync_ = Clock::now();
+    std::int64_t written_back = 0;
     for (auto piece = exchange.ReadBody(); !piece.empty(); piece = exchange.ReadBody()) {
       Append(*file, piece);
+      if (downloaded_ - written_back >= kWriteBackStep) {
+        StartWriteBack(*file, written_back);
+        written_back = downloaded_;
+      }
       if (downloaded_ - reported < kProgressStep) continue;
       reported = downloaded_;
-      if (Clock::now() - last_sync_ >= kSyncInterval) Sync(*file);
       const DownloadCallbackState answer = Report(DOWNLOAD_STATE_DOWNLOADING);
-      if (answer == DOWNLOAD_CALLBACK_STOP_AND_DELETE) unlink(path.c_str());
-      if (answer == DOWNLOAD_CALLBACK_STOP_AND_DELETE || answer == DOWNLOAD_CALLBACK_STOP) {
+      if (answer == DOWNLOAD_CALLBACK_STOP_AND_DELETE) {
+        unlink(path.c_str());
+        return false;
+      }
+      if (answer == DOWNLOAD_CALLBACK_STOP) {
+        // A paused file may wait for days: what it holds is on the disk before the pause counts.
+        Sync(*file);
         return false;
       }
     }
@@ -240,9 +249,11 @@ class Transfer {
     downloaded_ += std::ssize(piece);
   }
 
-  void Sync(os::File& file) {
-    CheckFile(file.SyncToDisk());
-    last_sync_ = Clock::now();
+  static void Sync(os::File& file) { CheckFile(file.SyncToDisk()); }
+
+  // Starts writing what this transfer stored from `from` on, and returns at once.
+  void StartWriteBack(const os::File& file, std::int64_t from) const {
+    sync_file_range(file.descriptor(), start() + from, downloaded_ - from, SYNC_FILE_RANGE_WRITE);
   }
 
   std::int64_t start() const { return std::max<std::int64_t>(offset_, 0); }
@@ -271,7 +282,6 @@ class Transfer {
   // Sent with the range, as the file's stored entity tag.
   std::string validator_;
   int status_ = 0;
-  Clock::time_point last_sync_;
 };
 
 // Whatever a transfer throws, a failed allocation or the caller's own callback, must not end the

@@ -101,39 +101,16 @@ ui::TextImageRequest CDanmuRenderer::RequestOf(const DanmuDisplayItem& item,
 std::optional<ui::Size> CDanmuRenderer::MeasureText(DanmuDisplayItem& item, int lane_height) {
   if (!IsReady() || !color_ || font_size_ <= 0) return std::nullopt;
   if (item.image.IsNull()) {
-    const Key key = KeyOf(item, lane_height);
-    if (const auto found = cache_.find(key); found != cache_.end()) {
-      item.image = found->second;
-    } else {
-      if (pending_.insert(key).second) {
-        ui::RasterizeTextLater(
-            RequestOf(item, lane_height),
-            ToWeakCallback([this, key](const ui::TextImage& image) { OnDrawn(key, image); }));
-      }
-      return std::nullopt;
-    }
+    const ui::TextImage* image = cache_.Get(
+        KeyOf(item, lane_height), [&] { return RequestOf(item, lane_height); },
+        [this] {
+          if (ready_) ready_();
+        });
+    if (!image) return std::nullopt;
+    item.image = *image;
   }
   const ui::Size size = item.image.size();
   return ui::Size{item.own ? size.width : size.width + kMeasureExtra, size.height};
-}
-
-void CDanmuRenderer::OnDrawn(const Key& key, const ui::TextImage& image) {
-  if (!pending_.erase(key)) return;
-  Keep(key, image);
-  if (ready_) ready_();
-}
-
-void CDanmuRenderer::Keep(const Key& key, const ui::TextImage& image) {
-  // A text that cannot be drawn is kept as such, so that it is not asked for again and again.
-  if (!cache_.emplace(key, image).second) return;
-  order_.push_back(key);
-  cached_bytes_ += image.bytes();
-  while (cached_bytes_ > kCacheBytes && order_.size() > 1) {
-    const auto oldest = cache_.find(order_.front());
-    cached_bytes_ -= oldest->second.bytes();
-    cache_.erase(oldest);
-    order_.pop_front();
-  }
 }
 
 void CDanmuRenderer::DrawItem(ui::Canvas& canvas, const DanmuDisplayItem& item,
@@ -152,10 +129,7 @@ ui::Rect CDanmuRenderer::ItemBounds(const DanmuDisplayItem& item, const ui::Rect
 
 void CDanmuRenderer::ReleaseAll() {
   ready_ = nullptr;
-  cache_.clear();
-  order_.clear();
-  cached_bytes_ = 0;
-  pending_.clear();
+  cache_.Clear();
   color_.reset();
   font_size_ = 0;
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <optional>
-#include <set>
 #include <tuple>
 
 #include "QvClient/frame/danmaku/danmu_lanes.h"
 #include "platform/base/weak_callback.h"
 #include "platform/kit/canvas.h"
+#include "platform/kit/text_image_cache.h"
 
 namespace ui {
 class Window;
@@ -59,23 +57,18 @@ class CDanmuRenderer : public virtual nbase::SupportWeakCallback {
   void ReleaseAll();
 
   // For tests: the pictures being drawn and those kept.
-  std::size_t pending() const { return pending_.size(); }
-  std::size_t cached() const { return cache_.size(); }
+  std::size_t pending() const { return cache_.pending(); }
+  std::size_t cached() const { return cache_.cached(); }
 
  private:
   using Key = std::tuple<WString, ui::Color, int, bool, bool, int>;
   Key KeyOf(const DanmuDisplayItem& item, int lane_height) const;
   ui::TextImageRequest RequestOf(const DanmuDisplayItem& item, int lane_height) const;
-  void OnDrawn(const Key& key, const ui::TextImage& image);
-  void Keep(const Key& key, const ui::TextImage& image);
 
   std::function<void()> ready_;
   ui::Size size_;
   int font_size_ = 0;
   std::optional<ui::Color> color_;
   bool outline_ = true;
-  std::map<Key, ui::TextImage> cache_;
-  std::deque<Key> order_;  // Oldest first.
-  std::int64_t cached_bytes_ = 0;
-  std::set<Key> pending_;
+  ui::TextImageCache<Key> cache_{kCacheBytes};
 };

@@ -392,7 +392,7 @@ bool CDownloadEngine::PrepareFirstAddress(const std::string& address, const std:
   return true;
 }
 
-bool CDownloadEngine::StopDownloadTask(const DownloadTask& task, bool by_user, bool remove_file) {
+bool CDownloadEngine::StopDownloadTask(DownloadTask task, bool by_user, bool remove_file) {
   if (!task.IsValid()) {
     LOG(INFO) << "CDownloadEngine::StopDownloadTask no need stop empty task.";
     return true;

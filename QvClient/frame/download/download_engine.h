@@ -49,7 +49,8 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   // Starts the next task unless one is under way. False when none was started.
   bool ContinueDownloadTask();
   bool StartDownloadTask(const channel::DownloadTask& task);
-  bool StopDownloadTask(const channel::DownloadTask& task, bool by_user, bool remove_file);
+  // By value: callers pass current(), which the stop clears.
+  bool StopDownloadTask(channel::DownloadTask task, bool by_user, bool remove_file);
   bool DeleteDownloadTask(const channel::DownloadTask& task);
 
   // The speed meter, once a second.

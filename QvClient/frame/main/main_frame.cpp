@@ -212,8 +212,7 @@ void CMainFrame::HideToTray() {
 void CMainFrame::ShowAndActivate() {
   if (exiting_) return;
   const bool was_hidden = !IsVisible();
-  Show(ui::Activation::kTakeFocus);
-  if (IsMinimized()) Restore();
+  BringToFront();
   ui::SetForegroundWindow(GetHWND());
   if (was_hidden) CEventHub::GetInstance().Notify(AppEvent::kMainRestored);
 }

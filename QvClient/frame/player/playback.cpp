@@ -7,6 +7,7 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/cover/cover_subtitles.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/main/event_hub.h"
@@ -198,6 +199,7 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
   if (ended_) return ReplayFromPlayUrl(position_ms);
   session_.SetPosition(position_ms);
   engine_.SetTime(position_ms);
+  stage_.cover().subtitles().Wake();
   watchdog_.OnSeek();
   recorder_.OnSeek(upload);
   stage_.ShowProgress();
@@ -207,6 +209,7 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
 void CPlayback::SetRate(float rate) {
   engine_.SetRate(rate);
   session_.SetRate(rate);
+  stage_.cover().subtitles().Wake();
   stage_.bar().UpdateSpeedText();
   CEventHub::GetInstance().Notify(AppEvent::kPlayRate, static_cast<int>(std::lround(rate * 100)));
 }

@@ -7,11 +7,13 @@
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/frame/player/cover/cover_subtitles.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/player/player_engine.h"
 #include "QvClient/frame/player/player_stage.h"
+#include "QvClient/frame/player/subtitle_cues.h"
 #include "QvClient/frame/player/subtitle_download.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/base/thread.h"
@@ -56,9 +58,12 @@ void CPlayerSubtitles::Clear() {
   episode.loaded_subtitles.clear();
   episode.engine_tracks.clear();
   episode.subtitles_added = false;
+  StopDrawing();
 }
 
 void CPlayerSubtitles::OnMediaPlaying() {
+  StopDrawing();
+  undrawable_.clear();
   session_.episode.subtitles_added = false;
   session_.episode.loaded_subtitles.clear();
   if (GetEdition().has_subtitles) LoadSubtitles();
@@ -138,7 +143,9 @@ void CPlayerSubtitles::AddDownloadedSubtitles() {
                  << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
       return;
     }
-    engine_.AddSubtitle(path, visible_ && &entry == &preferred);
+    // The engine shows the chosen file only when the cover cannot.
+    const bool chosen = visible_ && &entry == &preferred;
+    engine_.AddSubtitle(path, chosen && !Draw(entry));
     LOG(INFO) << kLog << "subtitle added " << i << " of " << added.size() << " " << entry.name
               << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
   }
@@ -153,6 +160,13 @@ void CPlayerSubtitles::OnTrackAdded() {
   }
   stage_.bar().HideSubtitleBox(false);
   LOG(INFO) << kName << "PlayerState_SubtitleChanged enable subtitle.";
+  // Should the engine take up a file's track by itself, the cover draws it instead.
+  const int engine_track = engine_.GetSubtitle();
+  const List loaded = GetSubtitles();
+  if (engine_track >= 0 &&
+      std::ranges::count(loaded, engine_track, &channel::SubTitleStruct::track)) {
+    SetTrack(engine_track);
+  }
 }
 
 // Offers the pop-up also when the files never arrived.
@@ -165,7 +179,14 @@ void CPlayerSubtitles::OnEntranceTimer() {
 }
 
 void CPlayerSubtitles::OnStreamEnded() {
-  ended_ = EndedStream{GetSubtitles(), engine_.GetSubtitle()};
+  EndedStream ended{GetSubtitles(), GetTrack()};
+  ended_ = std::move(ended);
+  StopDrawing();
+}
+
+void CPlayerSubtitles::OnStreamDropped() {
+  ended_.reset();
+  StopDrawing();
 }
 
 CPlayerSubtitles::List CPlayerSubtitles::GetSubtitles() const {
@@ -198,16 +219,60 @@ CPlayerSubtitles::List CPlayerSubtitles::GetSubtitleList() const {
 
 void CPlayerSubtitles::Select(int track) {
   if (track >= 0) SetTrack(track);
-  if (track <= kFirstUnloadedTrack) ShowFailureTip();
+  // The file on show may be drawn before the engine has given it a track.
+  if (track <= kFirstUnloadedTrack && track != GetTrack()) ShowFailureTip();
 }
 
 int CPlayerSubtitles::GetTrack() const {
-  return ended_ ? ended_->shown : engine_.GetSubtitle();
+  if (ended_) return ended_->shown;
+  if (drawn_) {
+    const List list = GetSubtitleList();
+    const auto found = std::ranges::find(list, *drawn_, &channel::SubTitleStruct::name);
+    if (found != list.end()) return found->track;
+  }
+  return engine_.GetSubtitle();
 }
 
 void CPlayerSubtitles::SetTrack(int track) {
-  if (!ended_) return engine_.SetSubtitle(track);
-  ended_->shown = track;
+  if (ended_) {
+    ended_->shown = track;
+    return;
+  }
+  const List loaded = GetSubtitles();
+  const auto file = std::ranges::find(loaded, track, &channel::SubTitleStruct::track);
+  if (track >= 0 && file != loaded.end() && Draw(*file)) {
+    engine_.SetSubtitle(kNoTrack);
+    return;
+  }
+  StopDrawing();
+  engine_.SetSubtitle(track);
+}
+
+bool CPlayerSubtitles::Draw(const channel::SubTitleStruct& entry) {
+  if (drawn_ == entry.name) return true;
+  if (undrawable_.contains(entry.name)) return false;
+  // A cached file is small, and reading it at once keeps the choice and the picture in step.
+  std::string content;
+  SubtitleCues cues;
+  if (utility::fs::FileSystem::load_local_string_file(
+          nbase::Utf8ToWide(GetSubtitleCachePath(entry)), content)) {
+    cues = SubtitleCues::FromSrt(content);
+  }
+  if (cues.empty()) {
+    LOG(ERROR) << kLog
+               << "no cue of the subtitle file can be drawn, the player shows it:" << entry.name;
+    undrawable_.insert(entry.name);
+    StopDrawing();
+    return false;
+  }
+  stage_.cover().subtitles().Show(std::move(cues));
+  drawn_ = entry.name;
+  return true;
+}
+
+void CPlayerSubtitles::StopDrawing() {
+  drawn_.reset();
+  stage_.cover().subtitles().Hide();
 }
 
 void CPlayerSubtitles::ShowSubtitle(bool visible) {
@@ -218,7 +283,7 @@ void CPlayerSubtitles::ShowSubtitle(bool visible) {
   }
   const std::vector<player::Subtitle> tracks = engine_.GetSubtitleList();
   const auto first = std::ranges::find_if(tracks, [](const auto& track) { return track.id >= 0; });
-  engine_.SetSubtitle(visible && first != tracks.end() ? first->id : kNoTrack);
+  SetTrack(visible && first != tracks.end() ? first->id : kNoTrack);
 }
 
 void CPlayerSubtitles::ShowFailureTip() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ class PlaySession;
 
 // Gets a stream's subtitle files into the engine, and tells their tracks from the stream's own.
 // Whatever is still under way when the media changes is dropped. UI thread only.
+//
+// The files' tracks are the engine's for the choice alone: the cover draws the chosen one itself,
+// so that it can keep clear of the controls, and the engine shows none of them. The engine draws
+// the stream's own tracks, and a file that the cover cannot read.
 class CPlayerSubtitles {
  public:
   using List = std::vector<channel::SubTitleStruct>;
@@ -37,7 +42,7 @@ class CPlayerSubtitles {
   // The engine forgets its tracks at the end of a stream; the tracks and the choice are kept from
   // then until the next stream, which takes up the choice.
   void OnStreamEnded();
-  void OnStreamDropped() { ended_.reset(); }
+  void OnStreamDropped();
 
   // A track, or an entry that never reached the engine.
   void Select(int track);
@@ -48,6 +53,9 @@ class CPlayerSubtitles {
   bool IsSubtitleVisible() const { return visible_; }
 
  private:
+  // False when the file has no cue that the cover can read.
+  bool Draw(const channel::SubTitleStruct& entry);
+  void StopDrawing();
   void LoadSubtitles();
   void OnSubtitleDownloaded(const channel::SubTitleStruct& entry, bool preferred, bool ok);
   void AddDownloadedSubtitles();
@@ -58,6 +66,8 @@ class CPlayerSubtitles {
   CPlayerStage& stage_;
   std::size_t downloads_left_ = 0;
   bool visible_ = false;
+  std::optional<std::string> drawn_;  // The name of the entry that the cover draws.
+  std::set<std::string> undrawable_;  // Those of this stream that the engine must show.
 
   struct EndedStream {
     List tracks;

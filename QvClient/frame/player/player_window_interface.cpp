@@ -15,6 +15,7 @@
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/model/account_model.h"
 #include "platform/base/thread.h"
 
 bool CPlayerWindow::Play(int drama_id, const std::string& play_id, DetailMode mode,
@@ -260,6 +261,14 @@ void CPlayerWindow::ShowLogin(HWND parent) {
 }
 
 void CPlayerWindow::ShowDownloadWindow() {
+  // Downloads are a right of members: a guest is asked to sign in, and any other user gets no
+  // picker at all, whichever button asked for it.
+  const Account account = CAccountModel::GetInstance().Get();
+  if (!account.IsSignedIn()) return ShowLogin(nullptr);
+  if (!account.IsVip()) {
+    LOG(INFO) << "CPlayerWindow::ShowDownloadWindow downloads are for vip users only.";
+    return;
+  }
   CPlayerDownloadWindow::Open(this, GetPopupParentHandle(), this,
                               parts_->session.detail.dramaInfo.dramaId, GetCurrentQuality());
 }

@@ -170,6 +170,7 @@ bool CPlayerSidebarWindow::LoadSelectorPage() {
     selectors_recommend_->SetPlaySource(source);
     trailers_recommend_->SetPlaySource(source);
     last_loaded_drama_id_ = CurrentDramaId();
+    ReloadCommentListsForDrama();
   }
   selectors_list_->SetScrollPosY(0);
   return true;

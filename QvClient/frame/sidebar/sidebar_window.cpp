@@ -209,7 +209,7 @@ bool CPlayerSidebarWindow::BindControls() {
   }
   // The introduction page may be left out of a skin.
   short_desc_parent_ = Find<ui::ListBox>("short_desc_parent");
-  return true;
+  return BindCommentTabControls();
 }
 
 void CPlayerSidebarWindow::BindEvents() {
@@ -226,11 +226,6 @@ void CPlayerSidebarWindow::BindEvents() {
     ShowPage(selectors_mode_ ? SidebarPage::kSelector : SidebarPage::kTrailers);
   });
   details_opt_->Attach(ui::EventType::kSelect, [this] { ShowPage(SidebarPage::kSelector); });
-  if (GetEdition().has_comments) {
-    comment_opt_->Attach(ui::EventType::kSelect, [this] { ShowPage(SidebarPage::kComments); });
-    drama_comment_opt_->Attach(ui::EventType::kSelect,
-                               [this] { ShowPage(SidebarPage::kDramaComments); });
-  }
 
   selectors_list_->Attach(ui::EventType::kScrollChange,
                           nbase::Bind(&CPlayerSidebarWindow::OnSelectorsListScroll, this));
@@ -261,6 +256,8 @@ void CPlayerSidebarWindow::BindEvents() {
   Find("comment_operation_box")->Attach(ui::EventType::kMouseLeave, [this] {
     ui::PostMessage(GetHWND(), UWM_COMMENT_MENU_LEAVE);
   });
+  BindCommentTabEvents();
+  BindWritingEvents();
 }
 
 // Sign-in dependent parts.
@@ -269,7 +266,7 @@ void CPlayerSidebarWindow::ApplyAccount() {
   const Account account = CAccountModel::GetInstance().Get();
   vip_box_->SetVisible(!account.IsVip());
   const WString head = account.IsSignedIn() ? CAccountModel::GetInstance().GetHeadImagePath() : u"";
-  for (ui::Button* button : {detail_head_img_, comments_head_img_}) {
+  for (ui::Button* button : {detail_head_img_, comments_head_img_, comment_detail_head_img_}) {
     button->SetStateImage(ui::State::kNormal, FileExists(head) ? ui::ImageText(head) : "");
   }
 }
@@ -287,6 +284,7 @@ void CPlayerSidebarWindow::OnAccountChanged() {
   } else {
     RefreshAfterLogin();
   }
+  OnCommentAccountChanged();
 }
 
 void CPlayerSidebarWindow::ShowHeadImage(ui::Button* button) {
@@ -303,6 +301,7 @@ bool CPlayerSidebarWindow::ShowPage(SidebarPage page) {
   previous_page_ = page_;
   page_ = page;
   SetShown(reply_writing_box_, false);
+  ShowReplyEditor(false, false);
   return ShowPageControls(page);
 }
 
@@ -354,6 +353,10 @@ bool CPlayerSidebarWindow::ShowPageControls(SidebarPage page) {
       show_lists(comments ? comment_area_ : drama_comment_area_);
       (comments ? comment_opt_ : drama_comment_opt_)->SetSelected(true, ui::Notify::kNo);
       ShowHeadImage(comments_head_img_);
+      if (comments && reload_comments_on_show_) {
+        reload_comments_on_show_ = false;
+        ReloadComments();
+      }
       break;
     }
     case SidebarPage::kCommentDetail:
@@ -376,9 +379,12 @@ bool CPlayerSidebarWindow::ShowPageControls(SidebarPage page) {
         each->SetVisible(false);
       }
       SetShown(comment_writing_page_, true);
-      // Whether the user may write comes with the comments tab; until then nobody may.
-      if (ui::Control* post = Find("post_comment_writing")) post->SetEnabled(false);
+      if (ui::Control* post = Find("post_comment_writing")) post->SetEnabled(CanWriteComment());
       break;
+  }
+  // The floating write button belongs to the reviews, and comes back with their scrolling.
+  if (page != SidebarPage::kDramaComments && page != SidebarPage::kCommentImage) {
+    SetShown(i_want_comment_, false);
   }
   return true;
 }
@@ -514,11 +520,33 @@ LRESULT CPlayerSidebarWindow::HandleMessage(const ui::Message& message) {
 // The comment items and the panel's comment buttons post these. Their records travel in the
 // payload and go with the message; the comments tab shows what they ask for.
 void CPlayerSidebarWindow::HandleCommentMessage(const ui::Message& message) {
+  if (!bound_) return;
   switch (message.id) {
+    case UWM_COMMENT_OPEN_DRAMA_DETAIL:
+      ShowDramaCommentDetail(static_cast<std::int64_t>(message.wparam), message.lparam == 1);
+      break;
+    case UWM_COMMENT_SHOW_IMAGE:
+      if (const auto* path = message.GetPayload<WString>()) ShowCommentImage(*path);
+      break;
+    case UWM_COMMENT_OPEN_DETAIL:
+      if (const auto* comment = message.GetPayload<channel::CommentStruct>()) {
+        ShowCommentDetail(*comment);
+      }
+      break;
+    case UWM_COMMENT_REPLY:
+      OnCommentReplyRequest(message.wparam, message.GetPayload<CommentActionParam>());
+      break;
+    case UWM_COMMENT_LIKE:
+      OnCommentLikeRequest(message.wparam, static_cast<std::int64_t>(message.lparam));
+      break;
+    case UWM_COMMENT_MENU:
+      OnCommentMenuRequest(message.GetPayload<CommentActionParam>(), message.GetPoint());
+      break;
     case UWM_COMMENT_MENU_LEAVE:
-      SetShown(Find("comment_operation_box"), false);
+      HideCommentMenu(false);
       break;
     default:
+      HandleWritingMessage(message);
       break;
   }
 }
@@ -528,8 +556,9 @@ void CPlayerSidebarWindow::OnWheel(int delta) {
   const bool comment_list =
       (page_ == SidebarPage::kDramaComments && drama_comment_area_->IsVisible()) ||
       (page_ == SidebarPage::kComments && comment_area_->IsVisible());
-  // The comments tab pages its own lists, and only the details have recommendations below them.
-  if (comment_list || (page_ != SidebarPage::kSelector && page_ != SidebarPage::kTrailers)) return;
+  if (comment_list) return OnCommentListWheel(delta);
+  // Only the details have recommendations below them.
+  if (page_ != SidebarPage::kSelector && page_ != SidebarPage::kTrailers) return;
   ui::ListBox* list = CurrentRootList();
   if (!list || recommend_request_pending_ || delta >= 0) return;
   if (list->GetScrollPos().y < list->GetScrollRange().y) return;

@@ -4,13 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "QvClient/data/channel/comment.h"
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/frame/sidebar/comment_publisher.h"
 #include "QvClient/main/interfaces/play_state.h"
 #include "QvClient/ui/catalogue/favorite_toggle.h"
+#include "QvClient/ui/comment/comment_action.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
 
+class CCommentDetailBox;
+class CCommentSimplifiedBox;
 class CPlayerControls;
 class CPlayerSelectorTopBox;
 class CPlayerDetailsRecommendBox;
@@ -27,6 +32,17 @@ enum class SidebarPage {
   kDramaCommentDetail = 7,
   kCommentImage = 8,  // Lies over the page below it.
   kCommentWriting = 9,
+};
+
+// Who the reply being written answers; filled from a comment box's reply request. Levels 1-3;
+// target kinds 1 and 2 lie inside drama comments, 3 is a new comment on the drama, 4 and 5 lie
+// inside comments.
+struct CommentReplyTarget {
+  int level = 0;
+  std::int64_t target_id = 0;
+  std::int64_t second_id = 0;
+  std::string reply_to_name;
+  int target_kind = 0;
 };
 
 // What an episode or season button carries for its click.
@@ -66,7 +82,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   void SetPlayingEpisode(const std::string& episode_sid);
 
   // For each new drama.
-  void OnEpisodeChanged(const std::string& /*drama_id*/) {}
+  void OnEpisodeChanged(const std::string& drama_id);
   void OnDramaDetailLoaded();
   void SetDramaDescription(const channel::DramaDescStruct& desc);
 
@@ -132,6 +148,96 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool OnSelectorsListScroll();
   bool OnTrailerListScroll();
 
+  // The comments tab (sidebar_comments.cpp), which writing relies on.
+  bool CanWriteComment(int* played_ms = nullptr);
+  // Finds the user's own drama comment in the list and shows it in the header; true when found.
+  bool RefreshOwnScore();
+  bool HideDramaCommentItem(std::int64_t comment_id);
+  // Pins the user's drama comment at the top of the drama-comment list, shown or hidden.
+  void InsertOwnComment(const channel::CommentStruct& comment, bool visible);
+
+  // The comments tab's own (sidebar_comments.cpp and sidebar_comment_actions.cpp).
+  bool BindCommentTabControls();
+  void BindCommentTabEvents();
+  void ReloadDramaComments();
+  void ReloadComments();
+  // Both lists, unless they were loaded for this drama already.
+  void ReloadCommentListsForDrama();
+  void LoadNextDramaCommentPage();
+  void LoadNextCommentPage();
+  void RequestDramaCommentPage(int page);
+  void RequestCommentPage(int page);
+  void OnDramaCommentPageResponse(int page, const std::string& body);
+  void OnCommentPageResponse(int page, const std::string& body);
+  void ClearDramaCommentList();
+  void ClearCommentList();
+  void OnCommentListWheel(int delta);
+  void LoadCommentScore();
+  void OnCommentScoreResponse(const std::string& body);
+  void ApplyCommentScore(const channel::CommentScoreStruct& summary);
+  int GetDramaPlayedTime(const std::string& user_id, std::int64_t drama_id) const;
+  bool FindOwnComment(channel::CommentStruct& comment) const;
+  void ShowOwnComment(const channel::CommentStruct& comment);
+  void SetOwnScoreStars(int score);
+  void ShowWriteTip(bool floating);
+  void HideWriteTip();
+  bool OnWriteCommentClick();
+  bool OnCommentTabSelected();
+  bool OnDramaCommentTabSelected();
+  void RequestOwnComment();
+  void OnOwnCommentLoaded(std::int64_t drama_id, const std::string& body);
+  void ScrollListToTop(ui::ListBox* list);
+  void RestoreCommentListScroll(ui::ListBox* list, int y);
+  bool ShowDramaCommentDetail(std::int64_t id, bool deleted);
+  void RequestDramaCommentDetail(std::int64_t id);
+  void OnDramaCommentDetailResponse(std::int64_t id, const std::string& body);
+  void ShowCommentDetail(const channel::CommentStruct& comment);
+  void ShowCommentImage(const WString& path);
+  void OnCommentAccountChanged();
+  CCommentSimplifiedBox* MakeCommentItem(ui::ListBox* list, int index, bool review);
+  // Actions that the comment boxes ask for (sidebar_comment_actions.cpp).
+  void OnCommentReplyRequest(WPARAM request, const CommentActionParam* param);
+  void OnCommentLikeRequest(WPARAM action, std::int64_t comment_id);
+  void OnCommentMenuRequest(const CommentActionParam* param, ui::Point click);
+  void HideCommentMenu(bool force);
+  bool OnCopyCommentClick();
+  bool OnReportCommentClick();
+  bool OnDeleteCommentClick();
+  void OnDeleteCommentResponse(const std::string& body);
+  void OnDeleteCommentDetailResponse(const std::string& body);
+  void OnDeleteCommentReplyResponse(bool nested, const std::string& body);
+  void OnDeleteDramaCommentResponse(const std::string& body);
+  void OnReportCommentResponse(const std::string& body);
+  // False, after the tip and the log line, unless the answer says it was done.
+  bool CommentActionSucceeded(std::string_view handler, std::string_view empty_text,
+                              const std::string& body);
+  void OnAddUserLikeResponse(const std::string& body);
+  void OnCancelUserLikeResponse(const std::string& body);
+
+  // Writing and publishing (sidebar_comment_writing.cpp), which the tab relies on.
+  void ShowReplyEditor(bool open, bool action);
+  void ResetCommentWriting();
+  void LoadMyCommentForEdit();
+
+  // Writing and publishing, the rest (sidebar_comment_writing.cpp).
+  void BindWritingEvents();
+  // True for the messages that writing handles.
+  bool HandleWritingMessage(const ui::Message& message);
+  void UpdateCommentImageButtons();
+  void UpdateReplyImageButtons();
+  void PickImage(bool reply);
+  void OnCommentTextChanged();
+  void OnReplyTextChanged();
+  void StartNewComment();
+  void OnPostComment();
+  void OnPostReply();
+  void OnUploadCommentResponse(std::int64_t drama_id, const std::string& body);
+  void OnUploadReplyResponse(const CommentReplyTarget& target, const std::string& body);
+  void InsertPostedReply(std::int64_t target_id, const channel::CommentStruct& reply);
+  void ClearCommentWritingImages();
+  void ClearReplyWritingImages();
+  void ClearReplyEditor();
+
   std::int64_t CurrentDramaId() const { return detail_.dramaInfo.dramaId; }
   ui::ListBox* CurrentRootList() const { return selectors_mode_ ? selectors_list_ : trailer_list_; }
 
@@ -152,6 +258,54 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool recommend_request_pending_ = false;
   // Whether the account was signed in, and whose it was, when this panel last looked.
   std::string seen_token_;
+
+  // Shared by the comments tab and writing.
+  CommentReplyTarget reply_target_;
+  // The drama whose comments the comment list holds; also where a new comment goes.
+  std::int64_t comment_drama_id_ = 0;
+
+  // The comments tab's state (sidebar_comments.cpp and sidebar_comment_actions.cpp).
+  int drama_comment_page_ = 0;  // The last page asked for; 0 for none.
+  int comment_page_ = 0;
+  bool drama_comment_list_end_ = false;
+  bool comment_list_end_ = false;
+  bool page_request_pending_ = false;
+  std::string comment_sort_key_ = "likeCount";
+  std::int64_t drama_comment_drama_id_ = 0;
+  // The drama for which the details last loaded both lists.
+  std::int64_t comment_lists_drama_id_ = 0;
+  channel::CommentScoreStruct score_summary_;
+  std::int64_t deleted_drama_comment_id_ = 0;  // The review that page 7 opened last.
+  bool reload_comments_on_show_ = false;
+  CommentActionParam comment_menu_;  // What the menu opened last acts on.
+  CancelableClient drama_comment_page_request_;
+  CancelableClient comment_page_request_;
+  CancelableClient comment_score_request_;
+  CancelableClient drama_comment_detail_request_;
+  CancelableClient own_comment_request_;
+  ui::ListBox* drama_comment_list_ = nullptr;
+  ui::ListBox* comment_list_ = nullptr;
+  ui::Control* comment_empty_box_ = nullptr;
+  ui::Control* no_more_comments_box_ = nullptr;
+  ui::Control* no_more_drama_comments_box_ = nullptr;
+  ui::Label* comment_count_ = nullptr;
+  ui::Label* drama_comment_count_ = nullptr;
+  ui::Button* iwant_comment_ = nullptr;
+  ui::Control* my_comment_box_ = nullptr;
+  ui::Box* my_score_star_box_ = nullptr;
+  ui::Button* edit_my_comment_ = nullptr;
+  ui::Box* comment_writing_levels_ = nullptr;
+  ui::Button* post_comment_writing_ = nullptr;
+  ui::Control* write_tip_box_ = nullptr;
+  CCommentDetailBox* comment_detail_box_ = nullptr;
+  CCommentDetailBox* drama_comment_detail_box_ = nullptr;
+  ui::Control* comment_detail_empty_box_ = nullptr;
+  ui::Control* drama_comment_detail_empty_box_ = nullptr;
+  ui::Button* comment_image_ = nullptr;
+  ui::Control* comment_menu_box_ = nullptr;
+
+  // Writing and publishing (sidebar_comment_writing.cpp).
+  CCommentPublisher publisher_;
 
   CFavoriteToggle detail_favorite_;
   CFavoriteToggle trailer_favorite_;

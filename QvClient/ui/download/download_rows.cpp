@@ -62,13 +62,12 @@ std::string DownloadFolder() {
 }
 
 std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder) {
-  std::error_code error;
-  const fs::space_info space = fs::space(folder, error);
-  if (error) {
-    LOG(ERROR) << "FreeDiskBytes space failed: " << folder << " error=" << error.value();
-    return std::nullopt;
+  const auto free = os::FreeDiskBytes(folder);
+  if (!free) {
+    const int error = errno;
+    LOG(ERROR) << "FreeDiskBytes space failed: " << folder << " error=" << error;
   }
-  return space.available;
+  return free;
 }
 
 WString FormatMegabytes(std::int64_t bytes) {

@@ -223,7 +223,7 @@ bool HasWatched(const Call& call, const Drama& drama) {
   return call.account && call.account->history.contains(std::to_string(drama.id));
 }
 
-// The average and the number of voters for each of five levels: a score of 2 is level 1.
+// The average and the number of voters for each of five levels, named by their score: 2 to 10.
 json::value Score(const Call& call) {
   RefuseIfSwitchedOff(call);
   const Drama& drama = SeededDrama(call, "typeId");
@@ -240,7 +240,7 @@ json::value Score(const Call& call) {
   }
   json::array levels;
   for (int level = 5; level >= 1; --level) {
-    levels.push_back({{"level", level}, {"count", counts[level - 1]}});
+    levels.push_back({{"level", level * 2}, {"count", counts[level - 1]}});
   }
   char average[16] = "0.0";
   if (voters) std::snprintf(average, sizeof average, "%.1f", sum / voters);

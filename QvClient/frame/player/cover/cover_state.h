@@ -24,4 +24,5 @@ enum CoverTimer {
   kTimerHideDowngradeTip = 4,
   kTimerHide4KOffer = 5,
   kTimerHideFoldBox = 6,
+  kTimerNextCue = 7,
 };

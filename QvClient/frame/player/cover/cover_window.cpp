@@ -4,6 +4,7 @@
 #include "QvClient/frame/player/cover/cover_chrome.h"
 #include "QvClient/frame/player/cover/cover_danmu.h"
 #include "QvClient/frame/player/cover/cover_input.h"
+#include "QvClient/frame/player/cover/cover_subtitles.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/side_area.h"
 #include "QvClient/frame/player/cover/small_window_face.h"
@@ -56,6 +57,7 @@ std::string CPlayerSimplifiedCoverWindow::GetWindowClassName() const {
 std::unique_ptr<ui::Control> CPlayerSimplifiedCoverWindow::CreateControl(std::string_view element) {
   if (element == "PlayerCtrlBox") return std::make_unique<CPlayerCtrlBox>(controls_);
   if (element == "PlayerTipBox") return std::make_unique<CPlayerTipBox>(controls_);
+  if (element == "SubtitleBox") return std::make_unique<CSubtitleBox>();
   return CreateWindowBox(element);
 }
 
@@ -92,11 +94,12 @@ bool CPlayerSimplifiedCoverWindow::CreateParts() {
   side_ = std::make_unique<CCoverSideArea>();
   tips_ = std::make_unique<CCoverTips>(*this, *bar_, controls_);
   danmu_ = std::make_unique<CCoverDanmu>(*this, *bar_, *side_, *tips_, controls_);
+  subtitles_ = std::make_unique<CCoverSubtitles>(*this, state_, *bar_, *side_, controls_);
   chrome_ = std::make_unique<CCoverChrome>(
       *this, state_, CCoverChrome::Parts{*title_, *bar_, *side_, *small_face_, *tips_, *danmu_});
   input_ = std::make_unique<CCoverInput>(*this, state_, *bar_, *tips_, controls_);
   return title_->Bind(*this) && small_face_->Bind(*this) && side_->Bind(*this) && tips_->Bind() &&
-         danmu_->Bind() && chrome_->Bind();
+         danmu_->Bind() && subtitles_->Bind() && chrome_->Bind();
 }
 
 void CPlayerSimplifiedCoverWindow::BindButtons() {
@@ -169,7 +172,13 @@ void CPlayerSimplifiedCoverWindow::OnTimer(WPARAM id) {
       return tips_->HideTip(PlayerTip::kCanTry4K);
     case kTimerHideFoldBox:
       return chrome_->ShowSelectorFoldBox(false);
+    case kTimerNextCue:
+      return subtitles_->Wake();
   }
+}
+
+void CPlayerSimplifiedCoverWindow::OnFrame(nbase::Clock::time_point time) {
+  if (ready_) subtitles_->OnFrame(time);
 }
 
 void CPlayerSimplifiedCoverWindow::SetDisplayMode(DisplayMode mode) {
@@ -240,6 +249,7 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
   }
   if (state != PlayState::kNoResource) SetClientAreaImage({});
   danmu_->OnPlayStateChanged(state);
+  subtitles_->OnPlayStateChanged();
   bar_->OnPlayStateChanged(state);
   small_face_->UpdatePlayButtons(state);
 }

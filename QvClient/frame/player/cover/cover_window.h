@@ -10,6 +10,7 @@ class CCoverChrome;
 class CCoverDanmu;
 class CCoverInput;
 class CCoverSideArea;
+class CCoverSubtitles;
 class CCoverTips;
 class CCoverTitleBand;
 class CPlayerControls;
@@ -23,8 +24,8 @@ class Label;
 // turns the player's layout and play state into what is shown, and the user's input into calls of
 // the player's controls. A key message that it has used is answered with 1. UI thread only.
 //
-// The player reaches the bar, the tips, the title band and the danmaku through the accessors below;
-// the cover's own operations are those that concern more than one of its parts.
+// The player reaches the bar, the tips, the title band, the danmaku and the subtitles through the
+// accessors below; the cover's own operations are those that concern more than one of its parts.
 class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::IControlFromPointFinder {
  public:
   // Null when the window cannot be made, or its skin lacks a control.
@@ -41,6 +42,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   CCoverTips& tips() const { return *tips_; }
   CCoverTitleBand& title() const { return *title_; }
   CCoverDanmu& danmu() const { return *danmu_; }
+  CCoverSubtitles& subtitles() const { return *subtitles_; }
 
   // The layout.
 
@@ -83,6 +85,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   HitCode HitTest(ui::Point point) override;
   void OnSize(SizeType type, ui::Size size) override;
   void OnTimer(WPARAM id) override;
+  void OnFrame(nbase::Clock::time_point time) override;
 
   bool FindControls();
   bool CreateParts();
@@ -112,6 +115,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   std::unique_ptr<CCoverSideArea> side_;
   std::unique_ptr<CCoverTips> tips_;
   std::unique_ptr<CCoverDanmu> danmu_;
+  std::unique_ptr<CCoverSubtitles> subtitles_;
   std::unique_ptr<CCoverChrome> chrome_;
   std::unique_ptr<CCoverInput> input_;
 };

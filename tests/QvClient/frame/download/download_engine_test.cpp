@@ -9,6 +9,8 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/ui/download/download_rows.h"
+#include "platform/kit/internal/control_host.h"
+#include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 #include "tools/local_service/catalogue/media.h"
 
@@ -187,6 +189,74 @@ TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
     EXPECT_EQ(Resumes(), resumes + 1);
     service().ClearFaults();
   }
+}
+
+// Under 500 MiB free the row says so, the speed meter does not write over it and a start is
+// refused with a tip; once there is room again, the episode downloads.
+TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
+  std::optional<os::ScopedFreeDiskBytes> full(std::in_place, kMinFreeDiskBytes - 1);
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  const auto says_so = [&] {
+    CHDownloadingBox* row = Row(tab, task);
+    return row && row->GetStatusText() == u"设备空间不足，请清理后再试";
+  };
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor(says_so));
+  test::RunFor(std::chrono::milliseconds(2200));  // Two readings of the speed meter.
+  EXPECT_TRUE(says_so());
+
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  EXPECT_TRUE(test::WaitFor(
+      [&] { return tab.Find<ui::Label>("download_tip")->GetText() == u"请先清理设备存储空间"; }));
+  test::RunFor(std::chrono::milliseconds(1200));
+  EXPECT_TRUE(says_so());
+  EXPECT_TRUE(service().Requests(kVideo).empty());
+
+  full.reset();
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+}
+
+// Starting a paused row stops the one that ran in its place, which then waits, and looks it.
+TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
+  service().Inject(kVideo, Fault::Throttle(1 << 20));
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  Queue({first, second});
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  test::Click(Row(tab, first)->Find<ui::Control>("pause_download"));
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kDownloading));
+  test::RunFor(std::chrono::milliseconds(1100));  // The second row has had its speed.
+  test::Click(Row(tab, first)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  test::RunFor(std::chrono::milliseconds(1500));
+  EXPECT_EQ(Stored(second)->state, DownloadTaskState::kWaiting);
+  CHDownloadingBox& waiting = *Row(tab, second);
+  EXPECT_EQ(waiting.GetStatusText(), u"等待中");
+  EXPECT_TRUE(waiting.Find<ui::Control>("start_download")->IsVisible());
+  EXPECT_FALSE(waiting.Find<ui::Control>("pause_download")->IsVisible());
+}
+
+// Reports come many times a second: each must repaint its own row, not lay the tab out again.
+TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
+  service().Inject(kAddress, Fault::Hold());
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor([&] { return Row(tab, task) != nullptr; }));
+  ui::ControlHost& controls = ui::Window::FromHandle(tab.GetHWND())->controls();
+  controls.UpdateLayout();
+  CHDownloadingBox& row = *Row(tab, task);
+  for (const std::int64_t done : {std::int64_t{1} << 20, std::int64_t{12345} << 20}) {
+    row.UpdateProgress(std::int64_t{99999} << 20, done, utility::net::DOWNLOAD_STATE_DOWNLOADING,
+                       0);
+    row.SetSpeedText(u"123.45 M/s");
+    EXPECT_FALSE(controls.IsLayoutPending()) << done;
+  }
+  service().Release();
 }
 
 // A quick pause and start, or deleting another row, leaves one transfer writing the file.

@@ -64,6 +64,18 @@ class DownloadWindowsTest : public test::EditionsTest {
     return *window;
   }
 
+  // An episode of the long drama, queued and not yet started.
+  DownloadTask LongEpisode(int number) {
+    return DownloadTask{.uid = Uid(),
+                        .seasonId = std::to_string(demo::kLongDrama),
+                        .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, number)),
+                        .title = "云外青崖",
+                        .cover = service().PosterUrl(demo::kLongDrama),
+                        .quality = "HD",
+                        .state = DownloadTaskState::kInit,
+                        .sort = number};
+  }
+
   std::vector<DownloadTask> Rows(DownloadTaskState state) const {
     std::vector<DownloadTask> rows;
     CLocalData::GetInstance().LoadDownloadTasks(Uid(), state, rows);
@@ -191,17 +203,7 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
 TEST_P(DownloadWindowsTest, PausingTheRunningRowStartsTheNext) {
   StartSignedIn(demo::kVipPhone);
   service().Inject("long-HD.mp4", Fault::Throttle(1 << 20));
-  const auto episode = [&](int number) {
-    return DownloadTask{.uid = Uid(),
-                        .seasonId = std::to_string(demo::kLongDrama),
-                        .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, number)),
-                        .title = "云外青崖",
-                        .cover = service().PosterUrl(demo::kLongDrama),
-                        .quality = "HD",
-                        .state = DownloadTaskState::kInit,
-                        .sort = number};
-  };
-  CDownloadsModel::GetInstance().Add({episode(1), episode(2)});
+  CDownloadsModel::GetInstance().Add({LongEpisode(1), LongEpisode(2)});
   OpenTab(DownloadTab::kDownloading);
   const auto rows = [] {
     return test::Find<ui::ListBox>("vlist_root")->GetItems<CHDownloadingBox>();
@@ -219,7 +221,7 @@ TEST_P(DownloadWindowsTest, PausingTheRunningRowStartsTheNext) {
   ASSERT_TRUE(test::WaitFor([&] {
     std::vector<DownloadTask> running;
     CLocalData::GetInstance().LoadDownloadTasks(Uid(), DownloadTaskState::kDownloading, running);
-    return running.size() == 1 && running[0].IsSameTask(episode(2));
+    return running.size() == 1 && running[0].IsSameTask(LongEpisode(2));
   }));
   EXPECT_TRUE(test::Find<ui::Control>("start_all_download")->IsVisible());
 }
@@ -229,17 +231,7 @@ TEST_P(DownloadWindowsTest, PausingTheRunningRowStartsTheNext) {
 TEST_P(DownloadWindowsTest, ThePersonalCentreHostsBothTabs) {
   StartSignedIn(demo::kVipPhone);
   service().Inject("long-HD.mp4", Fault::Throttle(2 << 20));
-  const auto episode = [&](int number) {
-    return DownloadTask{.uid = Uid(),
-                        .seasonId = std::to_string(demo::kLongDrama),
-                        .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, number)),
-                        .title = "云外青崖",
-                        .cover = service().PosterUrl(demo::kLongDrama),
-                        .quality = "HD",
-                        .state = DownloadTaskState::kInit,
-                        .sort = number};
-  };
-  CDownloadsModel::GetInstance().Add({episode(1), episode(2)});
+  CDownloadsModel::GetInstance().Add({LongEpisode(1), LongEpisode(2)});
   CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
   ASSERT_TRUE(CInterfaceComponent::GetMainInterface()->ShowPersonalCenterTab(
       PersonalCenterTab::kDownloading));

@@ -84,9 +84,11 @@ TEST_P(SettingsWindowTest, ANickNameIsCheckedAndSentWithoutBlanks) {
   test::Click("change_nickname_btn_save");
   EXPECT_TRUE(test::WaitForText(u"修改成功"));
   const std::string sent = "月光行者一二三四五六七八九十一";  // 15 characters.
-  EXPECT_EQ(test::TextOf("nich_name"), sent);
   EXPECT_FALSE(test::Find("setting_nick_name_edit"));
+  // A user record that was on its way before the change may show the old name for a moment; the
+  // record asked for after it has the new one.
   EXPECT_TRUE(test::WaitFor([&] { return NickName() == sent; }));
+  EXPECT_TRUE(test::WaitFor([&] { return test::TextOf("nich_name") == sent; }));
   const auto updates = service().Requests("/user/updateUser");
   ASSERT_EQ(updates.size(), 2u);
   EXPECT_THAT(updates.back().body,

@@ -7,6 +7,7 @@
 #include "QvClient/ui/catalogue/small_album_box.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/window_messages.h"
+#include "tests/QvClient/frame/sidebar/panel.h"
 #include "tests/support/player/player_test.h"
 
 using namespace local_service::demo;
@@ -14,21 +15,6 @@ using namespace test;
 using local_service::Fault;
 
 namespace {
-
-CPlayerSidebarWindow& Panel() {
-  return *dynamic_cast<CPlayerSidebarWindow*>(
-      ui::Window::FromHandle(Controls().GetSidebarWindowHandle()));
-}
-
-template <typename T = ui::Control>
-T* InPanel(std::string_view name) {
-  return Panel().Find<T>(name);
-}
-
-bool Shows(std::string_view name) {
-  const ui::Control* control = InPanel(name);
-  return control && control->IsShown();
-}
 
 // The episode tiles beside the video, or on the page of all episodes.
 std::vector<ui::Button*> Tiles(std::string_view parent = "sidebar_selector_card_parent") {

@@ -197,7 +197,10 @@ TEST_F(ControlsTest, ADialogOverThePlayerBlocksBothWindowsWhileItIsUp) {
            ui::IsWindowEnabled(Player().GetCoverWindowHandle());
   };
   const std::function<void()> openers[] = {[] { ClickInPlayer("main_feedback_btn"); },
-                                           [] { Player().ShowDownloadWindow(); }};
+                                           [this] {
+                                             SignIn(kVipPhone);
+                                             Player().ShowDownloadWindow();
+                                           }};
   for (const auto& open : openers) {
     bool dismissed = false;
     When([&] { return enabled_windows() == 0; },
@@ -212,6 +215,26 @@ TEST_F(ControlsTest, ADialogOverThePlayerBlocksBothWindowsWhileItIsUp) {
   }
   PressKey(VK_SPACE);
   EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+}
+
+// Whichever button asks for it, the picker is a member's: a guest is asked to sign in, and a
+// plain user gets nothing.
+TEST_F(ControlsTest, OnlyAMemberGetsTheDownloadPicker) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  Player().ShowDownloadWindow();
+  ASSERT_TRUE(WaitFor([] { return FindWindow(EditionName("LoginUI")) != nullptr; }));
+  EXPECT_FALSE(FindWindow("PlayerDownloadWindow"));
+  CloseFromDesktop(FindWindow(EditionName("LoginUI"))->GetHWND());
+  ASSERT_TRUE(WaitFor([] { return FindWindow(EditionName("LoginUI")) == nullptr; }));
+
+  for (const char* phone : {kPlainPhone, kLapsedPhone}) {
+    SignIn(phone);
+    Player().ShowDownloadWindow();
+    RunFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(FindWindow("PlayerDownloadWindow")) << phone;
+    EXPECT_FALSE(FindWindow(EditionName("LoginUI"))) << phone;
+  }
 }
 
 TEST_P(ControlsInEditionsTest, LayoutsComeAndGo) {

@@ -1,0 +1,623 @@
+// The comments tab: its two lists, their paging, the score summary and the user's own review, the
+// detail pages and the picture page.
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "QvClient/data/channel/history.h"
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/main/analytics/analytics.h"
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_detail_box.h"
+#include "QvClient/ui/comment/comment_simplified_box.h"
+#include "QvClient/ui/comment/comment_texts.h"
+#include "platform/kit/image_text.h"
+
+namespace {
+
+constexpr int kRows = 10;
+// Watching this long lets a user score a drama that the service does not open to everybody.
+constexpr int kPlayedTimeToWrite = 300'000;
+// The floating write button appears once the header has scrolled away this far.
+constexpr int kFloatingWriteButtonScroll = 60;
+constexpr std::chrono::milliseconds kScrollRestoreDelay{20};
+constexpr std::chrono::milliseconds kTabScrollDelay{200};
+// The heading of the picture page.
+constexpr int kImagePageHeading = 39;
+constexpr int kWriteTipGap = 8;
+
+constexpr char kStarLit[] = "player/comment/star10hot.png";
+constexpr char kStarDim[] = "player/comment/star10.png";
+constexpr char16_t kWriteScore[] = u"我要评分";
+constexpr char16_t kEditScore[] = u"编辑评分";
+
+WString Wide(const std::string& text) {
+  return nbase::Utf8ToWide(text);
+}
+
+void SetShown(ui::Control* control, bool shown) {
+  if (control) control->SetVisible(shown);
+}
+
+int RoundScore(float score) {
+  return static_cast<int>(std::lround(score));
+}
+
+// The first `first` items of a list are not comments.
+template <typename Visit>
+void ForEachCommentItem(ui::ListBox* list, int first, Visit visit) {
+  for (int i = first; i < list->GetCount(); ++i) {
+    if (auto* item = dynamic_cast<CCommentSimplifiedBox*>(list->GetItemAt(i))) {
+      if (visit(*item)) return;
+    }
+  }
+}
+
+}  // namespace
+
+// Binding.
+
+bool CPlayerSidebarWindow::BindCommentTabControls() {
+  return Require("simplified_drama_comment_list_box", drama_comment_list_) &&
+         Require("simplified_comment_list_box", comment_list_) &&
+         Require("simplified_comment_empty_box", comment_empty_box_) &&
+         Require("no_more_comments_box", no_more_comments_box_) &&
+         Require("no_more_drama_comments_box", no_more_drama_comments_box_) &&
+         Require("player_comment_count", comment_count_) &&
+         Require("player_drama_comment_count", drama_comment_count_) &&
+         Require("iwant_comment", iwant_comment_) && Require("my_comment_box", my_comment_box_) &&
+         Require("my_score_star_box", my_score_star_box_) &&
+         Require("edit_my_comment", edit_my_comment_) &&
+         Require("comment_writing_levels", comment_writing_levels_) &&
+         Require("post_comment_writing", post_comment_writing_) &&
+         Require("iwant_comment_tip_box", write_tip_box_) &&
+         Require("comment_detail_box", comment_detail_box_) &&
+         Require("drama_comment_detail_box", drama_comment_detail_box_) &&
+         Require("comment_detail_empty_box", comment_detail_empty_box_) &&
+         Require("drama_comment_detail_empty_box", drama_comment_detail_empty_box_) &&
+         Require("player_comment_img", comment_image_) &&
+         Require("comment_operation_box", comment_menu_box_);
+}
+
+void CPlayerSidebarWindow::BindCommentTabEvents() {
+  if (GetEdition().has_comments) {
+    comment_opt_->SetVisible(true);
+    drama_comment_opt_->SetVisible(true);
+    comment_opt_->Attach(ui::EventType::kSelect,
+                         nbase::Bind(&CPlayerSidebarWindow::OnCommentTabSelected, this));
+    drama_comment_opt_->Attach(ui::EventType::kSelect,
+                               nbase::Bind(&CPlayerSidebarWindow::OnDramaCommentTabSelected, this));
+  }
+  Find("comment_sort_hot_opt")->Attach(ui::EventType::kSelect, [this] {
+    comment_sort_key_ = "likeCount";
+    ReloadComments();
+  });
+  Find("comment_sort_new_opt")->Attach(ui::EventType::kSelect, [this] {
+    comment_sort_key_ = "id";
+    ReloadComments();
+  });
+  ui::Control* rules = Find("comment_list_score_warning");
+  rules->Attach(ui::EventType::kMouseEnter,
+                [this] { SetShown(Find("comment_rules_tip_box"), true); });
+  rules->Attach(ui::EventType::kMouseLeave,
+                [this] { SetShown(Find("comment_rules_tip_box"), false); });
+  for (ui::Button* write : {iwant_comment_, i_want_comment_}) {
+    const bool floating = write == i_want_comment_;
+    write->Attach(ui::EventType::kMouseEnter, [this, floating] { ShowWriteTip(floating); });
+    write->Attach(ui::EventType::kMouseLeave, [this] { HideWriteTip(); });
+    write->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnWriteCommentClick, this));
+  }
+  edit_my_comment_->AttachClick([this] {
+    ShowPage(SidebarPage::kCommentWriting);
+    LoadMyCommentForEdit();
+  });
+  Find("detail_write_reply")->AttachClick([this] {
+    drama_comment_detail_box_->PostReplyRequest();
+  });
+  Find("comment_detail_write_reply")->AttachClick([this] {
+    comment_detail_box_->PostReplyRequest();
+  });
+  drama_comment_list_->Attach(ui::EventType::kScrollChange, [this] {
+    if (page_ == SidebarPage::kDramaComments) {
+      i_want_comment_->SetVisible(drama_comment_list_->GetScrollPos().y >
+                                  kFloatingWriteButtonScroll);
+    }
+  });
+  Find("comment_copy")->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnCopyCommentClick, this));
+  Find("comment_report")
+      ->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnReportCommentClick, this));
+  Find("comment_delete")
+      ->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnDeleteCommentClick, this));
+}
+
+// The tabs.
+
+bool CPlayerSidebarWindow::OnCommentTabSelected() {
+  // A list already holding this drama's comments is kept, with the pages it has, and only
+  // scrolled back to its top; once laid out again for the page.
+  if (comment_drama_id_ == CurrentDramaId() && comment_page_ > 0) {
+    nbase::MessageLoop::Current()->PostTask(
+        nbase::Bind(&CPlayerSidebarWindow::ScrollListToTop, this, comment_list_), kTabScrollDelay);
+  } else {
+    ReloadComments();
+  }
+  ShowPage(SidebarPage::kComments);
+  return true;
+}
+
+bool CPlayerSidebarWindow::OnDramaCommentTabSelected() {
+  if (drama_comment_drama_id_ == CurrentDramaId() && drama_comment_page_ > 0) {
+    nbase::MessageLoop::Current()->PostTask(
+        nbase::Bind(&CPlayerSidebarWindow::ScrollListToTop, this, drama_comment_list_),
+        kTabScrollDelay);
+  } else {
+    ReloadDramaComments();
+  }
+  RequestOwnComment();
+  ShowPage(SidebarPage::kDramaComments);
+  return true;
+}
+
+void CPlayerSidebarWindow::ScrollListToTop(ui::ListBox* list) {
+  list->SetScrollPosY(0);
+  if (list == drama_comment_list_) SetShown(i_want_comment_, false);
+}
+
+void CPlayerSidebarWindow::RestoreCommentListScroll(ui::ListBox* list, int y) {
+  list->SetScrollPosY(y);
+}
+
+// The lists.
+
+void CPlayerSidebarWindow::ReloadDramaComments() {
+  if (!bound_) return;
+  ClearDramaCommentList();
+  drama_comment_page_ = 0;
+  LoadNextDramaCommentPage();
+}
+
+void CPlayerSidebarWindow::ReloadComments() {
+  if (!bound_) return;
+  ClearCommentList();
+  comment_page_ = 0;
+  LoadNextCommentPage();
+}
+
+void CPlayerSidebarWindow::ReloadCommentListsForDrama() {
+  // The details come again with every episode, and for its stream: the lists, and where the user
+  // is in them, stay for the drama.
+  if (comment_lists_drama_id_ == CurrentDramaId()) return;
+  comment_lists_drama_id_ = CurrentDramaId();
+  ReloadDramaComments();
+  ReloadComments();
+}
+
+void CPlayerSidebarWindow::LoadNextDramaCommentPage() {
+  if (drama_comment_page_ > 0) {
+    RequestDramaCommentPage(drama_comment_page_ + 1);
+  } else {
+    RequestDramaCommentPage(1);
+    LoadCommentScore();
+  }
+}
+
+void CPlayerSidebarWindow::LoadNextCommentPage() {
+  RequestCommentPage(comment_page_ > 0 ? comment_page_ + 1 : 1);
+}
+
+void CPlayerSidebarWindow::RequestDramaCommentPage(int page) {
+  drama_comment_page_ = page;
+  if (!GetEdition().has_comments) return;
+  // An answer still on its way belongs to the list as it was.
+  drama_comment_page_request_.CancelTaskTokens();
+  drama_comment_page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaCommentList(
+      CAccountModel::GetInstance().GetToken(), CurrentDramaId(), page, kRows,
+      std::bind_front(&CPlayerSidebarWindow::OnDramaCommentPageResponse, this, page)));
+  drama_comment_drama_id_ = CurrentDramaId();
+}
+
+void CPlayerSidebarWindow::RequestCommentPage(int page) {
+  comment_page_ = page;
+  if (!GetEdition().has_comments) return;
+  comment_page_request_.CancelTaskTokens();
+  comment_page_request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentListPage(
+      CAccountModel::GetInstance().GetToken(), CurrentDramaId(), page, kRows, comment_sort_key_,
+      std::bind_front(&CPlayerSidebarWindow::OnCommentPageResponse, this, page)));
+  comment_drama_id_ = CurrentDramaId();
+}
+
+CCommentSimplifiedBox* CPlayerSidebarWindow::MakeCommentItem(ui::ListBox* list, int index,
+                                                             bool review) {
+  const auto kind =
+      review ? CCommentSimplifiedBox::Kind::kDramaComment : CCommentSimplifiedBox::Kind::kComment;
+  return list->AddAt(std::make_unique<CCommentSimplifiedBox>(player_, kind), index);
+}
+
+void CPlayerSidebarWindow::OnDramaCommentPageResponse(int page, const std::string& body) {
+  page_request_pending_ = false;
+  const channel::CommentPageStruct parsed =
+      body.empty() ? channel::CommentPageStruct{} : channel::comment_parser::ParseCommentPage(body);
+  // Whatever did not come is asked for again by the next turn of the wheel.
+  if (parsed.content.empty() && drama_comment_page_ == page) drama_comment_page_ = page - 1;
+  if (body.empty()) return;
+
+  SetShown(iwant_comment_, true);
+  SetShown(my_comment_box_, false);
+  i_want_comment_->SetText(kWriteScore);
+  drama_comment_list_end_ = parsed.isEnd;
+  drama_comment_count_->SetText(CCustomBaseBox::FormatCount(parsed.total));
+  drama_comment_count_->SetVisible(parsed.total > 0);
+  if (page == 1) ClearDramaCommentList();
+
+  if (!parsed.content.empty()) {
+    const int scroll = drama_comment_list_->GetScrollPos().y;
+    if (drama_comment_list_->GetCount() > 1) SetShown(drama_comment_list_->GetItemAt(1), false);
+    for (const channel::CommentStruct& comment : parsed.content) {
+      MakeCommentItem(drama_comment_list_, drama_comment_list_->GetCount(), true)
+          ->SetCommentData(comment);
+    }
+    nbase::MessageLoop::Current()->PostTask(
+        nbase::Bind(&CPlayerSidebarWindow::RestoreCommentListScroll, this, drama_comment_list_,
+                    scroll),
+        kScrollRestoreDelay);
+  }
+  // Also for an empty page: a review deleted elsewhere must not stay the one that is edited.
+  RefreshOwnScore();
+}
+
+void CPlayerSidebarWindow::OnCommentPageResponse(int page, const std::string& body) {
+  page_request_pending_ = false;
+  const channel::CommentPageStruct parsed =
+      body.empty() ? channel::CommentPageStruct{} : channel::comment_parser::ParseCommentPage(body);
+  if (parsed.content.empty() && comment_page_ == page) comment_page_ = page - 1;
+  if (body.empty()) return;
+
+  comment_list_end_ = parsed.isEnd;
+  comment_count_->SetText(CCustomBaseBox::FormatCount(parsed.total));
+  comment_count_->SetVisible(parsed.total > 0);
+  if (page == 1) ClearCommentList();
+  if (parsed.content.empty()) return;
+
+  const int scroll = comment_list_->GetScrollPos().y;
+  comment_empty_box_->SetVisible(false);
+  comment_list_->SetVisible(true);
+  for (const channel::CommentStruct& comment : parsed.content) {
+    MakeCommentItem(comment_list_, comment_list_->GetCount(), false)->SetCommentData(comment);
+  }
+  nbase::MessageLoop::Current()->PostTask(
+      nbase::Bind(&CPlayerSidebarWindow::RestoreCommentListScroll, this, comment_list_, scroll),
+      kScrollRestoreDelay);
+}
+
+void CPlayerSidebarWindow::ClearDramaCommentList() {
+  if (!bound_) return;
+  SetShown(no_more_drama_comments_box_, false);
+  if (drama_comment_list_->GetCount() <= 1) return;
+  drama_comment_list_->GetItemAt(1)->SetVisible(true);
+  while (drama_comment_list_->GetCount() > 2) drama_comment_list_->RemoveAt(2);
+}
+
+void CPlayerSidebarWindow::ClearCommentList() {
+  if (!bound_) return;
+  SetShown(no_more_comments_box_, false);
+  comment_empty_box_->SetVisible(true);
+  comment_list_->SetVisible(false);
+  comment_list_->RemoveAll();
+}
+
+void CPlayerSidebarWindow::OnCommentListWheel(int delta) {
+  const bool reviews = page_ == SidebarPage::kDramaComments;
+  ui::ListBox* list = reviews ? drama_comment_list_ : comment_list_;
+  ui::Control* no_more = reviews ? no_more_drama_comments_box_ : no_more_comments_box_;
+  const bool ended = reviews ? drama_comment_list_end_ : comment_list_end_;
+  const int position = list->GetScrollPos().y;
+  const bool at_bottom = position >= list->GetScrollRange().y;
+  if (ended && delta < 0 && at_bottom) {
+    no_more->SetVisible(true);
+  } else {
+    if (delta > 0) no_more->SetVisible(false);
+    if (!page_request_pending_ && !ended && delta < 0 && at_bottom) {
+      page_request_pending_ = true;
+      reviews ? LoadNextDramaCommentPage() : LoadNextCommentPage();
+    }
+  }
+  if (reviews) i_want_comment_->SetVisible(position > kFloatingWriteButtonScroll);
+}
+
+// The score summary and the rule for writing.
+
+void CPlayerSidebarWindow::LoadCommentScore() {
+  comment_score_request_.CancelTaskTokens();
+  comment_score_request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentScore(
+      CAccountModel::GetInstance().GetToken(), CurrentDramaId(),
+      std::bind_front(&CPlayerSidebarWindow::OnCommentScoreResponse, this)));
+}
+
+void CPlayerSidebarWindow::OnCommentScoreResponse(const std::string& body) {
+  if (body.empty() || !bound_) return;
+  score_summary_ = channel::comment_parser::ParseCommentScore(body);
+  if (score_summary_.qvScore.empty()) {
+    LOG(INFO) << "CPlayerSidebarWindow::OnCommentScoreResponse comment score is empty.";
+    return;
+  }
+  ApplyCommentScore(score_summary_);
+}
+
+void CPlayerSidebarWindow::ApplyCommentScore(const channel::CommentScoreStruct& summary) {
+  Find<ui::Label>("comment_list_score_title")->SetText(Wide(summary.qvScoreTitle));
+  Find<ui::Label>("comment_list_score_subtitle")->SetText(Wide(summary.qvScoreSubTitle));
+  Find<ui::Label>("comment_list_score")->SetText(Wide(summary.qvScore));
+  // The top bar is for the best score.
+  constexpr std::pair<int, const char*> kBars[] = {{10, "comment_score_1_slider"},
+                                                   {8, "comment_score_2_slider"},
+                                                   {6, "comment_score_3_slider"},
+                                                   {4, "comment_score_4_slider"},
+                                                   {2, "comment_score_5_slider"}};
+  for (const auto& [level, name] : kBars) Find<ui::Slider>(name)->SetValue(0);
+  long long total = 0;
+  for (const auto& level : summary.levelUserCountDtos) total += level.count;
+  if (total > 0) {
+    for (const auto& entry : summary.levelUserCountDtos) {
+      for (const auto& [level, name] : kBars) {
+        if (level == entry.level) {
+          Find<ui::Slider>(name)->SetValue(static_cast<double>(entry.count) * 100.0 /
+                                           static_cast<double>(total));
+        }
+      }
+    }
+  }
+  post_comment_writing_->SetEnabled(summary.showScore || CanWriteComment());
+}
+
+bool CPlayerSidebarWindow::CanWriteComment(int* played_ms) {
+  if (played_ms) *played_ms = 0;
+  if (!CAccountModel::GetInstance().IsSignedIn()) return false;
+  if (score_summary_.showScore) return true;
+  const int played = GetDramaPlayedTime(std::to_string(CAccountModel::GetInstance().GetUser().id),
+                                        CurrentDramaId());
+  if (played_ms) *played_ms = played;
+  return played >= kPlayedTimeToWrite;
+}
+
+int CPlayerSidebarWindow::GetDramaPlayedTime(const std::string& user_id,
+                                             std::int64_t drama_id) const {
+  channel::HistoryList episodes;
+  if (!CLocalData::GetInstance().LoadPlayInfoFromDB(user_id, drama_id, episodes)) return 0;
+  long long played = 0;
+  for (const auto& episode : episodes) played += std::max(episode.realPlayTime, 0);
+  return static_cast<int>(std::min<long long>(played, std::numeric_limits<int>::max()));
+}
+
+void CPlayerSidebarWindow::ShowWriteTip(bool floating) {
+  int played = 0;
+  if (!CAccountModel::GetInstance().IsSignedIn() || CanWriteComment(&played)) return;
+  Find<ui::Label>("iwant_comment_activity_tip")->SetText(Wide(score_summary_.rewardDesc));
+  Find<ui::Slider>("comment_played_time_slider")
+      ->SetValue(static_cast<double>(played) * 100.0 / kPlayedTimeToWrite);
+  const int minutes = std::clamp(played / 1000 / 60, 0, 5);
+  Find<ui::Label>("comment_played_time_tip")->SetText(Wide(std::to_string(minutes)) + u"/5分钟");
+  // Just above the button that the pointer is on.
+  const ui::Rect button = (floating ? i_want_comment_ : iwant_comment_)->GetPos();
+  const int height = write_tip_box_->GetFixedHeight();
+  const int width = write_tip_box_->GetFixedWidth();
+  const int left = std::max(0, std::min(button.left, GetRect().Width() - width));
+  write_tip_box_->SetMargin({left, std::max(0, button.top - kWriteTipGap - height), 0, 0});
+  write_tip_box_->SetVisible(true);
+}
+
+void CPlayerSidebarWindow::HideWriteTip() {
+  write_tip_box_->SetVisible(false);
+  Find<ui::Slider>("comment_played_time_slider")->SetValue(0);
+}
+
+bool CPlayerSidebarWindow::OnWriteCommentClick() {
+  if (!CAccountModel::GetInstance().IsSignedIn()) {
+    player_.ShowLogin(nullptr);
+  } else if (CanWriteComment()) {
+    ShowPage(SidebarPage::kCommentWriting);
+  }
+  return true;
+}
+
+// The user's own review.
+
+bool CPlayerSidebarWindow::FindOwnComment(channel::CommentStruct& comment) const {
+  // Nobody's comment is the own one while nobody is signed in, not even one without an author.
+  if (!bound_ || !CAccountModel::GetInstance().IsSignedIn()) return false;
+  if (drama_comment_list_->GetCount() < 2) return false;
+  const std::int64_t user = CAccountModel::GetInstance().GetUser().id;
+  bool found = false;
+  ForEachCommentItem(drama_comment_list_, 1, [&](CCommentSimplifiedBox& item) {
+    if (item.GetCommentData().authorId != user) return false;
+    comment = item.GetCommentData();
+    found = true;
+    return true;
+  });
+  return found;
+}
+
+bool CPlayerSidebarWindow::RefreshOwnScore() {
+  if (!bound_) return false;
+  channel::CommentStruct own;
+  if (FindOwnComment(own)) {
+    i_want_comment_->SetText(kEditScore);
+    ShowOwnComment(own);
+    return true;
+  }
+  post_comment_writing_->SetDataID("");
+  i_want_comment_->SetText(kWriteScore);
+  SetShown(my_comment_box_, false);
+  SetShown(iwant_comment_, true);
+  return false;
+}
+
+void CPlayerSidebarWindow::ShowOwnComment(const channel::CommentStruct& comment) {
+  post_comment_writing_->SetDataID(std::to_string(comment.id));
+  iwant_comment_->SetVisible(false);
+  my_comment_box_->SetVisible(true);
+  const int score = std::clamp(RoundScore(comment.score), 2, 10);
+  SetOwnScoreStars(score);
+  if (auto* level = dynamic_cast<ui::Option*>(comment_writing_levels_->GetItemAt(score / 2 - 1))) {
+    level->SetSelected(true, ui::Notify::kNo);
+    edit_my_comment_->SetText(level->GetText());
+  } else {
+    edit_my_comment_->SetText(comment_text::Verdict(score));
+  }
+}
+
+void CPlayerSidebarWindow::SetOwnScoreStars(int score) {
+  const int lit = std::clamp(score, 2, 10) / 2;
+  const std::vector<ui::Control*> stars = my_score_star_box_->GetItems<ui::Control>();
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);
+  }
+}
+
+bool CPlayerSidebarWindow::HideDramaCommentItem(std::int64_t comment_id) {
+  if (!bound_) return false;
+  bool hidden = false;
+  ForEachCommentItem(drama_comment_list_, 1, [&](CCommentSimplifiedBox& item) {
+    if (item.GetCommentData().id != comment_id) return false;
+    item.SetVisible(false);
+    hidden = true;
+    return true;
+  });
+  return hidden;
+}
+
+void CPlayerSidebarWindow::InsertOwnComment(const channel::CommentStruct& comment, bool visible) {
+  if (!bound_) return;
+  // A hidden review only feeds the header: the list stays as empty as it looks.
+  if (visible && drama_comment_list_->GetCount() > 1) {
+    drama_comment_list_->GetItemAt(1)->SetVisible(false);
+  }
+  const int index = drama_comment_list_->GetCount() < 2 ? 0 : 2;
+  CCommentSimplifiedBox* item = MakeCommentItem(drama_comment_list_, index, true);
+  item->SetCommentData(comment);
+  item->SetVisible(visible);
+  RefreshOwnScore();
+  LoadMyCommentForEdit();
+}
+
+void CPlayerSidebarWindow::RequestOwnComment() {
+  if (!GetEdition().has_comments || !CAccountModel::GetInstance().IsSignedIn()) return;
+  own_comment_request_.CancelTaskTokens();
+  own_comment_request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentAuthorDetail(
+      CAccountModel::GetInstance().GetToken(), CurrentDramaId(),
+      std::bind_front(&CPlayerSidebarWindow::OnOwnCommentLoaded, this, CurrentDramaId())));
+}
+
+void CPlayerSidebarWindow::OnOwnCommentLoaded(std::int64_t drama_id, const std::string& body) {
+  // Late for a drama that no longer plays: it is not this drama's review.
+  if (body.empty() || !bound_ || drama_id != CurrentDramaId()) return;
+  channel::CommentStruct comment = channel::comment_parser::ParseUploadedComment(body);
+  if (comment.id < 1) return;
+  if (comment.author.nickName.empty()) {
+    comment.author.nickName = nbase::WideToUtf8(CAccountModel::GetInstance().GetUser().nickName);
+  }
+  if (!RefreshOwnScore()) InsertOwnComment(comment, false);
+}
+
+// The detail pages and the picture.
+
+bool CPlayerSidebarWindow::ShowDramaCommentDetail(std::int64_t id, bool deleted) {
+  deleted_drama_comment_id_ = id;
+  if (id <= 0 || !bound_) return false;
+  ShowPage(SidebarPage::kDramaCommentDetail);
+  if (deleted) {
+    drama_comment_detail_box_->SetVisible(false);
+    drama_comment_detail_empty_box_->SetVisible(true);
+    ShowTip(u"影评已删除");
+  } else {
+    RequestDramaCommentDetail(id);
+  }
+  return true;
+}
+
+void CPlayerSidebarWindow::RequestDramaCommentDetail(std::int64_t id) {
+  if (!GetEdition().has_comments) return;
+  drama_comment_detail_request_.CancelTaskTokens();
+  drama_comment_detail_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaCommentDetail(
+      CAccountModel::GetInstance().GetToken(), id,
+      std::bind_front(&CPlayerSidebarWindow::OnDramaCommentDetailResponse, this, id)));
+}
+
+void CPlayerSidebarWindow::OnDramaCommentDetailResponse(std::int64_t id, const std::string& body) {
+  if (body.empty() || !bound_) return;
+  const channel::CommentStruct comment = channel::comment_parser::ParseCommentDetailPage(body);
+  if (comment.id <= 0) {
+    // Gone meanwhile, or refused: an earlier review must not stand in for it.
+    LOG(WARNING) << "CPlayerSidebarWindow::OnDramaCommentDetailResponse no drama comment " << id;
+    drama_comment_detail_box_->SetVisible(false);
+    drama_comment_detail_empty_box_->SetVisible(true);
+    return;
+  }
+  drama_comment_detail_box_->SetCommentData(comment);
+}
+
+void CPlayerSidebarWindow::ShowCommentDetail(const channel::CommentStruct& comment) {
+  if (!bound_) return;
+  ShowPage(SidebarPage::kCommentDetail);
+  comment_detail_box_->SetCommentData(comment);
+}
+
+void CPlayerSidebarWindow::ShowCommentImage(const WString& path) {
+  std::error_code error;
+  if (!bound_ || path.empty() || !std::filesystem::exists(nbase::WideToUtf8(path), error)) return;
+  const ui::Size size = ui::GetImageSize(path);
+  if (size.width <= 0 || size.height <= 0) {
+    comment_image_->SetBkImage(path);
+  } else {
+    // As large as the page lets it be, in the middle.
+    const int page_width = GetRect().Width();
+    const int page_height = GetRect().Height() - kImagePageHeading;
+    const double scale = std::min(static_cast<double>(page_width) / size.width,
+                                  static_cast<double>(page_height) / size.height);
+    const int width = static_cast<int>(size.width * scale);
+    const int height = static_cast<int>(size.height * scale);
+    const int left = (page_width - width) / 2;
+    const int top = (page_height - height) / 2;
+    comment_image_->SetBkImage(ui::MakeImageText(
+        path, {.dest = ui::Rect{left, top, page_width - left, page_height - top}}));
+  }
+  ShowPage(SidebarPage::kCommentImage);
+}
+
+// A new drama, another account.
+
+void CPlayerSidebarWindow::OnEpisodeChanged(const std::string& drama_id) {
+  // The details that came just before have loaded the lists of a new drama already: only what
+  // still belongs to another drama goes, or a new discussion would have no drama to go to.
+  const std::int64_t drama = CurrentDramaId();
+  if (comment_drama_id_ != drama) {
+    comment_drama_id_ = 0;
+    comment_list_end_ = false;
+  }
+  if (drama_comment_drama_id_ != drama) {
+    drama_comment_drama_id_ = 0;
+    drama_comment_list_end_ = false;
+  }
+  own_comment_request_.CancelTaskTokens();
+  ResetCommentWriting();
+  analytics::ReportContentView("剧集详情页", drama_id, "长视频");
+}
+
+void CPlayerSidebarWindow::OnCommentAccountChanged() {
+  if (!bound_) return;
+  // The former user's review and writing must not stay for the next one; the three head
+  // pictures have been set with the account already.
+  const bool signed_in = CAccountModel::GetInstance().IsSignedIn();
+  ResetCommentWriting();
+  RefreshOwnScore();
+  own_comment_request_.CancelTaskTokens();
+  if (signed_in && page_ == SidebarPage::kDramaComments) RequestOwnComment();
+}

@@ -1,0 +1,519 @@
+// The comment pages of the panel beside the video, against the local service.
+
+#include <filesystem>
+#include <fstream>
+
+#include "QvClient/data/channel/comment.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/comment/comment_detail_box.h"
+#include "QvClient/ui/comment/comment_simplified_box.h"
+#include "QvClient/ui/window_messages.h"
+#include "platform/kit/image_text.h"
+#include "tests/QvClient/frame/sidebar/panel.h"
+#include "tests/support/player/player_test.h"
+
+using namespace local_service::demo;
+using namespace test;
+using local_service::Fault;
+
+namespace {
+
+ui::ListBox* Reviews() {
+  return InPanel<ui::ListBox>("simplified_drama_comment_list_box");
+}
+ui::ListBox* Discussions() {
+  return InPanel<ui::ListBox>("simplified_comment_list_box");
+}
+
+std::vector<CCommentSimplifiedBox*> Items(ui::ListBox* list) {
+  return list->GetItems<CCommentSimplifiedBox>();
+}
+
+// Pictures that come in may still lengthen the list under the pointer.
+void WheelAtEnd(ui::ListBox* list, int notches = -2) {
+  for (int tries = 0; tries < 5; ++tries) {
+    list->SetScrollPosY(list->GetScrollRange().y);
+    Settle();
+    if (list->GetScrollPos().y >= list->GetScrollRange().y) break;
+  }
+  Wheel(list, notches);
+}
+
+// The first body that the request's completion is given.
+template <typename Method, typename... Arguments>
+std::string Ask(Method method, const Arguments&... arguments) {
+  std::optional<std::string> body;
+  (CDataCenter::GetInstance().*method)(arguments...,
+                                       [&](const std::string& answer) { body = answer; });
+  EXPECT_TRUE(WaitFor([&] { return body.has_value(); }));
+  return body.value_or("");
+}
+
+std::string Token() {
+  return CAccountModel::GetInstance().GetToken();
+}
+
+channel::CommentStruct PostReview(int drama, int score) {
+  return channel::comment_parser::ParseUploadedComment(
+      Ask(&CDataCenter::UploadDramaComment, Token(),
+          DramaCommentPost{.dramaId = drama, .score = score, .text = "自己的点评"}));
+}
+
+channel::CommentStruct PostReply(const CommentReplyPost& post) {
+  return channel::comment_parser::ParseUploadedComment(
+      Ask(&CDataCenter::UploadCommentReply, Token(), post));
+}
+
+std::string LastTip() {
+  return TextOf("sidebar_tip");
+}
+
+void OpenMenu(const CommentActionParam& param) {
+  ui::SendMessage(Panel().GetHWND(),
+                  {.id = UWM_COMMENT_MENU, .lparam = 100 | (200 << 16), .payload = param});
+}
+
+bool LoginWindowShows() {
+  return FindWindow(EditionName("LoginUI")) != nullptr;
+}
+
+void CloseLoginWindow() {
+  FindWindow(EditionName("LoginUI"))->Close();
+  ASSERT_TRUE(WaitFor([] { return !LoginWindowShows(); }));
+}
+
+class CommentsTest : public ClientTest {
+ protected:
+  explicit CommentsTest(local_service::Scenario scenario = {.banner_videos = false})
+      : ClientTest(kEditionA, std::move(scenario)) {}
+
+  void OpenReviews() {
+    Click(InPanel("player_drama_comment_opt"));
+    ASSERT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+  }
+  void OpenDiscussions() {
+    Click(InPanel("player_comment_opt"));
+    ASSERT_EQ(Panel().GetPage(), SidebarPage::kComments);
+  }
+};
+
+TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  EXPECT_FALSE(Reviews()->GetItemAt(1)->IsVisible());  // No "nothing yet" over reviews.
+  EXPECT_EQ(TextOf("player_drama_comment_count"), "23");
+  EXPECT_EQ(TextOf("comment_list_score_subtitle"), "23人评分");
+  double bars = 0;
+  for (int bar = 1; bar <= 5; ++bar) {
+    bars += InPanel<ui::Slider>("comment_score_" + std::to_string(bar) + "_slider")->GetValue();
+  }
+  EXPECT_NEAR(bars, 100, 0.01);
+  ScreenshotPlayer("sidebar-reviews");
+
+  // The floating write button comes once the header has scrolled away.
+  for (const auto& [scroll, shown] : {std::pair{61, true}, {60, false}, {200, true}, {0, false}}) {
+    Reviews()->SetScrollPosY(scroll);
+    EXPECT_EQ(Shows("i_want_comment"), shown) << scroll;
+  }
+
+  // Two turns before the page comes ask for it once.
+  const std::size_t first_pages = service().Requests("/drama/comment/list").size();
+  service().Inject("/drama/comment/list", Fault::Slow(std::chrono::milliseconds(300)), 1);
+  WheelAtEnd(Reviews());
+  WheelAtEnd(Reviews());
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 20; }));
+  EXPECT_EQ(service().Requests("/drama/comment/list").size(), first_pages + 1);
+  WheelAtEnd(Reviews());
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 23; }));
+  const std::size_t asked = service().Requests("/drama/comment/list").size();
+  WheelAtEnd(Reviews());
+  EXPECT_TRUE(WaitFor([] { return Shows("no_more_drama_comments_box"); }));
+  Wheel(Reviews(), 1);
+  EXPECT_FALSE(Shows("no_more_drama_comments_box"));
+  EXPECT_EQ(service().Requests("/drama/comment/list").size(), asked);
+
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  EXPECT_FALSE(Shows("simplified_comment_empty_box"));
+  EXPECT_EQ(TextOf("player_comment_count"), "23");
+  ScreenshotPlayer("sidebar-discussions");
+  // A refused page is asked for again by the next turn, not skipped.
+  service().Inject("/comment/list", Fault::Refuse(), 1);
+  WheelAtEnd(Discussions());
+  // A page without comments hides the count.
+  ASSERT_TRUE(WaitFor([] { return !Shows("player_comment_count"); }));
+  EXPECT_EQ(Items(Discussions()).size(), 10u);
+  WheelAtEnd(Discussions());
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 20; }));
+  const auto pages = service().Requests("/comment/list");
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[pages.size() - 1].Param("page"), "2");
+  EXPECT_EQ(pages[pages.size() - 2].Param("page"), "2");
+
+  // Back to a tab of the same drama: at its top again, nothing asked for.
+  Discussions()->SetScrollPosY(300);
+  Click(InPanel("player_details_opt"));
+  const std::size_t discussions_asked = service().Requests("/comment/list").size();
+  OpenDiscussions();
+  EXPECT_TRUE(WaitFor([] { return Discussions()->GetScrollPos().y == 0; }));
+  EXPECT_EQ(Items(Discussions()).size(), 20u);
+  EXPECT_EQ(service().Requests("/comment/list").size(), discussions_asked);
+  // And the newest first, from the first page.
+  Click(InPanel("comment_sort_new_opt"));
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  EXPECT_EQ(service().Requests("/comment/list").back().Param("sort"), "id");
+}
+
+TEST_F(CommentsTest, SignedOutEveryActionAsksForTheLoginAndChangesNothing) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+
+  Click(InPanel("iwant_comment"));
+  EXPECT_TRUE(WaitFor(LoginWindowShows));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+  CloseLoginWindow();
+
+  CCommentSimplifiedBox* first = Items(Reviews())[0];
+  const int likes = first->GetCommentData().likeCount;
+  Click(first->Find("like"));
+  EXPECT_TRUE(WaitFor(LoginWindowShows));
+  EXPECT_EQ(first->GetCommentData().likeCount, likes);
+  CloseLoginWindow();
+
+  OpenMenu({.commentId = first->GetCommentData().id, .actionKind = 6});
+  Settle();
+  EXPECT_FALSE(Shows("comment_operation_box"));
+  EXPECT_TRUE(service().Requests("/client/like").empty());
+  EXPECT_TRUE(service().Requests("/drama/comment/author/detail").empty());
+}
+
+// Answers that carry no comments: what the header and the bars then show.
+TEST_F(CommentsTest, AReviewWithoutAuthorIsNobodysAndEmptyCountsLeaveTheBarsEmpty) {
+  service().Inject(
+      "/drama/comment/list",
+      Fault::Reply(R"({"code":"0000","msg":"","data":{"total":1,"isEnd":true,)"
+                   R"("content":[{"id":5,"authorId":0,"score":8,"content":"无名"}]}})"));
+  service().Inject("/drama/comment/qv",
+                   Fault::Reply(R"({"code":"0000","data":{"qvScore":"0.0","showScore":false,)"
+                                R"("levelUserCountDtos":[{"level":10,"count":0},)"
+                                R"({"level":2,"count":0}]}})"));
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 1; }));
+  EXPECT_FALSE(Shows("my_comment_box"));
+  EXPECT_TRUE(Shows("iwant_comment"));
+  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
+  EXPECT_EQ(TextOf("comment_list_score"), "0.0");
+  for (int bar = 1; bar <= 5; ++bar) {
+    EXPECT_EQ(InPanel<ui::Slider>("comment_score_" + std::to_string(bar) + "_slider")->GetValue(),
+              0);
+  }
+}
+
+TEST_F(CommentsTest, TheOwnReviewShowsInTheHeaderForItsUserOnly) {
+  Start();
+  SignIn(kPlainPhone);
+  const channel::CommentStruct own = PostReview(kLongDrama, 7);
+  ASSERT_GT(own.id, 0);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  // Not among the first ten by likes, but asked for by itself and kept out of sight.
+  ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
+  EXPECT_FALSE(Shows("iwant_comment"));
+  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), std::to_string(own.id));
+  EXPECT_EQ(InPanel<ui::Button>("i_want_comment")->GetText(), u"编辑评分");
+  int lit = 0;
+  for (ui::Control* star : InPanel<ui::Box>("my_score_star_box")->GetItems<ui::Control>()) {
+    lit += star->GetBkImage().find("star10hot") != std::string::npos;
+  }
+  EXPECT_EQ(lit, 3);  // 7 of 10.
+  ScreenshotPlayer("sidebar-own-review");
+
+  // Another user's panel has nothing of it.
+  SignIn(kVipPhone);
+  EXPECT_TRUE(WaitFor([] { return !Shows("my_comment_box"); }));
+  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
+  EXPECT_EQ(InPanel<ui::Button>("i_want_comment")->GetText(), u"我要评分");
+  CInterfaceComponent::GetLoginInterface()->Logout();
+  EXPECT_TRUE(WaitFor([] { return !CAccountModel::GetInstance().IsSignedIn(); }));
+  EXPECT_FALSE(Shows("my_comment_box"));
+
+  // The own review of a drama that no longer plays stays out of the next one.
+  SignIn(kPlainPhone);
+  service().Inject("/drama/comment/author/detail", Fault::Hold(), 1);
+  Click(InPanel("player_details_opt"));
+  OpenReviews();
+  ASSERT_TRUE(WaitForRequest("/drama/comment/author/detail", 2));
+  ASSERT_TRUE(Watch(kFreeDrama));
+  service().Release();
+  RunFor(std::chrono::milliseconds(300));
+  EXPECT_FALSE(Shows("my_comment_box"));
+  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
+}
+
+TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
+  Start();
+  SignIn(kPlainPhone);
+  const channel::CommentStruct own = PostReview(kLongDrama, 8);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
+  const std::int64_t user = CAccountModel::GetInstance().GetUser().id;
+
+  // The menu offers delete for the own comment, report for the others'.
+  OpenMenu({.commentId = own.id, .secondId = user, .firstText = "自己的点评", .actionKind = 6});
+  EXPECT_TRUE(Shows("comment_operation_box"));
+  EXPECT_TRUE(Shows("comment_delete"));
+  EXPECT_FALSE(Shows("comment_report"));
+  ScreenshotPlayer("sidebar-comment-menu");
+  // Under the button where the list has scrolled it.
+  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().top, 200);
+  Reviews()->SetScrollPosY(120);
+  OpenMenu({.commentId = own.id, .secondId = user, .firstText = "自己的点评", .actionKind = 6});
+  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().top, 80);
+  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().left, 58);
+  Reviews()->SetScrollPosY(0);
+  Click(InPanel("comment_copy"));
+  EXPECT_EQ(desktop().clipboard, u"自己的点评");
+  EXPECT_FALSE(Shows("comment_operation_box"));
+
+  struct Case {
+    Fault answer;
+    const char* tip;
+  };
+  const Case refusals[] = {
+      {Fault::Refuse(), "服务繁忙"},
+      {Fault::Reply(R"({"code":"5000"})"), "请稍后再试"},
+      {Fault::Reply("not json"), "请稍后再试"},
+      {Fault::Empty(), "请稍后再试"},
+  };
+  for (const Case& refusal : refusals) {
+    SCOPED_TRACE(refusal.tip);
+    service().Inject("/drama/comment", refusal.answer, 1);
+    OpenMenu({.commentId = own.id, .secondId = user, .actionKind = 6});
+    const std::size_t asked = service().Requests("/drama/comment/list").size();
+    Click(InPanel("comment_delete"));
+    ASSERT_TRUE(WaitFor([&] { return LastTip() == refusal.tip; }));
+    InPanel("sidebar_tip")->SetVisible(false);
+    EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+    EXPECT_EQ(service().Requests("/drama/comment/list").size(), asked);
+    EXPECT_TRUE(Shows("my_comment_box"));
+  }
+  for (const Case& refusal : refusals) {
+    SCOPED_TRACE(refusal.tip);
+    service().Inject("/accuse/create", refusal.answer, 1);
+    OpenMenu({.commentId = own.id, .secondId = user + 1, .actionKind = 6});
+    EXPECT_TRUE(Shows("comment_report"));
+    EXPECT_FALSE(Shows("comment_delete"));
+    Click(InPanel("comment_report"));
+    ASSERT_TRUE(WaitFor([&] { return LastTip() == refusal.tip; }));
+    InPanel("sidebar_tip")->SetVisible(false);
+  }
+  OpenMenu({.commentId = Items(Reviews())[1]->GetCommentData().id,
+            .secondId = user + 1,
+            .actionKind = 7});
+  Click(InPanel("comment_report"));
+  ASSERT_TRUE(WaitFor([] { return LastTip() == "举报成功"; }));
+  EXPECT_EQ(service().Requests("/accuse/create").back().Param("accuseType"), "DRAMA_COMMENT");
+
+  OpenMenu({.commentId = own.id, .secondId = user, .actionKind = 6});
+  Click(InPanel("comment_delete"));
+  ASSERT_TRUE(WaitFor([] { return LastTip() == "删除成功"; }));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+  EXPECT_TRUE(WaitFor([] { return !Shows("my_comment_box"); }));
+  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
+}
+
+TEST_F(CommentsTest, WritingAReviewWaitsForFiveWatchedMinutesUnlessTheServiceAllowsIt) {
+  service().Inject("/drama/comment/qv",
+                   Fault::Reply(R"({"code":"0000","data":{"qvScore":"8.0","showScore":false,)"
+                                R"("rewardDesc":"评分赢积分","levelUserCountDtos":[]}})"));
+  Start();
+  SignIn(kPlainPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return TextOf("comment_list_score") == "8.0"; }));
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  // Only seconds of this episode so far.
+  // From within the list, as a hand would come.
+  Hover(InPanel("comment_list_score"));
+  Hover(InPanel("iwant_comment"));
+  EXPECT_TRUE(WaitFor([] { return Shows("iwant_comment_tip_box"); }));
+  EXPECT_EQ(TextOf("comment_played_time_tip"), "0/5分钟");
+  EXPECT_EQ(TextOf("iwant_comment_activity_tip"), "评分赢积分");
+  ScreenshotPlayer("sidebar-write-tip");
+  Click(InPanel("iwant_comment"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+  MoveMouseAway();
+  EXPECT_FALSE(Shows("iwant_comment_tip_box"));
+
+  // Five minutes of other episodes of the drama.
+  channel::HistoryAlbumStruct earlier;
+  earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  earlier.seasonId = std::to_string(kLongDrama);
+  earlier.episodeId = "earlier";
+  earlier.realPlayTime = 300'000;
+  ASSERT_TRUE(CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier));
+  Hover(InPanel("iwant_comment"));
+  EXPECT_FALSE(Shows("iwant_comment_tip_box"));
+  Click(InPanel("iwant_comment"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  EXPECT_TRUE(InPanel("post_comment_writing")->IsEnabled());
+}
+
+class UnreviewedDramaTest : public CommentsTest {
+ protected:
+  UnreviewedDramaTest() : CommentsTest({.banner_videos = false, .seeded_comments = 0}) {}
+};
+
+TEST_F(UnreviewedDramaTest, DeletingTheOnlyReviewLeavesNothingToEdit) {
+  Start();
+  SignIn(kPlainPhone);
+  const channel::CommentStruct own = PostReview(kLongDrama, 6);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 1 && Shows("my_comment_box"); }));
+  OpenMenu({.commentId = own.id,
+            .secondId = CAccountModel::GetInstance().GetUser().id,
+            .actionKind = CommentActionParam::kMainDramaComment});
+  Click(InPanel("comment_delete"));
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).empty(); }));
+  EXPECT_TRUE(Reviews()->GetItemAt(1)->IsVisible());
+  // Once the empty first page is in.
+  EXPECT_TRUE(WaitFor([] { return InPanel("post_comment_writing")->GetDataID().empty(); }));
+  EXPECT_FALSE(Shows("my_comment_box"));
+}
+
+TEST_F(CommentsTest, ADiscussionOpensWithItsRepliesAndANestedReplyIsDeletedInPlace) {
+  Start();
+  SignIn(kPlainPhone);
+  const channel::CommentStruct topic =
+      PostReply({.targetId = kLongDrama, .level = 1, .type = "DRAMA", .text = "讨论"});
+  const channel::CommentStruct reply =
+      PostReply({.targetId = topic.id, .level = 2, .type = "DRAMA", .text = "回复"});
+  const channel::CommentStruct nested =
+      PostReply({.targetId = reply.id, .level = 3, .type = "DRAMA", .text = "楼中楼"});
+  ASSERT_GT(nested.id, 0);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenDiscussions();
+  Click(InPanel("comment_sort_new_opt"));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto items = Items(Discussions());
+    return !items.empty() && items[0]->GetCommentData().id == topic.id;
+  }));
+  Click(Items(Discussions())[0]->Find("content"));
+  ASSERT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kCommentDetail; }));
+  auto* detail = InPanel<CCommentDetailBox>("comment_detail_box");
+  ASSERT_TRUE(WaitFor([&] { return detail->GetReplyRowCount() == 1; }));
+  ScreenshotPlayer("sidebar-discussion");
+
+  const std::size_t replies_asked = service().Requests("/comment/replies").size();
+  const std::size_t lists_asked = service().Requests("/comment/list").size();
+  OpenMenu({.commentId = nested.id,
+            .secondId = CAccountModel::GetInstance().GetUser().id,
+            .actionKind = CommentActionParam::kNestedReply});
+  Click(InPanel("comment_delete"));
+  ASSERT_TRUE(WaitFor([] { return LastTip() == "删除成功"; }));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentDetail);
+  EXPECT_TRUE(WaitForRequest("/comment/replies", replies_asked + 1));
+  Click(InPanel("player_comment_detail_close"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kComments);
+  EXPECT_TRUE(WaitForRequest("/comment/list", lists_asked + 1));
+}
+
+TEST_F(CommentsTest, AReviewOpensOnItsPageOrSaysItIsGone) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  const channel::CommentStruct first = Items(Reviews())[0]->GetCommentData();
+  Click(Items(Reviews())[0]->Find("content"));
+  ASSERT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kDramaCommentDetail; }));
+  auto* detail = InPanel<CCommentDetailBox>("drama_comment_detail_box");
+  EXPECT_TRUE(WaitFor([&] { return detail->GetCommentData().id == first.id; }));
+  EXPECT_TRUE(Shows("drama_comment_detail_box"));
+  Click(InPanel("player_drama_comment_detail_close"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+
+  const std::size_t asked = service().Requests("/drama/comment/detail").size();
+  ui::SendMessage(Panel().GetHWND(),
+                  {UWM_COMMENT_OPEN_DRAMA_DETAIL, static_cast<WPARAM>(first.id), 1});
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
+  EXPECT_TRUE(Shows("drama_comment_detail_empty_box"));
+  EXPECT_FALSE(Shows("drama_comment_detail_box"));
+  EXPECT_EQ(LastTip(), "影评已删除");
+  EXPECT_EQ(service().Requests("/drama/comment/detail").size(), asked);
+}
+
+TEST_F(CommentsTest, APictureOpensAsLargeAsThePanelLetsIt) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  const std::filesystem::path folder = DataFolder() / "pictures";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path wide = folder / "wide.png";
+  {
+    class Canvas : public ui::Window {
+      std::string GetWindowClassName() const override { return "WidePicture"; }
+    };
+    auto* canvas =
+        ui::Window::Create(std::make_unique<Canvas>(), {.kind = ui::WindowKind::kTopLevel});
+    canvas->SetRect(ui::Rect::At({0, 0}, {2000, 1000}));
+    canvas->Show();
+    Settle();
+    ASSERT_TRUE(SaveScreenshot(canvas->GetHWND(), wide));
+    canvas->Destroy();
+    ASSERT_EQ(ui::GetImageSize(nbase::Utf8ToWide(wide.string())), (ui::Size{2000, 1000}));
+  }
+  const std::filesystem::path broken = folder / "broken.png";
+  std::ofstream(broken) << "not a picture";
+
+  // The spare room above and below; the page's heading takes 39 of the 600.
+  Panel().Resize({318, 600});
+  const auto show = [](const std::filesystem::path& path) {
+    ui::SendMessage(Panel().GetHWND(),
+                    {.id = UWM_COMMENT_SHOW_IMAGE, .payload = nbase::Utf8ToWide(path.string())});
+  };
+  show(wide);
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentImage);
+  EXPECT_EQ(
+      InPanel("player_comment_img")->GetBkImage(),
+      ui::MakeImageText(nbase::Utf8ToWide(wide.string()), {.dest = ui::Rect{0, 201, 318, 360}}));
+  Click(InPanel("player_comment_img"));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+
+  show(broken);
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentImage);
+  EXPECT_EQ(InPanel("player_comment_img")->GetBkImage(), broken.string());
+  Click(InPanel("player_comment_img_close"));
+  show(folder / "missing.png");
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+}
+
+class EditionBCommentsTest : public ClientTest {
+ protected:
+  EditionBCommentsTest() : ClientTest(kEditionB, {.banner_videos = false}) {}
+};
+
+TEST_F(EditionBCommentsTest, HasNoCommentTabsAndAsksOnlyForTheScore) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  EXPECT_TRUE(WaitForRequest("/drama/comment/qv"));
+  EXPECT_FALSE(Shows("player_comment_opt"));
+  EXPECT_FALSE(Shows("player_drama_comment_opt"));
+  EXPECT_TRUE(service().Requests("/drama/comment/list").empty());
+  EXPECT_TRUE(service().Requests("/comment/list").empty());
+  ScreenshotPlayer("sidebar-no-comments");
+}
+
+}  // namespace
