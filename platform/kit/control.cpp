@@ -138,8 +138,12 @@ Point Control::GetScrollOffset() const {
 }
 
 Rect Control::GetVisibleRect() const {
+  return VisiblePart(pos_);
+}
+
+Rect Control::VisiblePart(const Rect& part) const {
   if (!IsShown()) return {};
-  Rect rect = pos_;
+  Rect rect = part.Intersected(pos_);
   for (const Control* control = this; control->parent_; control = control->parent_) {
     const Box& box = *control->parent_;
     rect = rect.Moved(-box.OffsetOf(*control)).Intersected(box.GetPos());
@@ -294,6 +298,12 @@ void Control::Invalidate() {
   const Window* window = GetWindow();
   if (window && !window->controls().IsLayoutPending())
     window->controls().Invalidate(GetVisibleRect());
+}
+
+void Control::Invalidate(const Rect& part) {
+  const Window* window = GetWindow();
+  if (window && !window->controls().IsLayoutPending())
+    window->controls().Invalidate(VisiblePart(part));
 }
 
 void Control::RequestLayout() {

@@ -176,6 +176,9 @@ class Control : public virtual nbase::SupportWeakCallback {
 
   // Asks for a repaint, or for a layout pass; both happen later, and once.
   void Invalidate();
+  // Only of `part`, which is in the coordinates of GetPos(): what moves over a picture should not
+  // have the whole picture painted again.
+  void Invalidate(const Rect& part);
   void RequestLayout();
 
   // For the kit and for new kinds of control.
@@ -220,6 +223,8 @@ class Control : public virtual nbase::SupportWeakCallback {
   friend class ControlHost;
 
   bool SetLayoutAttribute(std::string_view name, std::string_view value);
+  // Where `part` of it is in the window after scrolling and clipping.
+  Rect VisiblePart(const Rect& part) const;
   void SetPointerState(bool hot, bool pushed);
   bool HasHandler(EventType type) const;
   bool RunHandlers(const EventArgs& event);

@@ -69,6 +69,13 @@ struct Rect {
     return {std::max(left, r.left), std::max(top, r.top), std::min(right, r.right),
             std::min(bottom, r.bottom)};
   }
+  // The smallest rectangle around both; an empty one adds nothing.
+  Rect United(const Rect& r) const {
+    if (r.IsEmpty()) return *this;
+    if (IsEmpty()) return r;
+    return {std::min(left, r.left), std::min(top, r.top), std::max(right, r.right),
+            std::max(bottom, r.bottom)};
+  }
 };
 
 // Left or top, centre, right or bottom.

@@ -1,5 +1,7 @@
 #include "QvClient/frame/danmaku/danmu_box.h"
 
+#include <algorithm>
+
 #include "QvClient/frame/danmaku/danmu_renderer.h"
 #include "platform/base/message_loop.h"
 #include "platform/kit/canvas.h"
@@ -21,21 +23,46 @@ std::optional<ui::Size> CDanmuBox::MeasurePlain(const DanmuDisplayItem& item) co
   return ui::MeasureText(item.text, plain_.font);
 }
 
-void CDanmuBox::PaintContent(ui::Canvas& canvas) {
-  const auto start = nbase::Clock::now();
+template <typename Function>
+void CDanmuBox::ForEachPainted(Function function) const {
   const auto& lanes = lanes_.lanes();
   const int usable = std::min<int>(lanes_.lane_count(), static_cast<int>(lanes.size()));
   for (int index = 0; index < usable; ++index) {
     for (const DanmuDisplayItem& item : lanes[index]) {
       // An item waits behind its predecessor beyond the right edge until there is room.
       if (!item.IsPlaced() || item.x > lanes_.box().right || IsBlankDanmu(item.text)) continue;
-      if (renderer_) {
-        renderer_->DrawItem(canvas, item, lanes_.ItemRect(item));
-      } else {
-        PaintPlain(canvas, item);
-      }
+      function(item);
     }
   }
+}
+
+ui::Rect CDanmuBox::GetPaintedBounds() const {
+  ui::Rect all;
+  ForEachPainted([&](const DanmuDisplayItem& item) {
+    if (renderer_) {
+      all = all.United(renderer_->ItemBounds(item, lanes_.ItemRect(item)));
+      return;
+    }
+    // The bubble, and the text with its outline, which may stand out of the lane.
+    const int height = lanes_.lane_height();
+    const int top = lanes_.box().top + item.lane * height;
+    const int spill = std::max(0, item.height - height) / 2 + plain_.outline_width + 1;
+    all = all.United({item.x - plain_.outline_width, top - spill,
+                      item.x + item.width + kItemInsets.left + kItemInsets.right + 1,
+                      top + height + spill});
+  });
+  return all;
+}
+
+void CDanmuBox::PaintContent(ui::Canvas& canvas) {
+  const auto start = nbase::Clock::now();
+  ForEachPainted([&](const DanmuDisplayItem& item) {
+    if (renderer_) {
+      renderer_->DrawItem(canvas, item, lanes_.ItemRect(item));
+    } else {
+      PaintPlain(canvas, item);
+    }
+  });
   paint_ms_ += std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
 }
 

@@ -32,12 +32,18 @@ class CDanmuBox : public ui::Control {
 
   void SetPos(const ui::Rect& rect) override;
 
+  // Around all that the items on screen are painted on; empty when there are none.
+  ui::Rect GetPaintedBounds() const;
+
   // How long the painting since the last call took, in milliseconds.
   double TakePaintMs() { return std::exchange(paint_ms_, 0); }
 
  private:
   void PaintContent(ui::Canvas& canvas) override;
   void PaintPlain(ui::Canvas& canvas, const DanmuDisplayItem& item) const;
+  // Calls `function` with each item that PaintContent paints.
+  template <typename Function>
+  void ForEachPainted(Function function) const;
 
   DanmuLanes lanes_;
   const CDanmuRenderer* renderer_ = nullptr;

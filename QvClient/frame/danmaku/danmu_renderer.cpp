@@ -115,10 +115,16 @@ std::optional<ui::Size> CDanmuRenderer::MeasureText(DanmuDisplayItem& item, int 
 
 void CDanmuRenderer::DrawItem(ui::Canvas& canvas, const DanmuDisplayItem& item,
                               const ui::Rect& lane_rect) const {
-  if (!IsReady() || item.image.IsNull()) return;
+  if (const ui::Rect bounds = ItemBounds(item, lane_rect); !bounds.IsEmpty()) {
+    canvas.DrawTextImage(bounds.TopLeft(), item.image);
+  }
+}
+
+ui::Rect CDanmuRenderer::ItemBounds(const DanmuDisplayItem& item, const ui::Rect& lane_rect) const {
+  if (!IsReady() || item.image.IsNull()) return {};
   const ui::Size size = item.image.size();
   const int top = lane_rect.top + (lane_rect.Height() - size.height) / 2;
-  canvas.DrawTextImage({item.own ? item.x : item.x + kTextLeft, top}, item.image);
+  return ui::Rect::At({item.own ? item.x : item.x + kTextLeft, top}, size);
 }
 
 void CDanmuRenderer::ReleaseAll() {

@@ -51,6 +51,8 @@ class CDanmuRenderer : public virtual nbase::SupportWeakCallback {
   std::optional<ui::Size> MeasureText(DanmuDisplayItem& item, int lane_height);
   // In the box's coordinates.
   void DrawItem(ui::Canvas& canvas, const DanmuDisplayItem& item, const ui::Rect& lane_rect) const;
+  // Where DrawItem paints; empty when it paints nothing.
+  ui::Rect ItemBounds(const DanmuDisplayItem& item, const ui::Rect& lane_rect) const;
 
   void ReleaseAll();
 

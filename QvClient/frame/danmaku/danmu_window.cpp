@@ -179,12 +179,15 @@ void CPlayerDanmuWindow::OnFrame(nbase::Clock::time_point time) {
   const auto start = nbase::Clock::now();
   DanmuLanes& lanes = box_->lanes();
   const int lane_height = lanes.lane_height();
+  const ui::Rect before = box_->GetPaintedBounds();
   lanes.Advance(player_.GetPlayClock().PositionAt(time),
                 [this, lane_height](DanmuDisplayItem& item) -> std::optional<ui::Size> {
                   if (renderer_active_) return renderer_.MeasureText(item, lane_height);
                   return box_->MeasurePlain(item);
                 });
-  box_->Invalidate();
+  // Only around where the items were and are: beneath them the whole picture would be painted
+  // again at the screen's rate. One rectangle, because a region of many costs more to paint.
+  box_->Invalidate(before.United(box_->GetPaintedBounds()));
   if (!lanes.IsEmpty()) RequestFrame();
   // The painting that the previous frame caused belongs to that frame's work.
   const double ms = std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
