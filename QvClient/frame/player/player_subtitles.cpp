@@ -58,6 +58,7 @@ void CPlayerSubtitles::Clear() {
   episode.loaded_subtitles.clear();
   episode.engine_tracks.clear();
   episode.subtitles_added = false;
+  tracks_.clear();
   StopDrawing();
 }
 
@@ -66,6 +67,7 @@ void CPlayerSubtitles::OnMediaPlaying() {
   undrawable_.clear();
   session_.episode.subtitles_added = false;
   session_.episode.loaded_subtitles.clear();
+  tracks_.clear();
   if (GetEdition().has_subtitles) LoadSubtitles();
   stage_.window().SetTimer(TIMER_ID_SUBTITLE_ENTRANCE, 5s);
 }
@@ -158,6 +160,7 @@ void CPlayerSubtitles::OnTrackAdded() {
     LOG(ERROR) << kName << "PlayerState_SubtitleChanged skip enable subtitle.";
     return;
   }
+  tracks_ = GetSubtitles();
   stage_.bar().HideSubtitleBox(false);
   LOG(INFO) << kName << "PlayerState_SubtitleChanged enable subtitle.";
   // Should the engine take up a file's track by itself, the cover draws it instead.
@@ -186,6 +189,7 @@ void CPlayerSubtitles::OnStreamEnded() {
 
 void CPlayerSubtitles::OnStreamDropped() {
   ended_.reset();
+  tracks_.clear();
   StopDrawing();
 }
 
@@ -198,6 +202,7 @@ CPlayerSubtitles::List CPlayerSubtitles::GetSubtitles() const {
            track.name.find("Closed captions") != std::string::npos;
   });
   if (added.size() != episode.loaded_subtitles.size()) {
+    if (!tracks_.empty()) return tracks_;
     LOG(ERROR) << "CPlayerWindow::GetSubtitles player subtitle list size not match m3u8 subtitle "
                   "list size.";
     return {};

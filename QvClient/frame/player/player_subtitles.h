@@ -69,6 +69,10 @@ class CPlayerSubtitles {
   std::optional<std::string> drawn_;  // The name of the entry that the cover draws.
   std::set<std::string> undrawable_;  // Those of this stream that the engine must show.
 
+  // The loaded files with the engine's track numbers, once it has them all: the engine forgets
+  // them when a stream ends, perhaps before this window has heard of the end.
+  List tracks_;
+
   struct EndedStream {
     List tracks;
     int shown = -1;

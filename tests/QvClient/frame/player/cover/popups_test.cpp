@@ -1,5 +1,7 @@
 // The pop-ups of the control bar.
 
+#include <thread>
+
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/ui/player/speed_labels.h"
 #include "tests/QvClient/frame/player/cover/cover_test.h"
@@ -147,6 +149,8 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 15'000, "", {}, {});
   ASSERT_TRUE(WaitForPlaying());
   ASSERT_TRUE(WaitFor([] { return !Player().GetSubtitles().empty(); }));
+  // A busy window hears of the end only after the engine has forgotten the stream's tracks.
+  std::this_thread::sleep_for(std::chrono::seconds(7));
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   Settle();
   const int end = Player().GetTime();
