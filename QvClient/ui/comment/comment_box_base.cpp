@@ -17,6 +17,19 @@ void CCommentBoxBase::PostToWindow(ui::Message message) const {
   if (ui::Window* window = GetWindow()) ui::PostMessage(window->GetHWND(), std::move(message));
 }
 
+void CCommentBoxBase::PostMenuRequest(const ui::Control& button, CommentActionParam action) const {
+  const ui::Rect& place = button.GetPos();
+  const auto x = static_cast<std::uint16_t>((place.left + place.right) / 2);
+  const auto y = static_cast<std::uint16_t>(place.bottom);
+  PostToWindow({.id = UWM_COMMENT_MENU,
+                .lparam = static_cast<LPARAM>(x | (std::uint32_t{y} << 16)),
+                .payload = std::move(action)});
+}
+
+WString CCommentBoxBase::DisplayName(const channel::CommentUserStruct& author) {
+  return nbase::Utf8ToWide(author.nickName.empty() ? author.loginName : author.nickName);
+}
+
 int CCommentBoxBase::ShowWrappedText(ui::Label& content, const std::string& text) {
   const WString wide = nbase::Utf8ToWide(text);
   const int height = ui::MeasureText(wide, content.GetFont(), kTextWidth).height;

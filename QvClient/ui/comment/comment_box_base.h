@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "QvClient/data/channel/comment.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_action.h"
 #include "QvClient/ui/comment/comment_like.h"
 #include "QvClient/ui/comment/comment_pictures.h"
 #include "platform/kit/window.h"
@@ -21,6 +23,12 @@ class CCommentBoxBase : public CCustomBaseBox {
   explicit CCommentBoxBase(CPlayerControls& player) : player_(player) {}
 
   void PostToWindow(ui::Message message) const;
+  // Opens the comment menu for `action` under the button that asked: at its horizontal centre and
+  // its bottom edge, in the window's coordinates before scrolling, since the panel knows its
+  // lists'.
+  void PostMenuRequest(const ui::Control& button, CommentActionParam action) const;
+  // The name an author goes by: the nick name, or the login name without one.
+  static WString DisplayName(const channel::CommentUserStruct& author);
 
   // Shows the text wrapped at the width every comment box measures it at, with the label's height
   // fixed to it, and answers the height that adds, the label's top margin included.

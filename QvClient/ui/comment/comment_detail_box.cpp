@@ -68,7 +68,7 @@ void CCommentDetailBox::SetCommentData(const channel::CommentStruct& comment) {
   int height = kBaseHeight;
 
   const auto& author = comment_.author;
-  nick_name_->SetText(Wide(author.nickName.empty() ? author.loginName : author.nickName));
+  nick_name_->SetText(DisplayName(author));
   head_img_->SetAttribute("normalimage", "player/comment/default_head.png");
   head_.Set(head_img_, author.headImgUrl, kHeadSize);
   ShowReplyCount(comment_.replyCount);
@@ -174,19 +174,13 @@ void CCommentDetailBox::PostReplyRequest() {
 }
 
 bool CCommentDetailBox::OnOperationClick() {
-  // Under the button, in the window's coordinates before scrolling: the panel knows its lists'.
-  const ui::Rect& button = operation_->GetPos();
-  const auto x = static_cast<std::uint16_t>((button.left + button.right) / 2);
-  const auto y = static_cast<std::uint16_t>(button.bottom);
-  PostToWindow(
-      {.id = UWM_COMMENT_MENU,
-       .lparam = static_cast<LPARAM>(x | (std::uint32_t{y} << 16)),
-       .payload = CommentActionParam{.commentId = comment_.id,
+  PostMenuRequest(*operation_,
+                  CommentActionParam{.commentId = comment_.id,
                                      .secondId = comment_.authorId,
                                      .firstText = comment_.content,
                                      .actionKind = kind_ == Kind::kDramaComment
                                                        ? CommentActionParam::kMainDramaComment
-                                                       : CommentActionParam::kMainComment}});
+                                                       : CommentActionParam::kMainComment});
   return true;
 }
 

@@ -55,7 +55,7 @@ int CCommentDetailReplyBox::SetCommentData(const channel::CommentStruct& reply) 
 
   const WString answered = comment_text::Shorten(Wide(reply_.reply2UserName), kAnsweredNameLength);
   const auto& author = reply_.author;
-  WString name = Wide(author.nickName.empty() ? author.loginName : author.nickName);
+  WString name = DisplayName(author);
   if (answered.size() > kAnsweredNameLength) name = comment_text::Shorten(name, kAuthorNameLength);
   nick_name_->SetText(answered.empty() ? name : name + u" 回复 " + answered);
   head_.Set(head_img_, author.headImgUrl, kHeadSize);
@@ -102,19 +102,13 @@ bool CCommentDetailReplyBox::OnReplyClick() {
 }
 
 bool CCommentDetailReplyBox::OnOperationClick() {
-  // Under the button, in the window's coordinates before scrolling: the panel knows its lists'.
-  const ui::Rect& button = operation_->GetPos();
-  const auto x = static_cast<std::uint16_t>((button.left + button.right) / 2);
-  const auto y = static_cast<std::uint16_t>(button.bottom);
-  PostToWindow(
-      {.id = UWM_COMMENT_MENU,
-       .lparam = static_cast<LPARAM>(x | (std::uint32_t{y} << 16)),
-       .payload = CommentActionParam{.commentId = reply_.id,
+  PostMenuRequest(*operation_,
+                  CommentActionParam{.commentId = reply_.id,
                                      .secondId = AuthorId(),
                                      .firstText = reply_.content,
                                      .actionKind = kind_ == Kind::kDramaComment
                                                        ? CommentActionParam::kDramaCommentReply
-                                                       : CommentActionParam::kCommentReply}});
+                                                       : CommentActionParam::kCommentReply});
   return true;
 }
 

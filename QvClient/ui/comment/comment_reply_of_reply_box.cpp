@@ -70,16 +70,10 @@ int CCommentReplyOfReplyBox::SetReplyData(const channel::CommentReplyStruct& rep
 }
 
 bool CCommentReplyOfReplyBox::OnOperationClick() {
-  // Under the button, in the window's coordinates before scrolling: the panel knows its lists'.
-  const ui::Rect& button = operation_->GetPos();
-  const auto x = static_cast<std::uint16_t>((button.left + button.right) / 2);
-  const auto y = static_cast<std::uint16_t>(button.bottom);
-  PostToWindow({.id = UWM_COMMENT_MENU,
-                .lparam = static_cast<LPARAM>(x | (std::uint32_t{y} << 16)),
-                .payload = CommentActionParam{.commentId = reply_.id,
-                                              .secondId = reply_.authorId,
-                                              .firstText = reply_.content,
-                                              .actionKind = CommentActionParam::kNestedReply}});
+  PostMenuRequest(*operation_, CommentActionParam{.commentId = reply_.id,
+                                                  .secondId = reply_.authorId,
+                                                  .firstText = reply_.content,
+                                                  .actionKind = CommentActionParam::kNestedReply});
   return true;
 }
 

@@ -85,7 +85,7 @@ void CCommentSimplifiedBox::SetCommentData(const channel::CommentStruct& comment
   int height = kBaseHeight;
 
   const auto& author = comment_.author;
-  nick_name_->SetText(Wide(author.nickName.empty() ? author.loginName : author.nickName));
+  nick_name_->SetText(DisplayName(author));
   head_.Set(head_img_, author.headImgUrl, kHeadSize);
 
   if (const int grid = pictures_.Fill(grid_, comment_.images, kPictureLook)) {
