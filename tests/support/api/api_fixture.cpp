@@ -15,15 +15,9 @@ ApiTest::ApiTest() {
                           {"tracking_host", server_.Url()},
                           {"upload_host", server_.Url()},
                           {"signing_secret", "secret"}});
-  ThreadManager::RegisterThread(kThreadUi);
-  for (int id = kThreadDb; id < kThreadCount; ++id) workers_.emplace_back(id).Start();
 }
 
-ApiTest::~ApiTest() {
-  api_.Shutdown();
-  StopWorkers();
-  ThreadManager::UnregisterThread();
-}
+ApiTest::~ApiTest() = default;
 
 CDataCenter::Completion ApiTest::Keep() {
   return [this](const std::string& body) {

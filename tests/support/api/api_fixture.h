@@ -2,12 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include <list>
 #include <optional>
 
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/thread_ids.h"
-#include "platform/base/thread.h"
+#include "tests/support/api/client_threads.h"
 #include "tests/support/main/environment.h"
 #include "tests/support/scripted_server/scripted_server.h"
 
@@ -24,7 +23,7 @@ class ApiTest : public testing::Test {
   std::string Answer();
   // Returns once all that was posted to `thread` has run, and its completions too.
   void Drain(ThreadId thread);
-  void StopWorkers() { workers_.clear(); }
+  void StopWorkers() { threads_.StopWorkers(); }
 
   test::ReceivedRequest LastRequest() const { return server_.Requests().back(); }
 
@@ -35,19 +34,6 @@ class ApiTest : public testing::Test {
                                test::ScriptedServer::Transport::kTls};
 
  private:
-  class Worker : public nbase::FrameworkThread {
-   public:
-    explicit Worker(int id) : FrameworkThread("worker"), id_(id) {}
-    ~Worker() override { Stop(); }
-
-   private:
-    void Init() override { nbase::ThreadManager::RegisterThread(id_); }
-    void Cleanup() override { nbase::ThreadManager::UnregisterThread(); }
-
-    const int id_;
-  };
-
-  nbase::MessageLoop loop_;
-  std::list<Worker> workers_;
+  test::ClientThreads threads_;
   std::optional<std::string> answer_;
 };

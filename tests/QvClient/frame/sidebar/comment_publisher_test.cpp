@@ -11,6 +11,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/thread_ids.h"
 #include "platform/base/thread.h"
+#include "tests/support/api/client_threads.h"
 #include "tests/support/main/environment.h"
 #include "tests/support/main/log_text.h"
 #include "tests/support/service/service.h"
@@ -30,16 +31,6 @@ constexpr int kDrama = 1001;
 // The client's threads: the test is the UI thread.
 class CommentPublisherTest : public testing::Test {
  protected:
-  CommentPublisherTest() {
-    nbase::ThreadManager::RegisterThread(kThreadUi);
-    for (int id = kThreadDb; id < kThreadCount; ++id) workers_.emplace_back(id).Start();
-  }
-  ~CommentPublisherTest() override {
-    CDataCenter::GetInstance().Shutdown();
-    workers_.clear();
-    nbase::ThreadManager::UnregisterThread();
-  }
-
   WString Picture(const std::string& name, const std::string& content = "") {
     const std::filesystem::path path = test::Home() / name;
     test::WriteFile(path, content.empty() ? name : content);
@@ -77,20 +68,7 @@ class CommentPublisherTest : public testing::Test {
     return "not stored";
   }
 
-  class Worker : public nbase::FrameworkThread {
-   public:
-    explicit Worker(int id) : FrameworkThread("worker"), id_(id) {}
-    ~Worker() override { Stop(); }
-
-   private:
-    void Init() override { nbase::ThreadManager::RegisterThread(id_); }
-    void Cleanup() override { nbase::ThreadManager::UnregisterThread(); }
-
-    const int id_;
-  };
-
-  nbase::MessageLoop loop_;
-  std::list<Worker> workers_;
+  test::ClientThreads threads_;
   test::Service service_;
   const std::string token_ = service_.SignIn(local_service::demo::kPlainPhone);
   CCommentPublisher publisher_;
