@@ -242,6 +242,19 @@ CCommentSimplifiedBox* CPlayerSidebarWindow::MakeCommentItem(ui::ListBox* list, 
   return list->AddAt(std::make_unique<CCommentSimplifiedBox>(player_, kind), index);
 }
 
+// A page at the end of a list, which stays where the user had scrolled it.
+void CPlayerSidebarWindow::AppendComments(ui::ListBox* list,
+                                          const std::vector<channel::CommentStruct>& comments,
+                                          bool review) {
+  const int scroll = list->GetScrollPos().y;
+  for (const channel::CommentStruct& comment : comments) {
+    MakeCommentItem(list, list->GetCount(), review)->SetCommentData(comment);
+  }
+  nbase::MessageLoop::Current()->PostTask(
+      nbase::Bind(&CPlayerSidebarWindow::RestoreCommentListScroll, this, list, scroll),
+      kScrollRestoreDelay);
+}
+
 void CPlayerSidebarWindow::OnDramaCommentPageResponse(int page, const std::string& body) {
   page_request_pending_ = false;
   const channel::CommentPageStruct parsed =
@@ -259,16 +272,8 @@ void CPlayerSidebarWindow::OnDramaCommentPageResponse(int page, const std::strin
   if (page == 1) ClearDramaCommentList();
 
   if (!parsed.content.empty()) {
-    const int scroll = drama_comment_list_->GetScrollPos().y;
     if (drama_comment_list_->GetCount() > 1) SetShown(drama_comment_list_->GetItemAt(1), false);
-    for (const channel::CommentStruct& comment : parsed.content) {
-      MakeCommentItem(drama_comment_list_, drama_comment_list_->GetCount(), true)
-          ->SetCommentData(comment);
-    }
-    nbase::MessageLoop::Current()->PostTask(
-        nbase::Bind(&CPlayerSidebarWindow::RestoreCommentListScroll, this, drama_comment_list_,
-                    scroll),
-        kScrollRestoreDelay);
+    AppendComments(drama_comment_list_, parsed.content, true);
   }
   // Also for an empty page: a review deleted elsewhere must not stay the one that is edited.
   RefreshOwnScore();
@@ -287,15 +292,9 @@ void CPlayerSidebarWindow::OnCommentPageResponse(int page, const std::string& bo
   if (page == 1) ClearCommentList();
   if (parsed.content.empty()) return;
 
-  const int scroll = comment_list_->GetScrollPos().y;
   comment_empty_box_->SetVisible(false);
   comment_list_->SetVisible(true);
-  for (const channel::CommentStruct& comment : parsed.content) {
-    MakeCommentItem(comment_list_, comment_list_->GetCount(), false)->SetCommentData(comment);
-  }
-  nbase::MessageLoop::Current()->PostTask(
-      nbase::Bind(&CPlayerSidebarWindow::RestoreCommentListScroll, this, comment_list_, scroll),
-      kScrollRestoreDelay);
+  AppendComments(comment_list_, parsed.content, false);
 }
 
 void CPlayerSidebarWindow::ClearDramaCommentList() {

@@ -194,6 +194,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   void ShowCommentDetail(const channel::CommentStruct& comment);
   void ShowCommentImage(const WString& path);
   void OnCommentAccountChanged();
+  void AppendComments(ui::ListBox* list, const std::vector<channel::CommentStruct>& comments,
+                      bool review);
   CCommentSimplifiedBox* MakeCommentItem(ui::ListBox* list, int index, bool review);
   // Actions that the comment boxes ask for (sidebar_comment_actions.cpp).
   void OnCommentReplyRequest(WPARAM request, const CommentActionParam* param);
