@@ -128,6 +128,10 @@ bool File::SyncToDisk() {
   return fdatasync(descriptor_) == 0;
 }
 
+void File::StartWriteBack(std::int64_t offset, std::int64_t length) const {
+  sync_file_range(descriptor_, offset, length, SYNC_FILE_RANGE_WRITE);
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   auto file = File::Open(path, File::Mode::kRead, File::Lock::kNone);
   return file ? file->ReadAll() : std::nullopt;

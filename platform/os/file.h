@@ -52,6 +52,8 @@ class File {
   // Cuts the file to `size` bytes; the next write goes there.
   bool Truncate(std::int64_t size);
   bool SyncToDisk();
+  // Asks the disk to start writing `length` bytes from `offset`, and returns without waiting.
+  void StartWriteBack(std::int64_t offset, std::int64_t length) const;
 
   int descriptor() const { return descriptor_; }
 

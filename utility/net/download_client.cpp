@@ -1,6 +1,5 @@
 #include "utility/net/download_client.h"
 
-#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -253,7 +252,7 @@ class Transfer {
 
   // Starts writing what this transfer stored from `from` on, and returns at once.
   void StartWriteBack(const os::File& file, std::int64_t from) const {
-    sync_file_range(file.descriptor(), start() + from, downloaded_ - from, SYNC_FILE_RANGE_WRITE);
+    file.StartWriteBack(start() + from, downloaded_ - from);
   }
 
   std::int64_t start() const { return std::max<std::int64_t>(offset_, 0); }
