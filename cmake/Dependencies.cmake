@@ -11,6 +11,7 @@ find_package(GTest REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS DBus Gui Widgets Svg Test WebChannel WebEngineWidgets)
 pkg_check_modules(glog REQUIRED IMPORTED_TARGET libglog)
 pkg_check_modules(vlc REQUIRED IMPORTED_TARGET libvlc)
+pkg_check_modules(vlc_plugin REQUIRED IMPORTED_TARGET vlc-plugin)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(qrencode REQUIRED IMPORTED_TARGET libqrencode)
 

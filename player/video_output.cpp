@@ -114,6 +114,11 @@ class VideoOutput::Stream {
   std::unique_ptr<ui::VideoFrame> frame_;
 };
 
+VideoOutput* VideoOutput::FromCallbacks(void* lock, void* opaque) {
+  const bool ours = lock == reinterpret_cast<void*>(&Stream::OnLock);
+  return ours ? static_cast<VideoOutput*>(opaque) : nullptr;
+}
+
 void VideoOutput::Connect(libvlc_media_player_t* player) {
   libvlc_video_set_callbacks(player, &Stream::OnLock, nullptr, &Stream::OnDisplay, this);
   libvlc_video_set_format_callbacks(player, &OnFormat, &Stream::OnCleanup);
@@ -150,6 +155,7 @@ unsigned VideoOutput::OnFormat(void** opaque, char* chroma, unsigned* width, uns
     rows[i] = ui::VideoFrame::Rows(*height, i);
   }
   *opaque = stream.release();
+  self.direct_ = false;
   self.appeared_ = true;
   return 1;
 }

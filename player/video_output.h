@@ -28,7 +28,19 @@ class VideoOutput {
   void Reset();
 
   bool HasAppeared() const { return appeared_; }
+  // Whether the pictures on show came without a copy, as they do unless libvlc must convert them.
+  bool IsDirect() const { return direct_; }
   ui::VideoSurface& surface() { return surface_; }
+
+  // The display module of our own, beside libvlc's plugins, hands the decoder's pictures over
+  // without copying them. It takes a player over only when these are its vmem callbacks.
+  static VideoOutput* FromCallbacks(void* lock, void* opaque);
+  // On libvlc's output thread, in place of the callbacks.
+  void BeginPictures() {
+    direct_ = true;
+    appeared_ = true;
+  }
+  void ShowPicture(std::unique_ptr<ui::VideoFrame> frame) { surface_.Present(std::move(frame)); }
 
  private:
   class Stream;
@@ -38,6 +50,7 @@ class VideoOutput {
 
   ui::VideoSurface surface_;
   std::atomic<bool> appeared_ = false;
+  std::atomic<bool> direct_ = false;
   mutable std::mutex mutex_;
   Media media_;  // Guarded by mutex_.
 };

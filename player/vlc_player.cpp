@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/message_loop.h"
+#include "player/display_module.h"
 #include "player/geometry.h"
 #include "player/media_player.h"
 
@@ -129,6 +130,7 @@ bool VLCPlayer::Init(HWND render_window, HWND) {
 }
 
 void VLCPlayer::CreateInstance(HWND render_window, std::initializer_list<const char*> arguments) {
+  OfferDisplayModule();
   Instance instance;
   if (auto* created = libvlc_new(static_cast<int>(arguments.size()), arguments.begin())) {
     instance.reset(created, &libvlc_release);
@@ -320,6 +322,11 @@ bool VLCPlayer::IsPaused() const {
 bool VLCPlayer::HasVideoOutput() const {
   const Player player = CurrentPlayer();
   return player && player->video().HasAppeared();
+}
+
+bool VLCPlayer::ShowsDecodedPictures() const {
+  const Player player = CurrentPlayer();
+  return player && player->video().HasAppeared() && player->video().IsDirect();
 }
 
 bool VLCPlayer::AddSubTitle(const std::string& location, bool select) {

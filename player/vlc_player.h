@@ -66,6 +66,8 @@ class VLCPlayer final : public IPlayer {
   bool IsPaused() const;
   // Whether a video output appeared since the last Play or Stop. It stays true after the end.
   bool HasVideoOutput() const;
+  // Whether the pictures reach the window as the decoder made them, without a copy.
+  bool ShowsDecodedPictures() const;
 
   // An id of GetSubtitleList; -1 for none.
   bool SetSubtitle(int id);

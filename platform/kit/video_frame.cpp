@@ -1,5 +1,7 @@
 #include "platform/kit/video_frame.h"
 
+#include <utility>
+
 namespace ui {
 namespace {
 
@@ -13,10 +15,24 @@ int PlaneExtent(int extent, int plane) {
 }  // namespace
 
 VideoFrame::VideoFrame(int width, int height)
+    : width_(width), height_(height), aspect_(static_cast<double>(width) / height) {
+  for (int plane = 0; plane < kPlanes; ++plane) pitches_[plane] = Pitch(width, plane);
+  pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(Offset(kPlanes));
+  for (int plane = 0; plane < kPlanes; ++plane) planes_[plane] = pixels_.get() + Offset(plane);
+}
+
+VideoFrame::VideoFrame(int width, int height, PerPlane<const std::uint8_t*> planes,
+                       PerPlane<int> pitches, std::function<void()> release)
     : width_(width),
       height_(height),
       aspect_(static_cast<double>(width) / height),
-      pixels_(std::make_unique_for_overwrite<std::uint8_t[]>(Offset(kPlanes))) {}
+      planes_(planes),
+      pitches_(pitches),
+      release_(std::move(release)) {}
+
+VideoFrame::~VideoFrame() {
+  if (release_) release_();
+}
 
 int VideoFrame::Pitch(int width, int plane) {
   return (PlaneExtent(width, plane) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;

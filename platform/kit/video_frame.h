@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -12,18 +14,33 @@ class VideoFrame {
  public:
   static constexpr int kPlanes = 3;
 
+  template <typename T>
+  using PerPlane = std::array<T, kPlanes>;
+
   // The pixels are not initialised.
   VideoFrame(int width, int height);
+  // Shows planes that belong to someone else, such as a decoder, without copying them. `release`
+  // is called once the frame is gone, on whichever thread lets it go.
+  VideoFrame(int width, int height, PerPlane<const std::uint8_t*> planes, PerPlane<int> pitches,
+             std::function<void()> release);
+  VideoFrame(const VideoFrame&) = delete;
+  VideoFrame& operator=(const VideoFrame&) = delete;
+  ~VideoFrame();
 
-  // The bytes from one row of a plane to the next, and the number of its rows.
+  // The bytes from one row of a plane to the next, and the number of its rows, in frames that own
+  // their pixels.
   static int Pitch(int width, int plane);
   static int Rows(int height, int plane);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  int pitch(int plane) const { return Pitch(width_, plane); }
-  std::uint8_t* plane(int plane) { return pixels_.get() + Offset(plane); }
-  const std::uint8_t* plane(int plane) const { return pixels_.get() + Offset(plane); }
+  int pitch(int plane) const { return pitches_[plane]; }
+  // Only a frame that owns its pixels can be written to and used again.
+  bool owns_pixels() const { return pixels_ != nullptr; }
+  std::uint8_t* plane(int plane) {
+    return owns_pixels() ? const_cast<std::uint8_t*>(planes_[plane]) : nullptr;
+  }
+  const std::uint8_t* plane(int plane) const { return planes_[plane]; }
 
   // Width to height as it should be seen; pixels need not be square.
   double aspect() const { return aspect_; }
@@ -36,6 +53,9 @@ class VideoFrame {
   int height_;
   double aspect_;
   std::unique_ptr<std::uint8_t[]> pixels_;
+  PerPlane<const std::uint8_t*> planes_;
+  PerPlane<int> pitches_;
+  std::function<void()> release_;
 };
 
 }  // namespace ui

@@ -121,7 +121,9 @@ class VideoSurface::Screen : public std::enable_shared_from_this<Screen> {
       }
       auto shown = control_->ShowFrame(std::move(taken.waiting));
       Access([&](State& state) {
-        if (state.showing && !state.spare) state.spare = std::move(shown);
+        if (state.showing && !state.spare && shown && shown->owns_pixels()) {
+          state.spare = std::move(shown);
+        }
       });
     }
     if (control_) control_->SetView(taken.view);
@@ -150,7 +152,7 @@ void VideoSurface::Present(std::unique_ptr<VideoFrame> frame) {
   screen_->Change([&](Screen::State& state) {
     state.showing = true;
     state.waiting.swap(frame);
-    if (!state.spare) state.spare = std::move(frame);
+    if (!state.spare && frame && frame->owns_pixels()) state.spare = std::move(frame);
   });
 }
 

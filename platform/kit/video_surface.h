@@ -27,6 +27,7 @@ class VideoSurface {
 
   // A frame to fill, recycled where possible.
   std::unique_ptr<VideoFrame> NewFrame(int width, int height);
+  // A frame that borrows its planes is let go as soon as a newer one replaces it.
   void Present(std::unique_ptr<VideoFrame> frame);
 
   // Removes the picture and frees the frames.

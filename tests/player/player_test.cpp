@@ -155,6 +155,16 @@ TEST_P(SourceTest, IsSharpOnceTheWindowGrowsEvenWhilePaused) {
   }
 }
 
+TEST_F(PlayerTest, ShowsTheDecodersPicturesAndConvertsOnlyWhatItMust) {
+  ASSERT_TRUE(PlayColours());
+  EXPECT_TRUE(WaitFor([&] { return player_.ShowsDecodedPictures(); }));
+
+  ASSERT_TRUE(player_.Play(FileUrl(Clip("full_colour.mp4"))));
+  ASSERT_TRUE(WaitFor([&] { return player_.HasVideoOutput() && Shows({300, 200}, kBlue); }));
+  EXPECT_TRUE(Shows({100, 200}, kRed));
+  EXPECT_FALSE(player_.ShowsDecodedPictures());
+}
+
 TEST_P(SourceTest, HonoursPixelsThatAreNotSquare) {
   ASSERT_TRUE(player_.Play(Url("wide_pixels")));
   EXPECT_TRUE(WaitFor([&] {
