@@ -103,9 +103,16 @@ void Close(vlc_object_t* object) {
 
 }  // namespace
 
-vlc_module_begin() set_shortname("QvPictures")
-    set_description("Decoded pictures shown in the player's window") set_category(CAT_VIDEO)
-        set_subcategory(SUBCAT_VIDEO_VOUT) set_capability("vout display", 1) add_shortcut("vmem")
-            set_callbacks(Open, Close)
-    // The surface may release a picture after the last player is gone, from code in this library.
-    cannot_unload_broken_library() vlc_module_end()
+// clang-format off
+vlc_module_begin()
+  set_shortname("QvPictures")
+  set_description("Decoded pictures shown in the player's window")
+  set_category(CAT_VIDEO)
+  set_subcategory(SUBCAT_VIDEO_VOUT)
+  set_capability("vout display", 1)
+  add_shortcut("vmem")
+  set_callbacks(Open, Close)
+  // The surface may release a picture after the last player is gone, from code in this library.
+  cannot_unload_broken_library()
+vlc_module_end()
+    // clang-format on
