@@ -1,7 +1,9 @@
 #include "platform/kit/video_surface.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -48,7 +50,20 @@ class VideoControl final : public Control {
     if (pixels.isEmpty()) return;
 
     const VideoPlacement placement = PlaceVideo(*frame_, view_, FromQt(pixels));
-    if (is_new_ || placement != placement_ || pixels != image_.size()) Render(placement, pixels);
+    if (!is_new_) {
+      ++repaints_since_frame_;
+    } else if (std::exchange(repaints_since_frame_, 0) == 0 &&
+               DrawStraight(painter, area, pixels, placement)) {
+      // Nothing over the picture repainted since the last frame, so nothing is likely to before the
+      // next: image_ is made only if something does.
+      is_new_ = false;
+      image_is_current_ = false;
+      ++frames_painted;
+      return;
+    }
+    if (is_new_ || !image_is_current_ || placement != placement_ || pixels != image_.size()) {
+      Render(placement, pixels);
+    }
     image_.setDevicePixelRatio(ratio);
     painter.drawImage(area.topLeft(), image_);
     if (std::exchange(is_new_, false)) ++frames_painted;
@@ -62,6 +77,45 @@ class VideoControl final : public Control {
       placement_ = placement;
     }
     scaler_.Draw(*frame_, placement, image_);
+    image_is_current_ = true;
+  }
+
+  // A new frame that the window repaints whole is scaled straight into the window's own pixels,
+  // which saves copying the picture once more. False, having drawn nothing, where the painter
+  // would not take it as it is: clipped, transformed, or painting elsewhere than the screen.
+  bool DrawStraight(QPainter& painter, const QRect& area, QSize size,
+                    const VideoPlacement& placement) {
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device->devType() != QInternal::Image || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+      return false;
+    }
+    auto& screen = *static_cast<QImage*>(device);
+    if (screen.format() != QImage::Format_RGB32 &&
+        screen.format() != QImage::Format_ARGB32_Premultiplied) {
+      return false;
+    }
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale) return false;
+    const QRectF mapped = transform.mapRect(QRectF(area));
+    const QRect pixels = mapped.toRect();
+    if (QRectF(pixels) != mapped || pixels.size() != size || !screen.rect().contains(pixels)) {
+      return false;
+    }
+    // The whole picture must be in what this paint may change, or pixels beside it would be lost.
+    const QRegion allowed = painter.paintEngine()->systemClip();
+    if (allowed.isEmpty() || !(QRegion(pixels) - allowed).isEmpty()) return false;
+
+    const QPoint origin = pixels.topLeft();
+    const QRect target = ToQt(placement.target).translated(origin);
+    painter.save();
+    painter.resetTransform();
+    for (const QRect& bar : QRegion(pixels) - QRegion(target)) painter.fillRect(bar, Qt::black);
+    painter.restore();
+    VideoPlacement shifted = placement;
+    shifted.target = FromQt(target);
+    scaler_.Draw(*frame_, shifted, screen);
+    return true;
   }
 
   std::unique_ptr<VideoFrame> frame_;
@@ -69,7 +123,9 @@ class VideoControl final : public Control {
   VideoView view_;
   VideoScaler scaler_;
   VideoPlacement placement_;  // Of the picture in image_.
-  QImage image_;              // Kept for the repaints that overlays cause between two frames.
+  bool image_is_current_ = false;
+  int repaints_since_frame_ = 0;
+  QImage image_;  // Kept for the repaints that overlays cause between two frames.
 };
 
 }  // namespace

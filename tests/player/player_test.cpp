@@ -5,6 +5,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/kit/video_surface.h"
 #include "player/vlc_player.h"
 #include "tests/support/scripted_server/scripted_server.h"
 #include "tests/support/ui/ui_test.h"
@@ -163,6 +164,18 @@ TEST_F(PlayerTest, ShowsTheDecodersPicturesAndConvertsOnlyWhatItMust) {
   ASSERT_TRUE(WaitFor([&] { return player_.HasVideoOutput() && Shows({300, 200}, kBlue); }));
   EXPECT_TRUE(Shows({100, 200}, kRed));
   EXPECT_FALSE(player_.ShowsDecodedPictures());
+}
+
+TEST_F(PlayerTest, PutsEachPixelInPlaceWhilePlayingAtFullSize) {
+  window_->Resize({1920, 1080});
+  ASSERT_TRUE(player_.Play(FileUrl(Clip("fine.mp4"))));
+  ASSERT_TRUE(WaitForPixel({1900, 0}, kOrange));
+  const auto painted = ui::VideoSurface::FramesPainted();
+  ASSERT_TRUE(WaitFor([&] { return ui::VideoSurface::FramesPainted() > painted + 1; }));
+  for (const int y : {600, 1078}) {
+    EXPECT_TRUE(Shows({0, y}, kBlack, 20)) << y;
+    EXPECT_TRUE(Shows({1919, y + 1}, kWhite, 20)) << y;
+  }
 }
 
 TEST_P(SourceTest, HonoursPixelsThatAreNotSquare) {
