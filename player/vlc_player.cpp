@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "platform/base/message_loop.h"
-#include "player/display_module.h"
 #include "player/geometry.h"
 #include "player/media_player.h"
 
@@ -130,7 +129,6 @@ bool VLCPlayer::Init(HWND render_window, HWND) {
 }
 
 void VLCPlayer::CreateInstance(HWND render_window, std::initializer_list<const char*> arguments) {
-  OfferDisplayModule();
   Instance instance;
   if (auto* created = libvlc_new(static_cast<int>(arguments.size()), arguments.begin())) {
     instance.reset(created, &libvlc_release);
