@@ -51,8 +51,8 @@ class VideoControl final : public Control {
 
     const VideoPlacement placement = PlaceVideo(*frame_, view_, FromQt(pixels));
     if (!is_new_) {
-      ++repaints_since_frame_;
-    } else if (std::exchange(repaints_since_frame_, 0) == 0 &&
+      repainted_since_frame_ = true;
+    } else if (!std::exchange(repainted_since_frame_, false) &&
                DrawStraight(painter, area, pixels, placement)) {
       // Nothing over the picture repainted since the last frame, so nothing is likely to before the
       // next: image_ is made only if something does.
@@ -124,7 +124,7 @@ class VideoControl final : public Control {
   VideoScaler scaler_;
   VideoPlacement placement_;  // Of the picture in image_.
   bool image_is_current_ = false;
-  int repaints_since_frame_ = 0;
+  bool repainted_since_frame_ = false;
   QImage image_;  // Kept for the repaints that overlays cause between two frames.
 };
 
@@ -141,6 +141,12 @@ class VideoSurface::Screen : public std::enable_shared_from_this<Screen> {
   };
 
   explicit Screen(HWND window) : window_(window) {}
+
+  // Keeps a frame for NewFrame to fill again, where none is kept yet. A frame that borrows its
+  // planes goes back to their owner instead.
+  static void KeepSpare(State& state, std::unique_ptr<VideoFrame>& frame) {
+    if (!state.spare && frame && frame->owns_pixels()) state.spare = std::move(frame);
+  }
 
   template <typename Function>
   auto Access(Function function) {
@@ -177,9 +183,7 @@ class VideoSurface::Screen : public std::enable_shared_from_this<Screen> {
       }
       auto shown = control_->ShowFrame(std::move(taken.waiting));
       Access([&](State& state) {
-        if (state.showing && !state.spare && shown && shown->owns_pixels()) {
-          state.spare = std::move(shown);
-        }
+        if (state.showing) KeepSpare(state, shown);
       });
     }
     if (control_) control_->SetView(taken.view);
@@ -208,7 +212,7 @@ void VideoSurface::Present(std::unique_ptr<VideoFrame> frame) {
   screen_->Change([&](Screen::State& state) {
     state.showing = true;
     state.waiting.swap(frame);
-    if (!state.spare && frame && frame->owns_pixels()) state.spare = std::move(frame);
+    Screen::KeepSpare(state, frame);
   });
 }
 
