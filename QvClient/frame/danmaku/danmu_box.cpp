@@ -44,12 +44,10 @@ ui::Rect CDanmuBox::GetPaintedBounds() const {
       return;
     }
     // The bubble, and the text with its outline, which may stand out of the lane.
-    const int height = lanes_.lane_height();
-    const int top = lanes_.box().top + item.lane * height;
-    const int spill = std::max(0, item.height - height) / 2 + plain_.outline_width + 1;
-    all = all.United({item.x - plain_.outline_width, top - spill,
-                      item.x + item.width + kItemInsets.left + kItemInsets.right + 1,
-                      top + height + spill});
+    const ui::Rect rect = PlainRect(item);
+    const int spill = std::max(0, item.height - rect.Height()) / 2 + plain_.outline_width + 1;
+    all = all.United(
+        {rect.left - plain_.outline_width, rect.top - spill, rect.right + 1, rect.bottom + spill});
   });
   return all;
 }
@@ -66,18 +64,21 @@ void CDanmuBox::PaintContent(ui::Canvas& canvas) {
   paint_ms_ += std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
 }
 
-void CDanmuBox::PaintPlain(ui::Canvas& canvas, const DanmuDisplayItem& item) const {
+ui::Rect CDanmuBox::PlainRect(const DanmuDisplayItem& item) const {
   const int height = lanes_.lane_height();
   const int top = lanes_.box().top + item.lane * height;
+  return {item.x, top, item.x + item.width + kItemInsets.left + kItemInsets.right, top + height};
+}
+
+void CDanmuBox::PaintPlain(ui::Canvas& canvas, const DanmuDisplayItem& item) const {
+  const ui::Rect rect = PlainRect(item);
   if (item.own) {
     const CDanmuRenderer::Bubble bubble =
         CDanmuRenderer::BubbleFor(std::stoi(plain_.font.substr(plain_.font.rfind('_') + 1)));
-    const ui::Rect rect{item.x, top, item.x + item.width + kItemInsets.left + kItemInsets.right,
-                        top + height};
     canvas.DrawImage(rect, ui::MakeImageText(bubble.picture, {.corner = bubble.corner}));
   }
-  const int gap = std::max(0, (height - item.height) / 2);
-  canvas.DrawText({item.x + kItemInsets.left, top + gap}, item.text,
+  const int gap = std::max(0, (rect.Height() - item.height) / 2);
+  canvas.DrawText({item.x + kItemInsets.left, rect.top + gap}, item.text,
                   {.font = plain_.font,
                    .color = plain_.color,
                    .outline_color = plain_.outline_color,

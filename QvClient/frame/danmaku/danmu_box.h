@@ -40,6 +40,8 @@ class CDanmuBox : public ui::Control {
 
  private:
   void PaintContent(ui::Canvas& canvas) override;
+  // The lane's part that the kit's own painting gives an item, its bubble included.
+  ui::Rect PlainRect(const DanmuDisplayItem& item) const;
   void PaintPlain(ui::Canvas& canvas, const DanmuDisplayItem& item) const;
   // Calls `function` with each item that PaintContent paints.
   template <typename Function>

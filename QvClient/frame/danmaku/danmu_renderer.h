@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "QvClient/frame/danmaku/danmu_lanes.h"
-#include "platform/base/weak_callback.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/text_image_cache.h"
 
@@ -21,7 +20,7 @@ ui::Color ParseColorText(WStringView text);
 // text, colour and size: outlined text, and for the user's own the stretched bubble behind it. A
 // frame is then a copy of those pictures onto the player's surface. Until Init succeeds, and after
 // ReleaseAll, it measures and draws nothing. UI thread only.
-class CDanmuRenderer : public virtual nbase::SupportWeakCallback {
+class CDanmuRenderer {
  public:
   // The outline's colour, whatever the text's.
   static constexpr ui::Color kOutlineColor = 0xA0000000;

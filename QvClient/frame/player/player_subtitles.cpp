@@ -156,18 +156,18 @@ void CPlayerSubtitles::AddDownloadedSubtitles() {
 
 void CPlayerSubtitles::OnTrackAdded() {
   constexpr char kName[] = "CPlayerWindow::OnPlayerStateChanged [SUBTITLE] ";
-  if (GetSubtitles().empty()) {
+  List loaded = GetSubtitles();
+  if (loaded.empty()) {
     LOG(ERROR) << kName << "PlayerState_SubtitleChanged skip enable subtitle.";
     return;
   }
-  tracks_ = GetSubtitles();
+  tracks_ = std::move(loaded);
   stage_.bar().HideSubtitleBox(false);
   LOG(INFO) << kName << "PlayerState_SubtitleChanged enable subtitle.";
   // Should the engine take up a file's track by itself, the cover draws it instead.
   const int engine_track = engine_.GetSubtitle();
-  const List loaded = GetSubtitles();
   if (engine_track >= 0 &&
-      std::ranges::count(loaded, engine_track, &channel::SubTitleStruct::track)) {
+      std::ranges::count(tracks_, engine_track, &channel::SubTitleStruct::track)) {
     SetTrack(engine_track);
   }
 }

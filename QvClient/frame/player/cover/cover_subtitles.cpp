@@ -5,6 +5,7 @@
 
 #include "QvClient/frame/player/cover/side_area.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "platform/base/text.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/text_metrics.h"
 
@@ -24,10 +25,6 @@ WStringView Trimmed(WStringView text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
 }  // namespace
@@ -61,8 +58,9 @@ std::vector<WString> BreakSubtitleLine(WStringView line, int width,
       const std::size_t middle = (low + high + 1) / 2;
       measure(rest.substr(0, middle)) <= width ? low = middle : high = middle - 1;
     }
-    std::size_t cut = low;
-    if (IsHighSurrogate(rest[cut - 1])) cut = cut > 1 ? cut - 1 : cut + 1;
+    // Never inside a surrogate pair; a line too narrow for one wide character still takes it.
+    std::size_t cut = nbase::CutText(rest, low).size();
+    if (cut == 0) cut = low + 1;
     if (const std::size_t space = rest.substr(0, cut + 1).find_last_of(u" \u3000");
         space != WStringView::npos && space > 0) {
       cut = space;
