@@ -6,18 +6,10 @@
 #include "utility/file_system.h"
 #include "utility/string.h"
 
-namespace {
-
-// Where a reply is written, as the side panel's reply target names it.
-constexpr int kNewDiscussion = 3;
-constexpr int kInDiscussion = 4;
-constexpr int kInDiscussionReply = 5;
-
-}  // namespace
-
 std::string ReplyTypeOf(int target_kind, int level) {
-  const bool discussion = target_kind == kNewDiscussion || target_kind == kInDiscussion ||
-                          target_kind == kInDiscussionReply;
+  const bool discussion = target_kind == kTargetNewDiscussion ||
+                          target_kind == kTargetInDiscussion ||
+                          target_kind == kTargetInDiscussionReply;
   return discussion || level == 2 || level == 3 ? "DRAMA" : "DRAMA_COMMENT";
 }
 

@@ -12,6 +12,12 @@
 #include "QvClient/data/http/request_params.h"
 #include "platform/base/text.h"
 
+// The side panel's reply target kinds in discussions: a new one on the drama, a reply inside one,
+// and a reply to such a reply.
+inline constexpr int kTargetNewDiscussion = 3;
+inline constexpr int kTargetInDiscussion = 4;
+inline constexpr int kTargetInDiscussionReply = 5;
+
 // The service's type text of a reply: "DRAMA" in discussions, and for any reply below the first
 // level, even inside a review; "DRAMA_COMMENT" for a first-level answer to a review. Target kinds
 // are those of the side panel's reply target.

@@ -28,7 +28,12 @@ struct ReplyRequestRule {
 
 // By the request code of the message: replies inside reviews (1, 2), a new discussion (3) and
 // replies inside discussions (4, 5).
-constexpr ReplyRequestRule kReplyRequests[] = {{1, 1}, {2, 2}, {3, 2}, {1, 3}, {2, 4}, {3, 5}};
+constexpr ReplyRequestRule kReplyRequests[] = {{1, 1},
+                                               {2, 2},
+                                               {3, 2},
+                                               {1, kTargetNewDiscussion},
+                                               {2, kTargetInDiscussion},
+                                               {3, kTargetInDiscussionReply}};
 
 }  // namespace
 

@@ -38,13 +38,6 @@ constexpr int kThumbnailSize = 56;
 constexpr int kPicturesBeforeSecondButton = 4;
 constexpr int kMaxPictures = 9;
 
-// The reply request of UWM_COMMENT_REPLY that starts a discussion of the drama.
-constexpr WPARAM kReplyNewDiscussion = 3;
-// Reply target kinds, as the reply request sets them.
-constexpr int kTargetNewDiscussion = 3;
-constexpr int kTargetInDiscussion = 4;
-constexpr int kTargetInDiscussionReply = 5;
-
 constexpr int kResetStars = 8;
 
 // One editor's controls: page 9's for a review, or the reply editor's.
@@ -100,8 +93,9 @@ void RemoveThumbnails(ui::Window& window, const ImageEditor& editor) {
   ApplyImageButtons(window, editor);
 }
 
-// The files to publish, in the order of the list. Nullopt while a thumbnail still waits for its
-// picture, or has none because it could not be fetched: publishing then would silently drop it.
+// The files to publish; the publisher leaves out those that are gone. Nullopt while a thumbnail
+// still waits for its picture, or has none because it could not be fetched: publishing then would
+// silently drop it.
 std::optional<std::vector<WString>> PicturesToPublish(ui::Window& window,
                                                       const ImageEditor& editor) {
   std::vector<WString> files;
@@ -110,7 +104,7 @@ std::optional<std::vector<WString>> PicturesToPublish(ui::Window& window,
   for (CCommentImageBox* box : VisibleThumbnails(*list)) {
     const WString& file = box->GetPictureFile();
     if (file.empty()) return std::nullopt;
-    if (FileSystem::path_file_exists(file)) files.push_back(file);
+    files.push_back(file);
   }
   return files;
 }

@@ -263,9 +263,6 @@ void CPlayerSidebarWindow::OnDramaCommentPageResponse(int page, const std::strin
   if (parsed.content.empty() && drama_comment_page_ == page) drama_comment_page_ = page - 1;
   if (body.empty()) return;
 
-  SetShown(iwant_comment_, true);
-  SetShown(my_comment_box_, false);
-  i_want_comment_->SetText(kWriteScore);
   drama_comment_list_end_ = parsed.isEnd;
   drama_comment_count_->SetText(CCustomBaseBox::FormatCount(parsed.total));
   drama_comment_count_->SetVisible(parsed.total > 0);

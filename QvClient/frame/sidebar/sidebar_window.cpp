@@ -301,7 +301,6 @@ bool CPlayerSidebarWindow::ShowPage(SidebarPage page) {
   previous_page_ = page_;
   page_ = page;
   SetShown(reply_writing_box_, false);
-  ShowReplyEditor(false, false);
   return ShowPageControls(page);
 }
 
@@ -332,7 +331,6 @@ bool CPlayerSidebarWindow::ShowPageControls(SidebarPage page) {
       trailer_page_->SetVisible(!episodes);
       if (episodes) details_opt_->SetSelected(true, ui::Notify::kNo);
       SetShown(tab_box_, episodes);
-      SetShown(i_want_comment_, false);
       break;
     }
     case SidebarPage::kIntroduction:

@@ -35,8 +35,8 @@ enum class SidebarPage {
 };
 
 // Who the reply being written answers; filled from a comment box's reply request. Levels 1-3;
-// target kinds 1 and 2 lie inside drama comments, 3 is a new comment on the drama, 4 and 5 lie
-// inside comments.
+// target kinds 1 and 2 lie inside drama comments, the others are the kTarget kinds of
+// comment_publisher.h.
 struct CommentReplyTarget {
   int level = 0;
   std::int64_t target_id = 0;

@@ -37,6 +37,8 @@ enum CommentLikeCode {
 inline constexpr int kReplyToDramaComment = 0;
 inline constexpr int kReplyToComment = 2;
 inline constexpr int kReplyToDiscussion = 4;
+// What the side panel sends itself to start a discussion of the drama.
+inline constexpr int kReplyNewDiscussion = 3;
 
 // A posted comment as a reply row shows it: liked by nobody yet.
 channel::CommentReplyStruct MakeCommentReplyItem(const channel::CommentStruct& comment);
