@@ -209,6 +209,9 @@ CPlayerSubtitles::List CPlayerSubtitles::GetSubtitles() const {
   }
   List loaded = episode.loaded_subtitles;
   for (std::size_t i = 0; i < loaded.size(); ++i) loaded[i].track = added[i].id;
+  // Kept for the stream: the engine may list its tracks fully only between two track events, and
+  // forgets them before the end is heard of.
+  if (!loaded.empty()) tracks_ = loaded;
   return loaded;
 }
 

@@ -71,7 +71,7 @@ class CPlayerSubtitles {
 
   // The loaded files with the engine's track numbers, once it has them all: the engine forgets
   // them when a stream ends, perhaps before this window has heard of the end.
-  List tracks_;
+  mutable List tracks_;
 
   struct EndedStream {
     List tracks;
