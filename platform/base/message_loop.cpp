@@ -30,7 +30,7 @@ class DefaultPump : public MessagePump {
     std::unique_lock lock(mutex_);
     const auto woken = [this] { return woken_; };
     if (deadline) {
-      wake_.wait_until(lock, *deadline, woken);
+      wake_.wait_for(lock, *deadline - Clock::now(), woken);
     } else {
       wake_.wait(lock, woken);
     }
@@ -86,6 +86,12 @@ std::optional<Clock::time_point> MessageLoop::RunDueTasks() {
   }
   std::lock_guard lock(mutex_);
   if (quit_ || tasks_.empty()) return std::nullopt;
+  return tasks_.begin()->first;
+}
+
+std::optional<Clock::time_point> MessageLoop::NextDueTime() {
+  std::lock_guard lock(mutex_);
+  if (tasks_.empty()) return std::nullopt;
   return tasks_.begin()->first;
 }
 

@@ -8,10 +8,11 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/base/clock.h"
+
 namespace nbase {
 
 using Task = std::function<void()>;
-using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 
 class MessageLoop;
@@ -55,6 +56,9 @@ class MessageLoop {
 
   // For pumps: runs the tasks that were due on entry, and answers when the next one is.
   std::optional<Clock::time_point> RunDueTasks();
+
+  // When the first task is due, or nothing when none waits. Any thread.
+  std::optional<Clock::time_point> NextDueTime();
 
   // The rest may be called from any thread.
 

@@ -73,9 +73,10 @@ void WriteFile(const fs::path& path, std::string_view content) {
 }
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto deadline = nbase::Clock::now() + limit;
+  // Patience is real time, whatever the tasks' clock does meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
-    if (nbase::Clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     bool waited = false;
     if (auto* loop = nbase::MessageLoop::Current()) {
       const nbase::WeakCallbackFlag scope;
@@ -85,6 +86,26 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     if (!waited) std::this_thread::sleep_for(kPollInterval);
   }
   return true;
+}
+
+void AdvanceClock(std::chrono::milliseconds time) {
+  const auto until = nbase::Clock::now() + time;
+  nbase::MessageLoop* loop = nbase::MessageLoop::Current();
+  if (!loop) return nbase::Clock::MoveAhead(until - nbase::Clock::now());
+  // Behind what is due now, and so also behind what those tasks post without a delay.
+  const auto run_due = [loop] {
+    bool ran = false;
+    const nbase::WeakCallbackFlag scope;
+    loop->PostTask(scope.ToWeakCallback([&] { ran = true; }));
+    loop->RunUntil([&] { return ran; });
+  };
+  run_due();
+  for (auto next = loop->NextDueTime(); next && *next <= until; next = loop->NextDueTime()) {
+    nbase::Clock::MoveAhead(*next - nbase::Clock::now());
+    run_due();
+  }
+  nbase::Clock::MoveAhead(until - nbase::Clock::now());
+  run_due();
 }
 
 }  // namespace test

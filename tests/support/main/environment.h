@@ -28,4 +28,10 @@ void WriteFile(const std::filesystem::path& path, std::string_view content);
 [[nodiscard]] bool WaitFor(const std::function<bool()>& condition,
                            std::chrono::milliseconds limit = kPatience);
 
+// Moves the clock of posted tasks, window timers and frames ahead by `time`, and runs on the
+// calling thread's loop what comes due on the way, each at its own time: a timer of a second fires
+// five times in five seconds. Nothing waits for the time to pass. Other threads' loops see the new
+// time when they next wake.
+void AdvanceClock(std::chrono::milliseconds time);
+
 }  // namespace test

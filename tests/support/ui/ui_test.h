@@ -36,7 +36,8 @@ class UiTest : public testing::Test {
 
 // Runs the tasks and messages that are due, and lays out.
 void Settle();
-// For showing that something does not happen; otherwise use WaitFor.
+// Runs the loop for a while of real time. What waits for a time is shown with AdvanceClock, and
+// what waits for another thread with WaitFor on what that thread leaves behind.
 void RunFor(std::chrono::milliseconds time);
 
 // Finding. Only what is shown, in windows on screen, counts; newer windows are searched first.

@@ -45,11 +45,12 @@ TEST_F(FrameTest, FramesComeOneAtATimeWithGrowingTimesForAsLongAsTheyAreAskedFor
   window->more = 4;
   window->RequestFrame();
   window->RequestFrame();  // Still one frame.
-  ASSERT_TRUE(test::WaitFor([&] { return first_.size() == 5; }));
+  test::AdvanceClock(1s);
+  ASSERT_EQ(first_.size(), 5u);
   EXPECT_GE(first_.front(), asked_at);
   EXPECT_EQ(std::ranges::adjacent_find(first_, std::greater_equal()), first_.end());
-  test::RunFor(100ms);
-  EXPECT_EQ(first_.size(), 5u);
+  // At the pace of the screen, which the offscreen platform gives as 60 Hz.
+  EXPECT_GE(first_.back() - first_.front(), 4 * 16ms);
 
   // Another window's requests do not bring this one frames.
   FrameWindow* other = OpenFrameWindow(second_);
@@ -63,7 +64,7 @@ TEST_F(FrameTest, AWindowOffScreenWaitsForItsFrameAndADestroyedOneGetsNone) {
   FrameWindow* window = OpenFrameWindow(first_);
   window->Hide();
   window->RequestFrame();
-  test::RunFor(100ms);
+  test::AdvanceClock(1s);
   EXPECT_TRUE(first_.empty());
   window->Show();
   EXPECT_TRUE(test::WaitFor([&] { return first_.size() == 1; }));

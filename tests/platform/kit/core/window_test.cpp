@@ -55,6 +55,20 @@ TEST_F(WindowTest, TimersAreNeverEarlyAndFlowInQtsOwnLoops) {
   window->hook = nullptr;
 }
 
+TEST_F(WindowTest, AMovedClockFiresTimersAndTasksAsOftenAsTheTimeThatPassedAsks) {
+  TestWindow* window = Open("<Box/>");
+  window->SetTimer(1, 1s);
+  bool posted_ran = false;
+  nbase::MessageLoop::Current()->PostTask([&] { posted_ran = true; }, 3s);
+  // Half a period off each tick: a timer counts each period from when it fired.
+  test::AdvanceClock(2500ms);
+  EXPECT_THAT(window->Got(WM_TIMER), SizeIs(2));
+  EXPECT_FALSE(posted_ran);
+  test::AdvanceClock(3s);
+  EXPECT_THAT(window->Got(WM_TIMER), SizeIs(5));
+  EXPECT_TRUE(posted_ran);
+}
+
 TEST_F(WindowTest, ModalLoopsNestAndOutliveTheirOwner) {
   TestWindow* main = Open(kOneButton);
   const nbase::WeakPtr weak_main(main);

@@ -1,0 +1,22 @@
+#include "platform/base/clock.h"
+
+#include <atomic>
+
+namespace nbase {
+namespace {
+
+// Only tests change it, so a relaxed read costs no more than a plain one.
+std::atomic<Clock::rep> moved_ahead{0};
+
+}  // namespace
+
+Clock::time_point Clock::now() noexcept {
+  return time_point(std::chrono::steady_clock::now().time_since_epoch() +
+                    duration(moved_ahead.load(std::memory_order_relaxed)));
+}
+
+void Clock::MoveAhead(duration by) noexcept {
+  if (by > duration::zero()) moved_ahead.fetch_add(by.count(), std::memory_order_relaxed);
+}
+
+}  // namespace nbase
