@@ -115,9 +115,11 @@ void DanmuLanes::Advance(double now_ms, const Measure& measure) {
       }
       previous = &item;
     }
-    std::erase_if(lane, [](const DanmuDisplayItem& item) {
+    // One that still waits to enter a lane that went out of use never will.
+    const bool in_use = index < usable;
+    std::erase_if(lane, [in_use](const DanmuDisplayItem& item) {
       return (item.IsPlaced() && item.width > 0 && item.x + item.width < -kExitRoom) ||
-             IsBlankDanmu(item.text);
+             (!item.IsPlaced() && !in_use) || IsBlankDanmu(item.text);
     });
   }
 }

@@ -146,6 +146,21 @@ TEST_F(DanmuLanesTest, FewerLanesAreUsedButNoneIsRemoved) {
   EXPECT_TRUE(lanes_.IsEmpty());
 }
 
+TEST_F(DanmuLanesTest, AnItemWaitingForItsPictureInALaneThatGoesOutOfUseLeaves) {
+  lanes_.SetLanes(10, 44, 0);
+  for (int i = 0; i < 10; ++i) lanes_.AddDanmu(Item(u"等图"));
+  const auto no_picture_yet = [](DanmuDisplayItem&) { return std::optional<ui::Size>(); };
+  lanes_.Advance(0, no_picture_yet);
+  lanes_.SetLanes(3, 44, 0);
+  lanes_.Advance(20, no_picture_yet);
+  for (int lane = 3; lane < 10; ++lane) EXPECT_TRUE(lanes_.lanes()[lane].empty()) << lane;
+  // Those in the lanes still in use enter once their pictures come, and leave as usual.
+  AdvanceTo(40);
+  EXPECT_EQ(At(2).x, kRight);
+  AdvanceTo(20'000);
+  EXPECT_TRUE(lanes_.IsEmpty());
+}
+
 TEST_F(DanmuLanesTest, BlankItemsAndThoseThatCannotBeMeasuredYetDoNotEnter) {
   lanes_.AddDanmu(Item(u" \u3000"));
   lanes_.AddDanmu(Item(u"等图"));
