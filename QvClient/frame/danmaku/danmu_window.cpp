@@ -19,6 +19,10 @@ constexpr auto kPullPeriod = std::chrono::milliseconds(1000);
 // Kept free above the bottom gap.
 constexpr int kLaneMargin = 18;
 constexpr double kFastScreenRate = 119;
+// The kit's own painting outlines text from this opacity and this font size on.
+constexpr int kPlainOutlineOpacity = 40;
+constexpr int kPlainOutlineFont = 18;
+constexpr ui::Color kPlainOutlineColor = 0x45000000;
 
 // Once a screen of 120 Hz or more has been seen, the faster ticks stay for the rest of the run.
 int process_base_ticks = CPlayerDanmuWindow::kBaseCrossingTicks;
@@ -326,6 +330,7 @@ void CPlayerDanmuWindow::SetFontSizeLevel(int level) {
 }
 
 void CPlayerDanmuWindow::SetTransparency(int percent) {
+  transparency_ = percent;
   text_color_ = AlphaColor(percent);
   outline_color_ = percent > 60 ? u"#45000000" : u"";
   if (renderer_active_ || !box_) {
@@ -333,20 +338,16 @@ void CPlayerDanmuWindow::SetTransparency(int percent) {
     renderer_.SetOutline(!outline_color_.empty());
   }
   if (!box_) return;
-  CDanmuBox::PlainLook look = box_->plain_look();
-  look.color = ParseColorText(AlphaColor(percent));
-  const bool outlined = percent >= 40;
-  look.outline_color = outlined ? 0x45000000 : 0;
-  look.outline_width = outlined ? 1 : 0;
-  box_->SetPlainLook(look);
   ApplyPlainLook();
 }
 
 void CPlayerDanmuWindow::ApplyPlainLook() {
-  CDanmuBox::PlainLook look = box_->plain_look();
-  look.font = "system_bold_" + std::to_string(font_size_);
-  if (font_size_ < 18) look.outline_width = 0;
-  box_->SetPlainLook(look);
+  // Both the opacity and the font size decide the outline, whichever of them changed last.
+  const bool outlined = transparency_ >= kPlainOutlineOpacity && font_size_ >= kPlainOutlineFont;
+  box_->SetPlainLook({.font = "system_bold_" + std::to_string(font_size_),
+                      .color = ParseColorText(AlphaColor(transparency_)),
+                      .outline_color = outlined ? kPlainOutlineColor : 0,
+                      .outline_width = outlined ? 1 : 0});
   // Every item is drawn anew in the new look, from where it stands.
   box_->lanes().ForEachItem([](DanmuDisplayItem& item) {
     item.image = {};

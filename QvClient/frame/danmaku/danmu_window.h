@@ -136,6 +136,7 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   WString text_color_ = u"#FFFFFFFF";
   WString outline_color_ = u"#45000000";
   int font_size_ = 24;
+  int transparency_ = 100;
   WString outline_width_ = u"1";
   int base_lane_height_ = 52;
   bool running_ = false;

@@ -179,6 +179,24 @@ TEST_F(DanmuWindowTest, TheKitsOwnPaintingHasTwoLanes) {
   ASSERT_TRUE(WatchWithDanmaku());
   EXPECT_FALSE(DanmuWindow()->UsesRenderer());
   EXPECT_EQ(Lanes().lane_count(), CPlayerDanmuWindow::kPlainLanes);
+
+  // The outline goes with the smallest font or faint text, and comes back with either undone.
+  const struct {
+    int font_level;  // 0: unchanged.
+    int percent;     // 0: unchanged.
+    bool outlined;
+  } steps[] = {{1, 0, false}, {3, 0, true}, {0, 30, false}, {2, 0, false}, {0, 40, true}};
+  for (const auto& step : steps) {
+    if (step.font_level) {
+      ASSERT_TRUE(Controls().SetDanmuFontSize(step.font_level));
+    }
+    if (step.percent) {
+      ASSERT_TRUE(Controls().SetDanmuTransparency(step.percent));
+    }
+    const CDanmuBox::PlainLook& look = DanmuWindow()->box()->plain_look();
+    EXPECT_EQ(look.outline_width, step.outlined ? 1 : 0) << step.font_level << " " << step.percent;
+    EXPECT_EQ(look.outline_color != 0, step.outlined);
+  }
 }
 
 TEST_F(DanmuWindowTest, TheSelectedModeLoadsItsOwnFileAndOffClears) {
