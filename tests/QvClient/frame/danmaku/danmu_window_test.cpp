@@ -70,7 +70,7 @@ TEST_F(DanmuWindowTest, ItemsFlyWhilePlayingStandWhilePausedAndGoWithASeek) {
   ASSERT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
   Settle();
   const int paused_at = LeftmostX();
-  RunFor(std::chrono::milliseconds(600));
+  AdvanceClock(std::chrono::milliseconds(600));
   EXPECT_EQ(LeftmostX(), paused_at);
   EXPECT_FALSE(DanmuWindow()->IsRunning());
 
@@ -156,19 +156,23 @@ TEST_F(DanmuWindowTest, TheUsersOwnShowsAtOnceAndIsUploaded) {
   EXPECT_EQ(upload.Param("typeId"), EpisodeSid(kLongDrama, 1));
   EXPECT_EQ(upload.Param("codeColor"), "0");
 
-  // Too long, or too short: refused with a tip, and nothing is sent.
+  // Too long, or too short: refused with a tip, and nothing is sent; what is sent next comes next.
   EXPECT_FALSE(Controls().SendDanmu(WString(26, u'长')));
   EXPECT_FALSE(Controls().SendDanmu(u"短"));
-  RunFor(std::chrono::milliseconds(300));
-  EXPECT_EQ(service().Requests("/danmu/add").size(), 1u);
+  ASSERT_TRUE(Controls().SendDanmu(u"第二条"));
+  ASSERT_TRUE(WaitForRequest("/danmu/add", 2));
+  EXPECT_EQ(service().Requests("/danmu/add").back().Param("content"), "第二条");
 }
 
 TEST_F(DanmuWindowTest, NobodySignedInSendsNothing) {
   Start();
   ASSERT_TRUE(WatchWithDanmaku());
   EXPECT_FALSE(Controls().SendDanmu(u"没有登录的人"));
-  RunFor(std::chrono::milliseconds(300));
-  EXPECT_TRUE(service().Requests("/danmu/add").empty());
+  // The first upload is the one sent once signed in.
+  SignIn();
+  ASSERT_TRUE(Controls().SendDanmu(u"登录以后"));
+  ASSERT_TRUE(WaitForRequest("/danmu/add"));
+  EXPECT_EQ(service().Requests("/danmu/add").front().Param("content"), "登录以后");
 }
 
 TEST_F(DanmuWindowTest, TheKitsOwnPaintingHasTwoLanes) {
@@ -216,7 +220,7 @@ TEST_F(DanmuWindowTest, TheSelectedModeLoadsItsOwnFileAndOffClears) {
   WakeControls();
   Click("danmu_switch");
   ASSERT_TRUE(WaitFor([window] { return window->box()->lanes().IsEmpty(); }));
-  RunFor(std::chrono::milliseconds(1500));
+  AdvanceClock(std::chrono::milliseconds(1500));
   EXPECT_TRUE(window->box()->lanes().IsEmpty());
   EXPECT_FALSE(window->IsRunning());
 }
@@ -225,7 +229,7 @@ TEST_F(DanmuWindowTest, TrailersAndTheModeOffShowNone) {
   Start();
   ASSERT_TRUE(WatchWithDanmaku());
   ASSERT_TRUE(Watch(kTrailerOnlyDrama));
-  RunFor(std::chrono::milliseconds(2500));
+  AdvanceClock(std::chrono::milliseconds(2500));
   EXPECT_TRUE(Shown().empty());
   EXPECT_FALSE(DanmuWindow()->IsRunning());
 }
@@ -238,7 +242,7 @@ class NoDanmuTest : public ClientTest {
 TEST_F(NoDanmuTest, EditionBHasNoDanmakuWindow) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
-  RunFor(std::chrono::milliseconds(1500));
+  AdvanceClock(std::chrono::milliseconds(1500));
   EXPECT_EQ(DanmuWindow(), nullptr);
   EXPECT_TRUE(service().Requests("/danmu/").empty());
 }
