@@ -7,7 +7,6 @@
 
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/http/secure_url.h"
 #include "QvClient/data/http/worker.h"
 #include "platform/os/file.h"
 #include "platform/os/folders.h"
@@ -30,11 +29,10 @@ bool IsVersionText(std::string_view text) {
          !text.starts_with('.') && !text.ends_with('.') && text.find("..") == text.npos;
 }
 
-// The package that the user asked for in the settings comes only over TLS, whose certificate and
-// host name the connection checks, after every redirect too. The automatic one may also come from
-// this machine.
-bool IsAllowedPackageUrl(const std::string& url, UpdateKind kind) {
-  if (kind == UpdateKind::kAutomatic) return api::IsSecureUrl(url);
+// A package comes only over TLS, whose certificate and host name the connection checks, after
+// every redirect too, whichever check found it. Plain HTTP is refused on this machine as well: any
+// local program may listen on a port there.
+bool IsAllowedPackageUrl(const std::string& url) {
   bool is_https = false;
   std::string host, port, target;
   return net::CHttpClient::ParseUrl(url, is_https, host, port, target) && is_https;
@@ -98,7 +96,7 @@ class PackageFetch {
                                         std::int64_t, const std::string& etag, std::uint32_t error,
                                         int) const {
     // After a redirect to plain HTTP, package and hash could both be a stranger's.
-    const bool secure = IsAllowedPackageUrl(url, kind_);
+    const bool secure = IsAllowedPackageUrl(url);
     LOG_IF(ERROR, !secure) << "PackageFetch refused a redirect to an insecure address.";
     if (state == net::DOWNLOAD_STATE_DOWNLOADING) {
       if (secure)
@@ -161,7 +159,7 @@ bool IsFullVersionText(std::string_view text) {
 
 void FetchUpdatePackage(const update::ManualUpdateInfo& offer, UpdateKind kind,
                         PackageCompletion done) {
-  if (!IsVersionText(offer.clientVersion) || !IsAllowedPackageUrl(offer.downloadUrl, kind)) {
+  if (!IsVersionText(offer.clientVersion) || !IsAllowedPackageUrl(offer.downloadUrl)) {
     LOG(ERROR) << "installer::FetchUpdatePackage refused version " << offer.clientVersion
                << " from " << offer.downloadUrl;
     nbase::ThreadManager::PostTask(kThreadUi, std::bind_front(done, std::nullopt));

@@ -102,23 +102,30 @@ TEST_F(UpdatePackageTest, APackageThatChangedOnDiskIsNeitherOfferedNorStarted) {
   EXPECT_THAT(started, testing::ElementsAre(file.string()));
 }
 
-TEST_F(UpdatePackageTest, OddVersionsAndPlainHttpElsewhereAreRefused) {
+TEST_F(UpdatePackageTest, OddVersionsAndPlainHttpAreRefused) {
   for (const char* version : {"", "..", "../9", "9..0", "9.0/x", "9.0."}) {
     EXPECT_FALSE(Fetch(url_, version)) << version;
   }
   EXPECT_TRUE(server_.Requests().empty());
 
-  // "127.1" reaches this machine without being one of the names known to be local.
+  // Plain HTTP, on this machine too ("127.1" reaches it without being one of the names known to
+  // be local), whether offered or reached by a redirect, and whichever check found the package.
   const test::ScriptedServer plain([this](auto& request) { return Serve(request); });
-  const std::string elsewhere = "http://127.1" + plain.Url("/p").substr(plain.Url().rfind(':'));
-  EXPECT_FALSE(Fetch(elsewhere));
-  EXPECT_TRUE(plain.Requests().empty());
+  const std::string port_and_path = plain.Url("/p").substr(plain.Url().rfind(':'));
+  for (const UpdateKind kind : {UpdateKind::kAutomatic, UpdateKind::kManual}) {
+    for (const std::string& address : {plain.Url("/p"), "http://127.1" + port_and_path}) {
+      SCOPED_TRACE(address);
+      const std::size_t asked = plain.Requests().size();
+      EXPECT_FALSE(Fetch(address, "9.0.0", kind));
+      EXPECT_EQ(plain.Requests().size(), asked);
 
-  const test::ScriptedServer redirect(Reply::Http(302, "", {"Location: " + elsewhere}));
-  EXPECT_FALSE(Fetch(redirect.Url("/p")));
-  Drain(kThreadLargeFile);
-  EXPECT_EQ(plain.Requests().size(), 1u);
-  EXPECT_TRUE(fs::is_empty(folder_));
+      const test::ScriptedServer redirect(Reply::Http(302, "", {"Location: " + address}),
+                                          test::ScriptedServer::Transport::kTls);
+      EXPECT_FALSE(Fetch(redirect.Url("/p"), "9.0.0", kind));
+      Drain(kThreadLargeFile);
+      EXPECT_TRUE(fs::is_empty(folder_));
+    }
+  }
 }
 
 TEST_F(UpdatePackageTest, TheDownloadStopsWithoutItsOwner) {
