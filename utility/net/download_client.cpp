@@ -109,7 +109,10 @@ class Transfer {
       if (!head.is_http || !IsRedirect(status_)) return Receive(*exchange);
       const std::string location = LastValue(head, "Location");
       if (location.empty() || redirects_left-- == 0) return Fail(DOWNLOAD_ERROR_NO_LOCATION);
-      url_ = ResolveLocation(url_, location);
+      // A Location that is no URL names no target.
+      auto next = ResolveLocation(url_, location);
+      if (!next) return Fail(DOWNLOAD_ERROR_NO_LOCATION);
+      url_ = std::move(*next);
     }
     return false;
   }

@@ -26,7 +26,7 @@ enum DownloadCallbackState {
 enum DownloadError : std::uint32_t {
   DOWNLOAD_ERROR_TRANSFER = 16384,
   DOWNLOAD_ERROR_BAD_STATUS = 16385,
-  // A redirect that names no target, or one more than is followed.
+  // A redirect that names no target, or no URL, or one more than is followed.
   DOWNLOAD_ERROR_NO_LOCATION = 16386,
   // The report's `content_length` is then the size of the whole resource.
   DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE = 16387,

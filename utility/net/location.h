@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace utility::net {
 
 // The address that a redirect's Location names, read against the address that was asked for.
-// `location` unchanged when either cannot be read as a URL.
-std::string ResolveLocation(const std::string& requested, const std::string& location);
+// Nothing when either is not a URL reference.
+std::optional<std::string> ResolveLocation(const std::string& requested,
+                                           const std::string& location);
 
 }  // namespace utility::net

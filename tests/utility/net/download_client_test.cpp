@@ -160,6 +160,7 @@ TEST_P(DownloadTest, ARefusedReplyIsReportedAndLeavesTheFileAlone) {
       {Reply::Http(206, "3456789"), DOWNLOAD_ERROR_BAD_STATUS, 206},
       {Reply::Http(302, "", {"Content-Location: http://h/"}), DOWNLOAD_ERROR_NO_LOCATION, 302},
       {Reply::Http(307, "", {"Location: /itself"}), DOWNLOAD_ERROR_NO_LOCATION, 307},
+      {Reply::Http(302, "", {"Location: hpts:["}), DOWNLOAD_ERROR_NO_LOCATION, 302},
       {Reply::Http(302, "", {"Location: http://127.0.0.1:1/"}), DOWNLOAD_ERROR_CONNECT, 1024},
       {Reply::Http(416, "", {"Content-Range: bytes */5000000000"}),
        DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE, 416, 5'000'000'000},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "utility/net/http_client.h"
+#include "utility/net/location.h"
 
 namespace utility::url {
 namespace {
@@ -66,6 +67,37 @@ TEST(UrlTest, ParsesInAppLinks) {
       ParseZELKJump("see?n=1 zelkjump://season?seasonId=12&x&&y=&u=a%20=b&seasonId=13", params),
       "season");
   EXPECT_EQ(params, (ParamMap{{"kept", "1"}, {"seasonId", "13"}, {"y", ""}, {"u", "a%20=b"}}));
+}
+
+TEST(UrlTest, ReadsARedirectsLocationAgainstTheAddressAskedForAndRefusesWhatIsNoUrl) {
+  constexpr char kAsked[] = "http://127.0.0.1:8080/a/b?q=1";
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://other:9/x", "https://other:9/x"},
+      {"//other/x", "http://other/x"},
+      {"/c", "http://127.0.0.1:8080/c"},
+      {"../c?d", "http://127.0.0.1:8080/c?d"},
+      {"?r=2", "http://127.0.0.1:8080/a/b?r=2"},
+      {"http://[::1]:9/", "http://[::1]:9/"},
+      // Crafted: a scheme and one character that cannot begin a path.
+      {"hpts:[", nullptr},
+      {"a:]", nullptr},
+      {"http:?", nullptr},
+      {"x:#", nullptr},
+      {"h: ", nullptr},
+      {"h:{", nullptr},
+      // Not URLs at all.
+      {"http://[::1/", nullptr},
+      {"/a b", nullptr},
+      {"%zz", nullptr},
+  };
+  for (const auto& [location, expected] : cases) {
+    const auto resolved = net::ResolveLocation(kAsked, location);
+    EXPECT_EQ(resolved.value_or("refused"), expected ? expected : "refused") << location;
+  }
+  // Only an address that could have been asked for is a base.
+  for (const char* asked : {"a:%aa", "http://h:%aa/", "http://:%aa/", "ftp://h/", "http://h"}) {
+    EXPECT_FALSE(net::ResolveLocation(asked, "//h/%aa")) << asked;
+  }
 }
 
 }  // namespace
