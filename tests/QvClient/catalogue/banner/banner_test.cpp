@@ -310,7 +310,7 @@ TEST_P(BannerVideoTest, ASlowMachineOrABrokenVideoLeavesTheCarouselGoing) {
   StartOnBanner();
   CQvClientEnvManager::GetInstance().SetPlayerStartCost(2501);
   test::Hover(Thumbnail(1));
-  test::RunFor(std::chrono::milliseconds(700));
+  test::AdvanceClock(std::chrono::milliseconds(700));
   EXPECT_FALSE(BannerPlayer().IsBusy());
 
   CQvClientEnvManager::GetInstance().SetPlayerStartCost(2500);

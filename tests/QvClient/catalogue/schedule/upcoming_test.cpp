@@ -199,7 +199,7 @@ TEST_P(UpcomingTest, TheCoverSetsTheSoundAndOpensTheDrama) {
   EXPECT_TRUE(test::PlayerWindow().IsVisible());
 
   // Neither the resting pointer nor a scroll brings the stopped video back.
-  test::RunFor(std::chrono::milliseconds(100));
+  test::AdvanceClock(std::chrono::milliseconds(100));
   List().SetScrollPosY(10);
   EXPECT_EQ(Preview().GetPlayingDramaId(), "");
   EXPECT_FALSE(IsVideoShown());
@@ -217,7 +217,7 @@ TEST_P(UpcomingTest, ThePreviewLoopsButStopsAtAnErrorEvenUnderThePointer) {
   EXPECT_TRUE(IsVideoOn(0));
 
   ui::SendMessage(video, WM_PLAYER_STATE_CHANGED, 0, player::PlayerState_EncounteredError);
-  test::RunFor(std::chrono::milliseconds(100));
+  test::AdvanceClock(std::chrono::milliseconds(100));
   EXPECT_EQ(Preview().GetPlayingDramaId(), "");
   test::MoveMouseAway();
   test::Hover(PreviewArea(0));
@@ -244,7 +244,9 @@ TEST_P(UpcomingTest, NoPreviewStartsOnAHiddenPageAndAMissingOneIsNotRetried) {
   Click(u"播出时间表");
   service().Release();
   ASSERT_TRUE(WaitFor([&] { return list.GetCount() == 10; }));
-  test::RunFor(std::chrono::milliseconds(500));
+  // Past the delay of the first preview, which would have begun at once.
+  test::AdvanceClock(std::chrono::milliseconds(500));
+  EXPECT_EQ(Preview().GetPlayingDramaId(), "");
   EXPECT_TRUE(service().Requests(".mp4").empty());
 
   OpenPage();

@@ -50,7 +50,7 @@ TEST_P(PopupsInEditionsTest, OneIsOpenAtATimeForAsLongAsThePointerIsAtIt) {
   Hover("volume_ctrl");
   ExpectAbove(Find("vlist_slider"), "volume_ctrl");
   ScreenshotPlayer("cover-volume");
-  RunFor(std::chrono::milliseconds(1100));
+  AdvanceClock(std::chrono::milliseconds(1100));
   ASSERT_TRUE(Find("vlist_slider"));
   Hover(OverPicture());
   EXPECT_TRUE(WaitFor([] { return !Find("vlist_slider"); }));
