@@ -4,6 +4,7 @@
 #include <soci/soci.h>
 #include <soci/sqlite3/soci-sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "QvClient/data/local/schema.h"
@@ -13,6 +14,17 @@ namespace local_data {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::atomic<int> failing_run{0};  // Counts down to the run that fails; 0 fails none.
+std::atomic<int> runs{0};
+
+bool FailsNow() {
+  ++runs;
+  int left = failing_run.load();
+  while (left > 0 && !failing_run.compare_exchange_weak(left, left - 1)) {
+  }
+  return left == 1;
+}
 
 void Prepare(soci::statement& statement, const std::string& sql, const Values& parameters) {
   for (const std::string& value : parameters) statement.exchange(soci::use(value));
@@ -118,6 +130,7 @@ bool Database::Run(std::string_view failure, const Work& work) {
     soci::transaction transaction(*session_);
     Connection connection(*session_);
     work(connection);
+    if (FailsNow()) throw std::runtime_error("disk I/O error");
     transaction.commit();
     return true;
   } catch (const soci::soci_error& error) {
@@ -127,6 +140,19 @@ bool Database::Run(std::string_view failure, const Work& work) {
     LOG(ERROR) << failure << ": " << error.what();
   }
   return false;
+}
+
+ScopedFailingRun::ScopedFailingRun(int nth) {
+  runs = 0;
+  failing_run = nth;
+}
+
+ScopedFailingRun::~ScopedFailingRun() {
+  failing_run = 0;
+}
+
+int ScopedFailingRun::Count() {
+  return runs;
 }
 
 }  // namespace local_data

@@ -49,4 +49,17 @@ class Database {
   std::unique_ptr<soci::session> session_;  // Guarded by mutex_; null while closed.
 };
 
+// Makes one Database::Run fail after its work, so that its transaction is rolled back: the `nth`
+// from now on, counting from 1. For tests.
+class ScopedFailingRun {
+ public:
+  explicit ScopedFailingRun(int nth);
+  ~ScopedFailingRun();
+  ScopedFailingRun(const ScopedFailingRun&) = delete;
+  ScopedFailingRun& operator=(const ScopedFailingRun&) = delete;
+
+  // The runs so far, counted also when none fails.
+  static int Count();
+};
+
 }  // namespace local_data

@@ -6,6 +6,7 @@
 #include "QvClient/data/local/schema.h"
 #include "QvClient/data/local/search_history.h"
 #include "QvClient/data/local/watch_history.h"
+#include "QvClient/data/local/write_queue.h"
 
 using channel::DownloadTask;
 using channel::DownloadTaskState;
@@ -32,12 +33,12 @@ constexpr std::string_view kChangingColumns[] = {
     "DOWNLOAD_URL", "ETAG",     "LOCAL_PATH",      "EXTRA_DATA",
 };
 
-bool UpdateTask(Database& database, const std::string& method, const DownloadTask& task,
+void UpdateTask(WriteQueue& writes, const std::string& method, const DownloadTask& task,
                 std::string_view last_column) {
   const std::span columns(std::begin(kChangingColumns),
                           std::ranges::find(kChangingColumns, last_column) + 1);
-  return database.Run("CLocalData::" + method + " update download task failed, " + task.episodeId,
-                      [&](Connection& db) { kDownload.Update(db, task, columns); });
+  writes.Post("CLocalData::" + method + " update download task failed, " + task.episodeId,
+              [task, columns](Connection& db) { kDownload.Update(db, task, columns); });
 }
 
 std::string Describe(const std::string& uid, DownloadTaskState state) {
@@ -54,7 +55,8 @@ CLocalData& CLocalData::GetInstance() {
 CLocalData::CLocalData()
     : database_(std::make_unique<Database>()),
       watch_history_(std::make_unique<WatchHistory>(*database_)),
-      search_history_(std::make_unique<SearchHistory>()) {}
+      search_history_(std::make_unique<SearchHistory>()),
+      download_writes_(std::make_unique<WriteQueue>(*database_)) {}
 
 CLocalData::~CLocalData() = default;
 
@@ -72,6 +74,7 @@ bool CLocalData::Open(Options options) {
 
 void CLocalData::Close() {
   watch_history_->Flush();
+  download_writes_->Flush();
   watch_history_->Set({});
   database_->Close();
   search_history_->Close();
@@ -152,6 +155,7 @@ bool CLocalData::LoadPopupsShownToday(std::vector<channel::PopupWindowItemStruct
 }
 
 bool CLocalData::InsertDownloadTask(const DownloadTask& task) {
+  download_writes_->Flush();
   return database_->Run(
       "CLocalData::InsertDownloadTask insert download task failed, " + task.episodeId,
       [&](Connection& db) { kDownload.Insert(db, task); });
@@ -159,6 +163,7 @@ bool CLocalData::InsertDownloadTask(const DownloadTask& task) {
 
 bool CLocalData::LoadAllDownloadTasks(const std::string& uid, const std::string& season_id,
                                       DownloadTasks& tasks) {
+  download_writes_->Flush();
   return Load(*database_, "CLocalData::LoadAllDownloadTasks load download task failed, uid=" + uid,
               kDownload, std::string("UID = ? AND SEASON_ID = ?") + kOldestFirst, {uid, season_id},
               tasks);
@@ -166,6 +171,7 @@ bool CLocalData::LoadAllDownloadTasks(const std::string& uid, const std::string&
 
 bool CLocalData::LoadDownloadTasks(const std::string& uid, DownloadTaskState state,
                                    DownloadTasks& tasks) {
+  download_writes_->Flush();
   return Load(
       *database_,
       "CLocalData::LoadDownloadTasks load download task by state failed, " + Describe(uid, state),
@@ -174,6 +180,7 @@ bool CLocalData::LoadDownloadTasks(const std::string& uid, DownloadTaskState sta
 
 bool CLocalData::LoadDownloadTasksNotState(const std::string& uid, DownloadTaskState state,
                                            DownloadTasks& tasks) {
+  download_writes_->Flush();
   return Load(*database_,
               "CLocalData::LoadDownloadTasksNotState load download task by state failed, " +
                   Describe(uid, state),
@@ -181,23 +188,24 @@ bool CLocalData::LoadDownloadTasksNotState(const std::string& uid, DownloadTaskS
               tasks);
 }
 
-bool CLocalData::UpdateDownloadTaskState(const DownloadTask& task) {
-  return UpdateTask(*database_, __func__, task, "STATE");
+void CLocalData::UpdateDownloadTaskState(const DownloadTask& task) {
+  UpdateTask(*download_writes_, __func__, task, "STATE");
 }
 
-bool CLocalData::UpdateDownloadTask(const DownloadTask& task) {
-  return UpdateTask(*database_, __func__, task, "ETAG");
+void CLocalData::UpdateDownloadTask(const DownloadTask& task) {
+  UpdateTask(*download_writes_, __func__, task, "ETAG");
 }
 
-bool CLocalData::StartDownloadTask(const DownloadTask& task) {
-  return UpdateTask(*database_, __func__, task, "LOCAL_PATH");
+void CLocalData::StartDownloadTask(const DownloadTask& task) {
+  UpdateTask(*download_writes_, __func__, task, "LOCAL_PATH");
 }
 
-bool CLocalData::ResetDownloadTask(const DownloadTask& task) {
-  return UpdateTask(*database_, __func__, task, "EXTRA_DATA");
+void CLocalData::ResetDownloadTask(const DownloadTask& task) {
+  UpdateTask(*download_writes_, __func__, task, "EXTRA_DATA");
 }
 
 bool CLocalData::DeleteDownloadTask(const DownloadTask& task) {
+  download_writes_->Flush();
   return database_->Run(
       "CLocalData::DeleteDownloadTask delete download task failed, " + task.episodeId,
       [&](Connection& db) {
@@ -207,6 +215,7 @@ bool CLocalData::DeleteDownloadTask(const DownloadTask& task) {
 }
 
 bool CLocalData::CleanDownloadTasks(const std::string& uid, DownloadTaskState state) {
+  download_writes_->Flush();
   return database_->Run(
       "CLocalData::CleanDownloadTasks clean download tasks failed, " + Describe(uid, state),
       [&](Connection& db) {
@@ -215,6 +224,7 @@ bool CLocalData::CleanDownloadTasks(const std::string& uid, DownloadTaskState st
 }
 
 bool CLocalData::CleanDownloadTasksNotState(const std::string& uid, DownloadTaskState state) {
+  download_writes_->Flush();
   return database_->Run(
       "CLocalData::CleanDownloadTasksNotState clean download tasks failed, " + Describe(uid, state),
       [&](Connection& db) {

@@ -16,6 +16,7 @@ namespace local_data {
 class Database;
 class SearchHistory;
 class WatchHistory;
+class WriteQueue;
 }  // namespace local_data
 
 // What the client keeps between runs, apart from its settings. Any thread.
@@ -74,6 +75,10 @@ class CLocalData {
   bool LoadPopupsShownToday(std::vector<channel::PopupWindowItemStruct>& popups);
 
   // Downloads, known by user, episode and quality. Lists are oldest first.
+  //
+  // A task's progress is written on the database thread, in order, so that the transfers never wait
+  // for the disk; a failed write is logged. Every read, insert and delete first catches up with
+  // those writes, and answers on the calling thread.
 
   using DownloadTasks = std::vector<channel::DownloadTask>;
 
@@ -87,10 +92,10 @@ class CLocalData {
                                  DownloadTasks& tasks);
 
   // Each writes what the one before it writes, and more.
-  bool UpdateDownloadTaskState(const channel::DownloadTask& task);
-  bool UpdateDownloadTask(const channel::DownloadTask& task);  // Sizes, addresses and etag.
-  bool StartDownloadTask(const channel::DownloadTask& task);   // The local path.
-  bool ResetDownloadTask(const channel::DownloadTask& task);   // The extra data.
+  void UpdateDownloadTaskState(const channel::DownloadTask& task);
+  void UpdateDownloadTask(const channel::DownloadTask& task);  // Sizes, addresses and etag.
+  void StartDownloadTask(const channel::DownloadTask& task);   // The local path.
+  void ResetDownloadTask(const channel::DownloadTask& task);   // The extra data.
 
   bool DeleteDownloadTask(const channel::DownloadTask& task);
   bool CleanDownloadTasks(const std::string& uid, channel::DownloadTaskState state);
@@ -110,6 +115,7 @@ class CLocalData {
   const std::unique_ptr<local_data::Database> database_;
   const std::unique_ptr<local_data::WatchHistory> watch_history_;
   const std::unique_ptr<local_data::SearchHistory> search_history_;
+  const std::unique_ptr<local_data::WriteQueue> download_writes_;
 };
 
 // The two histories that the store holds in memory, newest first. Any thread.

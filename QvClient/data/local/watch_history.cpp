@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "QvClient/data/local/schema.h"
-#include "QvClient/data/thread_ids.h"
-#include "platform/base/thread.h"
 
 namespace local_data {
 namespace {
@@ -89,23 +87,8 @@ void WatchHistory::Clear() {
   WriteLater(kClearDelay, [](Connection& db) { kPlayHistory.Delete(db, "TRUE", {}); });
 }
 
-void WatchHistory::Flush() {
-  const std::lock_guard flush_lock(flush_mutex_);
-  std::vector<Database::Work> writes;
-  {
-    const std::lock_guard lock(mutex_);
-    writes.swap(pending_);
-  }
-  for (const Database::Work& write : writes) {
-    database_.Run("WatchHistory::Flush write history failed", write);
-  }
-}
-
 void WatchHistory::WriteLater(milliseconds delay, Database::Work write) {
-  pending_.push_back(std::move(write));
-  // Should that thread be gone, the write waits for the next read or for the store to close.
-  nbase::ThreadManager::PostDelayedTask(
-      kThreadDb, [this] { Flush(); }, delay);
+  writes_.Post("WatchHistory::Flush write history failed", std::move(write), delay);
 }
 
 bool WatchHistory::Load(const Owners& owners, std::string_view condition, HistoryList& history) {

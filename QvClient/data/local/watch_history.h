@@ -7,6 +7,7 @@
 
 #include "QvClient/data/channel/history.h"
 #include "QvClient/data/local/database.h"
+#include "QvClient/data/local/write_queue.h"
 
 namespace local_data {
 
@@ -21,7 +22,7 @@ class WatchHistory {
   using Owners = std::vector<std::string>;
 
   // Tasks on the database thread refer to the history, so it must outlive that thread.
-  explicit WatchHistory(Database& database) : database_(database) {}
+  explicit WatchHistory(Database& database) : database_(database), writes_(database) {}
 
   channel::HistoryList Get() const;
   void Set(channel::HistoryList history);
@@ -37,7 +38,7 @@ class WatchHistory {
   void Clear();
 
   // Does the waiting writes on the calling thread.
-  void Flush();
+  void Flush() { writes_.Flush(); }
 
  private:
   // Needs mutex_, so that writes queue in the order of the changes.
@@ -46,10 +47,9 @@ class WatchHistory {
   bool Load(const Owners& owners, std::string_view condition, channel::HistoryList& history);
 
   Database& database_;
-  std::mutex flush_mutex_;  // Held while writing, so that no later flush overtakes. Taken first.
+  WriteQueue writes_;
   mutable std::mutex mutex_;
-  channel::HistoryList history_;         // Guarded by mutex_.
-  std::vector<Database::Work> pending_;  // Guarded by mutex_.
+  channel::HistoryList history_;  // Guarded by mutex_.
 };
 
 }  // namespace local_data

@@ -206,17 +206,17 @@ TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
   changed.fileSize = changed.downloadedSize = 5'000'000'000;
   changed.srcUrl = changed.downloadUrl = changed.etag = changed.localPath = changed.extraData = "x";
 
-  EXPECT_TRUE(store_.UpdateDownloadTaskState(changed));
+  store_.UpdateDownloadTaskState(changed);
   expected.state = kPaused;
   EXPECT_THAT(Tasks(), ElementsAre(expected));
-  EXPECT_TRUE(store_.UpdateDownloadTask(changed));
+  store_.UpdateDownloadTask(changed);
   expected.fileSize = expected.downloadedSize = 5'000'000'000;
   expected.srcUrl = expected.downloadUrl = expected.etag = "x";
   EXPECT_THAT(Tasks(), ElementsAre(expected));
-  EXPECT_TRUE(store_.StartDownloadTask(changed));
+  store_.StartDownloadTask(changed);
   expected.localPath = "x";
   EXPECT_THAT(Tasks(), ElementsAre(expected));
-  EXPECT_TRUE(store_.ResetDownloadTask(changed));
+  store_.ResetDownloadTask(changed);
   expected.extraData = "x";
   EXPECT_THAT(Tasks(), ElementsAre(expected));
 }
