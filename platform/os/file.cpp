@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -154,7 +155,37 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
   return false;
 }
 
+namespace {
+
+// Counts down to the change that fails; 0 fails none.
+std::atomic<int> failing_file_change{0};
+
+bool FailsNow() {
+  int left = failing_file_change.load();
+  while (left > 0 && !failing_file_change.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left != 1) return false;
+  errno = EIO;
+  return true;
+}
+
+}  // namespace
+
+ScopedFailingFileChange::ScopedFailingFileChange(int nth) {
+  failing_file_change = nth;
+}
+
+ScopedFailingFileChange::~ScopedFailingFileChange() {
+  failing_file_change = 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  if (FailsNow()) return false;
+  return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool MoveFile(const std::string& from, const std::string& to) {
+  if (FailsNow()) return false;
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL) return false;
   // Some network and FUSE file systems do not know the flag.

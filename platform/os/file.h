@@ -73,6 +73,19 @@ bool ReplaceFile(const std::string& path, std::string_view content);
 // Fails when `to` exists.
 bool MoveFile(const std::string& from, const std::string& to);
 
+// Deletes a file or a link; a missing one is no failure.
+bool RemoveFile(const std::string& path);
+
+// Makes one MoveFile or RemoveFile fail with EIO: the `nth` from now on, counting from 1. For
+// tests.
+class ScopedFailingFileChange {
+ public:
+  explicit ScopedFailingFileChange(int nth);
+  ~ScopedFailingFileChange();
+  ScopedFailingFileChange(const ScopedFailingFileChange&) = delete;
+  ScopedFailingFileChange& operator=(const ScopedFailingFileChange&) = delete;
+};
+
 // Deletes a file, or a link itself, unless somebody has it locked.
 bool DeleteUnlockedFile(const std::string& path);
 

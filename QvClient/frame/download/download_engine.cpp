@@ -10,12 +10,9 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/download/download_queue.h"
 #include "QvClient/main/analytics/analytics.h"
-#include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/model/account_model.h"
-#include "QvClient/model/downloads_model.h"
-#include "QvClient/ui/download/download_rows.h"
 #include "platform/base/thread.h"
 #include "platform/os/file.h"
 #include "utility/encrypt.h"
@@ -32,10 +29,6 @@ constexpr std::int64_t kFastGrowth = 1 << 20;
 constexpr int kSlowKilobytes = 500;
 constexpr int kSlowSecondsReported = 20;
 
-std::string PartialPath(const DownloadTask& task) {
-  return task.localPath + kPartialSuffix;
-}
-
 std::int64_t SizeOf(const std::string& path) {
   std::error_code error;
   const auto size = fs::file_size(path, error);
@@ -48,8 +41,7 @@ bool Exists(const std::string& path) {
 }
 
 void Remove(const std::string& path) {
-  std::error_code error;
-  fs::remove(path, error);
+  os::RemoveFile(path);
 }
 
 std::string Key(const DownloadTask& task) {
@@ -61,11 +53,25 @@ std::string Loggable(const std::string& url) {
   return channel::WithoutQueries(url);
 }
 
-bool IsSignedInVip() {
-  return CAccountModel::GetInstance().IsVip();
+DownloadTask KeyOf(const DownloadTask& task) {
+  return {.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality};
 }
 
 }  // namespace
+
+std::string PartialPath(const DownloadTask& task) {
+  return task.localPath + kPartialSuffix;
+}
+
+void ShowTask(const DownloadTask& task, DownloadLook look) {
+  CDownloadsModel::GetInstance().Show({.task = task, .look = look});
+}
+
+void SaveTask(const DownloadTask& task, bool with_sizes) {
+  auto& store = CLocalData::GetInstance();
+  with_sizes ? store.UpdateDownloadTask(task) : store.UpdateDownloadTaskState(task);
+  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
+}
 
 std::string DownloadFileName(const DownloadTask& task, const std::string& address) {
   std::string name = utility::encrypt::md5::GetMD5(task.title + task.seasonId + task.episodeId +
@@ -87,98 +93,43 @@ CDownloadEngine::~CDownloadEngine() {
   StopTransfer(utility::net::DOWNLOAD_CALLBACK_STOP);
 }
 
-DownloadTask* CDownloadEngine::FindTask(const DownloadTask& task) {
-  const auto found = std::ranges::find_if(
-      tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(task); });
-  return found == tasks_.end() ? nullptr : &*found;
-}
-
-void CDownloadEngine::Save(const DownloadTask& task, bool with_sizes) const {
-  auto& store = CLocalData::GetInstance();
-  with_sizes ? store.UpdateDownloadTask(task) : store.UpdateDownloadTaskState(task);
-  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
-}
-
-bool CDownloadEngine::ContinueDownloadTask() {
-  // Starting while a transfer or its address request runs would fetch one file twice.
-  if (IsBusy()) return false;
-  current_ = {};
-  if (tasks_.empty()) {
-    LOG(INFO) << "CDownloadEngine::ContinueDownloadTask current task list is empty.";
-    return false;
-  }
-  const DownloadTask* first[8] = {};
-  const DownloadTask* downloading = nullptr;
-  for (const DownloadTask& task : tasks_) {
-    if (task.state == DownloadTaskState::kDownloading) {
-      downloading = &task;
-      break;
-    }
-    const auto state = static_cast<std::size_t>(task.state);
-    if (state < std::size(first) && !first[state]) first[state] = &task;
-  }
-  const auto of = [&](DownloadTaskState state) { return first[static_cast<std::size_t>(state)]; };
-  const DownloadTask* next = downloading;
-  for (const auto state : {DownloadTaskState::kStarted, DownloadTaskState::kWaiting,
-                           DownloadTaskState::kInit, DownloadTaskState::kReset}) {
-    if (!next) next = of(state);
-  }
-  if (!next) return false;
-  StartDownloadTask(DownloadTask(*next));
-  return true;
-}
-
-bool CDownloadEngine::StartDownloadTask(const DownloadTask& task) {
-  if (!IsSignedInVip()) {
-    if (CHDownloadingBox* row = host_.FindDownloadingBox(task)) {
-      row->SetErrorText(u"VIP权益失效，请先开通VIP再继续下载");
-    }
-    LOG(WARNING) << "CDownloadEngine::StartDownloadTask can only start download task of vip users.";
-    return false;
-  }
-  current_ = task;
+bool CDownloadEngine::Begin(DownloadTask& task) {
+  current_ = KeyOf(task);
   last_partial_size_ = 0;
-  if (current_.episodeId.empty()) return false;
-  if (current_.downloadUrl.empty() || current_.state == DownloadTaskState::kInit ||
-      current_.state == DownloadTaskState::kReset) {
+  if (task.episodeId.empty()) return false;
+  if (task.downloadUrl.empty() || task.state == DownloadTaskState::kInit ||
+      task.state == DownloadTaskState::kReset) {
     FetchDownloadUrl();
     return false;
   }
-  if (Exists(current_.localPath)) {
-    if (SizeOf(current_.localPath) > 0) {
-      LOG(INFO) << "CDownloadEngine::StartDownloadTask complete download task: episode "
-                << current_.episodeId << " " << current_.localPath;
-      FinishDownloadTask(current_);
+  if (Exists(task.localPath)) {
+    if (SizeOf(task.localPath) > 0) {
+      LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task.episodeId
+                << " " << task.localPath;
+      FinishDownloadTask(task);
       current_ = {};
-      ContinueDownloadTask();
+      host_.ContinueDownloadTask();
       return true;
     }
     // An empty file there would send the task round from reset to start without end.
-    Remove(current_.localPath);
+    Remove(task.localPath);
   }
-  LOG(INFO) << "CDownloadEngine::StartDownloadTask "
-            << (Exists(PartialPath(current_)) ? "continue" : "start") << " download task: episode "
-            << current_.episodeId;
-  CHDownloadingBox* row = host_.FindDownloadingBox(current_);
-  if (!row) return false;
-  if (!row->OnStart()) {
-    LOG(WARNING) << "CDownloadEngine::StartDownloadTask start some download task failed:"
-                 << current_.episodeId;
-    return false;
-  }
-  BeginTransfer();
+  LOG(INFO) << "CDownloadEngine::Begin " << (Exists(PartialPath(task)) ? "continue" : "start")
+            << " download task: episode " << task.episodeId;
+  ShowTask(task, DownloadLook::kWaiting);
+  BeginTransfer(task);
   return true;
 }
 
-void CDownloadEngine::BeginTransfer() {
+void CDownloadEngine::BeginTransfer(DownloadTask& task) {
   StopTransfer(utility::net::DOWNLOAD_CALLBACK_STOP);
-  auto transfer = std::make_shared<Transfer>(current_);
+  auto transfer = std::make_shared<Transfer>(task, PartialPath(task));
   transfer_ = transfer;
   const auto on_report =
       ToWeakCallback([this, transfer](const Report& report) { OnReport(transfer, report); });
-  const std::string requested = current_.downloadUrl;
+  const std::string requested = task.downloadUrl;
   CDataCenter::GetInstance().DownloadEpisodeFile(
-      current_.downloadUrl, nbase::Utf8ToWide(PartialPath(current_)),
+      task.downloadUrl, nbase::Utf8ToWide(transfer->partial),
       [transfer, on_report, requested](
           const std::string& /*url*/, const std::string& /*requested_url*/, const WString&,
           utility::net::DownloadState state, std::int64_t offset, std::int64_t content_length,
@@ -212,22 +163,30 @@ void CDownloadEngine::BeginTransfer() {
         nbase::ThreadManager::PostTask(kThreadUi, [on_report, report] { on_report(report); });
         return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
       });
-  LOG(INFO) << "CDownloadEngine::BeginTransfer start download video file:" << current_.episodeId
-            << "第" << current_.sort << "集 " << Loggable(current_.downloadUrl);
-  current_.state = DownloadTaskState::kStarted;
-  if (DownloadTask* entry = FindTask(current_)) *entry = current_;
-  Save(current_, false);
-  last_partial_size_ = SizeOf(PartialPath(current_));
-  slow_report_key_ = Key(current_);
+  LOG(INFO) << "CDownloadEngine::BeginTransfer start download video file:" << task.episodeId << "第"
+            << task.sort << "集 " << Loggable(task.downloadUrl);
+  task.state = DownloadTaskState::kStarted;
+  SaveTask(task, false);
+  last_partial_size_ = SizeOf(transfer->partial);
+  slow_report_key_ = Key(task);
   slow_seconds_ = 0;
-  analytics::ReportErrorPingback(
-      "DOWNLOAD_START", slow_report_key_ + "@" + current_.downloadUrl + "@" + current_.srcUrl);
+  analytics::ReportErrorPingback("DOWNLOAD_START",
+                                 slow_report_key_ + "@" + task.downloadUrl + "@" + task.srcUrl);
 }
 
 void CDownloadEngine::StopTransfer(int answer) {
   if (!transfer_) return;
   transfer_->stop = answer;
   transfer_.reset();
+}
+
+void CDownloadEngine::Stop(const DownloadTask& key, bool remove_file) {
+  if (!key.IsSameTask(current_)) return;
+  StopTransfer(remove_file ? utility::net::DOWNLOAD_CALLBACK_STOP_AND_DELETE
+                           : utility::net::DOWNLOAD_CALLBACK_STOP);
+  address_request_.CancelTaskTokens();
+  fetching_ = false;
+  current_ = {};
 }
 
 void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const Report& report) {
@@ -237,18 +196,18 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
   if (report.state == utility::net::DOWNLOAD_STATE_FAILED) return OnFailed(transfer, report);
   if (report.state == utility::net::DOWNLOAD_STATE_FINISHED) {
     transfer_.reset();
-    if (DownloadTask* entry = FindTask(transfer->task)) {
+    if (DownloadTask* entry = host_.FindTask(transfer->key)) {
       FinishDownloadTask(*entry);
     }
     current_ = {};
-    ContinueDownloadTask();
+    host_.ContinueDownloadTask();
     return;
   }
   refetches_ = 0;
-  DownloadTask* entry = FindTask(transfer->task);
+  DownloadTask* entry = host_.FindTask(transfer->key);
   if (!entry) return;
   const std::int64_t total = report.offset + report.content_length;
-  // The first report of every transfer records what a restart needs to show the row again.
+  // The first report of every transfer records what a restart needs to show the task again.
   if (!transfer->progressed || entry->fileSize != total) {
     transfer->progressed = true;
     if (entry->etag.empty()) entry->etag = report.etag;
@@ -257,20 +216,18 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
         entry->state == DownloadTaskState::kStarted) {
       entry->state = DownloadTaskState::kDownloading;
     }
-    Save(*entry, true);
-    current_ = *entry;
+    SaveTask(*entry, true);
   }
-  if (CHDownloadingBox* row = host_.FindDownloadingBox(*entry)) {
-    row->UpdateProgress(total, report.offset + report.downloaded, report.state, 0);
-  }
+  CDownloadsModel::GetInstance().Show({.task = *entry,
+                                       .look = DownloadLook::kProgress,
+                                       .done = report.offset + report.downloaded,
+                                       .total = total});
 }
 
 void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const Report& report) {
   transfer_.reset();
-  DownloadTask* entry = FindTask(transfer->task);
-  CHDownloadingBox* row = entry ? host_.FindDownloadingBox(*entry) : nullptr;
-  const std::string where =
-      " url=" + Loggable(transfer->task.downloadUrl) + " file=" + PartialPath(transfer->task);
+  DownloadTask* entry = host_.FindTask(transfer->key);
+  const std::string where = " url=" + Loggable(transfer->url) + " file=" + transfer->partial;
   if (report.error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE) {
     if (report.offset == report.content_length) {
       LOG(INFO) << "[DOWNLOAD] download failed, range = offset(" << report.offset << ")" << where;
@@ -279,12 +236,11 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
       // The partial file does not belong to what the address serves: it can never be finished.
       LOG(WARNING) << "[DOWNLOAD] download failed, but range != offset(" << report.offset << ")"
                    << where;
-      Remove(PartialPath(transfer->task));
+      Remove(transfer->partial);
       if (entry) ResetTask(*entry, "the range was refused");
-      if (row && entry) row->SetTask(*entry);
     }
     current_ = {};
-    ContinueDownloadTask();
+    host_.ContinueDownloadTask();
     return;
   }
   if (!entry) return;
@@ -299,31 +255,27 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
     LOG(WARNING) << "CDownloadEngine::OnFailed every new address was refused:" << where;
     refetches_ = 0;
   }
-  if (!row) return;
-  if (report.error == os::kErrorDiskFull) {
-    host_.ShowTip(u"请先清理设备存储空间");
-    row->UpdateProgress(0, 0, utility::net::DOWNLOAD_STATE_FAILED, os::kErrorDiskFull);
-    return;
-  }
+  if (report.error == os::kErrorDiskFull) return ShowTask(*entry, DownloadLook::kDiskFull);
   LOG(WARNING) << "CDownloadEngine::OnFailed error=" << report.error
                << " status=" << report.http_status << where;
-  row->ShowRetry();
+  ShowTask(*entry, DownloadLook::kRetry);
 }
 
 void CDownloadEngine::FetchDownloadUrl() {
-  if (!current_.IsValid()) {
+  const DownloadTask* task = Current();
+  if (!task) {
     LOG(ERROR) << "CDownloadEngine::FetchDownloadUrl failed to refetch download url: season_id="
                << current_.seasonId << "episode_id=" << current_.episodeId
                << "quality=" << current_.quality;
     return;
   }
-  const EpisodeDownloadParam param{.seasonId = current_.seasonId,
-                                   .episodeSid = current_.episodeId,
-                                   .title = current_.title,
-                                   .seasonTag = current_.seasonTag,
-                                   .cover = current_.cover,
-                                   .quality = current_.quality,
-                                   .episodeNo = current_.sort};
+  const EpisodeDownloadParam param{.seasonId = task->seasonId,
+                                   .episodeSid = task->episodeId,
+                                   .title = task->title,
+                                   .seasonTag = task->seasonTag,
+                                   .cover = task->cover,
+                                   .quality = task->quality,
+                                   .episodeNo = task->sort};
   address_request_.CancelTaskTokens();
   fetching_ = true;
   address_request_.AddTaskToken(CDataCenter::GetInstance().RequestEpisodeDownloadUrl(
@@ -333,14 +285,15 @@ void CDownloadEngine::FetchDownloadUrl() {
 
 void CDownloadEngine::FailAddress(const char* reason) {
   LOG(WARNING) << "CDownloadEngine::OnDownloadAddress " << reason;
-  if (CHDownloadingBox* row = host_.FindDownloadingBox(current_)) row->ShowRetry();
+  if (const DownloadTask* task = Current()) ShowTask(*task, DownloadLook::kRetry);
 }
 
 void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
                                         const std::string& body) {
   fetching_ = false;
-  if (param.seasonId != current_.seasonId || param.episodeSid != current_.episodeId ||
-      param.quality != current_.quality) {
+  DownloadTask* task = Current();
+  if (!task || param.seasonId != task->seasonId || param.episodeSid != task->episodeId ||
+      param.quality != task->quality) {
     LOG(INFO) << "CDownloadEngine::OnDownloadAddress current download task has changed, skip.";
     return;
   }
@@ -351,104 +304,46 @@ void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
   const std::string plain = channel::DecryptStreamUrl(address.url, address.newSign);
   if (plain.empty()) return FailAddress("download decrypted url is empty.");
 
-  if (current_.downloadUrl.empty() || current_.localPath.empty()) {
-    if (!PrepareFirstAddress(plain, plain)) return;
+  if (task->downloadUrl.empty() || task->localPath.empty()) {
+    if (!PrepareFirstAddress(*task, plain, plain)) return;
   } else {
-    current_.downloadUrl = plain;
-    current_.srcUrl = plain;
-    if (DownloadTask* entry = FindTask(current_)) {
-      entry->downloadUrl = plain;
-      entry->srcUrl = plain;
-    }
-    CLocalData::GetInstance().UpdateDownloadTask(current_);
+    task->downloadUrl = plain;
+    task->srcUrl = plain;
+    CLocalData::GetInstance().UpdateDownloadTask(*task);
   }
-  if (CHDownloadingBox* row = host_.FindDownloadingBox(current_)) {
-    row->SetTask(current_);
-    StartDownloadTask(DownloadTask(current_));
-  }
+  ShowTask(*task, DownloadLook::kListed);
+  host_.StartDownloadTask(current_);
 }
 
-bool CDownloadEngine::PrepareFirstAddress(const std::string& address, const std::string& plain) {
+bool CDownloadEngine::PrepareFirstAddress(DownloadTask& task, const std::string& address,
+                                          const std::string& plain) {
   const std::string folder = DownloadFolder();
   if (folder.empty()) {
     LOG(ERROR) << "CDownloadEngine::PrepareFirstAddress there's no video cache dir available.";
     return false;
   }
-  const auto free = FreeDiskBytes(folder);
-  if (!free) return false;
-  if (*free < kMinFreeDiskBytes) {
-    LOG(WARNING) << "CDownloadEngine::PrepareFirstAddress free space " << *free;
-    if (CHDownloadingBox* row = host_.FindDownloadingBox(current_)) {
-      row->UpdateProgress(0, 0, utility::net::DOWNLOAD_STATE_FAILED, os::kErrorDiskFull);
-    }
-    return false;
-  }
-  current_.downloadUrl = address;
-  current_.srcUrl = plain;
-  current_.localPath = folder + DownloadFileName(current_, address);
-  current_.state = DownloadTaskState::kWaiting;
-  if (DownloadTask* entry = FindTask(current_)) *entry = current_;
-  CLocalData::GetInstance().StartDownloadTask(current_);
+  task.downloadUrl = address;
+  task.srcUrl = plain;
+  task.localPath = folder + DownloadFileName(task, address);
+  task.state = DownloadTaskState::kWaiting;
+  CLocalData::GetInstance().StartDownloadTask(task);
   return true;
 }
 
-bool CDownloadEngine::StopDownloadTask(DownloadTask task, bool by_user, bool remove_file) {
-  if (!task.IsValid()) {
-    LOG(INFO) << "CDownloadEngine::StopDownloadTask no need stop empty task.";
-    return true;
-  }
-  const bool is_current = task.IsSameTask(current_);
-  if (is_current) {
-    StopTransfer(remove_file ? utility::net::DOWNLOAD_CALLBACK_STOP_AND_DELETE
-                             : utility::net::DOWNLOAD_CALLBACK_STOP);
-    address_request_.CancelTaskTokens();
-    fetching_ = false;
-    current_ = {};
-  }
-  DownloadTask* entry = FindTask(task);
-  DownloadTask stopped = entry ? *entry : task;
-  stopped.state = by_user ? DownloadTaskState::kPaused : DownloadTaskState::kWaiting;
-  if (entry) *entry = stopped;
-  Save(stopped, false);
-  if (CHDownloadingBox* row = host_.FindDownloadingBox(task)) row->OnStop(by_user);
-  return true;
-}
-
-bool CDownloadEngine::DeleteDownloadTask(const DownloadTask& task) {
-  StopDownloadTask(task, true, true);
-  if (!CLocalData::GetInstance().DeleteDownloadTask(task)) {
-    LOG(ERROR) << "CDownloadEngine::DeleteDownloadTask delete download task failed: episode:"
-               << task.episodeId;
-    return false;
-  }
-  host_.RemoveRow(task);
-  DownloadTask removed = task;
-  if (DownloadTask* entry = FindTask(task)) removed = *entry;
-  std::erase_if(tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(task); });
-  if (!removed.localPath.empty()) Remove(PartialPath(removed));
-  LOG(INFO) << "CDownloadEngine::DeleteDownloadTask delete download task succeed: episode:"
-            << task.episodeId;
-  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, removed);
-  return true;
-}
-
-bool CDownloadEngine::FinishDownloadTask(DownloadTask task) {
+bool CDownloadEngine::FinishDownloadTask(DownloadTask& task) {
   const std::string& final_path = task.localPath;
   const std::string partial = PartialPath(task);
   bool done = !final_path.empty() && SizeOf(final_path) > 0;
   if (!done && !final_path.empty() && !Exists(final_path) && SizeOf(partial) > 0) {
-    std::error_code error;
-    fs::rename(partial, final_path, error);
-    done = !error;
-    if (error) {
-      LOG(ERROR) << "CDownloadEngine::FinishDownloadTask rename video file failed, error="
-                 << error.value() << " episode:" << task.episodeId;
+    done = os::MoveFile(partial, final_path);
+    if (!done) {
+      LOG(ERROR) << "CDownloadEngine::FinishDownloadTask rename video file failed, error=" << errno
+                 << " episode:" << task.episodeId;
       Remove(partial);
     }
   }
   if (!done) {
     ResetTask(task, "its files are unusable");
-    if (CHDownloadingBox* row = host_.FindDownloadingBox(task)) row->SetTask(task);
     return false;
   }
   Remove(partial);
@@ -456,26 +351,25 @@ bool CDownloadEngine::FinishDownloadTask(DownloadTask task) {
   task.downloadedSize = SizeOf(final_path);
   CLocalData::GetInstance().UpdateDownloadTask(task);
   LOG(INFO) << "[DOWNLOAD] download finished, episode:" << task.episodeId << " " << final_path;
-  host_.RemoveRow(task);
-  std::erase_if(tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(task); });
-  if (task.IsSameTask(current_)) current_ = {};
-  CEventHub::GetInstance().Notify(AppEvent::kDownloadFinished);
-  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kFinished, task);
+  const DownloadTask finished = task;  // The queue lets go of its own.
+  if (finished.IsSameTask(current_)) current_ = {};
+  host_.OnTaskFinished(finished);
   return true;
 }
 
 void CDownloadEngine::ResetTask(DownloadTask& task, const char* why) {
   task.Reset();
-  if (DownloadTask* entry = FindTask(task)) *entry = task;
   CLocalData::GetInstance().ResetDownloadTask(task);
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
+  ShowTask(task, DownloadLook::kListed);
   LOG(INFO) << "[DOWNLOAD] download task was reset, episode:" << task.episodeId << ", " << why;
 }
 
 void CDownloadEngine::OnSpeedTick() {
-  // Without a transfer there is no speed, and the row's own text (disk full, retry) stays.
-  if (!transfer_ || !current_.IsValid()) return;
-  const std::int64_t size = SizeOf(PartialPath(current_));
+  // Without a transfer there is no speed, and the task's last look (disk full, retry) stays.
+  const DownloadTask* task = transfer_ ? Current() : nullptr;
+  if (!task) return;
+  const std::int64_t size = SizeOf(transfer_->partial);
   const std::int64_t growth = std::max<std::int64_t>(size - last_partial_size_, 0);
   last_partial_size_ = size;
   char text[32];
@@ -486,13 +380,12 @@ void CDownloadEngine::OnSpeedTick() {
     std::snprintf(text, sizeof text, "%d KB/s", kilobytes);
     if (kilobytes < kSlowKilobytes) ++slow_seconds_;
   }
-  if (CHDownloadingBox* row = host_.FindDownloadingBox(current_)) {
-    row->SetSpeedText(nbase::Utf8ToWide(text));
-  }
+  CDownloadsModel::GetInstance().Show(
+      {.task = *task, .look = DownloadLook::kSpeed, .speed = nbase::Utf8ToWide(text)});
   if (slow_seconds_ >= kSlowSecondsReported && !slow_report_key_.empty() &&
-      slow_report_key_ == Key(current_)) {
-    analytics::ReportErrorPingback(
-        "DOWNLOAD_2SLOW", slow_report_key_ + "@" + current_.downloadUrl + "@" + current_.srcUrl);
+      slow_report_key_ == Key(*task)) {
+    analytics::ReportErrorPingback("DOWNLOAD_2SLOW",
+                                   slow_report_key_ + "@" + task->downloadUrl + "@" + task->srcUrl);
     slow_report_key_.clear();
   }
 }

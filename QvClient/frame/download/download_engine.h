@@ -4,63 +4,68 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "QvClient/data/channel/download.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/http/request_params.h"
-#include "platform/base/text.h"
+#include "QvClient/model/downloads_model.h"
 #include "platform/base/weak_callback.h"
 #include "utility/net/download_client.h"
 
-class CHDownloadingBox;
-
-// What the engine asks of the tab that lists its tasks.
+// What the engine asks of the queue that holds its tasks.
 class CDownloadEngineHost {
  public:
-  // Null when the task has no row.
-  virtual CHDownloadingBox* FindDownloadingBox(const channel::DownloadTask& task) = 0;
-  virtual void RemoveRow(const channel::DownloadTask& task) = 0;
-  virtual void ShowTip(const WString& text) = 0;
+  // The queued task of that episode and quality; null once it has left the queue.
+  virtual channel::DownloadTask* FindTask(const channel::DownloadTask& key) = 0;
+  // Starts the task if starting is allowed now.
+  virtual bool StartDownloadTask(const channel::DownloadTask& key) = 0;
+  // Starts the next task, if there is one.
+  virtual bool ContinueDownloadTask() = 0;
+  // The task is FINISHED in the store and its file in place: it leaves the queue.
+  virtual void OnTaskFinished(const channel::DownloadTask& task) = 0;
 
  protected:
   ~CDownloadEngineHost() = default;
 };
 
-// Turns the user's unfinished rows of the download table into episode files, one transfer at a
-// time: fetches and decrypts each address, downloads into "<file>.jzdownload" on the download
-// thread with resume, and renames the file when it is whole. Every change of a task is written to
-// the store at once. UI thread only; the transfer reports on the download thread and hands its
-// reports over here.
+// Turns queued tasks into episode files, one transfer at a time: fetches and decrypts each
+// address, downloads into "<file>.jzdownload" on the download thread with resume, and renames the
+// file when it is whole. Every change of a task is written to the store at once, and shown through
+// `CDownloadsModel`. The tasks themselves are the queue's: the engine keeps only which one is
+// current. UI thread only; the transfer reports on the download thread and hands its reports over
+// here.
 class CDownloadEngine : public virtual nbase::SupportWeakCallback {
  public:
-  // 403s in a row, each answered with a fresh address, before the row offers a retry instead.
+  // Refused addresses, each answered with a fresh one, before the user is offered a retry instead.
   static constexpr int kMaxRefetches = 3;
 
   explicit CDownloadEngine(CDownloadEngineHost& host) : host_(host) {}
   ~CDownloadEngine() override;
 
-  // The user's tasks, as loaded. Replaced by a load.
-  std::vector<channel::DownloadTask>& tasks() { return tasks_; }
+  // The episode and quality of the task under way; invalid when there is none.
   const channel::DownloadTask& current() const { return current_; }
   // A transfer runs, or its address is being fetched.
   bool IsBusy() const { return transfer_ || fetching_; }
 
-  // Starts the next task unless one is under way. False when none was started.
-  bool ContinueDownloadTask();
-  bool StartDownloadTask(const channel::DownloadTask& task);
-  // By value: callers pass current(), which the stop clears.
-  bool StopDownloadTask(channel::DownloadTask task, bool by_user, bool remove_file);
-  bool DeleteDownloadTask(const channel::DownloadTask& task);
+  // Makes the task current and starts its transfer, or fetches its address first. Whether it may
+  // start is for the queue to say.
+  bool Begin(channel::DownloadTask& task);
+  // Ends the task's transfer if it is the current one, keeping its partial file or not.
+  void Stop(const channel::DownloadTask& key, bool remove_file);
 
   // The speed meter, once a second.
   void OnSpeedTick();
 
  private:
-  // The stop state of one transfer: its callback reads it on the download thread.
+  // One transfer and its stop state: its callback reads that on the download thread.
   struct Transfer {
-    explicit Transfer(channel::DownloadTask task) : task(std::move(task)) {}
-    const channel::DownloadTask task;
+    Transfer(const channel::DownloadTask& task, std::string partial)
+        : key{.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality},
+          url(task.downloadUrl),
+          partial(std::move(partial)) {}
+    const channel::DownloadTask key;  // Its episode and quality.
+    const std::string url;            // The address it was given.
+    const std::string partial;
     std::atomic<int> stop{utility::net::DOWNLOAD_CALLBACK_CONTINUE};
     // A progress report waits on the UI thread; a newer one then need not queue behind it.
     std::atomic<bool> report_pending{false};
@@ -76,22 +81,23 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     int http_status;
   };
 
+  channel::DownloadTask* Current() {
+    return current_.IsValid() ? host_.FindTask(current_) : nullptr;
+  }
   void FetchDownloadUrl();
   void OnDownloadAddress(const EpisodeDownloadParam& param, const std::string& body);
   void FailAddress(const char* reason);
-  bool PrepareFirstAddress(const std::string& address, const std::string& plain);
-  void BeginTransfer();
+  bool PrepareFirstAddress(channel::DownloadTask& task, const std::string& address,
+                           const std::string& plain);
+  void BeginTransfer(channel::DownloadTask& task);
   void StopTransfer(int answer);
   void OnReport(const std::shared_ptr<Transfer>& transfer, const Report& report);
   void OnFailed(const std::shared_ptr<Transfer>& transfer, const Report& report);
-  bool FinishDownloadTask(channel::DownloadTask task);
+  bool FinishDownloadTask(channel::DownloadTask& task);
   void ResetTask(channel::DownloadTask& task, const char* why);
-  channel::DownloadTask* FindTask(const channel::DownloadTask& task);
-  void Save(const channel::DownloadTask& task, bool with_sizes) const;
 
   CDownloadEngineHost& host_;
-  std::vector<channel::DownloadTask> tasks_;
-  channel::DownloadTask current_;
+  channel::DownloadTask current_;  // Only its episode and quality.
   std::shared_ptr<Transfer> transfer_;
   CancelableClient address_request_;
   bool fetching_ = false;
@@ -104,3 +110,12 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
 // The episode's file name in the download folder: a digest of what it is, and the address's
 // extension when it is a plain one.
 std::string DownloadFileName(const channel::DownloadTask& task, const std::string& address);
+
+// Where a task's bytes go until its file is whole.
+std::string PartialPath(const channel::DownloadTask& task);
+
+// Tells how a queued task looks now.
+void ShowTask(const channel::DownloadTask& task, DownloadLook look);
+
+// Writes a task's state, or also its sizes, addresses and etag, and says so.
+void SaveTask(const channel::DownloadTask& task, bool with_sizes);

@@ -1,3 +1,4 @@
+#include "QvClient/frame/download/download_queue.h"
 #include "QvClient/frame/download/downloaded_task_window.h"
 #include "QvClient/frame/download/downloading_task_window.h"
 #include "QvClient/main/interface_component.h"
@@ -5,7 +6,8 @@
 
 namespace {
 
-// Makes the download tabs' windows for the personal centre, and is registered while it lives.
+// Makes the download tabs' windows for the personal centre, and is registered while it lives. It
+// holds the download queue, which outlives the windows that show it.
 class CDownloadTabs : public CDownloadTabsInterface {
  public:
   CDownloadTabs() { registration_.Register<CDownloadTabsInterface>(this); }
@@ -14,12 +16,13 @@ class CDownloadTabs : public CDownloadTabsInterface {
                                                  const std::string& title) override {
     const ui::WindowOptions options{ui::WindowKind::kChild, parent, nbase::Utf8ToWide(title)};
     if (tab == DownloadTab::kDownloading) {
-      return ui::Window::Create(std::make_unique<CDownloadingTaskWindow>(), options);
+      return ui::Window::Create(std::make_unique<CDownloadingTaskWindow>(queue_), options);
     }
     return ui::Window::Create(std::make_unique<CDownloadedTaskWindow>(), options);
   }
 
  private:
+  CDownloadQueue queue_;
   CInterfaceRegistration registration_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/download/downloading_task_window.h"
+#include "QvClient/frame/download/download_queue.h"
 #include "QvClient/frame/download/player_download_window.h"
 #include "QvClient/frame/shell/download_path_window.h"
 #include "QvClient/frame/shell/message_box.h"

@@ -3,34 +3,28 @@
 #include <glog/logging.h>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/shell/download_path_window.h"
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
-#include "QvClient/model/account_model.h"
 #include "QvClient/ui/download/download_rows.h"
 #include "QvClient/ui/window_messages.h"
 
 using channel::DownloadTask;
-using channel::DownloadTaskState;
+using Change = CDownloadsModel::Change;
 
 namespace {
 
 constexpr std::chrono::seconds kSpeedPeriod{1};
 constexpr std::chrono::seconds kTipPeriod{3};
 
-}  // namespace
-
-std::string SignedInUserId() {
-  const Account account = CAccountModel::GetInstance().Get();
-  return account.IsSignedIn() ? std::to_string(account.user.id) : std::string();
+void ShowLoginWindow() {
+  if (CLoginInterface* login = CInterfaceComponent::GetLoginInterface()) {
+    login->ShowLoginWindow(nullptr, nullptr, true);
+  }
 }
 
-CDownloadingTaskWindow::CDownloadingTaskWindow()
-    : engine_(std::make_unique<CDownloadEngine>(static_cast<CDownloadEngineHost&>(*this))) {}
-
-CDownloadingTaskWindow::~CDownloadingTaskWindow() = default;
+}  // namespace
 
 std::string CDownloadingTaskWindow::GetWindowClassName() const {
   return EditionName("DownloadingTaskUI");
@@ -46,21 +40,31 @@ void CDownloadingTaskWindow::InitWindow() {
     list_ = nullptr;
     return;
   }
-  LoadDownloadTask();
-  ShowAllButtons(engine_->ContinueDownloadTask());
+  CDownloadsModel& model = CDownloadsModel::GetInstance();
+  model.Subscribe(nbase::Bind(&CDownloadingTaskWindow::OnModelChanged, this));
+  model.SubscribeShown(nbase::Bind(&CDownloadingTaskWindow::OnShown, this));
+  queue_.LoadDownloadTask();
+  ShowAllButtons(queue_.ContinueDownloadTask() || queue_.IsBusy());
   start_all_->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnStartAllDownloadClick, this));
   pause_all_->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnPauseAllDownloadClick, this));
   delete_all->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnDeleteAllDownloadClick, this));
   // A folder chosen there holds for the episodes whose address is asked for afterwards.
   setting->AttachClick([this] { CSettingsDownloadPathWindow::Run(GetHWND()); });
   SetTimer(kSpeedTimer, kSpeedPeriod);
-  CDownloadsModel::GetInstance().Subscribe(
-      nbase::Bind(&CDownloadingTaskWindow::OnModelChanged, this));
 }
 
-void CDownloadingTaskWindow::OnModelChanged(CDownloadsModel::Change change, const DownloadTask&) {
+void CDownloadingTaskWindow::OnModelChanged(Change change, const DownloadTask&) {
   // The picker stores new rows, wherever it was opened.
-  if (change == CDownloadsModel::Change::kAdded) OnNewDownloadTask();
+  if (change == Change::kAdded) return OnNewDownloadTask();
+  FollowQueue(change == Change::kListed);
+}
+
+void CDownloadingTaskWindow::OnShown(const DownloadShown& shown) {
+  CHDownloadingBox* row = FindDownloadingBox(shown.task);
+  if (!row) return;
+  row->Show(shown);
+  if (shown.look == DownloadLook::kDiskFull) ShowTip(u"请先清理设备存储空间");
+  if (shown.look == DownloadLook::kNoNetwork) ShowTip(u"请稍后再试");
 }
 
 LRESULT CDownloadingTaskWindow::HandleMessage(const ui::Message& message) {
@@ -72,29 +76,20 @@ LRESULT CDownloadingTaskWindow::HandleMessage(const ui::Message& message) {
 }
 
 void CDownloadingTaskWindow::OnTimer(WPARAM id) {
-  if (id == kSpeedTimer) engine_->OnSpeedTick();
+  if (id == kSpeedTimer) queue_.OnSpeedTick();
   if (id == kTipTimer && tip_) {
     KillTimer(kTipTimer);
     tip_->SetVisible(false);
   }
 }
 
-CHDownloadingBox* CDownloadingTaskWindow::FindDownloadingBox(const DownloadTask& task) {
+CHDownloadingBox* CDownloadingTaskWindow::FindDownloadingBox(const DownloadTask& task) const {
   if (!list_ || task.episodeId.empty()) return nullptr;
   for (CHDownloadingBox* row : list_->GetItems<CHDownloadingBox>()) {
     const auto* key = row->GetUserData<DownloadBoxUserData>();
     if (key && key->Matches(task)) return row;
   }
   return nullptr;
-}
-
-void CDownloadingTaskWindow::RemoveRow(const DownloadTask& task) {
-  if (CHDownloadingBox* row = FindDownloadingBox(task)) list_->Remove(row);
-  ShowEmptyWhenEmpty();
-}
-
-void CDownloadingTaskWindow::ShowEmptyWhenEmpty() {
-  if (list_) empty_->SetVisible(list_->GetCount() == 0);
 }
 
 void CDownloadingTaskWindow::ShowTip(const WString& text) {
@@ -104,66 +99,36 @@ void CDownloadingTaskWindow::ShowTip(const WString& text) {
   SetTimer(kTipTimer, kTipPeriod);
 }
 
-void CDownloadingTaskWindow::AddRow(const DownloadTask& task) {
-  auto* row = list_->Add(std::make_unique<CHDownloadingBox>());
-  row->SetUserData(
-      std::make_unique<DownloadBoxUserData>(task.seasonId, task.episodeId, task.quality));
-  row->SetTask(task);
-}
-
-void CDownloadingTaskWindow::LoadDownloadTask() {
+void CDownloadingTaskWindow::FollowQueue(bool rebuild) {
   if (!list_) return;
-  list_->RemoveAll();
-  const std::string uid = SignedInUserId();
-  if (uid.empty()) {
-    LOG(INFO)
-        << "CDownloadingTaskWindow::LoadDownloadTask can only load download task of vip users.";
-    ShowEmptyWhenEmpty();
-    return;
+  if (rebuild) list_->RemoveAll();
+  for (CHDownloadingBox* row : list_->GetItems<CHDownloadingBox>()) {
+    if (!queue_.Find(row->GetTask())) list_->Remove(row);
   }
-  auto& tasks = engine_->tasks();
-  CLocalData::GetInstance().LoadDownloadTasksNotState(uid, DownloadTaskState::kFinished, tasks);
-  for (const DownloadTask& task : tasks) AddRow(task);
-  if (tasks.empty()) LOG(INFO) << "download task of " << uid << " is empty.";
-  ShowEmptyWhenEmpty();
+  for (const DownloadTask& task : queue_.tasks()) {
+    if (FindDownloadingBox(task)) continue;
+    auto* row = list_->Add(std::make_unique<CHDownloadingBox>());
+    row->SetUserData(
+        std::make_unique<DownloadBoxUserData>(task.seasonId, task.episodeId, task.quality));
+    row->Show({.task = task});
+  }
+  empty_->SetVisible(list_->GetCount() == 0);
 }
 
 void CDownloadingTaskWindow::OnNewDownloadTask() {
-  if (!list_ || !CAccountModel::GetInstance().IsVip()) {
-    LOG(INFO)
-        << "CDownloadingTaskWindow::OnNewDownloadTask can only load download task of vip users.";
-    return;
-  }
-  std::vector<DownloadTask> added;
-  CLocalData::GetInstance().LoadDownloadTasks(SignedInUserId(), DownloadTaskState::kInit, added);
-  auto& tasks = engine_->tasks();
-  for (const DownloadTask& task : added) {
-    if (std::ranges::any_of(tasks, [&](const DownloadTask& had) { return had.IsSameTask(task); })) {
-      continue;
-    }
-    tasks.push_back(task);
-    AddRow(task);
-  }
-  ShowEmptyWhenEmpty();
-  if (!engine_->current().IsValid()) ShowAllButtons(engine_->ContinueDownloadTask());
+  if (!list_) return;
+  const bool idle = !queue_.current().IsValid();
+  if (queue_.OnNewDownloadTask() && idle) ShowAllButtons(queue_.ContinueDownloadTask());
 }
 
 void CDownloadingTaskWindow::ReloadTasks() {
-  // The running row keeps its look: it is built again from the store and the transfer goes on.
-  LoadDownloadTask();
-  if (CHDownloadingBox* row = FindDownloadingBox(engine_->current())) {
-    if (engine_->IsBusy()) row->OnStart();
-  }
-  ShowAllButtons(engine_->ContinueDownloadTask() || engine_->IsBusy());
+  if (!list_) return;
+  queue_.LoadDownloadTask();
+  ShowAllButtons(queue_.ContinueDownloadTask() || queue_.IsBusy());
 }
 
 void CDownloadingTaskWindow::StopAllDownloadTasks() {
-  engine_->StopDownloadTask(engine_->current(), false, false);
-  for (const DownloadTask& task : std::vector(engine_->tasks())) {
-    engine_->StopDownloadTask(task, false, false);
-  }
-  if (list_) list_->RemoveAll();
-  ShowEmptyWhenEmpty();
+  queue_.StopAll();
 }
 
 void CDownloadingTaskWindow::ShowAllButtons(bool started) {
@@ -172,110 +137,60 @@ void CDownloadingTaskWindow::ShowAllButtons(bool started) {
   pause_all_->SetVisible(started);
 }
 
-void CDownloadingTaskWindow::FollowStore() {
-  std::vector<DownloadTask> tasks;
-  CLocalData::GetInstance().LoadDownloadTasksNotState(SignedInUserId(),
-                                                      DownloadTaskState::kFinished, tasks);
-  ShowAllButtons(!std::ranges::any_of(
-      tasks, [](const DownloadTask& task) { return task.state == DownloadTaskState::kPaused; }));
-}
-
 void CDownloadingTaskWindow::OnDownloadTask(WPARAM command, const ui::Message& message) {
   const auto* key = message.GetPayload<DownloadBoxUserData>();
-  CHDownloadingBox* row = nullptr;
-  if (key) {
-    row = FindDownloadingBox(
-        {.seasonId = key->seasonId, .episodeId = key->episodeId, .quality = key->quality});
-  }
-  if (!row) {
+  const DownloadTask task = key ? DownloadTask{.seasonId = key->seasonId,
+                                               .episodeId = key->episodeId,
+                                               .quality = key->quality}
+                                : DownloadTask{};
+  if (!FindDownloadingBox(task)) {
     LOG(INFO) << "CDownloadingTaskWindow::OnDownloadTask there is no that downloading box.";
     return;
   }
-  const auto entry = std::ranges::find_if(
-      engine_->tasks(), [&](const DownloadTask& task) { return key->Matches(task); });
-  if (entry == engine_->tasks().end()) {
+  if (!queue_.Find(task)) {
     LOG(INFO) << "CDownloadingTaskWindow::OnDownloadTask find no available download task.";
-    return;
-  }
-  const DownloadTask task = *entry;
-  if (command == kDownloadCommandNoNetwork) return ShowTip(u"请稍后再试");
-  if (command == kDownloadCommandNoSpace) return ShowTip(u"请先清理设备存储空间");
-  if (!CAccountModel::GetInstance().IsVip()) {
-    LOG(INFO) << "CDownloadingTaskWindow::OnDownloadTask can only load download task of vip users.";
     return;
   }
   switch (command) {
     case kDownloadCommandStart:
-      engine_->StopDownloadTask(engine_->current(), false, false);
-      engine_->StartDownloadTask(task);
+      OnRefused(queue_.StartByUser(task));
       break;
     case kDownloadCommandPause:
-      engine_->StopDownloadTask(task, true, false);
-      engine_->ContinueDownloadTask();
+      if (!CDownloadQueue::MayChange()) return;
+      queue_.PauseByUser(task);
       break;
     case kDownloadCommandDelete: {
-      // Only the confirm button confirms; the dialog's loop runs meanwhile, so look again after.
+      if (!CDownloadQueue::MayChange()) return;
+      // Only the confirm button confirms. The dialog's loop runs meanwhile, and the task may
+      // finish there: the queue decides on the task as it is after the answer.
       const nbase::WeakFlag alive = GetWeakFlag();
       if (!CMessageBoxWindow::Confirm(GetHWND(), u"确定删除吗") || alive.expired()) return;
-      engine_->DeleteDownloadTask(task);
-      engine_->ContinueDownloadTask();
+      queue_.DeleteByUser(task);
       break;
     }
     default:
       return;
   }
-  FollowStore();
+  ShowAllButtons(!queue_.HasPaused());
+}
+
+void CDownloadingTaskWindow::OnRefused(StartRefusal refusal) {
+  if (refusal == StartRefusal::kNotSignedIn) ShowLoginWindow();
 }
 
 void CDownloadingTaskWindow::OnStartAllDownloadClick() {
-  if (!CAccountModel::GetInstance().IsSignedIn()) {
-    if (CLoginInterface* login = CInterfaceComponent::GetLoginInterface()) {
-      login->ShowLoginWindow(nullptr, nullptr, true);
-    }
-    return;
-  }
-  if (!CAccountModel::GetInstance().IsVip()) return;
-  bool failed = false;
-  for (DownloadTask& task : engine_->tasks()) {
-    if (task.state != DownloadTaskState::kPaused) continue;
-    task.state = DownloadTaskState::kWaiting;
-    CLocalData::GetInstance().UpdateDownloadTaskState(task);
-    if (CHDownloadingBox* row = FindDownloadingBox(task); row && !row->OnStart()) failed = true;
-  }
-  if (failed) {
-    LOG(WARNING)
-        << "CDownloadingTaskWindow::OnStartAllDownloadClick start some download task failed.";
-    return;
-  }
-  if (!engine_->current().IsValid()) engine_->ContinueDownloadTask();
-  ShowAllButtons(true);
+  const StartRefusal refusal = queue_.StartAll();
+  OnRefused(refusal);
+  if (refusal == StartRefusal::kNone) ShowAllButtons(true);
 }
 
 void CDownloadingTaskWindow::OnPauseAllDownloadClick() {
-  engine_->StopDownloadTask(engine_->current(), false, false);
-  for (const DownloadTask& task : std::vector(engine_->tasks())) {
-    engine_->StopDownloadTask(task, true, false);
-  }
+  queue_.PauseAll();
   ShowAllButtons(false);
 }
 
 void CDownloadingTaskWindow::OnDeleteAllDownloadClick() {
   const nbase::WeakFlag alive = GetWeakFlag();
   if (!CMessageBoxWindow::Confirm(GetHWND(), u"确定全部删除吗") || alive.expired()) return;
-  engine_->StopDownloadTask(engine_->current(), true, true);
-  for (const DownloadTask& task : std::vector(engine_->tasks())) engine_->DeleteDownloadTask(task);
-  if (!CAccountModel::GetInstance().IsVip()) {
-    LOG(ERROR)
-        << "CDownloadingTaskWindow::OnDeleteAllDownloadClick can only download task by vip users.";
-    return;
-  }
-  if (!CLocalData::GetInstance().CleanDownloadTasksNotState(SignedInUserId(),
-                                                            DownloadTaskState::kFinished)) {
-    LOG(ERROR)
-        << "CDownloadingTaskWindow::OnDeleteAllDownloadClick delete all downloading task failed.";
-  }
-  engine_->tasks().clear();
-  if (list_) list_->RemoveAll();
-  ShowEmptyWhenEmpty();
-  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, {});
+  queue_.DeleteAll();
 }

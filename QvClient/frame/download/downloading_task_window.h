@@ -1,25 +1,22 @@
 #pragma once
 
-#include <memory>
-
-#include "QvClient/frame/download/download_engine.h"
+#include "QvClient/frame/download/download_queue.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/model/downloads_model.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
 
-// The personal centre's "downloading" tab: one row for each unfinished task of the signed-in
-// user, the buttons for all of them, and the engine that downloads them. There is one of it, and
-// it lives until shutdown. UI thread only.
-class CDownloadingTaskWindow : public ui::WindowImplBase,
-                               public CDownloadTaskWindowInterface,
-                               private CDownloadEngineHost {
+class CHDownloadingBox;
+
+// The personal centre's "downloading" tab: one row for each task of the download queue, and the
+// buttons for all of them. It follows the queue through `CDownloadsModel` and sends it the user's
+// commands. There is one of it, and it lives until shutdown. UI thread only.
+class CDownloadingTaskWindow : public ui::WindowImplBase, public CDownloadTaskWindowInterface {
  public:
   static constexpr WPARAM kSpeedTimer = 1;
   static constexpr WPARAM kTipTimer = 2;
 
-  CDownloadingTaskWindow();
-  ~CDownloadingTaskWindow() override;
+  explicit CDownloadingTaskWindow(CDownloadQueue& queue) : queue_(queue) {}
 
   std::string GetWindowClassName() const override;
 
@@ -29,7 +26,7 @@ class CDownloadingTaskWindow : public ui::WindowImplBase,
   void StopAllDownloadTasks() override;
   void ClearTasks() override {}
 
-  CDownloadEngine& engine() { return *engine_; }
+  CDownloadQueue& queue() { return queue_; }
 
  private:
   std::string GetSkinFolder() const override { return "main"; }
@@ -38,29 +35,23 @@ class CDownloadingTaskWindow : public ui::WindowImplBase,
   LRESULT HandleMessage(const ui::Message& message) override;
   void OnTimer(WPARAM id) override;
 
-  // The engine's host.
-  CHDownloadingBox* FindDownloadingBox(const channel::DownloadTask& task) override;
-  void RemoveRow(const channel::DownloadTask& task) override;
-  void ShowTip(const WString& text) override;
-
-  void LoadDownloadTask();
-  void AddRow(const channel::DownloadTask& task);
-  void ShowEmptyWhenEmpty();
+  CHDownloadingBox* FindDownloadingBox(const channel::DownloadTask& task) const;
+  void ShowTip(const WString& text);
+  // Makes the rows those of the queue's tasks, in its order; all of them anew when `rebuild`.
+  void FollowQueue(bool rebuild);
   void ShowAllButtons(bool started);
-  void FollowStore();
   void OnDownloadTask(WPARAM command, const ui::Message& message);
+  void OnRefused(StartRefusal refusal);
   void OnStartAllDownloadClick();
   void OnPauseAllDownloadClick();
   void OnDeleteAllDownloadClick();
   void OnModelChanged(CDownloadsModel::Change change, const channel::DownloadTask& task);
+  void OnShown(const DownloadShown& shown);
 
-  std::unique_ptr<CDownloadEngine> engine_;
+  CDownloadQueue& queue_;
   ui::ListBox* list_ = nullptr;
   ui::Box* empty_ = nullptr;
   ui::Button* start_all_ = nullptr;
   ui::Button* pause_all_ = nullptr;
   ui::Label* tip_ = nullptr;
 };
-
-// The signed-in user's id in decimal; empty when nobody is.
-std::string SignedInUserId();

@@ -8,9 +8,9 @@
 #include "platform/kit/message.h"
 
 // One of the personal centre's two download tabs: the queue of episodes being downloaded, or the
-// episodes on disk. The download queue lives in these windows, so the personal centre may create
-// them before anybody opens their tabs. A kit window: destroying it frees the object. UI thread
-// only.
+// episodes on disk. The download queue begins when its tab is made, so the personal centre may
+// create them before anybody opens their tabs. A kit window: destroying it frees the object. UI
+// thread only.
 class CDownloadTaskWindowInterface {
  public:
   virtual HWND GetHwnd() const = 0;

@@ -6,15 +6,10 @@
 #include <filesystem>
 
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/main/cache_folders.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/login_interface.h"
-#include "QvClient/model/account_model.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/window.h"
 #include "platform/os/file.h"
-#include "platform/os/network_state.h"
 
 namespace fs = std::filesystem;
 
@@ -41,34 +36,11 @@ void FollowHover(ui::Box* root, std::initializer_list<ui::Control*> controls) {
   }
 }
 
-bool HasNetwork() {
-  const auto state = os::QueryNetworkState();
-  return !state || state->ipv4_default_route || state->ipv6_default_route ||
-         !state->adapters.empty();
-}
-
 WString EpisodeTitle(const channel::DownloadTask& task) {
   return nbase::Utf8ToWide(task.title + " 第" + std::to_string(task.sort) + "集");
 }
 
 }  // namespace
-
-std::string DownloadFolder() {
-  std::string folder = nbase::WideToUtf8(ChooseDownloadFolder());
-  std::error_code error;
-  if (folder.empty() || !fs::is_directory(folder, error)) return {};
-  if (!folder.ends_with('/')) folder += '/';
-  return folder;
-}
-
-std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder) {
-  const auto free = os::FreeDiskBytes(folder);
-  if (!free) {
-    const int error = errno;
-    LOG(ERROR) << "FreeDiskBytes space failed: " << folder << " error=" << error;
-  }
-  return free;
-}
 
 WString FormatMegabytes(std::int64_t bytes) {
   char text[32];
@@ -108,9 +80,10 @@ void CHDownloadingBox::Init() {
     return;
   }
   FollowHover(root_, {root_, poster_, start_, pause_, delete_});
-  start_->AttachClick(nbase::Bind(&CHDownloadingBox::OnStartClick, this));
-  pause_->AttachClick(nbase::Bind(&CHDownloadingBox::OnPauseClick, this));
-  delete_->AttachClick(nbase::Bind(&CHDownloadingBox::OnDeleteClick, this));
+  // Whether the task may start, and the question before a delete, are the tab's.
+  start_->AttachClick([this] { Post(kDownloadCommandStart); });
+  pause_->AttachClick([this] { Post(kDownloadCommandPause); });
+  delete_->AttachClick([this] { Post(kDownloadCommandDelete); });
   SetFixedHeight(90);
   if (!task_.episodeId.empty()) SetTask(task_);
 }
@@ -132,47 +105,41 @@ void CHDownloadingBox::SetSizes(std::int64_t done, std::int64_t total) {
                       (total >= 1 ? FormatMegabytes(total) : u"0M"));
 }
 
-void CHDownloadingBox::UpdateProgress(std::int64_t total, std::int64_t done,
-                                      utility::net::DownloadState state, std::uint32_t error) {
+void CHDownloadingBox::Show(const DownloadShown& shown) {
+  task_ = shown.task;
   if (!root_) return;
-  if (state == utility::net::DOWNLOAD_STATE_FAILED) {
-    if (error == os::kErrorDiskFull) {
-      SetStatus(u"设备空间不足，请清理后再试", kErrorColor);
-    } else {
-      ShowRetry();
-    }
-    return;
+  switch (shown.look) {
+    case DownloadLook::kListed:
+      return SetTask(shown.task);
+    case DownloadLook::kWaiting:
+      ShowRunning(true);
+      return SetStatus(u"等待中", kStatusColor);
+    case DownloadLook::kStopped:
+      ShowRunning(false);
+      return SetStatus(u"等待中", kStatusColor);
+    case DownloadLook::kPaused:
+      ShowRunning(false);
+      return SetStatus(u"暂停中", kStatusColor);
+    case DownloadLook::kProgress:
+      return UpdateProgress(shown.total, shown.done);
+    case DownloadLook::kSpeed:
+      return SetStatus(shown.speed, kStatusColor);
+    case DownloadLook::kRetry:
+      ShowRunning(false);
+      return SetStatus(u"网络异常，点击重试", kErrorColor);
+    case DownloadLook::kNoNetwork:
+      return SetStatus(u"加载异常，点击重试", kErrorColor);
+    case DownloadLook::kDiskFull:
+      return SetStatus(u"设备空间不足，请清理后再试", kErrorColor);
+    case DownloadLook::kNotMember:
+      return SetStatus(u"VIP权益失效，请先开通VIP再继续下载", kErrorColor);
   }
+}
+
+void CHDownloadingBox::UpdateProgress(std::int64_t total, std::int64_t done) {
   speed_->SetStateTextColor(ui::State::kNormal, kStatusColor);
   SetSizes(done, total);
   if (total > 0) progress_->SetValue(static_cast<float>(done) / static_cast<float>(total) * 100);
-}
-
-void CHDownloadingBox::ShowRetry() {
-  if (!root_) return;
-  SetStatus(u"网络异常，点击重试", kErrorColor);
-  ShowRunning(false);
-}
-
-bool CHDownloadingBox::OnStart() {
-  if (!CAccountModel::GetInstance().IsSignedIn()) {
-    LOG(INFO) << "CHDownloadingBox::OnStart user is not login.";
-    return false;
-  }
-  if (!CAccountModel::GetInstance().IsVip()) {
-    SetErrorText(u"VIP权益失效，请先开通VIP再继续下载");
-    return false;
-  }
-  if (!root_) return true;
-  ShowRunning(true);
-  SetStatus(u"等待中", kStatusColor);
-  return true;
-}
-
-void CHDownloadingBox::OnStop(bool by_user) {
-  if (!root_) return;
-  ShowRunning(false);
-  SetStatus(by_user ? u"暂停中" : u"等待中", kStatusColor);
 }
 
 void CHDownloadingBox::SetStatus(const WString& text, std::string_view color) {
@@ -193,48 +160,6 @@ void CHDownloadingBox::Post(DownloadCommand command) {
                   {.id = UWM_DOWNLOAD_TASK_COMMAND,
                    .wparam = command,
                    .payload = DownloadBoxUserData(task_.seasonId, task_.episodeId, task_.quality)});
-}
-
-void CHDownloadingBox::OnStartClick() {
-  CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
-  if (!login) return;
-  if (!CAccountModel::GetInstance().IsSignedIn()) {
-    login->ShowLoginWindow(nullptr, nullptr, true);
-    return;
-  }
-  if (!CAccountModel::GetInstance().IsVip()) return;
-  if (!HasNetwork()) {
-    SetStatus(u"加载异常，点击重试", kErrorColor);
-    Post(kDownloadCommandNoNetwork);
-    return;
-  }
-  const std::string folder = DownloadFolder();
-  if (folder.empty()) {
-    LOG(ERROR) << "CHDownloadingBox::OnStartClick there's no video cache dir available.";
-    return;
-  }
-  const auto free = FreeDiskBytes(folder);
-  if (!free) return;
-  if (*free < kMinFreeDiskBytes) {
-    LOG(WARNING) << "CHDownloadingBox::OnStartClick free space " << *free;
-    UpdateProgress(0, 0, utility::net::DOWNLOAD_STATE_FAILED, os::kErrorDiskFull);
-    Post(kDownloadCommandNoSpace);
-    return;
-  }
-  Post(kDownloadCommandStart);
-  OnStart();
-}
-
-void CHDownloadingBox::OnPauseClick() {
-  Post(kDownloadCommandPause);
-  OnStop(false);
-}
-
-void CHDownloadingBox::OnDeleteClick() {
-  const ui::Window* window = GetWindow();
-  if (!window) return;
-  // The question is asked by the tab, which owns the dialog's lifetime and this row's.
-  Post(kDownloadCommandDelete);
 }
 
 // The downloaded episode.

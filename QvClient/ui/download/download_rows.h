@@ -2,15 +2,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "QvClient/data/channel/download.h"
+#include "QvClient/model/downloads_model.h"
 #include "QvClient/ui/catalogue/poster_request.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/message.h"
 #include "platform/kit/user_data.h"
-#include "utility/net/download_client.h"
 
 // Which task a download row shows: season, episode and quality. A season box has only its season.
 struct DownloadBoxUserData : ui::UserDataBase {
@@ -32,8 +31,6 @@ enum DownloadCommand : WPARAM {
   kDownloadCommandStart = 1,
   kDownloadCommandPause = 2,
   kDownloadCommandDelete = 3,
-  kDownloadCommandNoNetwork = 4,
-  kDownloadCommandNoSpace = 5,
 };
 
 // UWM_DELETE_DOWNLOADED_TASK's wparam: the payload is the channel::DownloadTask of one episode, or
@@ -44,14 +41,6 @@ enum DeleteDownloadedKind : WPARAM {
   kPlayDownloadedEpisode = 3,
 };
 
-// Below this a new episode is not begun.
-inline constexpr std::uintmax_t kMinFreeDiskBytes = 500ull << 20;
-
-// The download folder of the settings, ending in "/"; empty when it is unset or missing.
-std::string DownloadFolder();
-// Free bytes there for this user; nothing when that cannot be read.
-std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder);
-
 // "3.50M" of a byte count.
 WString FormatMegabytes(std::int64_t bytes);
 
@@ -59,8 +48,8 @@ WString FormatMegabytes(std::int64_t bytes);
 void LoadDownloadPoster(CPosterRequest& request, const std::string& cover, ui::Control& poster);
 
 // One unfinished task in the downloading tab: poster, title, progress, status, sizes and the
-// start, pause and delete buttons. It only shows; its buttons ask the tab by posting
-// UWM_DOWNLOAD_TASK_COMMAND. UI thread only.
+// start, pause and delete buttons. It only shows what the download queue says of its task; its
+// buttons ask the tab by posting UWM_DOWNLOAD_TASK_COMMAND. UI thread only.
 class CHDownloadingBox : public ui::HBox {
  public:
   static constexpr char kStatusColor[] = "#73EAEAEA";
@@ -69,27 +58,17 @@ class CHDownloadingBox : public ui::HBox {
   void Init() override;
 
   const channel::DownloadTask& GetTask() const { return task_; }
-  void SetTask(const channel::DownloadTask& task);
-  void UpdateProgress(std::int64_t total, std::int64_t done, utility::net::DownloadState state,
-                      std::uint32_t error);
-  void SetSpeedText(const WString& text) { SetStatus(text, kStatusColor); }
-  void SetErrorText(const WString& text) { SetStatus(text, kErrorColor); }
-  // The network-failure look: its start button is the retry.
-  void ShowRetry();
-  // The waiting look; false for a user who may not download.
-  bool OnStart();
-  void OnStop(bool by_user);
+  void Show(const DownloadShown& shown);
 
   WString GetStatusText() const { return speed_ ? speed_->GetText() : WString(); }
 
  private:
+  void SetTask(const channel::DownloadTask& task);
+  void UpdateProgress(std::int64_t total, std::int64_t done);
   void SetStatus(const WString& text, std::string_view color);
   void ShowRunning(bool running);
   void SetSizes(std::int64_t done, std::int64_t total);
   void Post(DownloadCommand command);
-  void OnStartClick();
-  void OnPauseClick();
-  void OnDeleteClick();
 
   channel::DownloadTask task_;
   ui::Box* root_ = nullptr;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/download/download_queue.h"
 #include "QvClient/frame/download/downloading_task_window.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
@@ -251,9 +252,11 @@ TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
   controls.UpdateLayout();
   CHDownloadingBox& row = *Row(tab, task);
   for (const std::int64_t done : {std::int64_t{1} << 20, std::int64_t{12345} << 20}) {
-    row.UpdateProgress(std::int64_t{99999} << 20, done, utility::net::DOWNLOAD_STATE_DOWNLOADING,
-                       0);
-    row.SetSpeedText(u"123.45 M/s");
+    row.Show({.task = task,
+              .look = DownloadLook::kProgress,
+              .done = done,
+              .total = std::int64_t{99999} << 20});
+    row.Show({.task = task, .look = DownloadLook::kSpeed, .speed = u"123.45 M/s"});
     EXPECT_FALSE(controls.IsLayoutPending()) << done;
   }
   service().Release();
@@ -268,10 +271,10 @@ TEST_F(DownloadEngineTest, PausingAndStartingQuicklyKeepsOneTransfer) {
   Queue({first, second});
   ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
   for (int i = 0; i < 3; ++i) {
-    tab.engine().StopDownloadTask(first, true, false);
-    tab.engine().StartDownloadTask(*Stored(first));
+    tab.queue().StopDownloadTask(first, true, false);
+    tab.queue().StartDownloadTask(*Stored(first));
   }
-  tab.engine().DeleteDownloadTask(second);
+  tab.queue().DeleteDownloadTask(second);
   service().ClearFaults();
   ASSERT_TRUE(WaitForState(first, DownloadTaskState::kFinished));
   ExpectIdentical(first);
