@@ -69,7 +69,9 @@ void ShowTask(const DownloadTask& task, DownloadLook look) {
 
 void SaveTask(const DownloadTask& task, bool with_sizes) {
   auto& store = CLocalData::GetInstance();
-  with_sizes ? store.UpdateDownloadTask(task) : store.UpdateDownloadTaskState(task);
+  // With the local path each time: a write that failed before is then made good, and a finished
+  // row never lacks the file it names.
+  with_sizes ? store.StartDownloadTask(task) : store.UpdateDownloadTaskState(task);
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
 }
 
@@ -309,7 +311,7 @@ void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
   } else {
     task->downloadUrl = plain;
     task->srcUrl = plain;
-    CLocalData::GetInstance().UpdateDownloadTask(*task);
+    SaveTask(*task, true);
   }
   ShowTask(*task, DownloadLook::kListed);
   host_.StartDownloadTask(current_);
@@ -326,7 +328,7 @@ bool CDownloadEngine::PrepareFirstAddress(DownloadTask& task, const std::string&
   task.srcUrl = plain;
   task.localPath = folder + DownloadFileName(task, address);
   task.state = DownloadTaskState::kWaiting;
-  CLocalData::GetInstance().StartDownloadTask(task);
+  SaveTask(task, true);
   return true;
 }
 
@@ -349,7 +351,7 @@ bool CDownloadEngine::FinishDownloadTask(DownloadTask& task) {
   Remove(partial);
   task.state = DownloadTaskState::kFinished;
   task.downloadedSize = SizeOf(final_path);
-  CLocalData::GetInstance().UpdateDownloadTask(task);
+  SaveTask(task, true);
   LOG(INFO) << "[DOWNLOAD] download finished, episode:" << task.episodeId << " " << final_path;
   const DownloadTask finished = task;  // The queue lets go of its own.
   if (finished.IsSameTask(current_)) current_ = {};

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <set>
 
+#include "QvClient/data/local/database.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/download/download_queue.h"
 #include "QvClient/frame/download/downloading_task_window.h"
@@ -9,6 +11,7 @@
 #include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
+#include "QvClient/model/settings_model.h"
 #include "QvClient/ui/download/download_rows.h"
 #include "platform/kit/internal/control_host.h"
 #include "platform/os/file.h"
@@ -56,20 +59,23 @@ class DownloadEngineTest : public test::ClientTest {
 
   void Queue(std::vector<DownloadTask> tasks) { CDownloadsModel::GetInstance().Add(tasks); }
 
-  CDownloadingTaskWindow& OpenTab() {
+  CDownloadTaskWindowInterface& OpenTab(DownloadTab tab) {
     auto* tabs = dynamic_cast<CDownloadTabsInterface*>(
         CInterfaceComponent::GetInstance().Find(CDownloadTabsInterface::kName));
     EXPECT_NE(tabs, nullptr);
     auto* host = ui::Window::Create(std::make_unique<HostWindow>(), {.title = u"Host"});
     host->SetRect({100, 100, 1100, 800});
     host->Show(ui::Activation::kTakeFocus);
-    auto* window =
-        tabs->CreateTaskWindow(DownloadTab::kDownloading, host->GetHWND(), "Downloading");
+    auto* window = tabs->CreateTaskWindow(tab, host->GetHWND(), "Downloads");
     EXPECT_NE(window, nullptr);
     ui::Window* shown = ui::Window::FromHandle(window->GetHwnd());
     shown->SetRect(host->GetRect());
     shown->Show();
-    return *dynamic_cast<CDownloadingTaskWindow*>(window);
+    return *window;
+  }
+
+  CDownloadingTaskWindow& OpenTab() {
+    return dynamic_cast<CDownloadingTaskWindow&>(OpenTab(DownloadTab::kDownloading));
   }
 
   std::optional<DownloadTask> Stored(const DownloadTask& task) const {
@@ -116,6 +122,35 @@ class DownloadEngineTest : public test::ClientTest {
     return std::ranges::count_if(service().Requests(kVideo), [](const auto& request) {
       return request.Header("range").starts_with("bytes=");
     });
+  }
+
+  static std::int64_t PartialSize(const DownloadTask& task) {
+    std::error_code error;
+    const auto size = fs::file_size(PartialPath(task), error);
+    return error ? 0 : static_cast<std::int64_t>(size);
+  }
+
+  // Every row of the user is a finished episode whose file is the service's own, and every file in
+  // the download folder is one of theirs.
+  void ExpectNoMix() {
+    std::vector<DownloadTask> rows;
+    ASSERT_TRUE(
+        CLocalData::GetInstance().LoadDownloadTasksNotState(Uid(), DownloadTaskState::kNone, rows));
+    std::set<fs::path> files;
+    for (const DownloadTask& row : rows) {
+      SCOPED_TRACE(row.episodeId);
+      ExpectIdentical(row);
+      files.insert(row.localPath);
+    }
+    for (const auto& entry : fs::directory_iterator(DownloadFolder())) {
+      EXPECT_TRUE(files.contains(entry.path())) << entry.path() << " belongs to no row";
+    }
+  }
+
+  // Forgets the finished episodes, files and rows, so that the next round starts from nothing.
+  void ForgetFinished() {
+    CLocalData::GetInstance().CleanDownloadTasks(Uid(), DownloadTaskState::kFinished);
+    for (const auto& entry : fs::directory_iterator(DownloadFolder())) fs::remove(entry.path());
   }
 
   CHDownloadingBox* Row(CDownloadingTaskWindow& tab, const DownloadTask& task) {
@@ -314,6 +349,185 @@ TEST_F(DownloadEngineTest, AnUnfinishedEpisodeResumesAfterARestart) {
   ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
   ExpectIdentical(task);
   EXPECT_THAT(service().Requests(kVideo).back().Header("range"), testing::StartsWith("bytes="));
+}
+
+// A paused episode stays paused through a restart, and the user's start goes on from the bytes on
+// the disk.
+TEST_F(DownloadEngineTest, APausedEpisodeResumesAfterARestartWithARange) {
+  service().Inject(kVideo, Fault::Throttle(1 << 20));
+  CDownloadingTaskWindow* tab = &OpenTab();
+  const DownloadTask task = Episode(1);
+  Queue({task});
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kDownloading));
+  ASSERT_TRUE(test::WaitFor([&] { return PartialSize(*Stored(task)) > (1 << 20); }));
+  test::Click(Row(*tab, task)->Find<ui::Control>("pause_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kPaused));
+  Restart();
+  service().ClearFaults();
+  const auto requests = service().Requests(kVideo).size();
+  SignIn(demo::kVipPhone);
+  tab = &OpenTab();
+  ASSERT_TRUE(test::WaitFor(
+      [&] { return Row(*tab, task) && Row(*tab, task)->GetStatusText() == u"暂停中"; }));
+  EXPECT_EQ(service().Requests(kVideo).size(), requests);
+  const std::int64_t kept = PartialSize(*Stored(task));
+  ASSERT_GT(kept, 1 << 20);
+
+  test::Click(Row(*tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+  EXPECT_EQ(service().Requests(kVideo).back().Header("range"),
+            "bytes=" + std::to_string(kept) + "-");
+}
+
+// "全部开始" asks what a row's start asks: under the free-space floor nothing starts, and the rows
+// say why.
+TEST_F(DownloadEngineTest, StartingAllUnderTheFreeSpaceFloorStartsNothing) {
+  service().Inject(kVideo, Fault::Throttle(1 << 20));
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  Queue({first, second});
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  test::Click(tab.Find<ui::Control>("pause_all_download"));
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kPaused));
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kPaused));
+  const auto requests = service().Requests(kVideo).size();
+
+  const os::ScopedFreeDiskBytes full(kMinFreeDiskBytes - 1);
+  test::Click(tab.Find<ui::Control>("start_all_download"));
+  ASSERT_TRUE(test::WaitFor(
+      [&] { return tab.Find<ui::Label>("download_tip")->GetText() == u"请先清理设备存储空间"; }));
+  for (const DownloadTask& task : {first, second}) {
+    EXPECT_EQ(Row(tab, task)->GetStatusText(), u"设备空间不足，请清理后再试");
+    EXPECT_EQ(Stored(task)->state, DownloadTaskState::kPaused);
+  }
+  EXPECT_TRUE(tab.Find<ui::Control>("start_all_download")->IsVisible());
+  test::RunFor(std::chrono::milliseconds(300));
+  EXPECT_EQ(service().Requests(kVideo).size(), requests);
+}
+
+// The transfer may end while the user is asked whether to delete its row. The episode is then
+// finished: it stays, with its file, and nothing is written over it.
+TEST_F(DownloadEngineTest, AnEpisodeThatFinishesWhileItsDeleteIsAskedStaysFinished) {
+  service().Inject(kVideo, Fault::Throttle(8 << 20));
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  Queue({task});
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kDownloading));
+  bool answered = false;
+  test::When(
+      [&] {
+        const auto row = Stored(task);
+        return test::FindText(u"确定删除吗") && row && row->state == DownloadTaskState::kFinished;
+      },
+      [&] {
+        test::Click(test::FindText(u"确定"));
+        answered = true;
+      });
+  test::Click(Row(tab, task)->Find<ui::Control>("delete_download"));
+  ASSERT_TRUE(test::WaitFor([&] { return answered && !test::FindText(u"确定删除吗"); }));
+  test::RunFor(std::chrono::milliseconds(200));
+  ExpectIdentical(task);
+  EXPECT_EQ(Row(tab, task), nullptr);
+}
+
+// Whichever store operation or file change fails, in a download from its queueing to its file,
+// the store and the download folder afterwards hold no mixture, and the next run finishes it.
+TEST_F(DownloadEngineTest, AFailureAnywhereLeavesNoMixAndTheNextRunFinishes) {
+  const DownloadTask task = Episode(1);
+  CDownloadingTaskWindow* tab = &OpenTab();
+  const auto download = [&] {
+    Queue({task});
+    // Without reading the store, which would count as an operation.
+    return test::WaitFor([&] { return !tab->queue().IsBusy() && !tab->queue().Find(task); },
+                         std::chrono::seconds(10));
+  };
+  int operations = 0;
+  {
+    const local_data::ScopedFailingRun none(0);
+    ASSERT_TRUE(download());
+    operations = local_data::ScopedFailingRun::Count();
+  }
+  ASSERT_GT(operations, 3);
+  ExpectNoMix();
+  ForgetFinished();
+
+  const auto round = [&](const std::string& what, int nth, const auto& arm) {
+    SCOPED_TRACE(what + " " + std::to_string(nth));
+    {
+      const auto armed = arm(nth);
+      download();
+    }
+    Restart();
+    SignIn(demo::kVipPhone);
+    tab = &OpenTab();
+    ASSERT_TRUE(
+        test::WaitFor([&] { return !tab->queue().IsBusy() && tab->queue().tasks().empty(); }));
+    ExpectNoMix();
+    ForgetFinished();
+  };
+  for (int nth = 1; nth <= operations + 1 && !HasFailure(); ++nth) {
+    round("store operation", nth,
+          [](int n) { return std::make_unique<local_data::ScopedFailingRun>(n); });
+  }
+  for (int nth = 1; nth <= 3 && !HasFailure(); ++nth) {
+    round("file change", nth,
+          [](int n) { return std::make_unique<os::ScopedFailingFileChange>(n); });
+  }
+}
+
+// A finished episode stays listed where its file is, whatever folder is chosen afterwards, and
+// across a restart.
+TEST_F(DownloadEngineTest, AFinishedEpisodeStaysListedWhereItIsAfterAnotherFolderIsChosen) {
+  OpenTab();
+  const DownloadTask task = Episode(1);
+  Queue({task});
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  const std::string file = Stored(task)->localPath;
+  const fs::path other = DataFolder() / "elsewhere";
+  fs::create_directories(other);
+  ASSERT_TRUE(CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
+    settings.app.video_cache_dir = nbase::Utf8ToWide(other.string() + "/");
+  }));
+  Restart();
+  ASSERT_EQ(DownloadFolder(), other.string() + "/");
+  SignIn(demo::kVipPhone);
+  OpenTab(DownloadTab::kDownloaded);
+  test::Click("expand_sub_episodes");
+  ASSERT_TRUE(test::WaitForText(u"共1个视频"));
+  const auto items = test::Find<ui::Box>("episode_list_box")->GetItems<CHDownloadedItem>();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->GetTask().localPath, file);
+  EXPECT_EQ(items[0]->Find<ui::Label>("size_info")->GetText(),
+            FormatMegabytes(static_cast<std::int64_t>(fs::file_size(file))));
+  ExpectIdentical(task);
+}
+
+// Deleting a paused episode whose partial file cannot be deleted keeps its row: a file without a
+// row would stay on the disk for ever.
+TEST_F(DownloadEngineTest, ADeleteWhoseFileStaysKeepsItsRow) {
+  service().Inject(kVideo, Fault::Throttle(1 << 20));
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  Queue({task});
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kDownloading));
+  ASSERT_TRUE(test::WaitFor([&] { return PartialSize(*Stored(task)) > 0; }));
+  test::Click(Row(tab, task)->Find<ui::Control>("pause_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kPaused));
+  const std::string partial = PartialPath(*Stored(task));
+  {
+    const os::ScopedFailingFileChange failing(1);
+    EXPECT_FALSE(tab.queue().DeleteDownloadTask(task));
+  }
+  EXPECT_TRUE(Stored(task));
+  EXPECT_TRUE(fs::exists(partial));
+  EXPECT_NE(Row(tab, task), nullptr);
+
+  EXPECT_TRUE(tab.queue().DeleteDownloadTask(task));
+  EXPECT_FALSE(Stored(task));
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_EQ(Row(tab, task), nullptr);
 }
 
 TEST(DownloadFileNameTest, TakesOnlyAPlainExtension) {
