@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kHoverColor[] = "white4";
-constexpr char kNoHoverColor[] = "defaultbkcolor";
+// Skin classes of a row under the mouse and of one at rest.
+constexpr char kHoverClass[] = "download_row_hot";
+constexpr char kNoHoverClass[] = "download_row";
 
 fs::path PathOf(const std::string& utf8) {
   return fs::path(utf8);
@@ -31,8 +32,10 @@ std::int64_t FileSize(const std::string& path) {
 void FollowHover(ui::Box* root, std::initializer_list<ui::Control*> controls) {
   for (ui::Control* control : controls) {
     if (!control) continue;
-    control->Attach(ui::EventType::kMouseEnter, [root] { root->SetBkColor(kHoverColor); });
-    control->Attach(ui::EventType::kMouseLeave, [root] { root->SetBkColor(kNoHoverColor); });
+    control->Attach(ui::EventType::kMouseEnter,
+                    [root] { root->SetAttribute("class", kHoverClass); });
+    control->Attach(ui::EventType::kMouseLeave,
+                    [root] { root->SetAttribute("class", kNoHoverClass); });
   }
 }
 
@@ -96,7 +99,7 @@ void CHDownloadingBox::SetTask(const channel::DownloadTask& task) {
   SetSizes(done, task.fileSize);
   progress_->SetValue(task.fileSize > 0 ? 100.0 * done / task.fileSize : 0);
   ShowRunning(task.state == channel::DownloadTaskState::kDownloading);
-  if (task.state == channel::DownloadTaskState::kPaused) SetStatus(u"暂停中", kStatusColor);
+  if (task.state == channel::DownloadTaskState::kPaused) SetStatus(u"暂停中");
   LoadDownloadPoster(poster_request_, task.cover, *poster_);
 }
 
@@ -113,39 +116,39 @@ void CHDownloadingBox::Show(const DownloadShown& shown) {
       return SetTask(shown.task);
     case DownloadLook::kWaiting:
       ShowRunning(true);
-      return SetStatus(u"等待中", kStatusColor);
+      return SetStatus(u"等待中");
     case DownloadLook::kStopped:
       ShowRunning(false);
-      return SetStatus(u"等待中", kStatusColor);
+      return SetStatus(u"等待中");
     case DownloadLook::kPaused:
       ShowRunning(false);
-      return SetStatus(u"暂停中", kStatusColor);
+      return SetStatus(u"暂停中");
     case DownloadLook::kProgress:
       return UpdateProgress(shown.total, shown.done);
     case DownloadLook::kSpeed:
-      return SetStatus(shown.speed, kStatusColor);
+      return SetStatus(shown.speed);
     case DownloadLook::kRetry:
       ShowRunning(false);
-      return SetStatus(u"网络异常，点击重试", kErrorColor);
+      return SetStatus(u"网络异常，点击重试", true);
     case DownloadLook::kNoNetwork:
-      return SetStatus(u"加载异常，点击重试", kErrorColor);
+      return SetStatus(u"加载异常，点击重试", true);
     case DownloadLook::kDiskFull:
-      return SetStatus(u"设备空间不足，请清理后再试", kErrorColor);
+      return SetStatus(u"设备空间不足，请清理后再试", true);
     case DownloadLook::kNotMember:
-      return SetStatus(u"VIP权益失效，请先开通VIP再继续下载", kErrorColor);
+      return SetStatus(u"VIP权益失效，请先开通VIP再继续下载", true);
   }
 }
 
 void CHDownloadingBox::UpdateProgress(std::int64_t total, std::int64_t done) {
-  speed_->SetStateTextColor(ui::State::kNormal, kStatusColor);
+  speed_->SetAttribute("class", "download_status");
   SetSizes(done, total);
   if (total > 0) progress_->SetValue(static_cast<float>(done) / static_cast<float>(total) * 100);
 }
 
-void CHDownloadingBox::SetStatus(const WString& text, std::string_view color) {
+void CHDownloadingBox::SetStatus(const WString& text, bool failure) {
   if (!speed_) return;
   speed_->SetText(text);
-  speed_->SetStateTextColor(ui::State::kNormal, color);
+  speed_->SetAttribute("class", failure ? "download_failure" : "download_status");
 }
 
 void CHDownloadingBox::ShowRunning(bool running) {

@@ -52,9 +52,6 @@ void LoadDownloadPoster(CPosterRequest& request, const std::string& cover, ui::C
 // buttons ask the tab by posting UWM_DOWNLOAD_TASK_COMMAND. UI thread only.
 class CHDownloadingBox : public ui::HBox {
  public:
-  static constexpr char kStatusColor[] = "#73EAEAEA";
-  static constexpr char kErrorColor[] = "#FFFF2D61";
-
   void Init() override;
 
   const channel::DownloadTask& GetTask() const { return task_; }
@@ -65,7 +62,8 @@ class CHDownloadingBox : public ui::HBox {
  private:
   void SetTask(const channel::DownloadTask& task);
   void UpdateProgress(std::int64_t total, std::int64_t done);
-  void SetStatus(const WString& text, std::string_view color);
+  // The skin's classes colour the text.
+  void SetStatus(const WString& text, bool failure = false);
   void ShowRunning(bool running);
   void SetSizes(std::int64_t done, std::int64_t total);
   void Post(DownloadCommand command);

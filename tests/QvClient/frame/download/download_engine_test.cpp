@@ -239,6 +239,8 @@ TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
   };
   Queue({task});
   ASSERT_TRUE(test::WaitFor(says_so));
+  EXPECT_EQ(Row(tab, task)->Find<ui::Label>("speed")->GetStateTextColor(ui::State::kNormal),
+            "download_failure");
   test::RunFor(std::chrono::milliseconds(2200));  // Two readings of the speed meter.
   EXPECT_TRUE(says_so());
 
