@@ -279,9 +279,11 @@ void CDownloadQueue::PauseAll() {
 
 void CDownloadQueue::DeleteAll() {
   StopDownloadTask(DownloadTask(current()), true, true);
-  for (const DownloadTask& task : std::vector(tasks_)) DeleteDownloadTask(task);
-  if (!MayChange()) {
-    LOG(ERROR) << "CDownloadQueue::DeleteAll can only download task by vip users.";
+  bool all = true;
+  for (const DownloadTask& task : std::vector(tasks_)) all = DeleteDownloadTask(task) && all;
+  // The rows of files that stay are kept with them.
+  if (!all || !MayChange()) {
+    LOG_IF(ERROR, all) << "CDownloadQueue::DeleteAll can only download task by vip users.";
     Announce(Change::kRemoved, {});
     return;
   }

@@ -78,6 +78,15 @@ class DownloadEngineTest : public test::ClientTest {
     return dynamic_cast<CDownloadingTaskWindow&>(OpenTab(DownloadTab::kDownloading));
   }
 
+  // Two episodes queued over a slow line, once the first runs.
+  CDownloadingTaskWindow& RunFirstOf(const DownloadTask& first, const DownloadTask& second) {
+    service().Inject(kVideo, Fault::Throttle(1 << 20));
+    CDownloadingTaskWindow& tab = OpenTab();
+    Queue({first, second});
+    EXPECT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+    return tab;
+  }
+
   std::optional<DownloadTask> Stored(const DownloadTask& task) const {
     std::vector<DownloadTask> all;
     for (const auto state : {DownloadTaskState::kFinished}) {
@@ -259,12 +268,10 @@ TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
 
 // Starting a paused row stops the one that ran in its place, which then waits, and looks it.
 TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
-  service().Inject(kVideo, Fault::Throttle(1 << 20));
-  CDownloadingTaskWindow& tab = OpenTab();
   const DownloadTask first = Episode(1);
   const DownloadTask second = Episode(2);
-  Queue({first, second});
-  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
   test::Click(Row(tab, first)->Find<ui::Control>("pause_download"));
   ASSERT_TRUE(WaitForState(second, DownloadTaskState::kDownloading));
   test::RunFor(std::chrono::milliseconds(1100));  // The second row has had its speed.
@@ -301,12 +308,10 @@ TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
 
 // A quick pause and start, or deleting another row, leaves one transfer writing the file.
 TEST_F(DownloadEngineTest, PausingAndStartingQuicklyKeepsOneTransfer) {
-  service().Inject(kVideo, Fault::Throttle(1 << 20));
-  CDownloadingTaskWindow& tab = OpenTab();
   const DownloadTask first = Episode(1);
   const DownloadTask second = Episode(2);
-  Queue({first, second});
-  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
   for (int i = 0; i < 3; ++i) {
     tab.queue().StopDownloadTask(first, true, false);
     tab.queue().StartDownloadTask(*Stored(first));
@@ -385,12 +390,10 @@ TEST_F(DownloadEngineTest, APausedEpisodeResumesAfterARestartWithARange) {
 // "全部开始" asks what a row's start asks: under the free-space floor nothing starts, and the rows
 // say why.
 TEST_F(DownloadEngineTest, StartingAllUnderTheFreeSpaceFloorStartsNothing) {
-  service().Inject(kVideo, Fault::Throttle(1 << 20));
-  CDownloadingTaskWindow& tab = OpenTab();
   const DownloadTask first = Episode(1);
   const DownloadTask second = Episode(2);
-  Queue({first, second});
-  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
   test::Click(tab.Find<ui::Control>("pause_all_download"));
   ASSERT_TRUE(WaitForState(first, DownloadTaskState::kPaused));
   ASSERT_TRUE(WaitForState(second, DownloadTaskState::kPaused));
