@@ -250,13 +250,13 @@ TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
   ASSERT_TRUE(test::WaitFor(says_so));
   EXPECT_EQ(Row(tab, task)->Find<ui::Label>("speed")->GetStateTextColor(ui::State::kNormal),
             "download_failure");
-  test::RunFor(std::chrono::milliseconds(2200));  // Two readings of the speed meter.
+  test::AdvanceClock(std::chrono::milliseconds(2200));  // Two readings of the speed meter.
   EXPECT_TRUE(says_so());
 
   test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
   EXPECT_TRUE(test::WaitFor(
       [&] { return tab.Find<ui::Label>("download_tip")->GetText() == u"请先清理设备存储空间"; }));
-  test::RunFor(std::chrono::milliseconds(1200));
+  test::AdvanceClock(std::chrono::milliseconds(1200));
   EXPECT_TRUE(says_so());
   EXPECT_TRUE(service().Requests(kVideo).empty());
 
@@ -274,10 +274,10 @@ TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
   ASSERT_FALSE(HasFailure());
   test::Click(Row(tab, first)->Find<ui::Control>("pause_download"));
   ASSERT_TRUE(WaitForState(second, DownloadTaskState::kDownloading));
-  test::RunFor(std::chrono::milliseconds(1100));  // The second row has had its speed.
+  test::AdvanceClock(std::chrono::milliseconds(1100));  // The second row has had its speed.
   test::Click(Row(tab, first)->Find<ui::Control>("start_download"));
   ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
-  test::RunFor(std::chrono::milliseconds(1500));
+  test::AdvanceClock(std::chrono::milliseconds(1500));
   EXPECT_EQ(Stored(second)->state, DownloadTaskState::kWaiting);
   CHDownloadingBox& waiting = *Row(tab, second);
   EXPECT_EQ(waiting.GetStatusText(), u"等待中");
@@ -330,7 +330,7 @@ TEST_F(DownloadEngineTest, AnAddressThatIsAlwaysRefusedEndsInTheRetryLook) {
   Queue({task});
   ASSERT_TRUE(test::WaitFor(
       [&] { return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试"; }));
-  test::RunFor(std::chrono::milliseconds(500));
+  test::AdvanceClock(std::chrono::milliseconds(500));
   EXPECT_EQ(service().Requests(kAddress).size(), 1u + CDownloadEngine::kMaxRefetches);
   EXPECT_EQ(Row(tab, task)->GetStatusText(), u"网络异常，点击重试");
 }
@@ -403,12 +403,12 @@ TEST_F(DownloadEngineTest, StartingAllUnderTheFreeSpaceFloorStartsNothing) {
   test::Click(tab.Find<ui::Control>("start_all_download"));
   ASSERT_TRUE(test::WaitFor(
       [&] { return tab.Find<ui::Label>("download_tip")->GetText() == u"请先清理设备存储空间"; }));
+  test::AdvanceClock(std::chrono::milliseconds(1100));  // A reading of the speed meter.
   for (const DownloadTask& task : {first, second}) {
     EXPECT_EQ(Row(tab, task)->GetStatusText(), u"设备空间不足，请清理后再试");
     EXPECT_EQ(Stored(task)->state, DownloadTaskState::kPaused);
   }
   EXPECT_TRUE(tab.Find<ui::Control>("start_all_download")->IsVisible());
-  test::RunFor(std::chrono::milliseconds(300));
   EXPECT_EQ(service().Requests(kVideo).size(), requests);
 }
 
@@ -432,7 +432,6 @@ TEST_F(DownloadEngineTest, AnEpisodeThatFinishesWhileItsDeleteIsAskedStaysFinish
       });
   test::Click(Row(tab, task)->Find<ui::Control>("delete_download"));
   ASSERT_TRUE(test::WaitFor([&] { return answered && !test::FindText(u"确定删除吗"); }));
-  test::RunFor(std::chrono::milliseconds(200));
   ExpectIdentical(task);
   EXPECT_EQ(Row(tab, task), nullptr);
 }

@@ -184,9 +184,14 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   }
   ASSERT_NE(sd_item, nullptr);
   // The dialog runs its own loop, so its answer is given from there.
-  test::ClickWhenShown(WString(u"取消"));
+  bool cancelled = false;
+  test::When([] { return test::FindText(u"确定删除吗") != nullptr; },
+             [&] {
+               test::Click(u"取消");
+               cancelled = true;
+             });
   test::Click(sd_item->Find<ui::Control>("delete"));
-  test::RunFor(std::chrono::milliseconds(300));
+  ASSERT_TRUE(test::WaitFor([&] { return cancelled && !test::FindText(u"确定删除吗"); }));
   EXPECT_TRUE(fs::exists(sd.localPath));
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 3u);
 
