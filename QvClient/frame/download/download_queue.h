@@ -24,7 +24,7 @@ enum class StartRefusal {
 // `CDownloadsModel`: the windows follow that, and send their commands here.
 // One for the process, made at start-up; it begins when the downloading tab asks it to. UI thread
 // only.
-class CDownloadQueue : public virtual nbase::SupportWeakCallback, private CDownloadEngineHost {
+class CDownloadQueue : private CDownloadEngineHost {
  public:
   CDownloadQueue();
   ~CDownloadQueue();
@@ -65,7 +65,8 @@ class CDownloadQueue : public virtual nbase::SupportWeakCallback, private CDownl
   // The speed meter, once a second.
   void OnSpeedTick() { engine_->OnSpeedTick(); }
 
-  // For tests.
+  // What the commands are made of. A stop by the user pauses the task, any other makes it wait. A
+  // delete that could not delete the partial file, or the row, keeps the task and answers false.
   bool StopDownloadTask(const channel::DownloadTask& key, bool by_user, bool remove_file);
   bool DeleteDownloadTask(const channel::DownloadTask& key);
 
