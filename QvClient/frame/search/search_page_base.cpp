@@ -174,10 +174,12 @@ void CSearchPageBase::OnReturnClick() {
   if (auto* main = CInterfaceComponent::GetMainInterface()) main->ShowPreviousPage();
 }
 
+// Only the service's own answer refuses a word; a server's error page says nothing about it.
 CSearchPageBase::Outcome CSearchPageBase::GetOutcome(const std::string& body, bool has_hits) {
   if (has_hits) return Outcome::kHits;
-  if (body.empty()) return Outcome::kOffline;
-  return json_util::IsSuccessReply(body) ? Outcome::kNoHits : Outcome::kRefused;
+  const std::optional<json_util::ResponseEnvelope> envelope = json_util::ParseEnvelope(body);
+  if (!envelope) return Outcome::kOffline;
+  return envelope->Succeeded() ? Outcome::kNoHits : Outcome::kRefused;
 }
 
 void CSearchPageBase::ShowEmptyBox(Outcome outcome) {
@@ -194,6 +196,8 @@ void CSearchPageBase::ShowEmptyBox(Outcome outcome) {
   empty_box_->SetVisible(true);
   client_->SetVisible(false);
   RemoveSpacer();
+  // The hot list stood where the results were scrolled to.
+  hot_search_box_->SetScrollPosY(0);
   for (const View& view : kViews) {
     if (view.outcome != outcome) continue;
     if (auto* picture = Find<ui::Label>("empty_picture")) picture->SetIcon(view.icon);

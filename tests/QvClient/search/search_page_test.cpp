@@ -98,19 +98,35 @@ TEST_P(SearchPageTest, AnotherSearchDropsTheLateNextPageOfTheFirst) {
 }
 
 TEST_P(SearchPageTest, NoHitsARefusalAndALostConnectionEachSayWhy) {
+  constexpr char kNoHits[] = "暂无搜索结果哦";
+  constexpr char kRefused[] = "暂时无法搜索这个词，换一个试试";
+  constexpr char kOffline[] = "网络连接失败，请检查网络后重试";
   Start();
-  Search(u"没有这样的剧");
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
   ui::Window* page = WaitForPage();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == "暂无搜索结果哦"; }));
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+  auto* hot_list = page->Find<ui::ListBox>("hot_search_box");
+  test::Wheel(page->Find("client"), -3);
+  ASSERT_TRUE(WaitFor([&] { return hot_list->GetScrollPos().y > 0; }));
+
+  Search(u"没有这样的剧");
+  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kNoHits; }));
+  // The hot list beside it shows from its heading.
+  EXPECT_EQ(hot_list->GetScrollPos().y, 0);
   Screenshot("search-no-hits");
 
+  // A server's error is no refusal of the word.
+  service().Inject(SearchPath(), Fault::Fail(500), 1);
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kOffline; }));
+
   Search(nbase::Utf8ToWide(local_service::demo::kRefusedKeyword));
-  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == "暂时无法搜索这个词，换一个试试"; }));
+  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kRefused; }));
 
   service().Inject(SearchPath(), Fault::HangUp(), 1);
   Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
-  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == "网络连接失败，请检查网络后重试"; }));
+  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kOffline; }));
   Screenshot("search-offline");
   test::Click("retry_btn");
   EXPECT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
