@@ -147,7 +147,7 @@ void CSearchDropDowns::ShowSuggestions(const WString& input,
   suggestions_->SetSearchData(input, suggestions);
   suggestions_->RefreshContent();
   suggestions_->SetRect(
-      PlaceUnder(anchor, {width, CSearchHistoryWindow::GetSuggestionHeight(suggestions)}));
+      PlaceUnder(anchor, {width, suggestions_->GetSuggestionHeight()}));
   suggestions_->Show();
 }
 
@@ -160,7 +160,10 @@ void CSearchDropDowns::HideSuggestions() {
   Hide(suggestions_.get());
 }
 
+// A search starts, or the box is left: an answer still to come is for nothing that waits.
 void CSearchDropDowns::HideAll() {
+  pending_keyword_.clear();
+  suggestion_requests_.CancelTaskTokens();
   HideHistory();
   HideSuggestions();
 }

@@ -21,39 +21,12 @@ constexpr int kHotRowPitch = 30;
 constexpr int kHotListSize = 15;
 constexpr std::size_t kHotTitleLength = 12;
 constexpr int kNarrowRankFrom = 10;
-constexpr char kWordHotColor[] = "0x0AFFFFFF";
-
-// How each edition draws a suggested word.
-struct SuggestionLook {
-  int row_height;
-  ui::Insets text_padding;
-  const char* text_color;
-  ui::Color plain;
-  const char* match;  // A colour of the theme.
-};
-constexpr SuggestionLook kLookA = {30, {16, 4, 16, 0}, "white85", 0xD8FFFFFF, "accent"};
-constexpr SuggestionLook kLookB = {36, {20, 8, 20, 0}, "defaulttitlecolor", 0xFFE6E6EE, "accent"};
-
-// The suggestion view's rows, and room for the best match and the frame.
-constexpr int kSuggestionPitch = 30;
-constexpr int kSuggestionFrame = 12;
-constexpr int kBestMatchRoom = 72;
-constexpr int kNoBestMatchRoom = 4;
-
-const SuggestionLook& Look() {
-  return GetEdition().id == EditionId::kA ? kLookA : kLookB;
-}
+// The suggestion view's frame: a one-pixel border above and below its padding.
+constexpr int kSuggestionBorders = 2;
 
 std::unique_ptr<ui::Button> MakeWordButton(const WString& word) {
   auto button = std::make_unique<ui::Button>();
-  button->SetFixedSize({ui::kStretch, kWordHeight});
-  button->SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
-  button->SetTextPadding({0, 4, 0, 0});
-  button->SetFont("system_14");
-  button->SetStateTextColor(ui::State::kNormal, "white85");
-  button->SetStateColor(ui::State::kHot, kWordHotColor);
-  button->SetAttribute("endellipsis", "true");
-  button->SetCursor(ui::Cursor::kHand);
+  button->SetAttribute("class", "search_history_word");
   button->SetText(word);
   button->SetUserData(std::make_unique<SearchKeyWord>(word));
   return button;
@@ -81,10 +54,16 @@ std::vector<ui::TextSegment> MarkInput(const WString& word, const WString& input
   return segments;
 }
 
-int CSearchHistoryWindow::GetSuggestionHeight(const search::SearchLenovoStruct& suggestions) {
-  const int words = static_cast<int>(suggestions.searchTips.size());
-  return words * kSuggestionPitch + kSuggestionFrame +
-         (suggestions.seasonList.empty() ? kNoBestMatchRoom : kBestMatchRoom);
+// Of the rows that the view holds, whatever height the skin gives them.
+int CSearchHistoryWindow::GetSuggestionHeight() const {
+  if (!controls_found_) return 0;
+  const ui::Insets& padding = lenovo_box_->GetPadding();
+  int height = padding.top + padding.bottom + kSuggestionBorders;
+  if (album_box_->IsVisible()) height += album_box_->GetFixedHeight();
+  for (int i = 0; i < lenovo_client_->GetCount(); ++i) {
+    height += lenovo_client_->GetItemAt(i)->GetFixedHeight();
+  }
+  return height;
 }
 
 void CSearchHistoryWindow::InitWindow() {
@@ -169,20 +148,17 @@ void CSearchHistoryWindow::AddHotRow(const search::HotSearchItem& item, int rank
   row->SetMargin({narrow ? 1 : 5, 8, 0, 0});
 
   auto* number = row->Add(std::make_unique<ui::Label>());
+  number->SetAttribute("class", "search_hot_rank");
   number->SetText(nbase::Utf8ToWide(std::to_string(rank) + "."));
-  number->SetFont("system_14");
   number->SetStateTextColor(ui::State::kNormal, HotRankColor(rank));
 
   WString title = nbase::Utf8ToWide(item.title);
   const WStringView head = nbase::CutText(title, kHotTitleLength);
   if (head.size() < title.size()) title = WString(head) + u"...";
   auto* button = row->Add(std::make_unique<ui::Button>());
+  button->SetAttribute("class", "search_hot_title");
   button->SetText(title);
-  button->SetFont("system_14");
   button->SetMargin({narrow ? 2 : 4, 0, 0, 0});
-  button->SetStateTextColor(ui::State::kNormal, "white85");
-  button->SetStateTextColor(ui::State::kHot, "accent");
-  button->SetCursor(ui::Cursor::kHand);
   button->SetUserData(std::make_unique<HotItemData>(item));
   button->AttachClick(nbase::Bind(&CSearchHistoryWindow::OnHotItemClick, this));
 
@@ -210,19 +186,13 @@ void CSearchHistoryWindow::ShowSuggestionView() {
     }
   }
 
-  const SuggestionLook& look = Look();
-  const ui::Color match = ui::ParseColor(look.match);
+  const ui::Color plain = ui::ParseColor("search_plain");
+  const ui::Color match = ui::ParseColor("search_match");
   for (const WString& word : words_) {
     if (word.empty()) continue;
     auto* button = lenovo_client_->Add(std::make_unique<ui::Button>());
-    button->SetFixedSize({ui::kStretch, look.row_height});
-    button->SetTextPadding(look.text_padding);
-    button->SetStateTextColor(ui::State::kNormal, look.text_color);
-    button->SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
-    button->SetFont("system_14");
-    button->SetStateColor(ui::State::kHot, kWordHotColor);
-    button->SetCursor(ui::Cursor::kHand);
-    if (!input_.empty()) button->SetTextSegments(MarkInput(word, input_, look.plain, match));
+    button->SetAttribute("class", "search_suggestion");
+    if (!input_.empty()) button->SetTextSegments(MarkInput(word, input_, plain, match));
     button->SetUserData(std::make_unique<SearchKeyWord>(word));
     button->AttachClick(nbase::Bind(&CSearchHistoryWindow::OnWordClick, this));
   }

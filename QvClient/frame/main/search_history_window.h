@@ -35,8 +35,8 @@ class CSearchHistoryWindow : public ui::WindowImplBase {
 
   void OnHotSearchListResponse(const std::string& body);
 
-  // The height that the suggestion view needs for `suggestions`.
-  static int GetSuggestionHeight(const search::SearchLenovoStruct& suggestions);
+  // The height that the suggestion view needs for what RefreshContent put in it.
+  int GetSuggestionHeight() const;
 
  private:
   std::string GetSkinFolder() const override { return "main"; }

@@ -14,12 +14,9 @@ namespace {
 
 constexpr char kHoverColor[] = "#0AFFFFFF";
 
-struct RankStyle {
-  int rank;
-  const char* color;
-};
-constexpr RankStyle kRankColors[] = {{1, "#FFFF3535"}, {2, "#FFFF5E30"}, {3, "#FFFFA000"}};
-constexpr char kOtherRankColor[] = "#FF4B7CA6";
+// The first ranks have colours of their own in the skin.
+constexpr const char* kRankColors[] = {"search_rank_1", "search_rank_2", "search_rank_3"};
+constexpr char kOtherRankColor[] = "search_rank";
 
 // Two digits need the room of the margin and part of the gap.
 constexpr int kNarrowRankFrom = 10;
@@ -43,10 +40,8 @@ constexpr FlagPicture kFlagPictures[] = {{"NEW", "main/search/new@2x.png"},
 }  // namespace
 
 const char* HotRankColor(int rank) {
-  for (const RankStyle& style : kRankColors) {
-    if (style.rank == rank) return style.color;
-  }
-  return kOtherRankColor;
+  return rank >= 1 && rank <= static_cast<int>(std::size(kRankColors)) ? kRankColors[rank - 1]
+                                                                        : kOtherRankColor;
 }
 
 bool CSearchHotlistAlbumBox::InitBox() {

@@ -4,6 +4,7 @@
 
 namespace {
 
+using local_service::Fault;
 using test::WaitFor;
 using testing::ElementsAre;
 
@@ -75,6 +76,44 @@ TEST_P(SearchBoxTest, SuggestionsMarkWhatIsTypedWhileTheBoxKeepsTheKeyboard) {
   ASSERT_TRUE(WaitForPage());
   EXPECT_FALSE(ShownDropDown());
   EXPECT_EQ(test::Find("main_search_edit")->GetText(), u"灯塔以南");
+}
+
+TEST_P(SearchBoxTest, SuggestionsThatComeAfterEnterStayClosed) {
+  StartSignedIn();
+  service().Inject(kSuggestions, Fault::Hold(), 1);
+  TypeIntoBox(u"灯");
+  ASSERT_TRUE(WaitForRequest(kSuggestions));
+  test::PressKey(VK_RETURN);
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  service().Release();
+  test::RunFor(std::chrono::milliseconds(300));
+  EXPECT_FALSE(ShownDropDown());
+  // The page's return button is not covered.
+  test::Click("return");
+  EXPECT_TRUE(WaitFor([&] { return !page->IsVisible(); }));
+}
+
+// Of four suggestions every row shows, and none needs scrolling.
+TEST_P(SearchBoxTest, TheSuggestionsFitTheirRows) {
+  StartSignedIn();
+  TypeIntoBox(u"灯");
+  ui::Window* drop_down = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    drop_down = ShownDropDown();
+    return drop_down && drop_down->Find("lenovo_client") &&
+           drop_down->Find("lenovo_client")->IsShown();
+  }));
+  test::Settle();
+  auto* rows = drop_down->Find<ui::ListBox>("lenovo_client");
+  ASSERT_GE(rows->GetCount(), 4);
+  EXPECT_EQ(rows->GetScrollRange().y, 0);
+  const ui::Rect view = rows->GetPos();
+  for (int i = 0; i < rows->GetCount(); ++i) {
+    const ui::Rect row = rows->GetItemAt(i)->GetPos();
+    EXPECT_GE(row.top, view.top) << i;
+    EXPECT_LE(row.bottom, view.bottom) << i;
+  }
 }
 
 TEST_P(SearchBoxTest, HistorySurvivesARestartAndClearingEmptiesBothBoxes) {
