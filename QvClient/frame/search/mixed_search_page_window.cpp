@@ -15,13 +15,10 @@
 
 namespace {
 
-constexpr int kPageSize = 10;
 constexpr int kScrollTopDelayMs = 10;
-constexpr int kRestoreScrollDelayMs = 20;
 constexpr int kExposureReach = 150;
 constexpr char kResultPage[] = "搜索结果页";
 constexpr char kResultChannel[] = "综合";
-constexpr char kSearchPortal[] = "搜索页面";
 
 constexpr int kWideFrom = 1299;
 constexpr int kNarrowWidthFrom = 1002;
@@ -67,37 +64,28 @@ void CMixedSearchPageWindow::InitPage() {
                   nbase::Bind(&CMixedSearchPageWindow::OnListResized, this));
 }
 
-void CMixedSearchPageWindow::StartSearch(const WString& keyword, SearchSource source,
-                                         const std::string& portal) {
-  ForgetEarlierSearches();
-  result_.keyword = keyword;
-  result_.keywordKind = static_cast<search::KeywordKind>(source);
-  OwnFirstPage(CDataCenter::GetInstance().RequestMixedSearch(
-      GetLoginToken(), keyword, "", kPageSize,
-      [this, portal](const std::string& body) { OnFirstPage(body, portal); }));
+TaskToken CMixedSearchPageWindow::RequestResults(const std::string& cursor,
+                                                 CPager::Completion done) {
+  return CDataCenter::GetInstance().RequestMixedSearch(
+      GetLoginToken(), GetKeyword(), cursor, static_cast<int>(kPageSize), std::move(done));
 }
 
-void CMixedSearchPageWindow::Retry() {
-  StartSearch(result_.keyword, static_cast<SearchSource>(result_.keywordKind), kSearchPortal);
-}
-
-void CMixedSearchPageWindow::OnFirstPage(const std::string& body, const std::string& portal) {
+bool CMixedSearchPageWindow::TakeFirstPage(const std::string& body) {
   search::MixedSearchResultStruct result =
       body.empty() ? search::MixedSearchResultStruct()
                    : search::search_parser::ParseMixedSearchResult(body);
-  result.keyword = result_.keyword;
-  result.keywordKind = result_.keywordKind;
+  // A longer answer is cut to the page that was asked for, and the next one follows what shows.
+  if (result.fuzzySeasonList.size() > kPageSize) result.fuzzySeasonList.resize(kPageSize);
+  result.keyword = GetKeyword();
+  result.keywordKind = GetKeywordKind();
   outcome_ = GetOutcome(body, !result.IsEmpty());
   SetSearchParam(result);
-  ReportSearch(portal, !result.IsEmpty());
-  PresentFirstPage();
+  return !result_.IsEmpty();
 }
 
-void CMixedSearchPageWindow::ReportSearch(const std::string& portal, bool has_hits) const {
-  const std::string keyword = nbase::WideToUtf8(result_.keyword);
-  const analytics::KeywordType type = GetKeywordType(result_.keywordKind);
-  analytics::ReportSearchSuccess(keyword, type, portal, has_hits);
-  if (has_hits) analytics::ReportSearchResult(keyword, type, true);
+std::vector<search::SearchAlbumStruct> CMixedSearchPageWindow::ParseNextHits(
+    const std::string& body) const {
+  return search::search_parser::ParseMixedSearchResult(body).fuzzySeasonList;
 }
 
 void CMixedSearchPageWindow::SetSearchParam(const search::MixedSearchResultStruct& result) {
@@ -107,14 +95,12 @@ void CMixedSearchPageWindow::SetSearchParam(const search::MixedSearchResultStruc
 
 void CMixedSearchPageWindow::DoSearch() {
   if (!HasControls()) return;
-  ForgetNextPages();
-  Load(false);
+  Load();
   ShowVipActivityTip(result_.activityTips);
   RequestHotSearchList();
-  ResetPaging();
 }
 
-void CMixedSearchPageWindow::Load(bool keep_position) {
+void CMixedSearchPageWindow::Load() {
   keyword_text_ = nbase::WideToUtf8(result_.keyword);
   keyword_type_text_ = KeywordTypeText(result_.keywordKind);
   client_->RemoveAll();
@@ -123,13 +109,12 @@ void CMixedSearchPageWindow::Load(bool keep_position) {
     ShowEmptyBox(outcome_ == Outcome::kHits ? Outcome::kNoHits : outcome_);
     return;
   }
-  empty_box_->SetVisible(false);
-  client_->SetVisible(true);
-  if (!keep_position) client_->SetScrollPosY(0);
+  ShowResults();
   AddCards();
   AddFuzzyResults(result_.fuzzySeasonList);
+  ShowEndTip();
   AdjustLayout(GetSize().width, true);
-  if (!keep_position) PostLater(kScrollTopDelayMs, [this] { client_->SetScrollPosY(0); });
+  PostLater(kScrollTopDelayMs, [this] { client_->SetScrollPosY(0); });
 }
 
 void CMixedSearchPageWindow::AddCards() {
@@ -240,28 +225,8 @@ void CMixedSearchPageWindow::OnHotRowHover(bool left, int index) {
   }
 }
 
-void CMixedSearchPageWindow::LoadMoreResults() {
-  if (result_.keyword.empty()) {
-    SetLoading(false);
-    return;
-  }
-  OwnNextPage(CDataCenter::GetInstance().RequestMixedSearch(
-      GetLoginToken(), result_.keyword, next_cursor_, kPageSize,
-      [this](const std::string& body) { OnSearchPageResponse(body); }));
-}
-
-void CMixedSearchPageWindow::OnSearchPageResponse(const std::string& body) {
-  SetLoading(false);
-  if (!HasControls()) return;
-  search::MixedSearchResultStruct page;
-  if (!body.empty()) {
-    page = search::search_parser::ParseMixedSearchResult(body);
-    if (page.fuzzySeasonList.empty()) SetEndReached();
-  }
-  std::vector<search::SearchAlbumStruct>& hits = page.fuzzySeasonList;
-  ReportSearch(kSearchPortal, !hits.empty());
-  if (hits.empty()) return;
-
+// The cards shown stay, and so does the list's position.
+void CMixedSearchPageWindow::AppendHits(std::vector<search::SearchAlbumStruct> hits) {
   // The cursor is the service's, repeats or not: a page of repeats must not be asked for again.
   next_cursor_ = hits.back().searchAfter;
   std::vector<search::SearchAlbumStruct>& held = result_.fuzzySeasonList;
@@ -271,16 +236,9 @@ void CMixedSearchPageWindow::OnSearchPageResponse(const std::string& body) {
   std::erase_if(hits,
                 [&](const search::SearchAlbumStruct& hit) { return held_ids.contains(hit.id); });
   if (hits.size() != count) LOG(WARNING) << "CMixedSearchPageWindow search result repeats.";
+  const bool was_empty = result_.IsEmpty();
   held.insert(held.end(), hits.begin(), hits.end());
-
-  const int position = client_->GetScrollPos().y;
-  Load(true);
-  RestoreScroll(position);
-}
-
-void CMixedSearchPageWindow::RestoreScroll(int position) {
-  // At once, so that nothing jumps, and again once the cards have their heights.
-  UpdateLayout();
-  client_->SetScrollPosY(position);
-  PostLater(kRestoreScrollDelayMs, [this, position] { client_->SetScrollPosY(position); });
+  if (was_empty) return Load();
+  AddFuzzyResults(hits);
+  AdjustLayout(GetSize().width, true);
 }

@@ -18,8 +18,6 @@ class CMixedSearchPageWindow : public CSearchPageBase {
 
   std::string GetWindowClassName() const override { return "QvClientMixedSearchWindow"; }
 
-  void StartSearch(const WString& keyword, SearchSource source, const std::string& portal) override;
-
   void SetSearchParam(const search::MixedSearchResultStruct& result);
   void DoSearch() override;
 
@@ -30,20 +28,19 @@ class CMixedSearchPageWindow : public CSearchPageBase {
   void InitPage() override;
   void OnResultsScrolled(int y) override;
   int GetHotListSize() const override { return 15; }
-  void LoadMoreResults() override;
-  void Retry() override;
+  TaskToken RequestResults(const std::string& cursor, CPager::Completion done) override;
+  std::string GetNextCursor() const override { return next_cursor_; }
+  bool TakeFirstPage(const std::string& body) override;
+  std::vector<search::SearchAlbumStruct> ParseNextHits(const std::string& body) const override;
+  void AppendHits(std::vector<search::SearchAlbumStruct> hits) override;
 
-  void OnFirstPage(const std::string& body, const std::string& portal);
-  void OnSearchPageResponse(const std::string& body);
-  void ReportSearch(const std::string& portal, bool has_hits) const;
-  // Rebuilds every card from the held result; from the top, or where the list stands.
-  void Load(bool keep_position);
+  // Rebuilds every card from the held result, from the top.
+  void Load();
   void AddCards();
   void AddFuzzyResults(const std::vector<search::SearchAlbumStruct>& hits);
   void AdjustLayout(int width, bool force);
   void OnListResized();
   void OnHotRowHover(bool left, int index);
-  void RestoreScroll(int position);
 
   search::MixedSearchResultStruct result_;
   std::string next_cursor_;  // Of the last fuzzy hit that the service sent.

@@ -21,19 +21,32 @@ constexpr int kHotPanelFrame = 99;  // Title and padding of the panel.
 // Edition A enlarges the row under the pointer.
 constexpr int kEnlargedRowExtra = 92 - kHotRowHeight;
 constexpr int kVipTipDelayMs = 200;
+constexpr char kSearchPortal[] = "搜索页面";
 
 }  // namespace
+
+CSearchPageBase::CSearchPageBase()
+    : pager_(std::make_unique<CPager>(std::bind_front(&CSearchPageBase::RequestPage, this),
+                                      std::bind_front(&CSearchPageBase::OnPage, this))) {}
+
+// The list shows the end tip without owning it.
+CSearchPageBase::~CSearchPageBase() {
+  if (end_tip_) HideEndTip();
+}
 
 void CSearchPageBase::InitWindow() {
   ui::Control* return_button = nullptr;
   ui::Control* return_box = nullptr;
+  ui::Control* end_tip = nullptr;
   has_controls_ =
       Require("client", client_) && Require("empty_box", empty_box_) &&
       Require("hot_search_box", hot_search_box_) && Require("search_page_box", search_page_box_) &&
       Require("hot_search_list_box", hot_search_list_box_) &&
       Require("hot_search_items", hot_search_items_) && Require("return", return_button) &&
-      Require("return_box", return_box) && Require("end_tip", end_tip_);
+      Require("return_box", return_box) && Require("end_tip", end_tip);
   if (!has_controls_) return;
+  end_tip_ = end_tip->GetParent()->Detach(end_tip);
+  end_tip_->SetVisible(false);
   return_button->AttachClick(nbase::Bind(&CSearchPageBase::OnReturnClick, this));
   client_->Attach(ui::EventType::kScrollChange,
                   nbase::Bind(&CSearchPageBase::FollowScroll, this, std::ref(*client_),
@@ -47,10 +60,10 @@ void CSearchPageBase::InitWindow() {
 }
 
 LRESULT CSearchPageBase::HandleMessage(const ui::Message& message) {
-  if (message.id == WM_MOUSEWHEEL && has_controls_ && !loading_ && !end_reached_ &&
+  // The pager asks nothing while a page is on its way, or once the service has no more.
+  if (message.id == WM_MOUSEWHEEL && has_controls_ && !search_pending_ &&
       message.GetWheelDelta() < 0 && client_->GetScrollPos().y >= client_->GetScrollRange().y) {
-    loading_ = true;
-    LoadMoreResults();
+    pager_->LoadMore();
   }
   return WindowImplBase::HandleMessage(message);
 }
@@ -65,17 +78,37 @@ void CSearchPageBase::FollowScroll(ui::ListBox& from, ui::ListBox& to) {
 void CSearchPageBase::OnPageArgument(const PageArgument& argument) {
   const auto* query = std::get_if<SearchQuery>(&argument);
   if (!query) return;
-  search_pending_ = true;
-  StartSearch(query->keyword, query->source, query->portal);
+  StartSearch(query->keyword, static_cast<search::KeywordKind>(query->source), query->portal);
 }
 
-// While a search is out, the page keeps what it shows.
+// While a search is out, the page shows that it loads.
 void CSearchPageBase::OnPageShown() {
   if (!search_pending_) DoSearch();
 }
 
-void CSearchPageBase::PresentFirstPage() {
+void CSearchPageBase::StartSearch(const WString& keyword, search::KeywordKind kind,
+                                  const std::string& portal) {
+  keyword_ = keyword;
+  keyword_kind_ = kind;
+  portal_ = portal;
+  search_pending_ = true;
+  ShowLoading(true);
+  pager_->Reload();
+}
+
+void CSearchPageBase::Retry() {
+  StartSearch(keyword_, keyword_kind_, kSearchPortal);
+}
+
+TaskToken CSearchPageBase::RequestPage(int page, CPager::Completion done) {
+  return RequestResults(page == 1 ? std::string() : GetNextCursor(), std::move(done));
+}
+
+void CSearchPageBase::OnPage(const CPager::Page& page) {
+  if (!page.IsFirst()) return OnNextPage(page);
   search_pending_ = false;
+  ShowLoading(false);
+  ReportSearch(portal_, TakeFirstPage(page.body));
   if (IsVisible()) {
     DoSearch();
   } else if (auto* main = CInterfaceComponent::GetMainInterface()) {
@@ -83,15 +116,55 @@ void CSearchPageBase::PresentFirstPage() {
   }
 }
 
-void CSearchPageBase::ResetPaging() {
-  loading_ = false;
-  end_reached_ = false;
-  if (end_tip_) end_tip_->SetVisible(false);
+void CSearchPageBase::OnNextPage(const CPager::Page& page) {
+  std::vector<search::SearchAlbumStruct> hits;
+  if (!page.failed) hits = ParseNextHits(page.body);
+  ReportSearch(kSearchPortal, !hits.empty());
+  if (!has_controls_) return;
+  if (hits.empty()) {
+    // A refusal ends the list as well; a failed transfer is asked for again at the next turn.
+    if (!page.failed || json_util::ParseEnvelope(page.body)) {
+      pager_->MarkEnd();
+      ShowEndTip();
+    }
+    return;
+  }
+  if (hits.size() > kPageSize) hits.resize(kPageSize);
+  AppendHits(std::move(hits));
 }
 
-void CSearchPageBase::SetEndReached() {
-  end_reached_ = true;
+void CSearchPageBase::ReportSearch(const std::string& portal, bool has_hits) const {
+  const std::string keyword = nbase::WideToUtf8(keyword_);
+  const analytics::KeywordType type = GetKeywordType(keyword_kind_);
+  analytics::ReportSearchSuccess(keyword, type, portal, has_hits);
+  if (has_hits) analytics::ReportSearchResult(keyword, type, true);
+}
+
+// What the page held stays out of reach until the new results come.
+void CSearchPageBase::ShowLoading(bool loading) {
+  if (auto* box = Find("loading_box")) box->SetVisible(loading);
+  if (!has_controls_ || !loading) return;
+  HideEndTip();
+  client_->SetVisible(false);
+  empty_box_->SetVisible(false);
+}
+
+void CSearchPageBase::ShowResults() {
+  empty_box_->SetVisible(false);
+  client_->SetVisible(true);
+  client_->SetScrollPosY(0);
+  HideEndTip();
+}
+
+void CSearchPageBase::ShowEndTip() {
+  if (!pager_->IsAtEnd() || !has_controls_) return;
   end_tip_->SetVisible(true);
+  client_->AddUnowned(end_tip_.get());
+}
+
+void CSearchPageBase::HideEndTip() {
+  end_tip_->SetVisible(false);
+  if (client_ && client_->GetItemIndex(end_tip_.get()) >= 0) client_->Remove(end_tip_.get());
 }
 
 void CSearchPageBase::RequestHotSearchList() {
@@ -193,6 +266,7 @@ void CSearchPageBase::ShowEmptyBox(Outcome outcome) {
       {Outcome::kRefused, "warning", u"暂时无法搜索这个词，换一个试试"},
       {Outcome::kOffline, "offline", u"网络连接失败，请检查网络后重试"},
   };
+  HideEndTip();
   empty_box_->SetVisible(true);
   client_->SetVisible(false);
   RemoveSpacer();

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/pager.h"
 #include "QvClient/data/search/search.h"
 #include "QvClient/frame/main/main_page.h"
 #include "QvClient/main/analytics/analytics.h"
@@ -21,7 +24,10 @@ class CSearchHotlistAlbumBox;
 // UI thread only.
 class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
  public:
-  // CMainPage. A search shows the page at once, and its results when they come.
+  CSearchPageBase();
+  ~CSearchPageBase() override;
+
+  // CMainPage. A search shows the page at once, loading, and its results when they come.
   void OnPageArgument(const PageArgument& argument) override;
   void OnPageShown() override;
 
@@ -31,6 +37,8 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
  protected:
   // The layout of the hot-list panel.
   static constexpr int kHotPanelHeight = 686;
+  // Hits asked for at a time. A page is never shown longer, whatever the service sends.
+  static constexpr std::size_t kPageSize = 10;
 
   std::string GetSkinFolder() const override { return "main"; }
   void InitWindow() override;
@@ -38,40 +46,36 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
 
   // How each edition asks, and answers.
   virtual int GetHotListSize() const = 0;
-  virtual void LoadMoreResults() = 0;
+  // Sends the request of the page after `cursor`, or of the first page for an empty one.
+  virtual TaskToken RequestResults(const std::string& cursor, CPager::Completion done) = 0;
+  // The cursor of the page after those held.
+  virtual std::string GetNextCursor() const = 0;
+  // Takes the first page of the search, which the page shows next. Whether it had hits.
+  virtual bool TakeFirstPage(const std::string& body) = 0;
+  // The hits of a further page, which the service confirmed.
+  virtual std::vector<search::SearchAlbumStruct> ParseNextHits(const std::string& body) const = 0;
+  // Shows those that are not held yet, after the others.
+  virtual void AppendHits(std::vector<search::SearchAlbumStruct> hits) = 0;
   // After the common controls were found.
   virtual void InitPage() {}
   // After both columns have moved to `y`.
   virtual void OnResultsScrolled(int /*y*/) {}
 
   bool HasControls() const { return has_controls_; }
-  // Asks for the first results; the page shows them when they come.
-  virtual void StartSearch(const WString& keyword, SearchSource source,
-                           const std::string& portal) = 0;
-  // The request of a first page: a later search cancels it.
-  void OwnFirstPage(TaskToken token) { first_page_.AddTaskToken(token); }
-  // The request of a further page: a later search, or showing the page anew, cancels it.
-  void OwnNextPage(TaskToken token) { next_page_.AddTaskToken(token); }
-  void ForgetEarlierSearches() {
-    first_page_.CancelTaskTokens();
-    next_page_.CancelTaskTokens();
-  }
-  void ForgetNextPages() { next_page_.CancelTaskTokens(); }
-  // With the first page of a search: shows it, and the page if another was chosen meanwhile.
-  void PresentFirstPage();
+  const WString& GetKeyword() const { return keyword_; }
+  search::KeywordKind GetKeywordKind() const { return keyword_kind_; }
+  // Reports a page of the search, and whether it had hits.
+  void ReportSearch(const std::string& portal, bool has_hits) const;
 
   // Why a search shows nothing.
   enum class Outcome { kHits, kNoHits, kRefused, kOffline };
   static Outcome GetOutcome(const std::string& body, bool has_hits);
   // Shows the empty view for `outcome`, in place of the results.
   void ShowEmptyBox(Outcome outcome);
-  // Runs the last search again, from the empty view of a failed one.
-  virtual void Retry() = 0;
-
-  // Paging.
-  void ResetPaging();
-  void SetLoading(bool loading) { loading_ = loading; }
-  void SetEndReached();
+  // Shows the results, from the top.
+  void ShowResults();
+  // The end tip below the results, while the service has no more.
+  void ShowEndTip();
 
   void RequestHotSearchList();
   // The right column's spacer, which makes it as tall as the results.
@@ -90,20 +94,28 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
   ui::Control* search_page_box_ = nullptr;
   ui::Control* hot_search_list_box_ = nullptr;
   ui::Box* hot_search_items_ = nullptr;
-  ui::Label* end_tip_ = nullptr;
 
  private:
+  void StartSearch(const WString& keyword, search::KeywordKind kind, const std::string& portal);
+  void Retry();
+  TaskToken RequestPage(int page, CPager::Completion done);
+  void OnPage(const CPager::Page& page);
+  void OnNextPage(const CPager::Page& page);
+  void ShowLoading(bool loading);
+  void HideEndTip();
   void OnHotSearchListResponse(const std::string& body);
   void FillHotSearchList(const std::vector<search::HotSearchItem>& items);
   void FollowScroll(ui::ListBox& from, ui::ListBox& to);
   void OnReturnClick();
 
   bool has_controls_ = false;
-  bool loading_ = false;
-  bool end_reached_ = false;
   bool following_scroll_ = false;
   bool search_pending_ = false;
-  CancelableClient first_page_;
-  CancelableClient next_page_;
+  WString keyword_;
+  search::KeywordKind keyword_kind_ = search::KeywordKind::kHistory;
+  std::string portal_;  // The page that the search began on.
+  // Taken out of the layout: it follows the last result.
+  std::unique_ptr<ui::Control> end_tip_;
+  std::unique_ptr<CPager> pager_;
   CancelableClient hot_list_;
 };

@@ -8,8 +8,6 @@ class CSearchPageWindow : public CSearchPageBase {
  public:
   std::string GetWindowClassName() const override { return "JzClientMainSearchWindow"; }
 
-  void StartSearch(const WString& keyword, SearchSource source, const std::string& portal) override;
-
   // Replaces the held result: the first page of a search, stamped with its keyword.
   void SetSearchParam(const search::SearchResultStruct& result);
   void DoSearch() override;
@@ -18,14 +16,16 @@ class CSearchPageWindow : public CSearchPageBase {
   std::string GetSkinFile() const override { return "SearchPageUI.xml"; }
   void OnSize(SizeType type, ui::Size size) override;
   int GetHotListSize() const override { return 10; }
-  void LoadMoreResults() override;
-  void Retry() override;
+  TaskToken RequestResults(const std::string& cursor, CPager::Completion done) override;
+  std::string GetNextCursor() const override;
+  bool TakeFirstPage(const std::string& body) override;
+  std::vector<search::SearchAlbumStruct> ParseNextHits(const std::string& body) const override;
+  void AppendHits(std::vector<search::SearchAlbumStruct> hits) override;
 
-  void OnFirstPage(const std::string& body, const std::string& portal);
-  void OnSearchResponse(const std::string& body);
-  void LoadSearchResults(const std::vector<search::SearchAlbumStruct>& hits);
+  void LoadSearchResults();
+  // Cards for `hits`, after those shown.
+  void AddCards(const std::vector<search::SearchAlbumStruct>& hits);
   void AdjustLayout(int width, bool force);
-  void ReportSearch(const std::string& portal, bool has_hits) const;
 
   search::SearchResultStruct result_;
   Outcome outcome_ = Outcome::kNoHits;

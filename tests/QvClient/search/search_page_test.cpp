@@ -64,9 +64,64 @@ TEST_P(SearchPageTest, TheWheelAddsPagesByTheirCursorsUntilTheEndTip) {
   test::RunFor(std::chrono::milliseconds(100));
   EXPECT_EQ(service().Requests(SearchPath()).size(), 4u);
   Screenshot("search-end");
+  // The tip stays below the last card when the list goes back up.
+  page->Find<ui::ListBox>("client")->SetScrollPosY(0);
+  test::Settle();
+  EXPECT_GE(test::Find("end_tip")->GetPos().top, Cards(*page).back()->GetPos().bottom);
 
   test::Click("return");
   EXPECT_TRUE(WaitFor([&] { return !page->IsVisible(); }));
+}
+
+TEST_P(SearchPageTest, ANewSearchShowsThatItLoadsUntilItsFirstPageComes) {
+  Start();
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+
+  service().Inject(SearchPath(), Fault::Hold(), 1);
+  Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
+  ASSERT_TRUE(WaitForRequest(SearchPath(), 2));
+  test::Settle();
+  EXPECT_TRUE(Cards(*page).empty()) << "The cards of the search before are out of reach.";
+  ui::Control* loading = page->Find("loading_box");
+  ASSERT_TRUE(loading);
+  EXPECT_TRUE(loading->IsShown());
+  service().Release();
+  ASSERT_TRUE(WaitFor([&] { return !Cards(*page).empty(); }));
+  EXPECT_FALSE(loading->IsShown());
+}
+
+// However long the service's answer, the page shows a page of it, and asks for no more.
+TEST_P(SearchPageTest, ALongAnswerShowsOnePage) {
+  Start();
+  std::string hits;
+  for (int i = 0; i < 300; ++i) {
+    const int id = local_service::demo::kFreeDrama + i % 80;
+    hits += std::string(i ? "," : "") + R"({"id":)" + std::to_string(id) + R"(,"title":"第)" +
+            std::to_string(i) + R"(部","cover":")" + service().PosterUrl(id) +
+            R"(","search_after":"after-)" + std::to_string(i) + R"("})";
+  }
+  const char* list = ByEdition("fuzzySeasonList", "searchDramaList");
+  service().Inject(std::string(SearchPath()) + "?",
+                   Fault::Reply(R"({"code":"0000","msg":"","data":{")" + std::string(list) +
+                                R"(":[)" + hits + "]}}"),
+                   1);
+  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return !Cards(*page).empty(); }));
+  test::Settle();
+  EXPECT_EQ(Cards(*page).size(), 10u);
+  if (GetParam() == EditionId::kB) {
+    ASSERT_TRUE(WaitForRequest("/drama/detail/intro", 10));
+    test::RunFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(service().Requests("/drama/detail/intro").size(), 10u);
+  }
+  // The next page follows the last hit shown.
+  WheelUntilAsked(*page, 2);
+  EXPECT_EQ(service().Requests(SearchPath())[1].Param(CursorKey()), "after-9");
 }
 
 TEST_P(SearchPageTest, AnotherSearchDropsTheLateNextPageOfTheFirst) {
