@@ -7,6 +7,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/ui/catalogue/magic_cube_box.h"
+#include "platform/kit/window_functions.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ CHCacheCardBox* CChannelPageWindow::AddRowFor(const channel::SectionStruct& sect
 void CChannelPageWindow::OnListScrolled() {
   // Emptying the list scrolls it too, and that is none of the user's doing.
   if (page_list_->GetCount() == 0) return;
-  SetFocus();
+  // A window of this one's own keeps the keyboard: the bar over the banner, while it shows.
+  if (ui::GetParent(ui::GetFocus()) != GetHWND()) SetFocus();
 
   const int view_bottom = page_list_->GetScrollPos().y + GetSize().height;
   for (CHCacheCardBox* row : page_list_->GetItems<CHCacheCardBox>()) {

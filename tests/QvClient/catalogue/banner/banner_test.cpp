@@ -149,18 +149,23 @@ TEST_P(BannerTest, TheBarStaysOnTopWhileThePageScrollsAndDragsTheWindow) {
   EXPECT_EQ(Cover().GetRect(), ui::Rect::At(main_frame().GetRect().TopLeft(),
                                             {before.Width(), height - list->GetScrollPos().y}));
 
+  // While the banner shows, its box keeps the keyboard, however the page scrolls.
   test::Click("main_search_edit");
-  test::Type(u"归鸿");
-  list->SetScrollPosY(height);
+  test::Type(u"归");
+  test::Wheel("banner_btn", 1);
+  test::Wheel(main_frame().GetRect().TopLeft() + ui::Point{700, main_frame().GetRect().Height() - 100}, -1);
+  test::Type(u"鸿");
   EXPECT_EQ(test::TextOf("main_search_edit"), "归鸿");
+  // The keyboard goes over with the text: typing goes on in the bar that shows, Enter too.
+  list->SetScrollPosY(height);
   EXPECT_EQ(test::Find("main_search_edit")->GetWindow(), &main_frame());
   EXPECT_FALSE(Cover().HasTimer(kCarouselTimer));
-  test::Click("main_search_edit");
+  test::Type(u"以");
+  EXPECT_EQ(test::TextOf("main_search_edit"), "归鸿以");
   list->SetScrollPosY(0);
   EXPECT_EQ(test::Find("main_search_edit")->GetWindow(), &Cover());
   EXPECT_TRUE(Cover().HasTimer(kCarouselTimer));
-  // The keyboard went over with the text: typing goes on in the bar that shows.
-  test::Type(u"以南");
+  test::Type(u"南");
   EXPECT_EQ(test::TextOf("main_search_edit"), "归鸿以南");
 
   test::Click(u"动漫");
