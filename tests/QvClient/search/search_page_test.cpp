@@ -2,6 +2,7 @@
 
 #include "QvClient/ui/search/search_cards.h"
 #include "QvClient/ui/search/search_rows.h"
+#include "QvClient/ui/search/search_vertical_album_box.h"
 #include "tests/QvClient/search/search_test.h"
 
 namespace {
@@ -162,8 +163,11 @@ TEST_P(SearchPageTest, NoHitsARefusalAndALostConnectionEachSayWhy) {
   ASSERT_TRUE(page);
   ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
   auto* hot_list = page->Find<ui::ListBox>("hot_search_box");
-  test::Wheel(page->Find("client"), -3);
-  ASSERT_TRUE(WaitFor([&] { return hot_list->GetScrollPos().y > 0; }));
+  ASSERT_TRUE(WaitFor([&] {
+    if (hot_list->GetScrollPos().y > 0) return true;
+    test::Wheel(page->Find("client"), -1);
+    return false;
+  }));
 
   Search(u"没有这样的剧");
   ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kNoHits; }));
@@ -228,6 +232,23 @@ TEST_P(MixedSearchTest, ExactHitsFoldSeriesTabAndRecommendationsLoadOnFirstShowi
   ASSERT_TRUE(test::WaitForControl("unfold_all"));
   EXPECT_TRUE(test::FindText(u"剩余1部作品"));
   ASSERT_TRUE(WaitForRequest(kRecommend, 1));
+  // The promoted drama leads the related ones, and only once.
+  std::vector<std::uint32_t> related;
+  ASSERT_TRUE(WaitFor([&] {
+    related.clear();
+    ui::ForEachControl(*page->GetRoot(), [&](ui::Control& control) {
+      auto* card = dynamic_cast<CSearchVerticalAlbumBox*>(&control);
+      if (!card || !card->IsShown()) return;
+      for (const ui::Control* box = card; box; box = box->GetParent()) {
+        if (dynamic_cast<const CSearchTabsRecommendCardBox*>(box)) {
+          related.push_back(card->GetAlbumData().dramaId);
+          return;
+        }
+      }
+    });
+    return related.size() >= 5;
+  }));
+  EXPECT_EQ(std::set<std::uint32_t>(related.begin(), related.end()).size(), related.size());
   Screenshot("mixed-search");
 
   // The second series' related dramas come when its tab is first shown, and only then.

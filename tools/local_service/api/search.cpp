@@ -131,6 +131,11 @@ json::object Series(const Call& call, const Drama& first, int count, bool with_s
   return series;
 }
 
+// The drama that every mixed search promotes above the related ones.
+const Drama& Promoted() {
+  return *Select(ReleasedDramas(), {}, Order::kScore).front();
+}
+
 // Exact hits first, then everything else the words describe, then dramas of the same genres.
 json::value MixedSearch(const Call& call) {
   const std::string words = Keywords(call);
@@ -168,7 +173,7 @@ json::value MixedSearch(const Call& call) {
   }
   data["seriesList"] = std::move(series);
   data["preciseRecommendList"] = std::move(recommend);
-  const Drama& promoted = *Select(ReleasedDramas(), {}, Order::kScore).front();
+  const Drama& promoted = Promoted();
   json::object promotion = Hit(call, promoted, {});
   promotion["recommendInfo"] = std::string(kEm) + "编辑精选" + kEmEnd + "：" +
                                std::string(promoted.tagline) + "，" + kEm + "不容错过" + kEmEnd;
@@ -176,11 +181,11 @@ json::value MixedSearch(const Call& call) {
   return data;
 }
 
-// Fifteen dramas that share a genre with the one asked about.
+// Fifteen dramas that share a genre with the one asked about. The promoted one is shown apart.
 json::value SearchRecommend(const Call& call) {
   const Drama& drama = call.DramaOf("dramaId");
   const auto fits = [&](const Drama& other) {
-    return other.id != drama.id &&
+    return other.id != drama.id && other.id != Promoted().id &&
            (other.HasGenre(drama.genres[0]) || other.HasGenre(drama.genres[1]));
   };
   Selection related = Select(ReleasedDramas(), fits, Order::kHeat);
