@@ -61,16 +61,9 @@ WString Replaced(WString text, char16_t from, WStringView to) {
   return text;
 }
 
-std::unique_ptr<ui::Label> MakeTag(const WString& text, const char* background, const char* color) {
+std::unique_ptr<ui::Label> MakeTag(const WString& text, const char* skin_class) {
   auto label = std::make_unique<ui::Label>();
-  label->SetFixedSize({ui::kAuto, ui::kStretch});
-  label->SetMargin({0, 0, 8, 0});
-  label->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
-  label->SetFont("system_12");
-  label->SetTextPadding({6, 2, 6, 0});
-  label->SetBkColor(background);
-  label->SetStateTextColor(ui::State::kNormal, color);
-  label->SetBorderRound(10);
+  label->SetAttribute("class", skin_class);
   label->SetText(text);
   return label;
 }
@@ -150,7 +143,7 @@ void CSearchAlbumBox::SetAlbumData(const search::SearchAlbumStruct& hit) {
 
 void CSearchAlbumBox::ShowRecommendation() {
   if (hit_.recommendInfo.empty()) return;
-  special_tags_->Add(MakeTag(hit_.recommendInfo, "#19FF701F", "#FFFF701F"));
+  special_tags_->Add(MakeTag(hit_.recommendInfo, "search_hit_reason"));
   special_tags_->SetVisible(true);
 }
 
@@ -158,7 +151,7 @@ void CSearchAlbumBox::ShowSpecialTags() {
   if (hit_.tag_special.empty()) return;
   special_tags_->SetVisible(true);
   for (const search::SpecialTagStruct& tag : hit_.tag_special) {
-    if (!tag.name.empty()) special_tags_->Add(MakeTag(tag.name, "white6", "white45"));
+    if (!tag.name.empty()) special_tags_->Add(MakeTag(tag.name, "search_hit_tag"));
   }
 }
 

@@ -28,7 +28,6 @@ constexpr std::size_t kLongReason = 12;
 constexpr std::size_t kMaxRecommendations = 10;
 constexpr int kNarrowWindow = 920;
 constexpr int kScrollStep = 100;
-constexpr char kTabFont[] = "system_14";
 
 void LogEmptyData() {
   LOG(ERROR) << "card data of"
@@ -185,18 +184,9 @@ ui::Option* CSearchTabsCardBox::AddTab(const WString& text, std::int64_t id,
   tab->SetGroup(group);
   tab->SetUserDataID(id);
   tab->Attach(ui::EventType::kSelect, std::move(on_select));
+  tab->SetAttribute("class", "search_series_tab");
   tab->SetText(text);
-  tab->SetAttribute("height", "stretch");
-  tab->SetTextPadding({12, 0, 12, 0});
-  tab->SetMargin({0, 0, 12, 0});
-  tab->SetCursor(ui::Cursor::kHand);
-  tab->SetStateTextColor(ui::State::kNormal, "white85");
-  tab->SetStateImage(ui::State::kNormal, "file='main/search/series_tab.png' corner='20,12,20,13'");
-  for (const ui::State state : {ui::State::kHot, ui::State::kSelected, ui::State::kSelectedHot}) {
-    tab->SetStateImage(state, "file='main/search/series_tab_hot.png' corner='20,12,20,13'");
-  }
-  tab->SetFont(kTabFont);
-  tab->SetFixedWidth(ui::MeasureText(text, kTabFont).width + 24);
+  tab->SetFixedWidth(ui::MeasureText(text, tab->GetFont()).width + 24);
   return tab;
 }
 
@@ -290,35 +280,41 @@ int CSearchTabsCardBox::GetHeaderHeight() const {
   return title_box_->IsVisible() ? kTitleBandHeight : kTabBandHeight;
 }
 
+// Both series cards fold their pages to two rows; the recommendation card folds again each time.
 int CSearchTabsCardBox::ApplyDisplayMode(int mode) {
   CCustomBaseBox::SetDisplayMode(mode);
   if (!HasControls() || client_->GetCount() == 0) return 0;
   const int h = GetItemSize().height;
+  const bool unfolded = KeepsUnfolded() && unfolded_;
   int result = 0;
+  bool first_page = true;
   for (auto* page : client_->GetItems<ui::Box>()) {
     int shown = 0;
+    int extra = 0;
     bool has_hidden_rows = false;
+    bool first_row = true;
     for (auto* row : page->GetItems<CHCategoryCardBox>()) {
-      row->SetFixedHeight(h);
+      const int grows = first_page && std::exchange(first_row, false) ? GetFirstRowExtra() : 0;
+      extra += grows;
+      row->SetFixedHeight(h + grows);
       row->ApplyDisplayMode(mode);
-      const bool show = unfolded_ || shown < kFoldedRows;
+      const bool show = unfolded || shown < kFoldedRows;
       row->SetVisible(show);
       shown += show ? 1 : 0;
       has_hidden_rows = has_hidden_rows || !show;
     }
+    first_page = false;
     if (!page->IsVisible() || page->GetCount() == 0) continue;
-    if (shown < kFoldedRows || unfolded_) {
+    if (shown < kFoldedRows || unfolded) {
       result = h * shown + kCardPadding;
       unfold_->SetVisible(false);
-      unfolded_ = true;
+      if (KeepsUnfolded()) unfolded_ = true;
     } else {
-      result = kFoldedRows * h + kCardPadding;
-      if (has_hidden_rows) {
-        unfold_->SetVisible(true);
-        unfolded_ = false;
-        result += kRowsUnfoldRoom;
-      }
+      result = kFoldedRows * h + kCardPadding + (has_hidden_rows ? kRowsUnfoldRoom : 0);
+      unfold_->SetVisible(has_hidden_rows);
+      if (KeepsUnfolded() && has_hidden_rows) unfolded_ = false;
     }
+    result += extra;
   }
   const int height = result + GetHeaderHeight();
   SetFixedHeight(height);
@@ -456,45 +452,12 @@ ui::Size CSearchTabsRecommendCardBox::GetItemSize() const {
   return GetDisplayMode() == 2 ? ui::Size{110, 229} : ui::Size{159, 292};
 }
 
-bool CSearchTabsRecommendCardBox::HasTallFirstRow() const {
-  return promotion_.id > 0 && promotion_.recommendInfo.size() > kLongReason;
+int CSearchTabsRecommendCardBox::GetHeaderHeight() const {
+  return kRecommendHeaderHeight;
 }
 
-int CSearchTabsRecommendCardBox::ApplyDisplayMode(int mode) {
-  CCustomBaseBox::SetDisplayMode(mode);
-  if (!HasControls() || client_->GetCount() == 0) return 0;
-  const int h = GetItemSize().height;
-  int result = 0;
-  bool first_page = true;
-  for (auto* page : client_->GetItems<ui::Box>()) {
-    int shown = 0;
-    bool has_hidden_rows = false;
-    bool first_row = true;
-    bool tall = false;
-    for (auto* row : page->GetItems<CHCategoryCardBox>()) {
-      const bool grows = first_page && std::exchange(first_row, false) && HasTallFirstRow();
-      tall = tall || grows;
-      row->SetFixedHeight(grows ? h + kTallFirstRowExtra : h);
-      row->ApplyDisplayMode(mode);
-      const bool show = shown < kFoldedRows;
-      row->SetVisible(show);
-      shown += show ? 1 : 0;
-      has_hidden_rows = has_hidden_rows || !show;
-    }
-    const bool visible = page->IsVisible() && page->GetCount() > 0;
-    if (visible) {
-      if (shown < kFoldedRows) {
-        result = h * shown + kCardPadding;
-        unfold_->SetVisible(false);
-      } else {
-        result = kFoldedRows * h + kCardPadding + (has_hidden_rows ? kRowsUnfoldRoom : 0);
-        unfold_->SetVisible(has_hidden_rows);
-      }
-      if (tall) result += kTallFirstRowExtra;
-    }
-    first_page = false;
-  }
-  const int height = result + kRecommendHeaderHeight;
-  SetFixedHeight(height);
-  return height;
+// A long reason of the promoted hit takes a second line.
+int CSearchTabsRecommendCardBox::GetFirstRowExtra() const {
+  return promotion_.id > 0 && promotion_.recommendInfo.size() > kLongReason ? kTallFirstRowExtra
+                                                                              : 0;
 }

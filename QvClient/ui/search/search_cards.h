@@ -76,7 +76,10 @@ class CSearchTabsCardBox : public CCustomBaseBox {
                 bool recommendation, bool without_hits);
   void RemovePagesAndTabs();
   void PostRelayout() const;
-  int GetHeaderHeight() const;
+  // What ApplyDisplayMode takes from each card.
+  virtual int GetHeaderHeight() const;
+  virtual bool KeepsUnfolded() const { return true; }
+  virtual int GetFirstRowExtra() const { return 0; }
   void Unfold();
 
   std::string keyword_;
@@ -109,14 +112,15 @@ class CSearchTabsRecommendCardBox : public CSearchTabsCardBox {
   void SetCardData(const std::vector<search::SearchSeriesStruct>& series,
                    const search::SearchAlbumStruct& promotion);
 
-  int ApplyDisplayMode(int mode) override;
   ui::Size GetItemSize() const override;
 
  private:
+  int GetHeaderHeight() const override;
+  bool KeepsUnfolded() const override { return false; }
+  int GetFirstRowExtra() const override;
   void OnRecommendTab(ui::Control* option);
   void RequestRecommendations(const search::SearchSeriesStruct& series);
   void OnSearchRecommendResponse(std::int64_t id, const std::string& body);
-  bool HasTallFirstRow() const;
 
   std::vector<search::SearchSeriesStruct> series_;
   search::SearchAlbumStruct promotion_;

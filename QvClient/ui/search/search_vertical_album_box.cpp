@@ -7,8 +7,8 @@ namespace {
 
 constexpr char kMarkedTitleColor[] = "#FF0A84FF";
 constexpr char kQuietColor[] = "#7FEAEAEA";
-constexpr char kTagFont[] = "system_14";
 constexpr int kTagPadding = 12;
+constexpr int kReasonPadding = 8;
 constexpr int kTagGap = 6;
 constexpr int kTagRowStart = 10;
 
@@ -82,14 +82,10 @@ void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hi
   tags_->SetVisible(true);
   tags_->RemoveAll();
   auto* reason = tags_->Add(std::make_unique<ui::Label>());
+  reason->SetAttribute("class", "search_reason");
   reason->SetText(hit.recommendInfo);
-  reason->SetStateTextColor(ui::State::kNormal, "#FFFF701F");
-  reason->SetBkColor("#19FF701F");
-  reason->SetFont(kTagFont);
-  reason->SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
-  reason->SetTextPadding({6, 0, 6, 2});
-  reason->SetBorderRound(8);
-  const int width = ui::MeasureText(hit.recommendInfo, kTagFont).width + 8;
+  // A reason longer than the card ends in an ellipsis.
+  const int width = ui::MeasureText(hit.recommendInfo, reason->GetFont()).width + kReasonPadding;
   reason->SetFixedSize({std::min(width, GetFixedWidth()), ui::kStretch});
 }
 
@@ -102,19 +98,15 @@ void CSearchVerticalAlbumBox::FillTags(const std::vector<std::string>& tags) {
     if (tag.empty()) continue;
     const WString text = nbase::Utf8ToWide(tag);
     const int gap = tags_->GetCount() == 0 ? 0 : kTagGap;
-    const int width = ui::MeasureText(text, kTagFont).width + kTagPadding;
+    auto label = std::make_unique<ui::Label>();
+    label->SetAttribute("class", "search_tag");
+    const int width = ui::MeasureText(text, label->GetFont()).width + kTagPadding;
     used += width + gap;
     if (GetFixedWidth() < used) break;
-    auto* label = tags_->Add(std::make_unique<ui::Label>());
     label->SetText(text);
-    label->SetStateTextColor(ui::State::kNormal, "white45");
-    label->SetFont(kTagFont);
-    label->SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
-    label->SetTextPadding({6, 0, 6, 2});
-    label->SetBorderRound(8);
-    label->SetBkImage("main/rank/rank_list_tag_bg.png");
     label->SetMargin({gap, 0, 0, 0});
     label->SetFixedSize({width, ui::kStretch});
+    tags_->Add(std::move(label));
   }
 }
 
