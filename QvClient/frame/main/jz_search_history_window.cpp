@@ -14,7 +14,6 @@ constexpr int kChipPadding = 16;
 constexpr int kChipGap = 8;
 constexpr int kRowPitch = 37;     // A row and its top margin.
 constexpr int kWindowFrame = 56;  // Title and padding.
-constexpr char kChipFont[] = "system_12";
 
 ui::HBox* AddRow(ui::Box& rows) {
   auto* row = rows.Add(std::make_unique<ui::HBox>());
@@ -45,18 +44,10 @@ bool CJzSearchHistoryWindow::RefreshHistoryWords() {
   for (const WString& word : words_) {
     auto chip = std::make_unique<ui::Button>();
     chip->AttachClick(nbase::Bind(&CJzSearchHistoryWindow::OnChipClick, this));
+    chip->SetAttribute("class", "search_history_chip");
     chip->SetText(word);
     chip->SetToolTipText(word);
-    chip->SetCursor(ui::Cursor::kHand);
-    chip->SetStateTextColor(ui::State::kNormal, "defaultcolor");
-    chip->SetStateTextColor(ui::State::kHot, "defaulttitlecolor");
-    chip->SetFont(kChipFont);
-    chip->SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
-    chip->SetTextPadding({8, 0, 8, 0});
-    chip->SetBkColor("#79393B4C");
-    chip->SetStateColor(ui::State::kHot, "white15");
-    chip->SetBorderRound(6);
-    const int width = ui::MeasureText(word, kChipFont).width + kChipPadding;
+    const int width = ui::MeasureText(word, chip->GetFont()).width + kChipPadding;
     chip->SetFixedSize({width, kChipHeight});
     used += width;
     // A chip wider than the row starts a new one even when it comes first.
