@@ -8,7 +8,6 @@ namespace {
 constexpr char kMarkedTitleColor[] = "#FF0A84FF";
 constexpr char kQuietColor[] = "#7FEAEAEA";
 constexpr int kTagPadding = 12;
-constexpr int kReasonPadding = 8;
 constexpr int kTagGap = 6;
 constexpr int kTagRowStart = 10;
 
@@ -84,9 +83,11 @@ void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hi
   auto* reason = tags_->Add(std::make_unique<ui::Label>());
   reason->SetAttribute("class", "search_reason");
   reason->SetText(hit.recommendInfo);
-  // A reason longer than the card ends in an ellipsis.
-  const int width = ui::MeasureText(hit.recommendInfo, reason->GetFont()).width + kReasonPadding;
-  reason->SetFixedSize({std::min(width, GetFixedWidth()), ui::kStretch});
+  // As wide as its text, and no wider than the card, where a longer reason ends in an ellipsis.
+  const ui::Insets& padding = reason->GetTextPadding();
+  reason->SetFixedSize({ui::kStretch, ui::kStretch});
+  reason->SetMaxWidth(ui::MeasureText(hit.recommendInfo, reason->GetFont()).width + padding.left +
+                      padding.right);
 }
 
 // The tags that fit, up to the first that does not.
