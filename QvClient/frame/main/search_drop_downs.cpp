@@ -146,8 +146,7 @@ void CSearchDropDowns::ShowSuggestions(const WString& input,
   const int width = GetPlacement().box_width ? anchor.Width() : suggestions_->GetSize().width;
   suggestions_->SetSearchData(input, suggestions);
   suggestions_->RefreshContent();
-  suggestions_->SetRect(
-      PlaceUnder(anchor, {width, suggestions_->GetSuggestionHeight()}));
+  suggestions_->SetRect(PlaceUnder(anchor, {width, suggestions_->GetSuggestionHeight()}));
   suggestions_->Show();
 }
 

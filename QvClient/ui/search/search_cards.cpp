@@ -459,5 +459,5 @@ int CSearchTabsRecommendCardBox::GetHeaderHeight() const {
 // A long reason of the promoted hit takes a second line.
 int CSearchTabsRecommendCardBox::GetFirstRowExtra() const {
   return promotion_.id > 0 && promotion_.recommendInfo.size() > kLongReason ? kTallFirstRowExtra
-                                                                              : 0;
+                                                                            : 0;
 }

@@ -41,7 +41,7 @@ constexpr FlagPicture kFlagPictures[] = {{"NEW", "main/search/new@2x.png"},
 
 const char* HotRankColor(int rank) {
   return rank >= 1 && rank <= static_cast<int>(std::size(kRankColors)) ? kRankColors[rank - 1]
-                                                                        : kOtherRankColor;
+                                                                       : kOtherRankColor;
 }
 
 bool CSearchHotlistAlbumBox::InitBox() {

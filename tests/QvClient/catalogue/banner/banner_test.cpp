@@ -153,7 +153,8 @@ TEST_P(BannerTest, TheBarStaysOnTopWhileThePageScrollsAndDragsTheWindow) {
   test::Click("main_search_edit");
   test::Type(u"归");
   test::Wheel("banner_btn", 1);
-  test::Wheel(main_frame().GetRect().TopLeft() + ui::Point{700, main_frame().GetRect().Height() - 100}, -1);
+  test::Wheel(
+      main_frame().GetRect().TopLeft() + ui::Point{700, main_frame().GetRect().Height() - 100}, -1);
   test::Type(u"鸿");
   EXPECT_EQ(test::TextOf("main_search_edit"), "归鸿");
   // The keyboard goes over with the text: typing goes on in the bar that shows, Enter too.
