@@ -39,17 +39,24 @@ std::vector<WString> ShownHistory() {
   return Texts(*window, "history_words_box");
 }
 
+// The suggestion drop-down, once it shows.
+ui::Window* WaitForSuggestions() {
+  ui::Window* drop_down = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    drop_down = ShownDropDown();
+    return drop_down && drop_down->Find("lenovo_client") &&
+           drop_down->Find("lenovo_client")->IsShown();
+  }));
+  return drop_down;
+}
+
 using SearchBoxTest = SearchTest;
 
 TEST_P(SearchBoxTest, SuggestionsMarkWhatIsTypedWhileTheBoxKeepsTheKeyboard) {
   StartSignedIn();
   TypeIntoBox(u"灯");
-  ui::Window* drop_down = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    drop_down = ShownDropDown();
-    return drop_down && drop_down->Find("lenovo_client") &&
-           drop_down->Find("lenovo_client")->IsShown();
-  }));
+  ui::Window* drop_down = WaitForSuggestions();
+  ASSERT_TRUE(drop_down);
   Screenshot("search-suggestions");
   auto* rows = drop_down->Find<ui::Box>("lenovo_client");
   ASSERT_GT(rows->GetCount(), 2);
@@ -98,12 +105,8 @@ TEST_P(SearchBoxTest, SuggestionsThatComeAfterEnterStayClosed) {
 TEST_P(SearchBoxTest, TheSuggestionsFitTheirRows) {
   StartSignedIn();
   TypeIntoBox(u"灯");
-  ui::Window* drop_down = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    drop_down = ShownDropDown();
-    return drop_down && drop_down->Find("lenovo_client") &&
-           drop_down->Find("lenovo_client")->IsShown();
-  }));
+  ui::Window* drop_down = WaitForSuggestions();
+  ASSERT_TRUE(drop_down);
   test::Settle();
   auto* rows = drop_down->Find<ui::ListBox>("lenovo_client");
   ASSERT_GE(rows->GetCount(), 4);

@@ -23,6 +23,14 @@ const char* CursorKey() {
 
 class SearchPageTest : public SearchTest {
  protected:
+  // The page of a search whose hits take several pages, once its first page shows.
+  ui::Window* ShowPagedSearch() {
+    Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+    ui::Window* page = WaitForPage();
+    if (!page || !WaitFor([&] { return Cards(*page).size() >= 10; })) return nullptr;
+    return page;
+  }
+
   // Turns the wheel at the bottom until the page asks for `count` pages in all.
   void WheelUntilAsked(ui::Window& page, std::size_t count) {
     ASSERT_TRUE(WaitFor([&] {
@@ -35,10 +43,8 @@ class SearchPageTest : public SearchTest {
 
 TEST_P(SearchPageTest, TheWheelAddsPagesByTheirCursorsUntilTheEndTip) {
   Start();
-  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
-  ui::Window* page = WaitForPage();
+  ui::Window* page = ShowPagedSearch();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
   const std::size_t first = Cards(*page).size();
   const std::string cursor = Cards(*page).back()->GetAlbumData().searchAfter;
   // The hot list beside the results.
@@ -76,10 +82,8 @@ TEST_P(SearchPageTest, TheWheelAddsPagesByTheirCursorsUntilTheEndTip) {
 
 TEST_P(SearchPageTest, ANewSearchShowsThatItLoadsUntilItsFirstPageComes) {
   Start();
-  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
-  ui::Window* page = WaitForPage();
+  ui::Window* page = ShowPagedSearch();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
 
   service().Inject(SearchPath(), Fault::Hold(), 1);
   Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
@@ -127,10 +131,8 @@ TEST_P(SearchPageTest, ALongAnswerShowsOnePage) {
 
 TEST_P(SearchPageTest, AnotherSearchDropsTheLateNextPageOfTheFirst) {
   Start();
-  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
-  ui::Window* page = WaitForPage();
+  ui::Window* page = ShowPagedSearch();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
 
   service().Inject(std::string(CursorKey()) + "=%5B", Fault::Hold(), 1);
   service().Inject(std::string(CursorKey()) + "=[", Fault::Hold(), 1);
@@ -158,10 +160,8 @@ TEST_P(SearchPageTest, NoHitsARefusalAndALostConnectionEachSayWhy) {
   constexpr char kRefused[] = "暂时无法搜索这个词，换一个试试";
   constexpr char kOffline[] = "网络连接失败，请检查网络后重试";
   Start();
-  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
-  ui::Window* page = WaitForPage();
+  ui::Window* page = ShowPagedSearch();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
   auto* hot_list = page->Find<ui::ListBox>("hot_search_box");
   ASSERT_TRUE(WaitFor([&] {
     if (hot_list->GetScrollPos().y > 0) return true;
@@ -209,10 +209,8 @@ TEST_P(SearchPageTest, ARewardKeywordBringsTheVipPopUp) {
 
 TEST_P(SearchPageTest, ACardPlaysItsDrama) {
   Start();
-  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
-  ui::Window* page = WaitForPage();
+  ui::Window* page = ShowPagedSearch();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
   CSearchAlbumBox* card = Cards(*page)[1];
   test::Click(card->Find("play"));
   ASSERT_TRUE(WaitForRequest("/app/drama/page"));
