@@ -61,8 +61,8 @@ void CSearchPageBase::InitWindow() {
 
 LRESULT CSearchPageBase::HandleMessage(const ui::Message& message) {
   // The pager asks nothing while a page is on its way, or once the service has no more.
-  if (message.id == WM_MOUSEWHEEL && has_controls_ && !search_pending_ &&
-      message.GetWheelDelta() < 0 && client_->GetScrollPos().y >= client_->GetScrollRange().y) {
+  if (message.id == WM_MOUSEWHEEL && has_controls_ && message.GetWheelDelta() < 0 &&
+      client_->GetScrollPos().y >= client_->GetScrollRange().y) {
     pager_->LoadMore();
   }
   return WindowImplBase::HandleMessage(message);

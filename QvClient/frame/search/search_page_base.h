@@ -1,9 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <memory>
 
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/http/pager.h"
@@ -13,7 +12,6 @@
 #include "platform/kit/window.h"
 
 namespace ui {
-class Label;
 class ListBox;
 }  // namespace ui
 class CSearchHotlistAlbumBox;
@@ -54,7 +52,7 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
   virtual bool TakeFirstPage(const std::string& body) = 0;
   // The hits of a further page, which the service confirmed.
   virtual std::vector<search::SearchAlbumStruct> ParseNextHits(const std::string& body) const = 0;
-  // Shows those that are not held yet, after the others.
+  // Adds the cards of a further page after those shown.
   virtual void AppendHits(std::vector<search::SearchAlbumStruct> hits) = 0;
   // After the common controls were found.
   virtual void InitPage() {}
