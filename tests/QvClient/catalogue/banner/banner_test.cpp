@@ -157,7 +157,7 @@ TEST_P(BannerTest, TheBarStaysOnTopWhileThePageScrollsAndDragsTheWindow) {
       main_frame().GetRect().TopLeft() + ui::Point{700, main_frame().GetRect().Height() - 100}, -1);
   test::Type(u"鸿");
   EXPECT_EQ(test::TextOf("main_search_edit"), "归鸿");
-  // The keyboard goes over with the text: typing goes on in the bar that shows, Enter too.
+  // The keyboard goes over with the text: typing goes on in the bar that shows.
   list->SetScrollPosY(height);
   EXPECT_EQ(test::Find("main_search_edit")->GetWindow(), &main_frame());
   EXPECT_FALSE(Cover().HasTimer(kCarouselTimer));
