@@ -12,7 +12,7 @@
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/download/download_rows.h"
-#include "platform/kit/text_metrics.h"
+#include "QvClient/ui/episode_titles.h"
 #include "platform/kit/user_data.h"
 
 using channel::DownloadTask;
@@ -47,17 +47,6 @@ constexpr TileLook kTileLooks[] = {
     {"white4", "white25", false},     // kDownloadedPlaying
 };
 
-std::string SeasonTag(const channel::DramaInfoStruct& info) {
-  std::string tag = std::to_string(info.year) + " / " + info.area;
-  std::string_view types = info.plotType;
-  for (std::size_t slash = types.find('/'); slash != std::string_view::npos;
-       slash = types.find('/')) {
-    tag += " / " + std::string(types.substr(0, slash));
-    types.remove_prefix(slash + 1);
-  }
-  return tag;
-}
-
 std::string CoverOf(const channel::DramaInfoStruct& info) {
   for (const auto& image : info.imageList) {
     if (!image.url.empty()) return image.url;
@@ -89,14 +78,6 @@ EpisodeItemState TileState(const std::vector<DownloadTask>& rows, const std::str
     return playing ? EpisodeItemState::kDownloadedPlaying : EpisodeItemState::kDownloaded;
   }
   return playing ? EpisodeItemState::kQueuedPlaying : EpisodeItemState::kQueued;
-}
-
-int TitleClass(int width) {
-  if (width < 49) return 0;
-  if (width <= 104) return 1;
-  if (width <= 200) return 2;
-  if (width <= 250) return 3;
-  return 4;
 }
 
 bool ShowDownloadingList() {
@@ -212,22 +193,7 @@ std::vector<ui::CheckBox*> CPlayerDownloadWindow::Tiles() const {
 void CPlayerDownloadWindow::LoadMixTitleSelector() {
   auto& episodes = detail_.episodeList;
   if (episodes.empty()) return;
-  bool all_titled = true;
-  bool any_long = false;
-  for (auto& episode : episodes) {
-    if (episode.title.empty()) {
-      episode.displayClass = 0;
-      all_titled = false;
-      continue;
-    }
-    episode.displayClass =
-        TitleClass(ui::MeasureText(nbase::Utf8ToWide(episode.title), "system_bold_14").width);
-    any_long = any_long || episode.displayClass >= 3;
-  }
-  for (auto& episode : episodes) {
-    if (!all_titled && episode.displayClass >= 3) episode.displayClass = 2;
-    if (all_titled && any_long && episode.displayClass != 4) episode.displayClass = 3;
-  }
+  ClassifyEpisodes(episodes, kDownloadPickerTitleWidths);
   // A drama whose rights forbid downloads offers nothing to pick.
   if (detail_.authorityInfo.downloadRestricted) {
     LOG(INFO) << "CPlayerDownloadWindow::LoadMixTitleSelector the drama may not be downloaded.";
@@ -316,7 +282,7 @@ EpisodeDownloadParam CPlayerDownloadWindow::ParamsOf(const channel::EpisodeStruc
   return {.seasonId = std::to_string(episode.dramaId),
           .episodeSid = episode.sid,
           .title = detail_.dramaInfo.title,
-          .seasonTag = SeasonTag(detail_.dramaInfo),
+          .seasonTag = FormatHeadingTags(detail_.dramaInfo),
           .cover = CoverOf(detail_.dramaInfo),
           .quality = quality_key_,
           .episodeNo = episode.episodeNo};

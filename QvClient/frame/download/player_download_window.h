@@ -31,9 +31,6 @@ enum class EpisodeItemState {
 EpisodeItemState TileState(const std::vector<channel::DownloadTask>& rows, const std::string& sid,
                            bool playing);
 
-// How wide a title's tile is, from its width in pixels: 0 for numbers, up to 4.
-int TitleClass(int width);
-
 // The dialog in which a member picks episodes of a drama and a quality to download: it stores one
 // row for each in the download table, which the downloading tab then works off. The player opens it
 // for the drama that plays, the downloaded list for one of its seasons. UI thread only.

@@ -2,24 +2,9 @@
 
 #include <algorithm>
 
-#include "QvClient/ui/sidebar/selector_top_box.h"
-
 namespace {
 
-// Upper bounds of the title widths of each class, in pixels.
-constexpr int kNarrowTitle = 40;
-constexpr int kShortTitle = 88;
-constexpr int kMediumTitle = 170;
-constexpr int kLongTitle = 250;
-
 constexpr std::size_t kTagLineLength = 18;
-
-int ClassOfWidth(int width) {
-  if (width <= kNarrowTitle) return kEpisodeNarrow;
-  if (width <= kShortTitle) return kEpisodeShort;
-  if (width <= kMediumTitle) return kEpisodeMedium;
-  return width <= kLongTitle ? kEpisodeLong : kEpisodeTwoLine;
-}
 
 // What an episode takes of a row when the playing one is looked for.
 int PlacementUnits(const channel::EpisodeStruct& episode) {
@@ -41,30 +26,6 @@ int TileUnits(const channel::EpisodeStruct& episode) {
 }
 
 }  // namespace
-
-bool ClassifyEpisodes(std::vector<channel::EpisodeStruct>& episodes, const MeasureTitle& measure) {
-  bool all_titled = true;
-  bool long_layout = false;
-  for (channel::EpisodeStruct& episode : episodes) {
-    if (episode.title.empty()) {
-      episode.displayClass = kEpisodeNarrow;
-      all_titled = false;
-      continue;
-    }
-    const int width = measure(episode.title);
-    episode.displayClass = ClassOfWidth(width);
-    long_layout |= width > kMediumTitle;
-  }
-  for (channel::EpisodeStruct& episode : episodes) {
-    if (!all_titled) {
-      // Without every title a list of rows would look broken: long titles take a double tile.
-      episode.displayClass = std::min(episode.displayClass, static_cast<int>(kEpisodeMedium));
-    } else if (long_layout && episode.displayClass != kEpisodeTwoLine) {
-      episode.displayClass = kEpisodeLong;
-    }
-  }
-  return all_titled && long_layout;
-}
 
 int FindStartIndex(const std::vector<channel::EpisodeStruct>& episodes,
                    const std::string& playing) {
@@ -150,7 +111,7 @@ EpisodeRows PlanLongRows(const std::vector<channel::EpisodeStruct>& episodes, in
 }
 
 WString FormatTagLine(const channel::DramaInfoStruct& drama) {
-  const WString text = FormatHeadingTags(drama);
+  const WString text = nbase::Utf8ToWide(FormatHeadingTags(drama));
   if (text.size() <= kTagLineLength) return text;
   return WString(nbase::CutText(text, kTagLineLength)) + u"...";
 }

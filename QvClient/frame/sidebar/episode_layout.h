@@ -1,36 +1,20 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "QvClient/data/channel/drama.h"
+#include "QvClient/ui/episode_titles.h"
 #include "platform/base/text.h"
 
-// How the side panel lays out a drama's episodes: how wide a tile each title needs, where the
-// short list begins so that the playing episode is in sight, and which episodes share a row. Pure
-// functions of the list, so any thread.
-
-// How wide an episode's tile is, by the width of its title on one line.
-enum EpisodeClass : int {
-  kEpisodeNarrow = 0,   // No title, or one that fits a square tile.
-  kEpisodeShort = 1,    // Two units.
-  kEpisodeMedium = 2,   // Two units.
-  kEpisodeLong = 3,     // A row of its own.
-  kEpisodeTwoLine = 4,  // A row of its own, on two lines.
-};
+// How the side panel lays out a drama's episodes, once each has its class (ui/episode_titles.h):
+// where the short list begins so that the playing episode is in sight, and which episodes share a
+// row. Pure functions of the list, so any thread.
 
 // Units of a row of square tiles.
 inline constexpr int kRowUnits = 6;
 // How many rows the panel shows beside the video; "more" shows all.
 inline constexpr int kSideRows = 3;
-
-// The title's width in pixels.
-using MeasureTitle = std::function<int(const std::string& title)>;
-
-// Sets each episode's displayClass. Answers whether every episode gets a row of its own: only when
-// all have titles and one is too wide for a double tile.
-bool ClassifyEpisodes(std::vector<channel::EpisodeStruct>& episodes, const MeasureTitle& measure);
 
 // An episode counts only with an id.
 inline bool IsValidEpisode(const channel::EpisodeStruct& episode) {

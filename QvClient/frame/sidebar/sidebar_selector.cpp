@@ -14,7 +14,6 @@
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
-#include "platform/kit/text_metrics.h"
 #include "utility/uuid.h"
 
 namespace {
@@ -89,15 +88,11 @@ std::string TileImage(const char* file) {
   return ui::MakeImageText(file, {.corner = ui::Insets{8, 8, 8, 8}});
 }
 
-bool IsLongTile(int display_class) {
-  return display_class == kEpisodeLong || display_class == kEpisodeTwoLine;
-}
-
 void ApplyTileLook(ui::Button& button, const TileLook& look, int display_class) {
   button.SetStateImage(ui::State::kNormal, TileImage(look.normal_image));
   button.SetStateImage(ui::State::kHot, TileImage(look.hot_image));
   button.SetFont(look.font);
-  if (IsLongTile(display_class)) {
+  if (IsLongEpisodeClass(display_class)) {
     button.SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
     button.SetTextPadding(display_class == kEpisodeTwoLine ? ui::Insets{12, 8, 22, 8}
                                                            : ui::Insets{12, 0, 22, 0});
@@ -148,7 +143,7 @@ bool CPlayerSidebarWindow::LoadSelectorPage() {
   selector_tag_text_->SetText({});
   drama_top_box_->SetData(desc_, detail_);
 
-  const bool long_layout = ClassifyEpisodes();
+  const bool long_layout = ClassifyEpisodes(detail_.episodeList, kSidePanelTitleWidths);
   BuildSelector(long_layout, FindStartIndex(detail_.episodeList, current_episode_sid_), false);
 
   const channel::DramaInfoStruct& drama = detail_.dramaInfo;
@@ -196,20 +191,15 @@ bool CPlayerSidebarWindow::LoadFullSelector() {
   if (!bound_) return false;
   full_selector_cards_->RemoveAll();
   full_selector_update_text_->SetText({});
-  const bool long_layout = std::ranges::any_of(
-      detail_.episodeList,
-      [](const channel::EpisodeStruct& episode) { return IsLongTile(episode.displayClass); });
+  const bool long_layout =
+      std::ranges::any_of(detail_.episodeList, [](const channel::EpisodeStruct& episode) {
+        return IsLongEpisodeClass(episode.displayClass);
+      });
   BuildSelector(long_layout, 0, true);
   if (!detail_.dramaInfo.playStatus.empty()) {
     full_selector_update_text_->SetText(nbase::Utf8ToWide(detail_.dramaInfo.playStatus));
   }
   return true;
-}
-
-bool CPlayerSidebarWindow::ClassifyEpisodes() {
-  return ::ClassifyEpisodes(detail_.episodeList, [](const std::string& title) {
-    return ui::MeasureText(nbase::Utf8ToWide(title), "system_bold_12").width;
-  });
 }
 
 void CPlayerSidebarWindow::BuildSelector(bool long_layout, int start, bool full_page) {

@@ -114,8 +114,6 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool LoadSelectorPage();
   void ClearSelectorPage();
   bool LoadFullSelector();
-  // Answers whether every episode has its own row.
-  bool ClassifyEpisodes();
   void BuildSelector(bool long_layout, int start, bool full_page);
   std::unique_ptr<ui::Button> MakeEpisodeButton(const channel::EpisodeStruct& episode);
   void ApplyEpisodeNormalStyle(ui::Button* button, const channel::EpisodeStruct& episode);

@@ -4,6 +4,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/episode_titles.h"
 
 namespace {
 
@@ -12,18 +13,6 @@ constexpr int kBoxHeight = 107;
 constexpr std::size_t kShortDescriptionLength = 28;
 
 }  // namespace
-
-WString FormatHeadingTags(const channel::DramaInfoStruct& drama) {
-  std::string line = std::to_string(drama.year) + " / " + drama.area;
-  std::string_view rest = drama.plotType;
-  for (std::size_t slash = rest.find('/'); slash != std::string_view::npos;
-       slash = rest.find('/')) {
-    line += " / ";
-    line += rest.substr(0, slash);
-    rest.remove_prefix(slash + 1);
-  }
-  return nbase::Utf8ToWide(line);
-}
 
 void LoadDramaPoster(CPosterRequest& request, ui::Button& poster, const std::string& cover) {
   poster.SetBkImage({});
@@ -56,7 +45,7 @@ void CPlayerSelectorTopBox::SetData(const channel::DramaDescStruct& desc,
   SetDescriptionText(desc.intro);
   const channel::DramaInfoStruct& drama = detail.dramaInfo;
   if (!drama.title.empty()) title_->SetText(nbase::Utf8ToWide(drama.title));
-  if (drama.dramaId > 0) tags_->SetText(FormatHeadingTags(drama));
+  if (drama.dramaId > 0) tags_->SetText(nbase::Utf8ToWide(FormatHeadingTags(drama)));
   LoadDramaPoster(poster_request_, *poster_, drama.cover);
 }
 
@@ -101,6 +90,6 @@ void CPlayerShortDescTopBox::SetData(const channel::DramaDescStruct& desc,
   const channel::DramaInfoStruct& drama = detail.dramaInfo;
   title_->SetText(nbase::Utf8ToWide(drama.title));
   update_text_->SetText(nbase::Utf8ToWide(drama.playStatus));
-  tags_->SetText(FormatHeadingTags(drama));
+  tags_->SetText(nbase::Utf8ToWide(FormatHeadingTags(drama)));
   LoadDramaPoster(poster_request_, *poster_, drama.cover);
 }

@@ -47,9 +47,5 @@ class CPlayerShortDescTopBox : public CCustomBaseBox {
   CPosterRequest poster_request_;
 };
 
-// "2024 / 中国大陆 / 古装": year, area, and every genre that a "/" ends; what follows the last "/"
-// is left out. Uncut.
-WString FormatHeadingTags(const channel::DramaInfoStruct& drama);
-
 // Shows the drama's cover in `poster`, from the cache or after downloading its narrow copy.
 void LoadDramaPoster(CPosterRequest& request, ui::Button& poster, const std::string& cover);

@@ -12,6 +12,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/ui/download/download_rows.h"
+#include "QvClient/ui/episode_titles.h"
 #include "tests/support/client/client_test.h"
 
 namespace {
@@ -312,10 +313,10 @@ TEST(TileStateTest, TheNewestRowOfTheEpisodeDecides) {
   EXPECT_EQ(TileState(rows, "1", false), EpisodeItemState::kQueued);
   EXPECT_EQ(TileState(rows, "2", true), EpisodeItemState::kDownloadedPlaying);
   EXPECT_EQ(TileState(rows, "3", true), EpisodeItemState::kAvailablePlaying);
-  EXPECT_EQ(TitleClass(48), 0);
-  EXPECT_EQ(TitleClass(49), 1);
-  EXPECT_EQ(TitleClass(201), 3);
-  EXPECT_EQ(TitleClass(251), 4);
+  EXPECT_EQ(ClassOfTitleWidth(48, kDownloadPickerTitleWidths), kEpisodeNarrow);
+  EXPECT_EQ(ClassOfTitleWidth(49, kDownloadPickerTitleWidths), kEpisodeShort);
+  EXPECT_EQ(ClassOfTitleWidth(201, kDownloadPickerTitleWidths), kEpisodeLong);
+  EXPECT_EQ(ClassOfTitleWidth(251, kDownloadPickerTitleWidths), kEpisodeTwoLine);
 }
 
 }  // namespace

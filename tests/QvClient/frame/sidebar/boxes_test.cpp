@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "QvClient/ui/episode_titles.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
 
@@ -20,7 +21,7 @@ TEST(SidebarBoxesTest, TheHeadingsTagLineIsUncut) {
   drama.year = 2024;
   drama.area = "中国大陆";
   drama.plotType = "古装/武侠/传奇/";
-  EXPECT_EQ(FormatHeadingTags(drama), u"2024 / 中国大陆 / 古装 / 武侠 / 传奇");
+  EXPECT_EQ(FormatHeadingTags(drama), "2024 / 中国大陆 / 古装 / 武侠 / 传奇");
 }
 
 }  // namespace

@@ -38,21 +38,25 @@ std::string Width(int pixels) {
 
 TEST(EpisodeLayoutTest, TitlesDecideTheTilesAndWhetherEachEpisodeHasARow) {
   struct Case {
+    const EpisodeTitleWidths& widths;
     std::vector<std::string> titles;
     bool long_layout;
     std::vector<int> classes;
   };
   const Case cases[] = {
       // Up to 40, 88, 170, 250 pixels and over.
-      {{Width(40), Width(50), Width(170)}, false, {0, 1, 2}},
+      {kSidePanelTitleWidths, {Width(40), Width(50), Width(170)}, false, {0, 1, 2}},
       // One title too wide for a double tile gives every episode a row; the widest get two lines.
-      {{Width(40), Width(180), Width(260)}, true, {3, 3, 4}},
+      {kSidePanelTitleWidths, {Width(40), Width(180), Width(260)}, true, {3, 3, 4}},
       // Unless one is untitled: then the wide titles take double tiles.
-      {{"", Width(180), Width(260)}, false, {0, 2, 2}},
+      {kSidePanelTitleWidths, {"", Width(180), Width(260)}, false, {0, 2, 2}},
+      // The picker's tiles are larger, by the same rule.
+      {kDownloadPickerTitleWidths, {Width(40), Width(100), Width(200)}, false, {0, 1, 2}},
+      {kDownloadPickerTitleWidths, {Width(50), Width(210), Width(260)}, true, {3, 3, 4}},
   };
   for (const Case& c : cases) {
     std::vector<EpisodeStruct> episodes = Episodes(std::ssize(c.titles), c.titles);
-    EXPECT_EQ(ClassifyEpisodes(episodes, Measure), c.long_layout);
+    EXPECT_EQ(ClassifyEpisodes(episodes, c.widths, Measure), c.long_layout);
     EXPECT_EQ(Classes(episodes), c.classes);
   }
 }
@@ -96,7 +100,7 @@ TEST(EpisodeLayoutTest, ThreeRowsShowBesideTheVideoAndAllOnTheirPage) {
 TEST(EpisodeLayoutTest, LongTitlesHaveARowEachAndTwoLineOnesAreTall) {
   std::vector<EpisodeStruct> episodes =
       Episodes(4, {Width(180), Width(260), Width(180), Width(180)});
-  ClassifyEpisodes(episodes, Measure);
+  ClassifyEpisodes(episodes, kSidePanelTitleWidths, Measure);
   const EpisodeRows side = PlanLongRows(episodes, 0, true);
   EXPECT_THAT(side.rows, ElementsAre(ElementsAre(0), ElementsAre(1), ElementsAre(2)));
   EXPECT_EQ(side.tall_rows, 1);
