@@ -272,7 +272,7 @@ void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::s
   const bool follows_trial = session_.episode.try4k_ended;
   const bool started = StartStream(play.m3u8, play.newSign, request.start);
   if (started && !follows_trial) playback_.trials().PrepareTry4K(play.tria4kPlayInfo, play.newSign);
-  stage_.UpdateSidebar();
+  stage_.UpdateSidebarEpisode();
   if (!started) ShowNoResource(body, "drama play failed: play_url=" + play.m3u8.url);
 }
 

@@ -113,12 +113,16 @@ void CPlayerStage::ShowProgress() {
 }
 
 void CPlayerStage::UpdateSidebar() {
-  const std::string& episode_id = session_.episode.episode_id;
   sidebar().ClearSelectors();
-  sidebar().SetDramaDetail(session_.detail, episode_id);
-  sidebar().RefreshSelectors();
   sidebar().EnableDownloadButton(true);
   sidebar().EnableFavoriteButton(true);
+  UpdateSidebarEpisode();
+}
+
+void CPlayerStage::UpdateSidebarEpisode() {
+  const std::string& episode_id = session_.episode.episode_id;
+  sidebar().SetDramaDetail(session_.detail, episode_id);
+  sidebar().RefreshSelectors();
   sidebar().SetPlayingEpisode(episode_id);
   bar().UpdateResolutionText();
   EnableSkipButton();

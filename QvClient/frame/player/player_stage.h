@@ -40,8 +40,10 @@ class CPlayerStage {
 
   void SetTitle(const WString& title);
   void ShowProgress();
-  // For a new drama or episode.
+  // For a drama's detail: the panel starts afresh, and asks once more for what comes once a drama.
   void UpdateSidebar();
+  // For a play answer of the drama shown: only the episode it plays may have changed.
+  void UpdateSidebarEpisode();
   void EnableSkipButton();
   void RequestDramaDescription();
   // After PlaySession::ClearEpisode.

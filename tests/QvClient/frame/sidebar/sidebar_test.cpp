@@ -146,6 +146,35 @@ TEST_P(SidebarTest, SeasonsPlayFromTheRowAndFromTheDropDown) {
   ASSERT_TRUE(WaitFor([] { return Episode().drama_id == kEightSeasonsDrama + 12; }));
 }
 
+TEST_P(SidebarTest, AnotherQualityKeepsWhatComesOnceADrama) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kEightSeasonsDrama));
+  ASSERT_TRUE(WaitFor([] { return Shows("season_box"); }));
+  if (GetParam() == EditionId::kA) {
+    ASSERT_TRUE(WaitFor([] { return RecommendedCards() > 0; }));
+  }
+  const auto count = [this](std::string_view path) { return service().Requests(path).size(); };
+  const std::size_t seasons = count("/drama/detail/secondary");
+  const std::size_t favourites = count("/behavior/v4/existence/subscriptions/season");
+  const std::size_t recommendations = count("/drama/detail/recommend");
+  const int cards = RecommendedCards();
+
+  // Each switch asks for the episode's play answer again, as a replay after a fault does.
+  std::size_t plays = count("/app/drama/play");
+  for (const auto& [key, label] : {std::pair{"SD", u"标清"}, std::pair{"HD", u"高清"}}) {
+    ASSERT_TRUE(Player().SwitchQuality(key, label));
+    ASSERT_TRUE(WaitForRequest("/app/drama/play", ++plays));
+    ASSERT_TRUE(WaitForPlaying());
+  }
+
+  EXPECT_EQ(count("/drama/detail/secondary"), seasons);
+  EXPECT_EQ(count("/behavior/v4/existence/subscriptions/season"), favourites);
+  EXPECT_EQ(count("/drama/detail/recommend"), recommendations);
+  EXPECT_EQ(RecommendedCards(), cards);
+  EXPECT_TRUE(Shows("season_box"));
+  EXPECT_EQ(PlayingTiles(), std::vector{EpisodeSid(kEightSeasonsDrama, 1)});
+}
+
 TEST_P(SidebarTest, TheIntroductionShowsOverviewAndCastOfThisDramaOnly) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
