@@ -24,6 +24,8 @@ inline constexpr int kVipDrama = 1025;          // For members, long episodes.
 inline constexpr int kPrerollDrama = 1037;      // Free, long episodes that open with a pre-roll.
 inline constexpr int kNoSubtitlesDrama = 1020;  // All others list three subtitle files.
 inline constexpr int kTrailerOnlyDrama = 1083;  // So is every upcoming drama.
+// The trailers of an upcoming drama; a released one has one, unless it is refused.
+inline constexpr int kUpcomingTrailers = 3;
 inline constexpr int kRefusedDrama = 1084;
 // For the side panel: more episodes than three rows hold, titles of every length, many seasons.
 inline constexpr int kLongListDrama = 1002;        // 40 episodes without titles.

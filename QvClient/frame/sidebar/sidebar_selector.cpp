@@ -129,9 +129,8 @@ constexpr SeasonLook kSeasonLookA = {false, 218, 29, 243};
 constexpr SeasonLook kSeasonLookB = {true, 222, 34, 252};
 constexpr int kDropDownRows = 8;
 constexpr int kDropDownPadding = 32;
-
-const char kSeasonTab[] = "file='player/icon/season.svg' corner='20,13,20,12'";
-const char kSeasonTabSelected[] = "file='player/icon/season_selected.svg' corner='20,13,20,12'";
+// How far the drop-down reaches over its button.
+constexpr int kDropDownOverlap = 10;
 
 }  // namespace
 
@@ -309,17 +308,31 @@ void CPlayerSidebarWindow::RequestSeasons() {
 }
 
 void CPlayerSidebarWindow::OnDramaSeasonResponse(const std::string& body) {
-  season_list_->RemoveAll();
-  season_box_->SetVisible(false);
   if (body.empty()) {
+    for (const SeasonRow& row : SeasonRows()) {
+      row.list->RemoveAll();
+      row.box->SetVisible(false);
+    }
     last_loaded_drama_id_ = 0;
     LOG(ERROR) << "CPlayerSidebarWindow::OnDramaSeasonResponse request drama season data failed.";
     return;
   }
   detail_.seasonList = channel::drama_parser::ParseSeasonList(body);
+  for (const SeasonRow& row : SeasonRows()) FillSeasonRow(row);
+}
+
+std::vector<CPlayerSidebarWindow::SeasonRow> CPlayerSidebarWindow::SeasonRows() const {
+  std::vector<SeasonRow> rows = {{season_box_, season_list_, more_seasons_}};
+  if (trailer_season_box_) {
+    rows.push_back({trailer_season_box_, trailer_season_list_, trailer_more_seasons_});
+  }
+  return rows;
+}
+
+void CPlayerSidebarWindow::FillSeasonRow(const SeasonRow& row) {
+  row.list->RemoveAll();
   const std::vector<channel::SeasonTitle>& seasons = detail_.seasonList.dramaSeriesList;
-  if (seasons.empty()) return;
-  season_box_->SetVisible(true);
+  row.box->SetVisible(!seasons.empty());
 
   const bool separators_between = ByEdition(kSeasonLookA, kSeasonLookB).separators;
   std::vector<ui::Option*> options;
@@ -328,45 +341,21 @@ void CPlayerSidebarWindow::OnDramaSeasonResponse(const std::string& body) {
   for (const channel::SeasonTitle& season : seasons) {
     if (season.dramaId == 0) continue;
     if (!options.empty()) {
+      ui::Label* separator = nullptr;
       if (separators_between) {
-        auto* separator = season_list_->Emplace<ui::Label>();
-        separator->SetFixedSize({16, ui::kStretch});
+        separator = row.list->Emplace<ui::Label>();
+        separator->SetAttribute("class", "season_separator");
         separator->SetText(u"/");
-        separator->SetFont("system_bold_14");
-        separator->SetStateTextColor(ui::State::kNormal, "defaultcolor");
-        separator->SetTextPadding({0, 2, 0, 0});
-        separator->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
-        separators.push_back(separator);
-      } else {
-        separators.push_back(nullptr);
       }
+      separators.push_back(separator);
     }
-    auto* option = season_list_->Emplace<ui::Option>();
-    option->SetGroup("sidebar_seasons_group");
+    auto* option = row.list->Emplace<ui::Option>();
+    option->SetAttribute("class", options.empty() ? "season_tab" : "season_tab season_tab_next");
+    option->SetGroup(row.box == season_box_ ? "sidebar_seasons_group" : "trailer_seasons_group");
     option->SetUserData(std::make_unique<SeasonData>(season));
     option->Attach(ui::EventType::kSelect,
                    nbase::Bind(&CPlayerSidebarWindow::OnSeasonSelected, this));
     option->SetText(nbase::Utf8ToWide(season.seriesName));
-    option->SetFixedSize({ui::kAuto, ui::kStretch});
-    option->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
-    option->SetCursor(ui::Cursor::kHand);
-    if (separators_between) {
-      option->SetTextPadding({0, 0, 0, 1});
-      option->SetFont("system_bold_14");
-      option->SetStateTextColor(ui::State::kNormal, "defaultcolor");
-      option->SetStateTextColor(ui::State::kHot, "mainthemecolor");
-      option->SetStateTextColor(ui::State::kSelected, "mainthemecolor");
-    } else {
-      if (!options.empty()) option->SetMargin({.left = 4});
-      option->SetTextPadding({12, 0, 12, 1});
-      option->SetFont("system_14");
-      option->SetStateTextColor(ui::State::kNormal, "white65");
-      option->SetStateTextColor(ui::State::kHot, "#FF0A71DA");
-      option->SetStateTextColor(ui::State::kSelected, "whiteblue");
-      option->SetStateImage(ui::State::kNormal, kSeasonTab);
-      option->SetStateImage(ui::State::kHot, kSeasonTabSelected);
-      option->SetStateImage(ui::State::kSelected, kSeasonTabSelected);
-    }
     if (static_cast<std::int64_t>(season.dramaId) == CurrentDramaId()) {
       current = static_cast<int>(options.size());
       option->SetSelected(true, ui::Notify::kNo);
@@ -386,7 +375,7 @@ bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
   const std::vector<channel::SeasonTitle>& seasons = detail_.seasonList.dramaSeriesList;
   if (seasons.empty()) return false;
 
-  const bool edition_a = GetEdition().id == EditionId::kA;
+  const bool with_tooltips = GetEdition().id != EditionId::kA;
   const SeasonLook look = ByEdition(kSeasonLookA, kSeasonLookB);
   ui::Option* current = nullptr;
   int current_index = 0;
@@ -395,23 +384,14 @@ bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
     if (season.dramaId == 0) continue;
     ++count;
     auto* option = full_seasons_list_->Emplace<ui::Option>();
+    option->SetAttribute("class", "season_entry");
     option->SetGroup("sidebar_full_seasons_group");
     option->SetUserData(std::make_unique<SeasonData>(season));
     option->Attach(ui::EventType::kSelect,
                    nbase::Bind(&CPlayerSidebarWindow::OnSeasonSelected, this));
     const WString name = nbase::Utf8ToWide(season.seriesName);
     option->SetText(name);
-    if (!edition_a) option->SetToolTipText(name);
-    option->SetFixedSize({ui::kStretch, edition_a ? 17 : 20});
-    option->SetMargin({.bottom = edition_a ? 12 : 14});
-    option->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
-    option->SetAttribute("endellipsis", "true");
-    option->SetTextPadding({4, 0, 0, 4});
-    option->SetFont(edition_a ? "system_12" : "system_14");
-    option->SetCursor(ui::Cursor::kHand);
-    option->SetStateTextColor(ui::State::kNormal, edition_a ? "white85" : "defaulttitlecolor");
-    option->SetStateTextColor(ui::State::kHot, edition_a ? "#FF0A71DA" : "mainthemecolor");
-    option->SetStateTextColor(ui::State::kSelected, edition_a ? "whiteblue" : "mainthemecolor");
+    if (with_tooltips) option->SetToolTipText(name);
     if (static_cast<std::int64_t>(season.dramaId) == CurrentDramaId()) {
       current = option;
       current_index = count - 1;
@@ -419,17 +399,25 @@ bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
   }
   if (current) current->SetSelected(true, ui::Notify::kNo);
   full_seasons_box_->SetVisible(true);
-  if (count < kDropDownRows) {
-    full_seasons_box_->SetFixedHeight(count * look.drop_down_row + kDropDownPadding);
-  } else {
-    full_seasons_box_->SetFixedHeight(look.drop_down_max);
+  const int height =
+      count < kDropDownRows ? count * look.drop_down_row + kDropDownPadding : look.drop_down_max;
+  full_seasons_box_->SetFixedHeight(height);
+  if (count >= kDropDownRows) {
     UpdateLayout();
     full_seasons_list_->SetScrollPosY(current_index * look.drop_down_row);
   }
-  const int top = event.sender->GetPos().bottom - selectors_list_->GetScrollPos().y - 10;
+  // Below the button, or above it where the panel ends first.
+  const ui::Rect button = event.sender->GetPos();
+  const int scrolled = CurrentRootList()->GetScrollPos().y;
+  int top = button.bottom - scrolled - kDropDownOverlap;
+  if (top + height > GetRoot()->GetHeight()) {
+    top = std::max(button.top - scrolled + kDropDownOverlap - height, 0);
+  }
   full_seasons_box_->SetMargin({.left = look.drop_down_left, .top = top});
-  more_seasons_->SetStateImage(ui::State::kNormal, "player/icon/fold_seasons.svg");
-  more_seasons_->SetStateImage(ui::State::kHot, "player/icon/fold_seasons_hot.svg");
+  for (const SeasonRow& row : SeasonRows()) {
+    row.more->SetStateImage(ui::State::kNormal, "player/icon/fold_seasons.svg");
+    row.more->SetStateImage(ui::State::kHot, "player/icon/fold_seasons_hot.svg");
+  }
   return true;
 }
 
@@ -441,8 +429,10 @@ void CPlayerSidebarWindow::HideFullSeasonsIfOutside() {
 void CPlayerSidebarWindow::HideFullSeasons() {
   if (!full_seasons_box_->IsVisible()) return;
   full_seasons_box_->SetVisible(false);
-  more_seasons_->SetStateImage(ui::State::kNormal, "player/icon/expand_seasons.svg");
-  more_seasons_->SetStateImage(ui::State::kHot, "player/icon/expand_seasons_hot.svg");
+  for (const SeasonRow& row : SeasonRows()) {
+    row.more->SetStateImage(ui::State::kNormal, "player/icon/expand_seasons.svg");
+    row.more->SetStateImage(ui::State::kHot, "player/icon/expand_seasons_hot.svg");
+  }
 }
 
 bool CPlayerSidebarWindow::OnSeasonSelected(const ui::EventArgs& event) {

@@ -25,8 +25,6 @@ constexpr char kDisabledMarker[] = "DISABLE";
 // Where the icon lies in an action button, beside its text.
 constexpr ui::Rect kActionIcon = {10, 8, 26, 24};
 
-constexpr int kTrailerCardHeight = 88;
-
 std::string ActionImage(const char* file) {
   return file ? ui::MakeImageText(file, {.dest = kActionIcon}) : "";
 }
@@ -140,14 +138,15 @@ bool CPlayerSidebarWindow::LoadTrailerPage() {
     card->SetAlbumData(album);
     card->SetSelected(album.episodeId == current_episode_sid_);
   }
-  const int trailers = static_cast<int>(detail_.trailerList.size());
-  trailer_cards_->SetFixedHeight(trailers * kTrailerCardHeight);
-  trailer_title_box_->SetVisible(trailers > 0);
+  // The list is as tall as its cards and the gaps between them, which the skin sets.
+  trailer_title_box_->SetVisible(!detail_.trailerList.empty());
 
   if (CurrentDramaId() != last_loaded_drama_id_) {
     trailer_favorite_.SetDrama(
         {CurrentDramaId(), drama.title, {}},
         CFavoritesModel::GetInstance().Find(CurrentDramaId()).value_or(false));
+    // A coming season is one of a series too, and the others are reached from its row.
+    RequestSeasons();
     ClearRecommendBoxes();
     RequestRecommendDramas();
     upcoming_request_.CancelTaskTokens();

@@ -207,8 +207,13 @@ bool CPlayerSidebarWindow::BindControls() {
       return false;
     }
   }
-  // The introduction page may be left out of a skin.
+  // The introduction page may be left out of a skin, and so may the trailer page's seasons.
   short_desc_parent_ = Find<ui::ListBox>("short_desc_parent");
+  if (!Require("trailer_season_box", trailer_season_box_) ||
+      !Require("trailer_season_list_box", trailer_season_list_) ||
+      !Require("trailer_more_seasons_btn", trailer_more_seasons_)) {
+    trailer_season_box_ = nullptr;
+  }
   return BindCommentTabControls();
 }
 
@@ -232,13 +237,15 @@ void CPlayerSidebarWindow::BindEvents() {
   trailer_list_->Attach(ui::EventType::kScrollChange,
                         nbase::Bind(&CPlayerSidebarWindow::OnTrailerListScroll, this));
 
-  more_seasons_->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnMoreSeasonsClick, this));
-  // The pointer may be on its way into the drop-down.
-  more_seasons_->Attach(ui::EventType::kMouseLeave, [this] {
-    nbase::MessageLoop::Current()->PostTask(
-        nbase::Bind(&CPlayerSidebarWindow::HideFullSeasonsIfOutside, this),
-        std::chrono::milliseconds(500));
-  });
+  for (const SeasonRow& row : SeasonRows()) {
+    row.more->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnMoreSeasonsClick, this));
+    // The pointer may be on its way into the drop-down.
+    row.more->Attach(ui::EventType::kMouseLeave, [this] {
+      nbase::MessageLoop::Current()->PostTask(
+          nbase::Bind(&CPlayerSidebarWindow::HideFullSeasonsIfOutside, this),
+          std::chrono::milliseconds(500));
+    });
+  }
   full_seasons_box_->Attach(ui::EventType::kMouseLeave,
                             nbase::Bind(&CPlayerSidebarWindow::HideFullSeasonsIfOutside, this));
   download_btn_->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnDownloadClick, this));

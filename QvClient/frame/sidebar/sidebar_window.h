@@ -121,6 +121,14 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool OnEpisodeClick(const ui::EventArgs& event);
   void RequestSeasons();
   void OnDramaSeasonResponse(const std::string& body);
+  // The episode page's season row, and the trailer page's where the skin has one.
+  struct SeasonRow {
+    ui::Control* box;
+    ui::ListBox* list;
+    ui::Button* more;
+  };
+  std::vector<SeasonRow> SeasonRows() const;
+  void FillSeasonRow(const SeasonRow& row);
   bool OnMoreSeasonsClick(const ui::EventArgs& event);
   void HideFullSeasonsIfOutside();
   void HideFullSeasons();
@@ -350,6 +358,9 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   ui::Control* season_box_ = nullptr;
   ui::ListBox* season_list_ = nullptr;
   ui::Button* more_seasons_ = nullptr;
+  ui::Control* trailer_season_box_ = nullptr;
+  ui::ListBox* trailer_season_list_ = nullptr;
+  ui::Button* trailer_more_seasons_ = nullptr;
   ui::Control* full_seasons_box_ = nullptr;
   ui::ListBox* full_seasons_list_ = nullptr;
   ui::Button* favor_btn_ = nullptr;

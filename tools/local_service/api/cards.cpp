@@ -119,15 +119,17 @@ json::array Cards(const Call& call, std::span<const Drama* const> dramas) {
   return ToArray(dramas, [&](const Drama* drama) { return Card(call, *drama); });
 }
 
-json::object Trailer(const Call& call, const Drama& drama) {
-  const int id = demo::EpisodeId(drama.id, 99);
-  return {{"id", id},
-          {"videoId", id},
-          {"videoType", "TRAILER"},
-          {"title", "《" + std::string(drama.title) + "》先导预告"},
-          {"url", call.MediaUrl(media::Clip(drama.scene, media::kDefaultQuality))},
-          {"cover", call.MediaUrl(media::Still(drama))},
-          {"duration", "00:" + std::to_string(demo::kShortLength.count())}};
+json::object Trailer(const Call& call, const Drama& drama, int number) {
+  constexpr const char* kKinds[] = {"先导预告", "正式预告", "终极预告"};
+  const int id = demo::EpisodeId(drama.id, 100 - number);
+  return {
+      {"id", id},
+      {"videoId", id},
+      {"videoType", "TRAILER"},
+      {"title", "《" + std::string(drama.title) + "》" + kKinds[(number - 1) % std::ssize(kKinds)]},
+      {"url", call.MediaUrl(media::Clip(drama.scene, media::kDefaultQuality))},
+      {"cover", call.MediaUrl(media::Still(drama))},
+      {"duration", "00:" + std::to_string(demo::kShortLength.count())}};
 }
 
 }  // namespace local_service

@@ -33,7 +33,8 @@ std::string SeasonLink(const Drama& drama);
 json::object Card(const Call& call, const Drama& drama);
 json::array Cards(const Call& call, std::span<const Drama* const> dramas);
 
-// The trailer of a drama's page, which is also the preview of an upcoming drama.
-json::object Trailer(const Call& call, const Drama& drama);
+// A trailer of a drama's page; the first, the teaser, is also the preview of an upcoming drama.
+// Trailers count from 1.
+json::object Trailer(const Call& call, const Drama& drama, int number = 1);
 
 }  // namespace local_service

@@ -136,7 +136,13 @@ json::value DramaPage(const Call& call) {
   const Playback playback = RequestedPlayback(call);
   const Drama& drama = playback.drama;
   json::array trailers;
-  if (drama.access != Access::kRefused) trailers.push_back(Trailer(call, drama));
+  const bool upcoming = drama.id >= demo::kFreeDrama + demo::kReleasedDramas;
+  const int trailer_count = drama.access == Access::kRefused ? 0
+                            : upcoming                       ? demo::kUpcomingTrailers
+                                                             : 1;
+  for (int number = 1; number <= trailer_count; ++number) {
+    trailers.push_back(Trailer(call, drama, number));
+  }
   const json::object authority{{"playRestricted", static_cast<int>(drama.access)},
                                {"shareRestricted", false},
                                {"commentRestricted", false},

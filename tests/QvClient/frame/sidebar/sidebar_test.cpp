@@ -59,6 +59,14 @@ bool LoginWindowShows() {
   return FindWindow(EditionName("LoginUI")) != nullptr;
 }
 
+// Wholly inside the panel's window, once laid out.
+bool LiesInPanel(const ui::Control& control) {
+  Settle();
+  const ui::Rect rect = control.GetScreenRect();
+  const ui::Rect panel = Panel().GetRect();
+  return rect.top >= panel.top && rect.bottom <= panel.bottom;
+}
+
 using SidebarTest = EditionsTest;
 FOR_BOTH_EDITIONS(SidebarTest);
 using SidebarInATest = ClientTest;
@@ -129,6 +137,7 @@ TEST_P(SidebarTest, SeasonsPlayFromTheRowAndFromTheDropDown) {
   Click(InPanel("more_seasons_btn"));
   EXPECT_TRUE(Shows("full_seasons_box"));
   EXPECT_EQ(InPanel("full_seasons_box")->GetFixedHeight(), ByEdition(243, 252));
+  EXPECT_TRUE(LiesInPanel(*InPanel("full_seasons_box")));
   ScreenshotPlayer("sidebar-seasons");
   const auto listed = InPanel<ui::Box>("full_seasons_list_box")->GetItems<ui::Option>();
   ASSERT_EQ(listed.size(), 8u);
@@ -307,6 +316,34 @@ TEST_P(SidebarTest, ADramaWithOnlyTrailersShowsThemWithItsReservations) {
   ASSERT_TRUE(WaitForText(u"收藏成功"));
   EXPECT_TRUE(Shows("trailer_un_subscribe"));
   EXPECT_THAT(TextOf("trailer_un_subscribe"), testing::EndsWith("万人     已预约"));
+}
+
+TEST_P(SidebarTest, AComingSeasonShowsEveryTrailerWholeAndLeadsBackToTheOthers) {
+  Start();
+  ASSERT_TRUE(Watch(kEightSeasonsDrama + 12 * (kSeasonsOfSeries - 1)));
+  ASSERT_TRUE(WaitFor(
+      [] { return Panel().GetPage() == SidebarPage::kTrailers && Shows("trailer_season_box"); }));
+  Settle();
+  const ui::Control& list = *InPanel("sidebar_trailer_parent");
+  const auto cards = InPanel<ui::Box>("sidebar_trailer_parent")->GetItems<CHSmallAlbumBox>();
+  ASSERT_EQ(cards.size(), static_cast<std::size_t>(kUpcomingTrailers));
+  for (const CHSmallAlbumBox* card : cards) {
+    EXPECT_GE(card->GetPos().top, list.GetPos().top);
+    EXPECT_LE(card->GetPos().bottom, list.GetPos().bottom);
+  }
+  const auto options = InPanel<ui::Box>("trailer_season_list_box")->GetItems<ui::Option>();
+  ASSERT_EQ(options.size(), static_cast<std::size_t>(kSeasonsOfSeries));
+  EXPECT_TRUE(options.back()->IsSelected());
+  EXPECT_TRUE(options[kSeasonsOfSeries - 2]->IsVisible());
+  ScreenshotPlayer("sidebar-coming-season");
+
+  Click(InPanel("trailer_more_seasons_btn"));
+  EXPECT_TRUE(Shows("full_seasons_box"));
+  EXPECT_TRUE(LiesInPanel(*InPanel("full_seasons_box")));
+  Click(InPanel<ui::Box>("full_seasons_list_box")->GetItems<ui::Option>().front());
+  ASSERT_TRUE(WaitFor([] { return Episode().drama_id == kEightSeasonsDrama; }));
+  EXPECT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kSelector; }));
+  EXPECT_TRUE(WaitFor([] { return Shows("season_box"); }));
 }
 
 TEST_P(SidebarTest, EditionAAppendsRecommendationsAtTheEndAndEditionBHasNone) {
