@@ -13,7 +13,7 @@ channel::HistoryList CWatchHistoryModel::GetList() const {
   return local_data::GetHistoryList(false);
 }
 
-std::optional<WatchedEpisode> CWatchHistoryModel::FindDrama(int drama_id) const {
+std::optional<WatchedEpisode> CWatchHistoryModel::FindDrama(std::int64_t drama_id) const {
   const channel::HistoryList history = GetList();
   const auto entry =
       std::ranges::find(history, std::to_string(drama_id), &channel::HistoryAlbumStruct::seasonId);

@@ -25,7 +25,7 @@ class CWatchHistoryModel {
   static CWatchHistoryModel& GetInstance();
 
   channel::HistoryList GetList() const;
-  std::optional<WatchedEpisode> FindDrama(int drama_id) const;
+  std::optional<WatchedEpisode> FindDrama(std::int64_t drama_id) const;
   // The position stored for an episode; 0 when there is none.
   int FindEpisodePosition(const std::string& episode_id) const;
 

@@ -163,7 +163,7 @@ bool CPlayDirector::RetryPlay() {
   if (!episode.play_url.empty() || !episode.is_online) {
     return playback_.ReplayFromOriginUrl(session_.position_ms);
   }
-  const int drama_id = episode.drama_id;
+  const std::int64_t drama_id = episode.drama_id;
   if (drama_id < 1) return false;
   const std::string play_id = GenerateGUID();
   std::string episode_id = episode.episode_id;

@@ -86,7 +86,7 @@ void CPlayPipeline::ClearEpisode() {
   stage_.Clear();
 }
 
-void CPlayPipeline::Play(int drama_id, const std::string& play_id, DetailMode mode,
+void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
                          const PlaySource& source, ContinuousKind kind) {
   CancelRequests();
   BeginUserPlay(play_id, source, kind);
@@ -114,7 +114,7 @@ void CPlayPipeline::Play(int drama_id, const std::string& play_id, DetailMode mo
   stage_.ShowWaiting();
 }
 
-void CPlayPipeline::PlayEpisodeWithInfo(int drama_id, const std::string& play_id,
+void CPlayPipeline::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string& play_id,
                                         const std::string& episode_id, int position_ms,
                                         const std::string& quality, const PlaySource& source,
                                         ContinuousKind kind) {

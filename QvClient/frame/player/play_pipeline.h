@@ -25,10 +25,11 @@ class CPlayPipeline {
       : session_(session), engine_(engine), stage_(stage), playback_(playback) {}
 
   // As in CPlayerInterface.
-  void Play(int drama_id, const std::string& play_id, DetailMode mode, const PlaySource& source,
-            ContinuousKind kind);
-  void PlayEpisodeWithInfo(int drama_id, const std::string& play_id, const std::string& episode_id,
-                           int position_ms, const std::string& quality, const PlaySource& source,
+  void Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
+            const PlaySource& source, ContinuousKind kind);
+  void PlayEpisodeWithInfo(std::int64_t drama_id, const std::string& play_id,
+                           const std::string& episode_id, int position_ms,
+                           const std::string& quality, const PlaySource& source,
                            ContinuousKind kind);
   void PlayLocalEpisode(const WString& path, const WString& title, const std::string& quality,
                         const std::string& extra);

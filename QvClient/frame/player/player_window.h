@@ -27,10 +27,11 @@ class CPlayerWindow : public ui::WindowImplBase,
   std::string GetWindowClassName() const override;
 
   // CPlayerInterface, in player_window_interface.cpp.
-  bool Play(int drama_id, const std::string& play_id, DetailMode mode, const PlaySource& source,
-            ContinuousKind kind) override;
-  bool PlayEpisodeWithInfo(int drama_id, const std::string& play_id, const std::string& episode_id,
-                           int position_ms, const std::string& quality, const PlaySource& source,
+  bool Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
+            const PlaySource& source, ContinuousKind kind) override;
+  bool PlayEpisodeWithInfo(std::int64_t drama_id, const std::string& play_id,
+                           const std::string& episode_id, int position_ms,
+                           const std::string& quality, const PlaySource& source,
                            ContinuousKind kind) override;
   bool PlayLocalEpisode(const WString& path, const WString& title, const std::string& quality,
                         const std::string& extra) override;

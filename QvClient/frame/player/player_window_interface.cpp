@@ -18,13 +18,13 @@
 #include "QvClient/model/account_model.h"
 #include "platform/base/thread.h"
 
-bool CPlayerWindow::Play(int drama_id, const std::string& play_id, DetailMode mode,
+bool CPlayerWindow::Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
                          const PlaySource& source, ContinuousKind kind) {
   parts_->pipeline.Play(drama_id, play_id, mode, source, kind);
   return true;
 }
 
-bool CPlayerWindow::PlayEpisodeWithInfo(int drama_id, const std::string& play_id,
+bool CPlayerWindow::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string& play_id,
                                         const std::string& episode_id, int position_ms,
                                         const std::string& quality, const PlaySource& source,
                                         ContinuousKind kind) {

@@ -293,8 +293,8 @@ bool CPlayerSidebarWindow::OnEpisodeClick(const ui::EventArgs& event) {
     }
   }
   if (episode.sid.empty()) return false;
-  player_.PlayEpisodeWithInfo(static_cast<int>(episode.dramaId), utility::uuid::GenerateGUID(),
-                              episode.sid, 0, {}, {}, ContinuousKind::kNextEpisode);
+  player_.PlayEpisodeWithInfo(episode.dramaId, utility::uuid::GenerateGUID(), episode.sid, 0, {},
+                              {}, ContinuousKind::kNextEpisode);
   return true;
 }
 
@@ -439,7 +439,7 @@ bool CPlayerSidebarWindow::OnSeasonSelected(const ui::EventArgs& event) {
   auto* option = dynamic_cast<ui::Option*>(event.sender);
   const SeasonData* data = option ? option->GetUserData<SeasonData>() : nullptr;
   if (!data || data->season.dramaId == 0) return false;
-  const int drama_id = static_cast<int>(data->season.dramaId);
+  const auto drama_id = static_cast<std::int64_t>(data->season.dramaId);
   const std::string play_id = utility::uuid::GenerateGUID();
   const PlaySource source = {std::to_string(drama_id) + kSelectorSource, "选集", "选集", "详情"};
   const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct PlayEpisodeInfo {
     try4k_quality.clear();
   }
 
-  int drama_id = -1;
+  std::int64_t drama_id = -1;
   std::string episode_id;
   std::string play_uuid;
   bool is_full_episode = true;  // Or else a trailer.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,10 @@ class CPlayerControls {
  public:
   // Playing. `play_id` is a fresh GUID.
 
-  virtual bool Play(int drama_id, const std::string& play_id, DetailMode mode,
+  virtual bool Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
                     const PlaySource& source, ContinuousKind kind) = 0;
   // An empty quality keeps the current one.
-  virtual bool PlayEpisodeWithInfo(int drama_id, const std::string& play_id,
+  virtual bool PlayEpisodeWithInfo(std::int64_t drama_id, const std::string& play_id,
                                    const std::string& episode_id, int position_ms,
                                    const std::string& quality, const PlaySource& source,
                                    ContinuousKind kind) = 0;

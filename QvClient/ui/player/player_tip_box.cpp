@@ -42,7 +42,7 @@ const TipLayout& GetLayoutOf(PlayerTip kind) {
 }
 
 void Report4KAnswer(const CPlayerControls& player, const std::string& button) {
-  const int drama_id = player.GetPlayEpisodeSnapshot().episode.drama_id;
+  const std::int64_t drama_id = player.GetPlayEpisodeSnapshot().episode.drama_id;
   analytics::ReportModularClick(std::to_string(drama_id) + "#@#剧集详情页", button);
 }
 

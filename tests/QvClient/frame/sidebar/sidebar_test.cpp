@@ -184,6 +184,24 @@ TEST_P(SidebarTest, AnotherQualityKeepsWhatComesOnceADrama) {
   EXPECT_EQ(PlayingTiles(), std::vector{EpisodeSid(kEightSeasonsDrama, 1)});
 }
 
+TEST_F(SidebarInATest, ASeasonPlaysByItsWholeId) {
+  Start();
+  service().Inject("/drama/detail/secondary",
+                   Fault::Reply(R"({"code":"0000","msg":"","data":{"dramaId":1001,)"
+                                R"("dramaSeriesList":[{"dramaId":1001,"seriesName":"第1季"},)"
+                                R"({"dramaId":5000000001,"seriesName":"第2季"}]}})"),
+                   1);
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(WaitFor([] { return Shows("season_box"); }));
+  // The service knows no such drama; its answer need not come.
+  service().Inject("/app/drama/page", Fault::Hold());
+  const std::size_t pages = service().Requests("/app/drama/page").size();
+  Click(InPanel<ui::Box>("season_list_box")->GetItems<ui::Option>()[1]);
+  ASSERT_TRUE(WaitForRequest("/app/drama/page", pages + 1));
+  EXPECT_EQ(service().Requests("/app/drama/page").back().Param("dramaId"), "5000000001");
+  service().ClearFaults();
+}
+
 TEST_P(SidebarTest, TheIntroductionShowsOverviewAndCastOfThisDramaOnly) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
