@@ -14,20 +14,15 @@
 
 namespace {
 
-constexpr int kActorColumns = 4;
+// Two rows of four, as the skin's tiles are laid out.
 constexpr int kActorsPerTile = 8;
-constexpr int kActorTileHeight = 188;  // Two rows of 94.
-constexpr int kActorGap = 10;
-constexpr int kOverviewWidth = 284;
 constexpr int kDefaultListWidth = 288;
 constexpr std::chrono::milliseconds kScrollRestoreDelay{200};
 
 ui::Label* AddHeading(ui::Box& page, WStringView text, int top) {
   auto* label = page.Emplace<ui::Label>();
+  label->SetAttribute("class", "intro_heading");
   label->SetText(text);
-  label->SetFont("system_14");
-  label->SetStateTextColor(ui::State::kNormal, "white45");
-  label->SetFixedHeight(22);
   label->SetMargin({.top = top});
   return label;
 }
@@ -43,11 +38,7 @@ void AddOverview(ui::Box& page, const WString& overview) {
   if (GetEdition().id == EditionId::kA) {
     // Edition A lets the overview be selected, in a field as high as its lines.
     auto* edit = page.Emplace<ui::RichEdit>();
-    edit->SetAttribute("multiline", "true");
-    edit->SetAttribute("font", "system_12");
-    edit->SetAttribute("normaltextcolor", "white");
-    edit->SetReadOnly(true);
-    edit->SetMouseEnabled(false);
+    edit->SetAttribute("class", "intro_overview");
     edit->SetText(overview);
     const int width = page.GetWidth() > 0 ? page.GetWidth() : kDefaultListWidth;
     const ui::Size line = ui::MeasureText(overview, "system_12");
@@ -56,19 +47,13 @@ void AddOverview(ui::Box& page, const WString& overview) {
     return;
   }
   auto* label = page.Emplace<ui::Label>();
-  label->SetFont("system_12");
-  label->SetStateTextColor(ui::State::kNormal, "white");
-  label->SetSingleLine(false);
-  label->SetMouseEnabled(false);
-  label->SetFixedSize({kOverviewWidth, ui::kAuto});
+  label->SetAttribute("class", "intro_overview");
   label->SetText(overview);
 }
 
 ui::TileBox* AddActorTiles(ui::Box& page) {
   auto* tiles = page.Emplace<ui::TileBox>();
-  tiles->SetColumns(kActorColumns);
-  tiles->SetChildMargin(kActorGap);
-  tiles->SetFixedHeight(kActorTileHeight);
+  tiles->SetAttribute("class", "actor_tiles");
   return tiles;
 }
 

@@ -47,73 +47,24 @@ SelectorMetrics Metrics() {
   return metrics;
 }
 
-// The looks of a tile, by its class and whether it is playing.
-struct TileLook {
-  const char* normal_image;
-  const char* hot_image;
-  const char* font;
-};
-
-TileLook NormalLook(int display_class) {
-  switch (display_class) {
-    case kEpisodeShort:
-    case kEpisodeMedium:
-      return {"player/ep_short_bg.svg", "player/ep_short_bg_hot.svg", "system_bold_12"};
-    case kEpisodeLong:
-    case kEpisodeTwoLine:
-      return {"player/ep_long_bg.svg", "player/ep_long_bg_hot.svg", "system_bold_14"};
-    default:
-      return {"player/ep_bg.svg", ByEdition("player/ep_bg_hot.svg", "player/ep_bg.svg"),
-              "system_bold_12"};
-  }
-}
-
-TileLook PlayingLook(int display_class) {
-  switch (display_class) {
-    case kEpisodeShort:
-    case kEpisodeMedium:
-      return {"player/ep_short_bg_hot.svg", "player/ep_short_bg_hot.svg", "system_bold_12"};
-    case kEpisodeLong:
-    case kEpisodeTwoLine:
-      return {"player/ep_long_bg_hot.svg", "player/ep_long_bg_hot.svg", "system_bold_14"};
-    default: {
-      const char* image = ByEdition("player/ep_bg_hot.svg", "player/ep_playing_bg.svg");
-      return {image, image, "system_bold_12"};
-    }
-  }
-}
-
-// The tiles' pictures have round corners, which do not stretch.
-std::string TileImage(const char* file) {
-  return ui::MakeImageText(file, {.corner = ui::Insets{8, 8, 8, 8}});
-}
-
-void ApplyTileLook(ui::Button& button, const TileLook& look, int display_class) {
-  button.SetStateImage(ui::State::kNormal, TileImage(look.normal_image));
-  button.SetStateImage(ui::State::kHot, TileImage(look.hot_image));
-  button.SetFont(look.font);
-  if (IsLongEpisodeClass(display_class)) {
-    button.SetTextAlignment(ui::Align::kStart, ui::Align::kCenter);
-    button.SetTextPadding(display_class == kEpisodeTwoLine ? ui::Insets{12, 8, 22, 8}
-                                                           : ui::Insets{12, 0, 22, 0});
-  } else {
-    button.SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
-    button.SetTextPadding({2, 6, 2, 6});
-  }
+// The skin's class of a tile, by its width and whether it is playing.
+std::string TileClass(const channel::EpisodeStruct& episode, bool playing) {
+  std::string name = IsLongEpisodeClass(episode.displayClass) ? "episode_long"
+                     : episode.displayClass == kEpisodeNarrow ? "episode_narrow"
+                                                              : "episode_short";
+  if (playing) name += "_playing";
+  if (episode.displayClass == kEpisodeTwoLine) name += " episode_two_line";
+  return name;
 }
 
 // The title, or else the number, which is larger.
 void ApplyTileText(ui::Button& button, const channel::EpisodeStruct& episode) {
   if (episode.title.empty()) {
     button.SetText(nbase::Utf8ToWide(std::to_string(episode.episodeNo)));
-    button.SetFont("system_bold_16");
+    button.SetAttribute("class", "episode_number");
   } else {
     button.SetText(nbase::Utf8ToWide(episode.title));
   }
-}
-
-const char* HotTextColor() {
-  return ByEdition("#FF0A84FF", "mainthemecolor");
 }
 
 constexpr char kSelectorSource[] = "#@#剧集详情页";
@@ -244,8 +195,6 @@ std::unique_ptr<ui::Button> CPlayerSidebarWindow::MakeEpisodeButton(
   auto button = std::make_unique<ui::Button>();
   button->SetUserData(std::make_unique<EpisodeData>(episode));
   button->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnEpisodeClick, this));
-  button->SetCursor(ui::Cursor::kHand);
-  button->SetAlignment(ui::Align::kCenter, ui::Align::kCenter);
   if (episode.sid == current_episode_sid_) {
     ApplyEpisodePlayingStyle(button.get(), episode);
   } else {
@@ -257,18 +206,14 @@ std::unique_ptr<ui::Button> CPlayerSidebarWindow::MakeEpisodeButton(
 void CPlayerSidebarWindow::ApplyEpisodeNormalStyle(ui::Button* button,
                                                    const channel::EpisodeStruct& episode) {
   if (!button) return;
-  button->SetStateTextColor(ui::State::kNormal, "white85");
-  button->SetStateTextColor(ui::State::kHot, HotTextColor());
-  ApplyTileLook(*button, NormalLook(episode.displayClass), episode.displayClass);
+  button->SetAttribute("class", TileClass(episode, false));
   ApplyTileText(*button, episode);
 }
 
 void CPlayerSidebarWindow::ApplyEpisodePlayingStyle(ui::Button* button,
                                                     const channel::EpisodeStruct& episode) {
   if (!button) return;
-  button->SetStateTextColor(ui::State::kNormal, HotTextColor());
-  button->SetStateTextColor(ui::State::kHot, HotTextColor());
-  ApplyTileLook(*button, PlayingLook(episode.displayClass), episode.displayClass);
+  button->SetAttribute("class", TileClass(episode, true));
   // A square tile in edition B shows the playing mark alone.
   const bool mark_only = GetEdition().id == EditionId::kB && episode.displayClass == kEpisodeNarrow;
   if (mark_only) {
@@ -414,10 +359,7 @@ bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
     top = std::max(button.top - scrolled + kDropDownOverlap - height, 0);
   }
   full_seasons_box_->SetMargin({.left = look.drop_down_left, .top = top});
-  for (const SeasonRow& row : SeasonRows()) {
-    row.more->SetStateImage(ui::State::kNormal, "player/icon/fold_seasons.svg");
-    row.more->SetStateImage(ui::State::kHot, "player/icon/fold_seasons_hot.svg");
-  }
+  for (const SeasonRow& row : SeasonRows()) row.more->SetAttribute("class", "seasons_fold");
   return true;
 }
 
@@ -429,10 +371,7 @@ void CPlayerSidebarWindow::HideFullSeasonsIfOutside() {
 void CPlayerSidebarWindow::HideFullSeasons() {
   if (!full_seasons_box_->IsVisible()) return;
   full_seasons_box_->SetVisible(false);
-  for (const SeasonRow& row : SeasonRows()) {
-    row.more->SetStateImage(ui::State::kNormal, "player/icon/expand_seasons.svg");
-    row.more->SetStateImage(ui::State::kHot, "player/icon/expand_seasons_hot.svg");
-  }
+  for (const SeasonRow& row : SeasonRows()) row.more->SetAttribute("class", "seasons_expand");
 }
 
 bool CPlayerSidebarWindow::OnSeasonSelected(const ui::EventArgs& event) {

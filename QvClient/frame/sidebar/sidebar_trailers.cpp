@@ -22,22 +22,9 @@ namespace {
 constexpr char kEnabledMarker[] = "NORMAL";
 constexpr char kDisabledMarker[] = "DISABLE";
 
-// Where the icon lies in an action button, beside its text.
-constexpr ui::Rect kActionIcon = {10, 8, 26, 24};
-
-std::string ActionImage(const char* file) {
-  return file ? ui::MakeImageText(file, {.dest = kActionIcon}) : "";
-}
-
-struct ActionLook {
-  const char* normal;
-  const char* hot;
-};
-
-void SetActionEnabled(ui::Button& button, bool enabled, ActionLook on, const char* off) {
-  button.SetStateImage(ui::State::kNormal, ActionImage(enabled ? on.normal : off));
-  button.SetStateImage(ui::State::kHot, ActionImage(enabled ? on.hot : nullptr));
-  button.SetCursor(enabled ? ui::Cursor::kHand : ui::Cursor::kArrow);
+// The skin's class of each look is named after the button's, with "_off" when disabled.
+void SetActionEnabled(ui::Button& button, bool enabled, const std::string& look) {
+  button.SetAttribute("class", enabled ? look : look + "_off");
   button.SetDataID(enabled ? kEnabledMarker : kDisabledMarker);
 }
 
@@ -52,16 +39,13 @@ std::string FormatReservations(float count) {
 
 bool CPlayerSidebarWindow::EnableDownloadButton(bool enabled) {
   if (!bound_) return false;
-  SetActionEnabled(*download_btn_, enabled,
-                   {"player/icon/download.svg", "player/icon/download_hot.svg"},
-                   "player/icon/download_disable.svg");
+  SetActionEnabled(*download_btn_, enabled, "download_action");
   return true;
 }
 
 bool CPlayerSidebarWindow::EnableFavoriteButton(bool enabled) {
   if (!bound_) return false;
-  SetActionEnabled(*favor_btn_, enabled, {"player/icon/favor.svg", "player/icon/favor_hot.svg"},
-                   "player/icon/favor_disable.svg");
+  SetActionEnabled(*favor_btn_, enabled, "favor_action");
   return true;
 }
 
