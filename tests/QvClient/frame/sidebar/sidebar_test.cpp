@@ -244,7 +244,10 @@ TEST_P(SidebarTest, AFavouriteAsksForASignInThenChangesWithTheServiceAndATip) {
   EXPECT_TRUE(Shows("detail_favored_btn"));
   EXPECT_FALSE(Shows("detail_favor_btn"));
   // The tip goes after two seconds.
-  EXPECT_TRUE(WaitFor([] { return !Shows("sidebar_tip"); }));
+  AdvanceClock(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(Shows("sidebar_tip"));
+  AdvanceClock(std::chrono::milliseconds(500));
+  EXPECT_FALSE(Shows("sidebar_tip"));
 
   Click(InPanel("detail_favored_btn"));
   ASSERT_TRUE(WaitForText(u"已取消收藏"));
@@ -260,7 +263,8 @@ TEST_P(SidebarTest, AFavouriteAsksForASignInThenChangesWithTheServiceAndATip) {
   service().Inject("/behavior/v4/focus/cancel-season", Fault::Refuse(), 1);
   Click(InPanel("detail_favored_btn"));
   ASSERT_TRUE(WaitForRequest("/behavior/v4/focus/cancel-season"));
-  RunFor(std::chrono::milliseconds(300));
+  ASSERT_TRUE(
+      WaitFor([this] { return Log().find("delete favorite failed") != std::string::npos; }));
   EXPECT_TRUE(Shows("detail_favored_btn"));
 
   CInterfaceComponent::GetLoginInterface()->Logout();
@@ -304,8 +308,9 @@ TEST_F(SidebarInATest, DownloadsAreForMembers) {
   ASSERT_TRUE(WaitFor([] { return !LoginWindowShows(); }));
 
   SignIn(kPlainPhone);
+  // The click is answered at once: the picker would have opened within it.
   Click(InPanel("download_btn"));
-  RunFor(std::chrono::milliseconds(300));
+  Settle();
   EXPECT_FALSE(FindWindow("PlayerDownloadWindow"));
   EXPECT_FALSE(LoginWindowShows());
   EXPECT_TRUE(Shows("vip_box"));
@@ -370,7 +375,9 @@ TEST_P(SidebarTest, EditionAAppendsRecommendationsAtTheEndAndEditionBHasNone) {
   if (GetParam() == EditionId::kB) {
     WheelToEnd("selectors_root_list_box");
     WheelToEnd("selectors_root_list_box");
-    RunFor(std::chrono::milliseconds(300));
+    // Requests go out in order: once a later one has come, an earlier one would have too.
+    Click(InPanel("detail_favor_btn"));
+    ASSERT_TRUE(WaitForRequest("/behavior/v4/focus/season"));
     EXPECT_TRUE(service().Requests("/drama/detail/recommend").empty());
     EXPECT_EQ(RecommendedCards(), 0);
     return;
