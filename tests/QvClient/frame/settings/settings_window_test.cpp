@@ -146,6 +146,22 @@ TEST_P(SettingsWindowTest, ANewHeadPictureIsUploadedAndShownEverywhere) {
   EXPECT_TRUE(WaitForRequest("/uploads/" + key));
 }
 
+TEST_P(SettingsWindowTest, AFileThatIsNoPictureIsNotUploaded) {
+  StartSignedIn();
+  const fs::path text = DataFolder() / "notes.jpg";
+  test::WriteFile(text, "not a picture");
+  desktop().chosen_file = text.string();
+  OpenSettings();
+  test::Click("change_head_img");
+  ASSERT_TRUE(test::WaitForControl("upload_new_headimg"));
+  test::Click("upload_new_headimg");
+  EXPECT_TRUE(test::WaitForText(u"图片格式不对，请重新上传"));
+  EXPECT_FALSE(test::Find("confirm_change_headimg")->IsEnabled());
+  test::Settle();
+  EXPECT_TRUE(service().Requests("/qiniu/temporary/token").empty());
+  EXPECT_TRUE(service().Uploads().empty());
+}
+
 TEST_P(SettingsWindowTest, TheAutostartEntryFollowsTheBox) {
   Start();
   OpenSettings();
