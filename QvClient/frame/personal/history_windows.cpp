@@ -80,16 +80,11 @@ void CHistoryModuleWindow::InitWindow() {
 
 void CHistoryModuleWindow::ReloadHistory() {
   LoadHistoryData(History().GetList());
-  // An answer to an earlier load would count its page into this one, and end this one's loading.
-  history_request_.CancelTaskTokens();
-  loading_ = true;
-  page_ = 0;
-  RequestOnlineHistory();
+  pager_.Reload();
 }
 
 void CHistoryModuleWindow::ClearAllHistory() {
-  history_request_.CancelTaskTokens();
-  loading_ = false;
+  pager_.Reset();
   if (list_) {
     list_->RemoveAll();
     cards_.RecycleAllBoxes();
@@ -100,10 +95,7 @@ void CHistoryModuleWindow::ClearAllHistory() {
 
 LRESULT CHistoryModuleWindow::HandleMessage(const ui::Message& message) {
   const bool wheels_down = message.id == WM_MOUSEWHEEL && message.GetWheelDelta() < 0;
-  if (wheels_down && list_ && !loading_ && list_->IsAtEnd()) {
-    loading_ = true;
-    RequestOnlineHistory();
-  }
+  if (wheels_down && list_ && list_->IsAtEnd()) pager_.LoadMore();
   return WindowImplBase::HandleMessage(message);
 }
 
@@ -193,28 +185,24 @@ void CHistoryModuleWindow::RestoreScroll(int position) {
   ExposeInView(*list_);
 }
 
-void CHistoryModuleWindow::RequestOnlineHistory() {
-  ++page_;
-  history_request_.AddTaskToken(CDataCenter::GetInstance().RequestHistoryData(
-      GetLoginToken(), page_, kPageSize,
-      std::bind_front(&CHistoryModuleWindow::OnHistoryResponse, this, page_,
-                      History().GetGeneration())));
+TaskToken CHistoryModuleWindow::RequestHistoryPage(int page, CPager::Completion done) {
+  requested_generation_ = History().GetGeneration();
+  return CDataCenter::GetInstance().RequestHistoryData(GetLoginToken(), page, kPageSize,
+                                                       std::move(done));
 }
 
-void CHistoryModuleWindow::OnHistoryResponse(int page, std::uint64_t generation,
-                                             const std::string& body) {
-  loading_ = false;
-  LogEmptyBody("CHistoryModuleWindow::OnHistoryResponse", body);
+void CHistoryModuleWindow::OnHistoryResponse(const CPager::Page& page) {
+  LogEmptyBody("CHistoryModuleWindow::OnHistoryResponse", page.body);
   // The wheel asks for a page that failed again, rather than pass over it. A failed first page
   // still shows the local history.
-  const bool failed = !json_util::IsSuccessReply(body);
-  if (failed && page == page_) --page_;
-  if (failed && page > 1) return;
+  if (page.failed && !page.IsFirst()) return;
 
-  auto merged = History().MergeServicePage(historyparser::ParseHistoryData(body).content,
-                                           generation, SignedInOwner());
+  const channel::HistoryPageStruct received = historyparser::ParseHistoryData(page.body);
+  if (!page.failed && (received.end || received.content.empty())) pager_.MarkEnd();
+  auto merged =
+      History().MergeServicePage(received.content, requested_generation_, SignedInOwner());
   if (!merged) return;
-  if (page > 1) {
+  if (!page.IsFirst()) {
     historyparser::RemoveInvalidItems(merged->added);
     AppendHistoryData(std::move(merged->added));
   } else {

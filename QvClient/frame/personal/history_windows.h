@@ -5,6 +5,7 @@
 
 #include "QvClient/data/channel/history.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/pager.h"
 #include "QvClient/ui/box_pool.h"
 #include "QvClient/ui/personal/history_section_cards.h"
 #include "platform/kit/list_box.h"
@@ -15,7 +16,7 @@
 // earlier user, or from before a clear, is dropped. UI thread only.
 
 // The personal centre's history tab: a grid that reflows with the width, and asks for the service's
-// next page when the wheel turns down at the bottom.
+// next page when the wheel turns down at the bottom, until the service says it sent the last.
 class CHistoryModuleWindow : public ui::WindowImplBase {
  public:
   std::string GetWindowClassName() const override { return "HistoryModuleWindow"; }
@@ -35,8 +36,8 @@ class CHistoryModuleWindow : public ui::WindowImplBase {
   bool LoadHistoryData(channel::HistoryList history);
   bool AppendHistoryData(channel::HistoryList history);
   CHistoryModuleCardBox* AddCard(const channel::HistorySectionStruct& section);
-  void RequestOnlineHistory();
-  void OnHistoryResponse(int page, std::uint64_t generation, const std::string& body);
+  TaskToken RequestHistoryPage(int page, CPager::Completion done);
+  void OnHistoryResponse(const CPager::Page& page);
   void RestoreScroll(int position);
   void Expose();
 
@@ -44,9 +45,10 @@ class CHistoryModuleWindow : public ui::WindowImplBase {
   ui::Control* empty_box_ = nullptr;
   CardGrid grid_;
   CBoxPool<CHistoryModuleCardBox> cards_;
-  bool loading_ = false;
-  int page_ = 0;  // The last one asked for.
-  CancelableClient history_request_;
+  CPager pager_{std::bind_front(&CHistoryModuleWindow::RequestHistoryPage, this),
+                std::bind_front(&CHistoryModuleWindow::OnHistoryResponse, this)};
+  // The history's generation when the page on its way was asked for.
+  std::uint64_t requested_generation_ = 0;
   CancelableClient requests_;
 };
 

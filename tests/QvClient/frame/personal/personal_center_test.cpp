@@ -153,12 +153,15 @@ TEST_P(PersonalCenterTest, TheHistoryPagesOnTheWheelAndAsksForAFailedPageAgain) 
     WheelDownAtTheEnd("HistoryModuleWindow");
     return second_pages().size() >= 2;
   }));
-  // A third may follow, from a wheel that came after the second page.
-  const std::vector<std::string> pages = second_pages();
-  EXPECT_EQ(pages[0], "2");
-  EXPECT_EQ(pages[1], "2");
+  // The second page is the last: the wheel asks for nothing more.
+  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
   // The 27th is older than two months, and shows nowhere.
   EXPECT_TRUE(WaitFor([&] { return HistoryTitles().size() == demo::kLibraryHistory - 1; }));
+  for (int turn = 0; turn < 3; ++turn) {
+    WheelDownAtTheEnd("HistoryModuleWindow");
+    test::RunFor(std::chrono::milliseconds(300));
+  }
+  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
 }
 
 TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
