@@ -7,6 +7,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
 #include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/model/account_model.h"
@@ -50,6 +51,21 @@ void UploadWaitingHistory(CancelableClient& requests) {
   requests.AddTaskToken(CDataCenter::GetInstance().UploadHistory(GetLoginToken(), waiting, {}));
 }
 
+// Signed out there is only the device's history, which the service does not keep; the request
+// goes all the same.
+void ClearServiceHistory(CancelableClient& requests, std::function<void(bool cleared)> done) {
+  if (!CAccountModel::GetInstance().IsSignedIn()) {
+    requests.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(GetLoginToken(), {}));
+    return done(true);
+  }
+  requests.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(
+      GetLoginToken(), [done = std::move(done)](const std::string& body) {
+        const bool cleared = json_util::IsSuccessReply(body);
+        LOG_IF(ERROR, !cleared) << "ClearServiceHistory the service kept the history: " << body;
+        done(cleared);
+      }));
+}
+
 void LogEmptyBody(const char* function, const std::string& body) {
   LOG_IF(INFO, body.empty()) << function << " get history data empty.";
 }
@@ -83,14 +99,18 @@ void CHistoryModuleWindow::ReloadHistory() {
   pager_.Reload();
 }
 
-void CHistoryModuleWindow::ClearAllHistory() {
-  pager_.Reset();
-  if (list_) {
-    list_->RemoveAll();
-    cards_.RecycleAllBoxes();
-    empty_box_->SetVisible(true);
-  }
-  requests_.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(GetLoginToken(), {}));
+void CHistoryModuleWindow::ClearAllHistory(std::function<void(bool cleared)> done) {
+  ClearServiceHistory(requests_, [this, done = std::move(done)](bool cleared) {
+    if (cleared) {
+      pager_.Reset();
+      if (list_) {
+        list_->RemoveAll();
+        cards_.RecycleAllBoxes();
+        empty_box_->SetVisible(true);
+      }
+    }
+    done(cleared);
+  });
 }
 
 LRESULT CHistoryModuleWindow::HandleMessage(const ui::Message& message) {
@@ -274,22 +294,22 @@ void CHistoryFullWindow::OnHistoryResponse(std::uint64_t generation, const std::
   UploadWaitingHistory(requests_);
 }
 
-void CHistoryFullWindow::ClearAllHistory() {
-  history_request_.CancelTaskTokens();
-  if (list_) {
-    list_->RemoveAll();
-    cards_.RecycleAllBoxes();
-  }
-  requests_.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(GetLoginToken(), {}));
-}
-
 void CHistoryFullWindow::OnCloseClicked() {
   Hide();
   CEventHub::GetInstance().Notify(AppEvent::kHistoryWindowHidden);
 }
 
 void CHistoryFullWindow::OnClearAllClicked() {
-  ClearAllHistory();
+  ClearServiceHistory(requests_, std::bind_front(&CHistoryFullWindow::OnHistoryCleared, this));
+}
+
+void CHistoryFullWindow::OnHistoryCleared(bool cleared) {
+  if (!cleared) return CMessageBoxWindow::Notice(GetHWND(), kHistoryClearRefused);
+  history_request_.CancelTaskTokens();
+  if (list_) {
+    list_->RemoveAll();
+    cards_.RecycleAllBoxes();
+  }
   CEventHub::GetInstance().Notify(AppEvent::kHistoryCleared);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "QvClient/data/channel/history.h"
@@ -15,6 +16,9 @@
 // Both windows show the local list at once and then ask the service. An answer given for an
 // earlier user, or from before a clear, is dropped. UI thread only.
 
+// Told when the service would not forget the history.
+inline constexpr char16_t kHistoryClearRefused[] = u"观看历史未能清空，请稍后重试";
+
 // The personal centre's history tab: a grid that reflows with the width, and asks for the service's
 // next page when the wheel turns down at the bottom, until the service says it sent the last.
 class CHistoryModuleWindow : public ui::WindowImplBase {
@@ -23,8 +27,10 @@ class CHistoryModuleWindow : public ui::WindowImplBase {
 
   // The local list, and the service's first page.
   void ReloadHistory();
-  // Empties the tab and asks the service to forget; the local store follows the hub's event.
-  void ClearAllHistory();
+  // Asks the service to forget the history, and empties the tab once it has; `done` learns
+  // whether it did, and the caller then tells the hub, which the local store follows. A refusal
+  // keeps everything.
+  void ClearAllHistory(std::function<void(bool cleared)> done);
 
  private:
   std::string GetSkinFolder() const override { return "main"; }
@@ -58,7 +64,6 @@ class CHistoryFullWindow : public ui::WindowImplBase {
   std::string GetWindowClassName() const override { return "HistoryFullWindow"; }
 
   void ReloadHistory();
-  void ClearAllHistory();
 
  private:
   std::string GetSkinFolder() const override { return "main"; }
@@ -69,6 +74,7 @@ class CHistoryFullWindow : public ui::WindowImplBase {
   void OnHistoryResponse(std::uint64_t generation, const std::string& body);
   void OnCloseClicked();
   void OnClearAllClicked();
+  void OnHistoryCleared(bool cleared);
   void Expose();
 
   ui::ListBox* list_ = nullptr;

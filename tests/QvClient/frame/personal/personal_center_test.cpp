@@ -188,6 +188,39 @@ TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
   EXPECT_THAT(HistoryTitles(), testing::IsEmpty());
 }
 
+// Until the service has forgotten the history, both windows keep it, and say why.
+TEST_P(PersonalCenterTest, AClearThatTheServiceRefusesKeepsTheHistory) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  std::vector<std::string> notices;
+  const auto note_refusal = [&] {
+    test::When([] { return test::FindText(kHistoryClearRefused) != nullptr; },
+               [&] {
+                 notices.push_back("refused");
+                 Click("msg_box_btn_ok");
+               });
+  };
+
+  service().Inject(kHistoryClear, Fault::Refuse(), 1);
+  test::ClickWhenShown(WString(u"确定"));
+  note_refusal();
+  Click("clear_history");
+  ASSERT_TRUE(WaitFor([&] { return notices.size() == 1; }));
+  EXPECT_EQ(HistoryTitles().size(), 20u);
+  EXPECT_FALSE(CWatchHistoryModel::GetInstance().GetList().empty());
+
+  service().Inject(kHistoryClear, Fault::Refuse(), 1);
+  CInterfaceComponent::GetMainInterface()->ShowFullHistoryWindow();
+  ASSERT_TRUE(test::WaitForControl("clear_all"));
+  note_refusal();
+  Click("clear_all");
+  ASSERT_TRUE(WaitFor([&] { return notices.size() == 2; }));
+  EXPECT_TRUE(test::Find("clear_all"));
+  EXPECT_FALSE(CWatchHistoryModel::GetInstance().GetList().empty());
+  EXPECT_EQ(service().Requests(kHistoryClear).size(), 2u);
+}
+
 TEST_P(PersonalCenterTest, TheMembershipLineFollowsTheAccount) {
   struct Case {
     const char* phone;
