@@ -9,6 +9,7 @@
 #include "QvClient/main/interfaces/history_windows_interface.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/ui/catalogue/category_card_box.h"
 #include "tests/support/client/client_test.h"
 
 namespace {
@@ -22,6 +23,8 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
+// As wide as the list's scroll bar is.
+constexpr int kScrollBarBreadth = 10;
 constexpr char kHistoryList[] = "/user/history/list";
 constexpr char kHistorySave[] = "/user/history/save";
 constexpr char kHistoryClear[] = "/user/history/clear-all";
@@ -219,6 +222,33 @@ TEST_P(PersonalCenterTest, AClearThatTheServiceRefusesKeepsTheHistory) {
   EXPECT_TRUE(test::Find("clear_all"));
   EXPECT_FALSE(CWatchHistoryModel::GetInstance().GetList().empty());
   EXPECT_EQ(service().Requests(kHistoryClear).size(), 2u);
+}
+
+// Every card of the grid stays clear of the scroll bar, which lies over the list's right edge, and
+// every span wraps at the same count.
+TEST_P(PersonalCenterTest, TheHistoryGridKeepsClearOfTheScrollBar) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  ASSERT_TRUE(WaitFor([&] {
+    WheelDownAtTheEnd("HistoryModuleWindow");
+    return HistoryTitles().size() == demo::kLibraryHistory - 1;
+  }));
+  const auto* list = Tab("HistoryModuleWindow")->Find<ui::ListBox>("client");
+  ASSERT_GT(list->GetScrollRange().y, 0) << "No scroll bar to keep clear of.";
+  const CardGrid grid = ComputeHistoryGrid(list->GetWidth());
+  std::size_t full_rows = 0;
+  for (auto* card : list->GetItems<CHistoryModuleCardBox>()) {
+    for (auto* row : card->Find<ui::Box>("container")->GetItems<CHCategoryCardBox>()) {
+      EXPECT_LE(row->GetCount(), grid.columns);
+      if (row->GetCount() < grid.columns) continue;
+      ++full_rows;
+      const ui::Control* last = row->GetItemAt(row->GetCount() - 1);
+      EXPECT_LE(last->GetPos().right, list->GetPos().right - kScrollBarBreadth)
+          << nbase::WideToUtf8(card->GetKey());
+    }
+  }
+  EXPECT_GT(full_rows, 0u);
 }
 
 TEST_P(PersonalCenterTest, TheMembershipLineFollowsTheAccount) {
