@@ -1,5 +1,6 @@
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "QvClient/data/config/edition.h"
@@ -164,7 +165,7 @@ void CMainFrame::ShowSettingsWindow(bool show) {
 
 void CMainFrame::ShowVipActivityWindow(int days) {
   CSearchVIPActivityWindow::ShowOver(
-      *this, {.tipsType = days > 0 ? "SUCCESS" : "RECEIVED", .vipDay = days});
+      *this, {.tipsType = days > 0 ? "SUCCESS" : "RECEIVED", .vipDay = std::max(days, 0)});
 }
 
 void CMainFrame::OpenVipPage() {
