@@ -7,6 +7,7 @@
 #include "QvClient/main/cache_folders.h"
 #include "QvClient/main/launch_command.h"
 #include "platform/os/acceleration.h"
+#include "platform/os/launcher.h"
 #include "utility/client.h"
 #include "utility/file_system.h"
 #include "utility/service_config.h"
@@ -68,6 +69,8 @@ void StartAcceleration(const WString& workspace) {
 
 CClientServices::CClientServices(const LaunchCommand& command) {
   CheckCacheDirs();
+  // An earlier run's pages for the browser, which it has long read.
+  os::DeleteForwardingPages();
   StartLogging();
   LoadEnvironment(command);
   AdvanceAppState();

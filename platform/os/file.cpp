@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -23,6 +24,8 @@ constexpr std::uint32_t kErrorPathNotFound = 3;
 constexpr std::uint32_t kErrorAccessDenied = 5;
 constexpr std::uint32_t kErrorGeneralFailure = 31;
 constexpr std::uint32_t kErrorSharingViolation = 32;
+// What ReplaceFile writes before it renames.
+constexpr char kSavingPrefix[] = ".saving-";
 
 // flock itself waits either for ever or not at all.
 bool LockBriefly(int descriptor, int operation) {
@@ -143,9 +146,11 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
   if (!old_file && errno != ENOENT) return false;
 
   // Not derived from the target's name, which may already be as long as a name can be.
-  std::string sibling = path.substr(0, path.rfind('/') + 1) + ".saving-XXXXXX";
+  std::string sibling = path.substr(0, path.rfind('/') + 1) + kSavingPrefix + "XXXXXX";
   auto file = File::CreateUnique(sibling);
   if (!file) return false;
+  // Tells DeleteUnfinishedSaves of another process that this one is still writing.
+  os::Lock(file->descriptor(), File::Lock::kExclusive);
   if (file->Write(content) && file->SyncToDisk() && rename(sibling.c_str(), path.c_str()) == 0) {
     return true;
   }
@@ -182,6 +187,17 @@ ScopedFailingFileChange::~ScopedFailingFileChange() {
 bool RemoveFile(const std::string& path) {
   if (FailsNow()) return false;
   return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+void DeleteUnfinishedSaves(const std::string& folder) {
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(kSavingPrefix) && it->is_regular_file(error)) {
+      DeleteUnlockedFile(it->path().string());
+    }
+  }
 }
 
 bool MoveFile(const std::string& from, const std::string& to) {

@@ -70,6 +70,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // to a sibling that is synced and then renamed. Fails when the file stays locked for a brief wait.
 bool ReplaceFile(const std::string& path, std::string_view content);
 
+// Deletes what ReplaceFile left in `folder` when its process ended while saving. A save still
+// under way keeps its file.
+void DeleteUnfinishedSaves(const std::string& folder);
+
 // Fails when `to` exists.
 bool MoveFile(const std::string& from, const std::string& to);
 

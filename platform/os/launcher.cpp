@@ -9,16 +9,26 @@
 #include <algorithm>
 #include <array>
 #include <boost/algorithm/string/predicate.hpp>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "platform/os/folders.h"
+
 namespace os {
 namespace {
 
 constexpr char kOpener[] = "xdg-open";
+// How long an opener has to say that it failed.
+constexpr std::chrono::seconds kOpenerPatience{5};
+// How long a forwarding page stays for the browser to read it.
+constexpr std::chrono::seconds kForwardingPageLife{30};
+constexpr char kForwardingPagePrefix[] = "forward-";
+constexpr char kForwardingPageSuffix[] = ".html";
 
 std::mutex replacement_mutex;
 ScopedLauncher::Launcher replacement;
@@ -75,13 +85,106 @@ bool IsWebAddress(std::string_view url) {
          std::ranges::none_of(url, [](unsigned char byte) { return byte < ' '; });
 }
 
+ScopedLauncher::Launcher GetReplacement() {
+  const std::lock_guard lock(replacement_mutex);
+  return replacement;
+}
+
+// Tells `done` how the opener ended, or that it is still busy after kOpenerPatience, and reaps
+// it.
+void WatchOpener(pid_t child, BrowserResult done) {
+  std::thread([child, done = std::move(done)] {
+    constexpr std::chrono::milliseconds kPoll{50};
+    const auto deadline = std::chrono::steady_clock::now() + kOpenerPatience;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = TEMP_FAILURE_RETRY(waitpid(child, &status, WNOHANG))) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(kPoll);
+    }
+    if (ended != 0) return done(ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    done(true);
+    WaitForExit(child);
+  }).detach();
+}
+
+// Runs `done` on a thread of its own, as the opener's watcher does.
+void Tell(BrowserResult done, bool shown) {
+  std::thread(std::move(done), shown).detach();
+}
+
+bool StartOpener(const std::string& target, BrowserResult done) {
+  const Command command{kOpener, {target}};
+  if (const ScopedLauncher::Launcher launcher = GetReplacement()) {
+    const bool started = launcher(command);
+    Tell(std::move(done), started);
+    return started;
+  }
+  const auto child = Spawn(command, std::nullopt);
+  if (!child) {
+    Tell(std::move(done), false);
+    return false;
+  }
+  WatchOpener(*child, std::move(done));
+  return true;
+}
+
+std::string HtmlAttribute(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// A page for the user alone that sends the browser on to `url`, without telling it where it came
+// from. Its path, or nothing.
+std::optional<std::string> WriteForwardingPage(std::string_view url) {
+  const std::string folder = RuntimeFolder();
+  if (!CreatePrivateFolders(folder)) return std::nullopt;
+  std::string path = folder + kForwardingPagePrefix + "XXXXXX" + kForwardingPageSuffix;
+  const int descriptor =
+      mkostemps(path.data(), static_cast<int>(std::strlen(kForwardingPageSuffix)), O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  const std::string target = HtmlAttribute(url);
+  const std::string page =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+      "<meta name=\"referrer\" content=\"no-referrer\">"
+      "<meta http-equiv=\"refresh\" content=\"0;url=" +
+      target +
+      "\"></head>"
+      "<body><a href=\"" +
+      target + "\">&#8594;</a></body></html>";
+  const bool written = TEMP_FAILURE_RETRY(write(descriptor, page.data(), page.size())) ==
+                       static_cast<ssize_t>(page.size());
+  close(descriptor);
+  if (written) return path;
+  unlink(path.c_str());
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool Launch(const Command& command) {
-  std::unique_lock lock(replacement_mutex);
-  const ScopedLauncher::Launcher launcher = replacement;
-  lock.unlock();
-  if (launcher) return launcher(command);
+  if (const ScopedLauncher::Launcher launcher = GetReplacement()) return launcher(command);
 
   const auto child = Spawn(command, std::nullopt);
   // A child that nobody waits for would stay as a zombie.
@@ -89,10 +192,48 @@ bool Launch(const Command& command) {
   return child.has_value();
 }
 
-bool OpenInBrowser(std::string_view url) {
-  if (IsWebAddress(url)) return Launch({kOpener, {std::string(url)}});
+bool OpenInBrowser(std::string_view url, BrowserResult done) {
+  if (!done) done = [](bool) {};
+  if (IsWebAddress(url)) return StartOpener(std::string(url), std::move(done));
   LOG(WARNING) << "Not opening an address that is neither http nor https.";
+  Tell(std::move(done), false);
   return false;
+}
+
+bool OpenPrivateAddressInBrowser(std::string_view url, BrowserResult done) {
+  if (!done) done = [](bool) {};
+  if (!IsWebAddress(url)) {
+    LOG(WARNING) << "Not opening an address that is neither http nor https.";
+    Tell(std::move(done), false);
+    return false;
+  }
+  const std::optional<std::string> page = WriteForwardingPage(url);
+  if (!page) {
+    LOG(ERROR) << "Cannot write a page in " << RuntimeFolder() << ": "
+               << std::generic_category().message(errno);
+    Tell(std::move(done), false);
+    return false;
+  }
+  const auto written = std::chrono::steady_clock::now();
+  return StartOpener("file://" + *page,
+                     [done = std::move(done), page = *page, written](bool shown) {
+                       done(shown);
+                       // Nobody reads the page of an opener that failed; a browser reads it at
+                       // once.
+                       if (shown) std::this_thread::sleep_until(written + kForwardingPageLife);
+                       unlink(page.c_str());
+                     });
+}
+
+void DeleteForwardingPages() {
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(RuntimeFolder(), error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(kForwardingPagePrefix) && name.ends_with(kForwardingPageSuffix)) {
+      unlink(it->path().c_str());
+    }
+  }
 }
 
 bool OpenFolder(const std::string& folder) {

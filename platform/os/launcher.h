@@ -19,14 +19,28 @@ struct Command {
 // Starts a program that may outlive this one. False when it could not be started.
 bool Launch(const Command& command);
 
+// Learns, on a thread of its own, whether the browser could be asked to show a page: false when
+// the opener could not be started or gave up. An opener still busy after a few seconds waits for
+// the browser that it started, and counts as a success.
+using BrowserResult = std::function<void(bool shown)>;
+
 // Shows an http or https address in the user's browser; logs and refuses any other text.
-bool OpenInBrowser(std::string_view url);
+bool OpenInBrowser(std::string_view url, BrowserResult done = {});
+
+// The same for an address that carries a secret, such as the login. Every user may read a
+// program's command line, and the opener prints what it cannot open: so the opener only gets a
+// page in the runtime folder, for the user alone, that forwards to the address. The page is
+// deleted once the browser had time to read it.
+bool OpenPrivateAddressInBrowser(std::string_view url, BrowserResult done = {});
+
+// Deletes the forwarding pages that an earlier run left behind. At start-up.
+void DeleteForwardingPages();
 
 // Shows an existing folder, given by its absolute path, in the user's file manager.
 bool OpenFolder(const std::string& folder);
 
-// While it lives, the three functions above hand their command to `launcher` and start nothing.
-// The two openers give "xdg-open" with one argument.
+// While it lives, the functions above hand their command to `launcher` and start nothing, and
+// an opener's result is what `launcher` answers. The openers give "xdg-open" with one argument.
 class ScopedLauncher {
  public:
   using Launcher = std::function<bool(const Command&)>;

@@ -92,6 +92,8 @@ env::ClientSettingsStruct CQvClientEnvManager::load_settings() {
   LOG(INFO) << "CQvClientEnvManager::load_settings load setting file "
             << utility::string::ws2s(path) << ".";
   std::lock_guard lock(save_mutex_);
+  // A client that ended while saving leaves its unfinished copy beside the file.
+  os::DeleteUnfinishedSaves(utility::string::ws2s(FileSystem::get_appdata_dir()));
   if (!FileSystem::path_file_exists(path)) {
     LOG(ERROR) << "CQvClientEnvManager::load_settings setting file not exist.";
   } else {

@@ -78,7 +78,7 @@ class CMainFrame : public CChannelHostWindow,
   void OpenVipPage() override;
   void OnWebWindowHidden() override;
   void OpenFeedBackWebPage() override;
-  void OpenFeedbackListPage() override;
+  void OpenFeedbackListPage(std::function<void(bool opened)> done) override;
 
   const CPageSwitcher& pages() const { return *pages_; }
 

@@ -1,5 +1,6 @@
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "QvClient/data/config/edition.h"
@@ -10,6 +11,7 @@
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/main/settings/settings_window.h"
 #include "QvClient/frame/shell/feedback.h"
+#include "QvClient/frame/shell/message_box.h"
 #include "QvClient/frame/shell/vip_activity_window.h"
 #include "QvClient/frame/shell/web_window_host.h"
 #include "QvClient/main/analytics/analytics.h"
@@ -17,6 +19,12 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/messages_model.h"
 #include "utility/service_config.h"
+
+namespace {
+
+constexpr char16_t kFeedbackPageFailed[] = u"意见反馈页面无法打开";
+
+}  // namespace
 
 void CMainFrame::OnTopBarEvent(const ui::Message& message) {
   const auto control = static_cast<TopBarControl>(message.wparam);
@@ -157,7 +165,7 @@ void CMainFrame::ShowSettingsWindow(bool show) {
 
 void CMainFrame::ShowVipActivityWindow(int days) {
   CSearchVIPActivityWindow::ShowOver(
-      *this, {.tipsType = days > 0 ? "SUCCESS" : "RECEIVED", .vipDay = days});
+      *this, {.tipsType = days > 0 ? "SUCCESS" : "RECEIVED", .vipDay = std::max(days, 0)});
 }
 
 void CMainFrame::OpenVipPage() {
@@ -172,9 +180,11 @@ void CMainFrame::OnWebWindowHidden() {
 }
 
 void CMainFrame::OpenFeedBackWebPage() {
-  feedback::OpenForm();
+  feedback::OpenForm(ToWeakCallback([this](bool opened) {
+    if (!opened) CMessageBoxWindow::Notice(GetHWND(), kFeedbackPageFailed);
+  }));
 }
 
-void CMainFrame::OpenFeedbackListPage() {
-  feedback::OpenList();
+void CMainFrame::OpenFeedbackListPage(std::function<void(bool opened)> done) {
+  feedback::OpenList(std::move(done));
 }

@@ -134,9 +134,20 @@ void CMessageFullWindow::OnTabSelected(MessageKind kind) {
 void CMessageFullWindow::OnFeedbackTabSelected() {
   // Nothing loads here; a page of the tab that was left is dropped when it comes.
   loading_->SetVisible(false);
-  if (auto* main = CInterfaceComponent::GetMainInterface()) main->OpenFeedbackListPage();
+  if (auto* state = Find<ui::Label>("feedback_state")) state->SetText(u"正在浏览器中打开反馈记录…");
+  if (auto* main = CInterfaceComponent::GetMainInterface()) {
+    main->OpenFeedbackListPage(
+        ToWeakCallback([this](bool opened) { OnFeedbackPageOpened(opened); }));
+  }
   SwitchPage(MessageKind::kFeedback);
   CMessagesModel::GetInstance().MarkRead(MessageKind::kFeedback);
+}
+
+void CMessageFullWindow::OnFeedbackPageOpened(bool opened) {
+  if (auto* state = Find<ui::Label>("feedback_state")) {
+    state->SetText(opened ? u"反馈记录已在浏览器中打开"
+                          : u"反馈记录页面无法打开，请检查默认浏览器");
+  }
 }
 
 void CMessageFullWindow::OnCloseClicked() {

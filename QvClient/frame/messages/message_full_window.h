@@ -49,6 +49,7 @@ class CMessageFullWindow : public CQvClientWindowBase, public CMessageCentre {
 
   void OnTabSelected(MessageKind kind);
   void OnFeedbackTabSelected();
+  void OnFeedbackPageOpened(bool opened);
   void OnCloseClicked();
   void SwitchPage(MessageKind kind);
 

@@ -7,6 +7,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
 #include "QvClient/data/thread_ids.h"
+#include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/model/account_model.h"
@@ -50,6 +51,21 @@ void UploadWaitingHistory(CancelableClient& requests) {
   requests.AddTaskToken(CDataCenter::GetInstance().UploadHistory(GetLoginToken(), waiting, {}));
 }
 
+// Signed out there is only the device's history, which the service does not keep; the request
+// goes all the same.
+void ClearServiceHistory(CancelableClient& requests, std::function<void(bool cleared)> done) {
+  if (!CAccountModel::GetInstance().IsSignedIn()) {
+    requests.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(GetLoginToken(), {}));
+    return done(true);
+  }
+  requests.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(
+      GetLoginToken(), [done = std::move(done)](const std::string& body) {
+        const bool cleared = json_util::IsSuccessReply(body);
+        LOG_IF(ERROR, !cleared) << "ClearServiceHistory the service kept the history: " << body;
+        done(cleared);
+      }));
+}
+
 void LogEmptyBody(const char* function, const std::string& body) {
   LOG_IF(INFO, body.empty()) << function << " get history data empty.";
 }
@@ -80,30 +96,26 @@ void CHistoryModuleWindow::InitWindow() {
 
 void CHistoryModuleWindow::ReloadHistory() {
   LoadHistoryData(History().GetList());
-  // An answer to an earlier load would count its page into this one, and end this one's loading.
-  history_request_.CancelTaskTokens();
-  loading_ = true;
-  page_ = 0;
-  RequestOnlineHistory();
+  pager_.Reload();
 }
 
-void CHistoryModuleWindow::ClearAllHistory() {
-  history_request_.CancelTaskTokens();
-  loading_ = false;
-  if (list_) {
-    list_->RemoveAll();
-    cards_.RecycleAllBoxes();
-    empty_box_->SetVisible(true);
-  }
-  requests_.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(GetLoginToken(), {}));
+void CHistoryModuleWindow::ClearAllHistory(std::function<void(bool cleared)> done) {
+  ClearServiceHistory(requests_, [this, done = std::move(done)](bool cleared) {
+    if (cleared) {
+      pager_.Reset();
+      if (list_) {
+        list_->RemoveAll();
+        cards_.RecycleAllBoxes();
+        empty_box_->SetVisible(true);
+      }
+    }
+    done(cleared);
+  });
 }
 
 LRESULT CHistoryModuleWindow::HandleMessage(const ui::Message& message) {
   const bool wheels_down = message.id == WM_MOUSEWHEEL && message.GetWheelDelta() < 0;
-  if (wheels_down && list_ && !loading_ && list_->IsAtEnd()) {
-    loading_ = true;
-    RequestOnlineHistory();
-  }
+  if (wheels_down && list_ && list_->IsAtEnd()) pager_.LoadMore();
   return WindowImplBase::HandleMessage(message);
 }
 
@@ -193,28 +205,24 @@ void CHistoryModuleWindow::RestoreScroll(int position) {
   ExposeInView(*list_);
 }
 
-void CHistoryModuleWindow::RequestOnlineHistory() {
-  ++page_;
-  history_request_.AddTaskToken(CDataCenter::GetInstance().RequestHistoryData(
-      GetLoginToken(), page_, kPageSize,
-      std::bind_front(&CHistoryModuleWindow::OnHistoryResponse, this, page_,
-                      History().GetGeneration())));
+TaskToken CHistoryModuleWindow::RequestHistoryPage(int page, CPager::Completion done) {
+  requested_generation_ = History().GetGeneration();
+  return CDataCenter::GetInstance().RequestHistoryData(GetLoginToken(), page, kPageSize,
+                                                       std::move(done));
 }
 
-void CHistoryModuleWindow::OnHistoryResponse(int page, std::uint64_t generation,
-                                             const std::string& body) {
-  loading_ = false;
-  LogEmptyBody("CHistoryModuleWindow::OnHistoryResponse", body);
+void CHistoryModuleWindow::OnHistoryResponse(const CPager::Page& page) {
+  LogEmptyBody("CHistoryModuleWindow::OnHistoryResponse", page.body);
   // The wheel asks for a page that failed again, rather than pass over it. A failed first page
   // still shows the local history.
-  const bool failed = !json_util::IsSuccessReply(body);
-  if (failed && page == page_) --page_;
-  if (failed && page > 1) return;
+  if (page.failed && !page.IsFirst()) return;
 
-  auto merged = History().MergeServicePage(historyparser::ParseHistoryData(body).content,
-                                           generation, SignedInOwner());
+  const channel::HistoryPageStruct received = historyparser::ParseHistoryData(page.body);
+  if (!page.failed && (received.end || received.content.empty())) pager_.MarkEnd();
+  auto merged =
+      History().MergeServicePage(received.content, requested_generation_, SignedInOwner());
   if (!merged) return;
-  if (page > 1) {
+  if (!page.IsFirst()) {
     historyparser::RemoveInvalidItems(merged->added);
     AppendHistoryData(std::move(merged->added));
   } else {
@@ -286,22 +294,22 @@ void CHistoryFullWindow::OnHistoryResponse(std::uint64_t generation, const std::
   UploadWaitingHistory(requests_);
 }
 
-void CHistoryFullWindow::ClearAllHistory() {
-  history_request_.CancelTaskTokens();
-  if (list_) {
-    list_->RemoveAll();
-    cards_.RecycleAllBoxes();
-  }
-  requests_.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(GetLoginToken(), {}));
-}
-
 void CHistoryFullWindow::OnCloseClicked() {
   Hide();
   CEventHub::GetInstance().Notify(AppEvent::kHistoryWindowHidden);
 }
 
 void CHistoryFullWindow::OnClearAllClicked() {
-  ClearAllHistory();
+  ClearServiceHistory(requests_, std::bind_front(&CHistoryFullWindow::OnHistoryCleared, this));
+}
+
+void CHistoryFullWindow::OnHistoryCleared(bool cleared) {
+  if (!cleared) return CMessageBoxWindow::Notice(GetHWND(), kHistoryClearRefused);
+  history_request_.CancelTaskTokens();
+  if (list_) {
+    list_->RemoveAll();
+    cards_.RecycleAllBoxes();
+  }
   CEventHub::GetInstance().Notify(AppEvent::kHistoryCleared);
 }
 

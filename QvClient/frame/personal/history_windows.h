@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "QvClient/data/channel/history.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/pager.h"
 #include "QvClient/ui/box_pool.h"
 #include "QvClient/ui/personal/history_section_cards.h"
 #include "platform/kit/list_box.h"
@@ -14,16 +16,21 @@
 // Both windows show the local list at once and then ask the service. An answer given for an
 // earlier user, or from before a clear, is dropped. UI thread only.
 
+// Told when the service would not forget the history.
+inline constexpr char16_t kHistoryClearRefused[] = u"观看历史未能清空，请稍后重试";
+
 // The personal centre's history tab: a grid that reflows with the width, and asks for the service's
-// next page when the wheel turns down at the bottom.
+// next page when the wheel turns down at the bottom, until the service says it sent the last.
 class CHistoryModuleWindow : public ui::WindowImplBase {
  public:
   std::string GetWindowClassName() const override { return "HistoryModuleWindow"; }
 
   // The local list, and the service's first page.
   void ReloadHistory();
-  // Empties the tab and asks the service to forget; the local store follows the hub's event.
-  void ClearAllHistory();
+  // Asks the service to forget the history, and empties the tab once it has; `done` learns
+  // whether it did, and the caller then tells the hub, which the local store follows. A refusal
+  // keeps everything.
+  void ClearAllHistory(std::function<void(bool cleared)> done);
 
  private:
   std::string GetSkinFolder() const override { return "main"; }
@@ -35,8 +42,8 @@ class CHistoryModuleWindow : public ui::WindowImplBase {
   bool LoadHistoryData(channel::HistoryList history);
   bool AppendHistoryData(channel::HistoryList history);
   CHistoryModuleCardBox* AddCard(const channel::HistorySectionStruct& section);
-  void RequestOnlineHistory();
-  void OnHistoryResponse(int page, std::uint64_t generation, const std::string& body);
+  TaskToken RequestHistoryPage(int page, CPager::Completion done);
+  void OnHistoryResponse(const CPager::Page& page);
   void RestoreScroll(int position);
   void Expose();
 
@@ -44,9 +51,10 @@ class CHistoryModuleWindow : public ui::WindowImplBase {
   ui::Control* empty_box_ = nullptr;
   CardGrid grid_;
   CBoxPool<CHistoryModuleCardBox> cards_;
-  bool loading_ = false;
-  int page_ = 0;  // The last one asked for.
-  CancelableClient history_request_;
+  CPager pager_{std::bind_front(&CHistoryModuleWindow::RequestHistoryPage, this),
+                std::bind_front(&CHistoryModuleWindow::OnHistoryResponse, this)};
+  // The history's generation when the page on its way was asked for.
+  std::uint64_t requested_generation_ = 0;
   CancelableClient requests_;
 };
 
@@ -56,7 +64,6 @@ class CHistoryFullWindow : public ui::WindowImplBase {
   std::string GetWindowClassName() const override { return "HistoryFullWindow"; }
 
   void ReloadHistory();
-  void ClearAllHistory();
 
  private:
   std::string GetSkinFolder() const override { return "main"; }
@@ -67,6 +74,7 @@ class CHistoryFullWindow : public ui::WindowImplBase {
   void OnHistoryResponse(std::uint64_t generation, const std::string& body);
   void OnCloseClicked();
   void OnClearAllClicked();
+  void OnHistoryCleared(bool cleared);
   void Expose();
 
   ui::ListBox* list_ = nullptr;

@@ -452,7 +452,11 @@ void CPersonalCenterWindow::OnLogoutClicked() {
 
 void CPersonalCenterWindow::OnClearHistoryClicked() {
   const nbase::WeakPtr<CPersonalCenterWindow> alive(this);
-  if (!CMessageBoxWindow::Confirm(GetHWND(), u"确定清空观看历史吗")) return;
-  if (alive && history_window_) history_window_->ClearAllHistory();
-  CEventHub::GetInstance().Notify(AppEvent::kHistoryCleared);
+  if (!CMessageBoxWindow::Confirm(GetHWND(), u"确定清空观看历史吗") || !alive) return;
+  // The button stands on the history tab, so the tab is there.
+  if (!history_window_) return;
+  history_window_->ClearAllHistory(ToWeakCallback([this](bool cleared) {
+    if (!cleared) return CMessageBoxWindow::Notice(GetHWND(), kHistoryClearRefused);
+    CEventHub::GetInstance().Notify(AppEvent::kHistoryCleared);
+  }));
 }

@@ -1,6 +1,7 @@
 #include "QvClient/frame/shell/download_path_window.h"
 
 #include <glog/logging.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "platform/kit/button.h"
 #include "platform/kit/desktop/desktop.h"
 #include "platform/kit/rich_edit.h"
+#include "platform/os/file.h"
 
 namespace {
 
@@ -56,6 +58,10 @@ std::optional<WString> CSettingsDownloadPathWindow::CheckFolder(const WString& t
   const fs::path path = nbase::WideToUtf8(text);
   if (text.empty() || !fs::exists(path, error)) return u"所选目录不存在，请换个目录";
   if (!fs::is_directory(path, error)) return u"请选择一个目录";
+  // Only writing tells: permissions, a read-only mount and the kernel's own folders all refuse.
+  std::string probe = path.string() + "/.write-test-XXXXXX";
+  if (!os::File::CreateUnique(probe)) return u"所选目录无法写入，请换个目录";
+  unlink(probe.c_str());
   return std::nullopt;
 }
 

@@ -5,8 +5,10 @@
 
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/login/user.h"
+#include "QvClient/data/thread_ids.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "platform/base/thread.h"
 #include "platform/os/hardware.h"
 #include "platform/os/launcher.h"
 #include "utility/crash_dump.h"
@@ -49,29 +51,37 @@ FeedbackDeviceInfo DescribeDevice() {
   return info;
 }
 
-void OpenPage(std::string url, utility::url::ParamMap params) {
+std::string PageAddress(std::string url, utility::url::ParamMap params) {
   params["ct"] = CQvClientEnvManager::GetInstance().GetClientType();
   for (auto& [key, value] : params) value = utility::encrypt::url::UrlEncode(value);
   utility::url::UrlAppendParams(url, params);
-  os::OpenInBrowser(url);
+  return url;
+}
+
+os::BrowserResult OnUiThread(PageOpened done) {
+  return [done = std::move(done)](bool opened) {
+    nbase::ThreadManager::PostTask(kThreadUi, [done, opened] { done(opened); });
+  };
 }
 
 }  // namespace
 
-void OpenForm() {
+void OpenForm(PageOpened done) {
   const std::string device = SerializeFeedbackDeviceInfo(DescribeDevice());
-  OpenPage(utility::GetServiceConfig().feedback_page,
-           {{"app_ext_info", utility::encrypt::base64::Base64Encode(device)}});
+  os::OpenInBrowser(PageAddress(utility::GetServiceConfig().feedback_page,
+                                {{"app_ext_info", utility::encrypt::base64::Base64Encode(device)}}),
+                    OnUiThread(std::move(done)));
   os::Launch(utility::system::ReporterCommand("FEEDBACK"));
 }
 
-void OpenList() {
+void OpenList(PageOpened done) {
   // The browser keeps addresses in its history: only the page that lists the user's own feedback
-  // has any use for the login.
-  if (IsUserSignedIn()) {
-    OpenPage(utility::GetServiceConfig().mobile_site + "/feedback/list",
-             {{"token", GetLoginToken()}});
-  }
+  // has any use for the login, and the login goes to no command line.
+  if (!IsUserSignedIn()) return done(false);
+  os::OpenPrivateAddressInBrowser(
+      PageAddress(utility::GetServiceConfig().mobile_site + "/feedback/list",
+                  {{"token", GetLoginToken()}}),
+      OnUiThread(std::move(done)));
 }
 
 }  // namespace feedback

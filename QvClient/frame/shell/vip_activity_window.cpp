@@ -14,6 +14,7 @@ constexpr std::size_t kFirstLineLength = 8;
 
 void CSearchVIPActivityWindow::ShowOver(CMainInterface& main,
                                         const search::VipActivityTipsStruct& tips) {
+  if (tips.vipDay < 0) return;
   const HWND main_window = main.GetHwnd();
   main.ShowObscureCover();
   const HWND cover = main.GetObscureCoverHwnd();

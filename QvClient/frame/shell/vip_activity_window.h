@@ -9,7 +9,8 @@ class CMainInterface;
 // activity's own text.
 class CSearchVIPActivityWindow : public CModalWindowImplBase {
  public:
-  // Runs the pop-up over the main window's cover.
+  // Runs the pop-up over the main window's cover. A reward of a negative number of days is no
+  // reward, and shows nothing.
   static void ShowOver(CMainInterface& main, const search::VipActivityTipsStruct& tips);
 
   explicit CSearchVIPActivityWindow(search::VipActivityTipsStruct tips) : tips_(std::move(tips)) {}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "QvClient/data/http/picture_upload.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
@@ -203,6 +204,7 @@ void CPlayerSidebarWindow::PickImage(bool reply) {
   if (!self || !file) return;
   const WString picked = nbase::Utf8ToWide(*file);
   if (!FileSystem::path_file_exists(picked)) return;
+  if (!picture_upload::IsUploadable(picked)) return ShowTip(picture_upload::kNotAPicture);
   auto* list = Find<ui::Box>(editor.list);
   if (!list) return;
   auto box = std::make_unique<CCommentImageBox>(editor.kind);

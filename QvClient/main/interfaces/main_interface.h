@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,8 @@ class CMainInterface : public CInterface {
   // Opens the web window on the VIP page.
   virtual void OpenVipPage() = 0;
   virtual void OnWebWindowHidden() = 0;
+  // Tells the user when no browser could show the page.
   virtual void OpenFeedBackWebPage() = 0;
-  virtual void OpenFeedbackListPage() = 0;
+  // `done` learns on the UI thread whether a browser could be asked to show the list.
+  virtual void OpenFeedbackListPage(std::function<void(bool opened)> done) = 0;
 };

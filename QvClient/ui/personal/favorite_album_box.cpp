@@ -1,5 +1,7 @@
 #include "QvClient/ui/personal/favorite_album_box.h"
 
+#include <algorithm>
+
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "platform/kit/button.h"
 #include "utility/string.h"
@@ -21,6 +23,13 @@ bool CFavoriteModuleAlbumBox::BindEvents() {
   return true;
 }
 
+WString FavoriteProgressText(const channel::HistoryAlbumStruct& watched) {
+  constexpr int kWhole = 100;
+  const int percent = std::min(kWhole, WatchedPercent(watched.seekToPosition, watched.totalLen));
+  return u"观看至第" + utility::string::s2ws(std::to_string(watched.episode)) + u"集" +
+         utility::string::s2ws(std::to_string(percent)) + u"%";
+}
+
 void CFavoriteModuleAlbumBox::SetAlbumData(const channel::FavoriteAlbumStruct& record) {
   if (!IsInitialized()) return;
   record_ = record;
@@ -34,10 +43,7 @@ void CFavoriteModuleAlbumBox::SetAlbumData(const channel::FavoriteAlbumStruct& r
     desc_->SetText(u"未观看");
     return;
   }
-  desc_->SetText(u"观看至第" + utility::string::s2ws(std::to_string(watched.episode)) + u"集" +
-                 utility::string::s2ws(
-                     std::to_string(WatchedPercent(watched.seekToPosition, watched.totalLen))) +
-                 u"%");
+  desc_->SetText(FavoriteProgressText(watched));
 }
 
 void CFavoriteModuleAlbumBox::SetEditMode(int mode) {

@@ -7,6 +7,10 @@ namespace ui {
 class CheckBox;
 }
 
+// How far a favourite was watched here, from its history record: "观看至第3集25%". A position
+// beyond the length counts as the whole episode.
+WString FavoriteProgressText(const channel::HistoryAlbumStruct& watched);
+
 // Hears of the ticks in the favourites' edit mode.
 class FavoriteModuleInterface {
  public:

@@ -44,7 +44,7 @@ ClientTest::ClientTest(const Edition& edition, local_service::Scenario scenario)
     : service_(std::move(scenario)), launcher_([this](const os::Command& command) {
         std::lock_guard lock(launched_mutex_);
         launched_.push_back(command);
-        return true;
+        return !launches_fail_;
       }) {
   SetEdition(edition);
   UseOffscreenPlatform();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -60,6 +61,8 @@ class ClientTest : public testing::Test {
   FakeDesktop& desktop() { return desktop_; }
   // The programs that the client would have started, the browser too.
   std::vector<os::Command> Launched() const;
+  // From now on every program, the browser too, fails to start.
+  void FailLaunches() { launches_fail_ = true; }
 
   // Those that the service has received with this "arg1", oldest first.
   std::vector<UsageEvent> UsageEvents(std::string_view name) const;
@@ -83,6 +86,7 @@ class ClientTest : public testing::Test {
   os::ScopedNetworkState network_{os::NetworkState::Online()};
   mutable std::mutex launched_mutex_;
   std::vector<os::Command> launched_;
+  std::atomic<bool> launches_fail_ = false;
   os::ScopedLauncher launcher_;
   std::unique_ptr<Run> run_;
 };

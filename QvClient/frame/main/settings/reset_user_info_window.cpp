@@ -6,6 +6,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/http/picture_upload.h"
 #include "QvClient/frame/main/settings/profile_update.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -75,6 +76,7 @@ void CResetUserInfoWindow::OnUploadNewHeadImgClicked() {
   if (!self || !file) return;
   const WString chosen = nbase::Utf8ToWide(*file);
   if (!FileSystem::path_file_exists(chosen)) return;
+  if (!picture_upload::IsUploadable(chosen)) return ShowSidebarTip(picture_upload::kNotAPicture);
   const WString path = CopyToUserFolder(chosen);
   ShowHeadImagePreview(path);
   StartUpload(path);

@@ -142,6 +142,20 @@ TEST_F(SettingsFileTest, OneThatIsNoRecordIsSetAsideBeforeItIsReplaced) {
   }
 }
 
+TEST_F(SettingsFileTest, WhatAnEndedSaveLeftGoesAtTheNextStart) {
+  const std::string folder = os::DataFolder();
+  test::WriteFile(folder + ".saving-Ab12Cd", R"({"danmu":{)");
+  test::WriteFile(folder + ".saving-Ef34Gh", "");
+  // Another client's save that is under way.
+  const auto writing =
+      os::File::Open(folder + ".saving-Ef34Gh", os::File::Mode::kRead, os::File::Lock::kExclusive);
+  test::WriteFile(path_, env::SerializeSettings({.domain = "https://mine"}));
+  EXPECT_EQ(environment_.load_settings().domain, "https://mine");
+  EXPECT_FALSE(std::filesystem::exists(folder + ".saving-Ab12Cd"));
+  EXPECT_TRUE(std::filesystem::exists(folder + ".saving-Ef34Gh"));
+  EXPECT_TRUE(std::filesystem::exists(path_));
+}
+
 TEST(GlobalConfigTest, IsReadWholeOrNotAtAll) {
   const auto reply = [](std::string keys) {
     return R"({"code":"0000","data":{"pcShowDownloadAppBtn":"1",)" + keys + "}}";

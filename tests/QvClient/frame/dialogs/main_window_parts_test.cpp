@@ -1,3 +1,7 @@
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -125,7 +129,9 @@ using FeedbackTest = test::ClientTest;
 
 TEST_F(FeedbackTest, OpensThePageAndThenStartsTheReporter) {
   Start();
-  main_frame().OpenFeedbackListPage();
+  std::optional<bool> list_opened;
+  main_frame().OpenFeedbackListPage([&](bool opened) { list_opened = opened; });
+  EXPECT_TRUE(test::WaitFor([&] { return list_opened == false; })) << "Signed out, it has none.";
   test::Click("main_feedback_btn");
   ASSERT_EQ(Launched().size(), 2u);
   EXPECT_THAT(Launched()[1].program, testing::EndsWith("/Wrecker"));
@@ -145,9 +151,28 @@ TEST_F(FeedbackTest, OpensThePageAndThenStartsTheReporter) {
   ASSERT_EQ(Launched().size(), 4u);
   EXPECT_THAT(Launched()[2].arguments.at(0), testing::StartsWith(prefix));
   EXPECT_THAT(Launched()[2].arguments.at(0), testing::Not(testing::HasSubstr("token")));
-  main_frame().OpenFeedbackListPage();
-  EXPECT_THAT(Launched().back().arguments.at(0),
-              testing::EndsWith("/feedback/list?&ct=win_zelk&token=" + GetLoginToken()));
+  main_frame().OpenFeedbackListPage([&](bool opened) { list_opened = opened; });
+  EXPECT_TRUE(test::WaitFor([&] { return list_opened == true; }));
+  const std::string page = Launched().back().arguments.at(0).substr(std::strlen("file://"));
+  EXPECT_THAT(test::ReadFile(page),
+              testing::HasSubstr("/feedback/list?&amp;ct=win_zelk&amp;token=" + GetLoginToken()));
+  // It stays for the browser to read, and goes at the next start at the latest.
+  Restart();
+  EXPECT_FALSE(std::filesystem::exists(page));
+
+  // Without a browser, the icon says so. The box comes from the answer of the opener, which
+  // the click's own events may bring, so it is answered from where it runs.
+  FailLaunches();
+  std::string notice;
+  test::When([] { return test::Find("msg_box_text") != nullptr; },
+             [&] {
+               notice = test::TextOf("msg_box_text");
+               test::Click("msg_box_btn_ok");
+             });
+  test::Click("main_feedback_btn");
+  EXPECT_TRUE(test::WaitFor([&] { return !notice.empty(); }));
+  EXPECT_EQ(notice, "意见反馈页面无法打开");
+  EXPECT_TRUE(test::IsFreeAgain(main_frame()));
 }
 
 }  // namespace

@@ -69,4 +69,19 @@ TEST_P(MessageBoxTest, AnActivitysLongTextTakesTwoLines) {
   EXPECT_TRUE(test::IsFreeAgain(main_frame()));
 }
 
+TEST_P(MessageBoxTest, ARewardOfNegativeDaysShowsNothing) {
+  Start();
+  bool shown = false;
+  WhenShown("ok_btn", [&] {
+    shown = true;
+    test::Click("ok_btn");
+  });
+  CSearchVIPActivityWindow::ShowOver(
+      main_frame(),
+      {.activityType = "VIP", .tipsType = "SUCCESS", .activityTipsTitle = "送会员", .vipDay = -3});
+  test::Settle();
+  EXPECT_FALSE(shown);
+  EXPECT_TRUE(test::IsFreeAgain(main_frame()));
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+
+#include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/messages/message_full_window.h"
 #include "QvClient/model/messages_model.h"
@@ -190,12 +193,26 @@ TEST_P(MessageCentreTest, ShowsRepliesLikesAndFollowersAndPagesToTheEnd) {
   }));
   Screenshot("messages-followers");
 
-  // The browser shows the feedback; the token goes with the address.
+  // The browser shows the feedback with the login, through a page of the user's: no command line
+  // holds the token.
   Click("message_type_feedback_opt");
   ASSERT_FALSE(Launched().empty());
-  EXPECT_THAT(Launched().back().arguments.at(0), HasSubstr("/feedback/list?"));
-  EXPECT_THAT(Launched().back().arguments.at(0), HasSubstr("token=" + GetLoginToken()));
+  const std::string opened = Launched().back().arguments.at(0);
+  EXPECT_THAT(opened, Not(HasSubstr(GetLoginToken())));
+  ASSERT_THAT(opened, testing::StartsWith("file://"));
+  EXPECT_THAT(
+      test::ReadFile(opened.substr(std::strlen("file://"))),
+      HasSubstr("/feedback/list?&amp;ct=" + CQvClientEnvManager::GetInstance().GetClientType() +
+                "&amp;token=" + GetLoginToken() + "\""));
+  EXPECT_TRUE(test::WaitForText(u"反馈记录已在浏览器中打开"));
   EXPECT_EQ(test::TextOf("feedback_cnt_tip"), "<no feedback_cnt_tip>");
+
+  // Without a browser the tab says so.
+  FailLaunches();
+  Click("message_type_system_opt");
+  Click("message_type_feedback_opt");
+  EXPECT_TRUE(test::WaitForText(u"反馈记录页面无法打开，请检查默认浏览器"));
+  EXPECT_FALSE(test::FindText(u"反馈记录已在浏览器中打开"));
 }
 
 TEST_P(MessageCentreTest, AFailedPageIsAskedForAgainAndALateOneIsDropped) {

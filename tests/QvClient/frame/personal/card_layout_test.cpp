@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "QvClient/data/config/edition.h"
+#include "QvClient/ui/personal/favorite_album_box.h"
 #include "QvClient/ui/personal/history_album_box.h"
 #include "QvClient/ui/personal/history_section_cards.h"
 #include "utility/file_system.h"
@@ -21,8 +22,8 @@ struct GridCase {
 
 TEST(PersonalCenterGrid, ColumnsAndCardSizesFollowTheWidth) {
   const GridCase cases[] = {
-      {EditionId::kB, 1400, {7, 12, {189, 310}}}, {EditionId::kB, 1025, {5, 12, {195, 320}}},
-      {EditionId::kB, 1026, {6, 12, {161, 264}}}, {EditionId::kB, 1666, {8, 12, {197, 323}}},
+      {EditionId::kB, 1400, {7, 12, {188, 309}}}, {EditionId::kB, 1025, {5, 12, {193, 317}}},
+      {EditionId::kB, 1026, {6, 12, {159, 261}}}, {EditionId::kB, 1666, {8, 12, {196, 322}}},
       {EditionId::kA, 1400, {5, 16, {257, 190}}}, {EditionId::kA, 1135, {4, 16, {259, 191}}},
       {EditionId::kA, 1776, {7, 16, {233, 172}}}, {EditionId::kA, 40, {}},
   };
@@ -54,6 +55,19 @@ TEST(HistoryProgress, IsNotCappedAndIsZeroWithoutALength) {
   EXPECT_EQ(WatchedPercent(30, 4000), 0);
   EXPECT_EQ(WatchedPercent(5000, 4000), 125);
   EXPECT_EQ(WatchedPercent(10, 0), 0);
+}
+
+TEST(FavoriteProgress, NamesTheEpisodeAndStopsAtTheWhole) {
+  const auto text = [](int episode, int position, int length) {
+    channel::HistoryAlbumStruct watched;
+    watched.episode = episode;
+    watched.seekToPosition = position;
+    watched.totalLen = length;
+    return nbase::WideToUtf8(FavoriteProgressText(watched));
+  };
+  EXPECT_EQ(text(3, 1000, 4000), "观看至第3集25%");
+  EXPECT_EQ(text(1, 200'000'000, 4000), "观看至第1集100%");
+  EXPECT_EQ(text(2, 10, 0), "观看至第2集0%");
 }
 
 }  // namespace

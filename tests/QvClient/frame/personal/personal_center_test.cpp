@@ -9,6 +9,7 @@
 #include "QvClient/main/interfaces/history_windows_interface.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/ui/catalogue/category_card_box.h"
 #include "tests/support/client/client_test.h"
 
 namespace {
@@ -22,6 +23,8 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
+// As wide as the list's scroll bar is.
+constexpr int kScrollBarBreadth = 10;
 constexpr char kHistoryList[] = "/user/history/list";
 constexpr char kHistorySave[] = "/user/history/save";
 constexpr char kHistoryClear[] = "/user/history/clear-all";
@@ -153,12 +156,15 @@ TEST_P(PersonalCenterTest, TheHistoryPagesOnTheWheelAndAsksForAFailedPageAgain) 
     WheelDownAtTheEnd("HistoryModuleWindow");
     return second_pages().size() >= 2;
   }));
-  // A third may follow, from a wheel that came after the second page.
-  const std::vector<std::string> pages = second_pages();
-  EXPECT_EQ(pages[0], "2");
-  EXPECT_EQ(pages[1], "2");
+  // The second page is the last: the wheel asks for nothing more.
+  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
   // The 27th is older than two months, and shows nowhere.
   EXPECT_TRUE(WaitFor([&] { return HistoryTitles().size() == demo::kLibraryHistory - 1; }));
+  for (int turn = 0; turn < 3; ++turn) {
+    WheelDownAtTheEnd("HistoryModuleWindow");
+    test::RunFor(std::chrono::milliseconds(300));
+  }
+  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
 }
 
 TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
@@ -183,6 +189,66 @@ TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
   ASSERT_TRUE(WaitForRequest(kHistoryList, asked + 1));
   test::Settle();
   EXPECT_THAT(HistoryTitles(), testing::IsEmpty());
+}
+
+// Until the service has forgotten the history, both windows keep it, and say why.
+TEST_P(PersonalCenterTest, AClearThatTheServiceRefusesKeepsTheHistory) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  std::vector<std::string> notices;
+  const auto note_refusal = [&] {
+    test::When([] { return test::FindText(kHistoryClearRefused) != nullptr; },
+               [&] {
+                 notices.push_back("refused");
+                 Click("msg_box_btn_ok");
+               });
+  };
+
+  service().Inject(kHistoryClear, Fault::Refuse(), 1);
+  test::ClickWhenShown(WString(u"确定"));
+  note_refusal();
+  Click("clear_history");
+  ASSERT_TRUE(WaitFor([&] { return notices.size() == 1; }));
+  EXPECT_EQ(HistoryTitles().size(), 20u);
+  EXPECT_FALSE(CWatchHistoryModel::GetInstance().GetList().empty());
+
+  service().Inject(kHistoryClear, Fault::Refuse(), 1);
+  CInterfaceComponent::GetMainInterface()->ShowFullHistoryWindow();
+  ASSERT_TRUE(test::WaitForControl("clear_all"));
+  note_refusal();
+  Click("clear_all");
+  ASSERT_TRUE(WaitFor([&] { return notices.size() == 2; }));
+  EXPECT_TRUE(test::Find("clear_all"));
+  EXPECT_FALSE(CWatchHistoryModel::GetInstance().GetList().empty());
+  EXPECT_EQ(service().Requests(kHistoryClear).size(), 2u);
+}
+
+// Every card of the grid stays clear of the scroll bar, which lies over the list's right edge, and
+// every span wraps at the same count.
+TEST_P(PersonalCenterTest, TheHistoryGridKeepsClearOfTheScrollBar) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  ASSERT_TRUE(WaitFor([&] {
+    WheelDownAtTheEnd("HistoryModuleWindow");
+    return HistoryTitles().size() == demo::kLibraryHistory - 1;
+  }));
+  const auto* list = Tab("HistoryModuleWindow")->Find<ui::ListBox>("client");
+  ASSERT_GT(list->GetScrollRange().y, 0) << "No scroll bar to keep clear of.";
+  const CardGrid grid = ComputeHistoryGrid(list->GetWidth());
+  std::size_t full_rows = 0;
+  for (auto* card : list->GetItems<CHistoryModuleCardBox>()) {
+    for (auto* row : card->Find<ui::Box>("container")->GetItems<CHCategoryCardBox>()) {
+      EXPECT_LE(row->GetCount(), grid.columns);
+      if (row->GetCount() < grid.columns) continue;
+      ++full_rows;
+      const ui::Control* last = row->GetItemAt(row->GetCount() - 1);
+      EXPECT_LE(last->GetPos().right, list->GetPos().right - kScrollBarBreadth)
+          << nbase::WideToUtf8(card->GetKey());
+    }
+  }
+  EXPECT_GT(full_rows, 0u);
 }
 
 TEST_P(PersonalCenterTest, TheMembershipLineFollowsTheAccount) {

@@ -55,6 +55,7 @@ TEST_P(DownloadPathTest, AFolderIsCheckedBeforeItIsStored) {
     EXPECT_EQ(TryFolder(""), "所选目录不存在，请换个目录");
     EXPECT_EQ(TryFolder(chosen / "missing"), "所选目录不存在，请换个目录");
     EXPECT_EQ(TryFolder(chosen / "a.mp4"), "请选择一个目录");
+    EXPECT_EQ(TryFolder("/proc/self"), "所选目录无法写入，请换个目录");
     EXPECT_EQ(Stored(), before);
     // Browsing only fills the edit.
     desktop().chosen_folder = chosen.string();

@@ -2,17 +2,21 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/settings/auto_start.h"
+#include "QvClient/model/watch_history_model.h"
 #include "platform/kit/button.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/os/folders.h"
 #include "tests/QvClient/frame/settings/settings_test.h"
 #include "utility/encrypt.h"
 #include "utility/file_system.h"
+#include "utility/time.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace demo = local_service::demo;
 using local_service::Fault;
 using testing::HasSubstr;
 using utility::fs::FileSystem;
@@ -142,6 +146,22 @@ TEST_P(SettingsWindowTest, ANewHeadPictureIsUploadedAndShownEverywhere) {
   EXPECT_TRUE(WaitForRequest("/uploads/" + key));
 }
 
+TEST_P(SettingsWindowTest, AFileThatIsNoPictureIsNotUploaded) {
+  StartSignedIn();
+  const fs::path text = DataFolder() / "notes.jpg";
+  test::WriteFile(text, "not a picture");
+  desktop().chosen_file = text.string();
+  OpenSettings();
+  test::Click("change_head_img");
+  ASSERT_TRUE(test::WaitForControl("upload_new_headimg"));
+  test::Click("upload_new_headimg");
+  EXPECT_TRUE(test::WaitForText(u"图片格式不对，请重新上传"));
+  EXPECT_FALSE(test::Find("confirm_change_headimg")->IsEnabled());
+  test::Settle();
+  EXPECT_TRUE(service().Requests("/qiniu/temporary/token").empty());
+  EXPECT_TRUE(service().Uploads().empty());
+}
+
 TEST_P(SettingsWindowTest, TheAutostartEntryFollowsTheBox) {
   Start();
   OpenSettings();
@@ -188,6 +208,74 @@ TEST_P(SettingsWindowTest, OnlyOkClearsTheCacheAndTheLoginStays) {
   EXPECT_TRUE(CAccountModel::GetInstance().IsSignedIn());
   Restart();
   EXPECT_TRUE(test::WaitFor([] { return CAccountModel::GetInstance().IsSignedIn(); }));
+}
+
+// What the client keeps in the cache folders and is using stays through a clear and a restart;
+// the posters go, and the size counts only what clearing can free.
+TEST_P(SettingsWindowTest, ClearingTheCacheSparesWhatIsInUse) {
+  StartSignedIn();
+  const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  channel::HistoryAlbumStruct watched{
+      .title = "千嶂归鸿",
+      .seasonId = std::to_string(demo::kFreeDrama),
+      .episodeId = std::to_string(demo::EpisodeId(demo::kFreeDrama, 2)),
+      .episode = 2,
+      .totalLen = 20'000,
+      .seekToPosition = 10'000,
+      .type = 2,
+      .localTime = utility::time::GetCurrentTimestampInMS()};
+  CWatchHistoryModel::GetInstance().Record(watched);
+  channel::HistoryAlbumStruct played = watched;
+  played.uid = uid;
+  played.episodeId = std::to_string(demo::EpisodeId(demo::kFreeDrama, 3));
+  played.seekToPosition = 12'345;
+  ASSERT_TRUE(CLocalData::GetInstance().InsertPlayInfoIntoDB(played));
+  const fs::path episode = DataFolder() / "episodes" / "2.mp4";
+  fs::create_directories(episode.parent_path());
+  test::WriteFile(episode, "video");
+  ASSERT_TRUE(
+      CLocalData::GetInstance().InsertDownloadTask({.uid = uid,
+                                                    .seasonId = watched.seasonId,
+                                                    .episodeId = watched.episodeId,
+                                                    .title = "千嶂归鸿",
+                                                    .quality = "HD",
+                                                    .localPath = episode.string(),
+                                                    .state = channel::DownloadTaskState::kFinished,
+                                                    .fileSize = 5}));
+  const fs::path poster = Folder(FileSystem::get_album_cache_dir()) / "poster.jpg";
+  test::WriteFile(poster, std::string(1 << 20, 'x'));
+  const WString head = CAccountModel::GetInstance().GetHeadImagePath();
+  ASSERT_TRUE(test::WaitFor([&] { return FileSystem::path_file_exists(head); }));
+
+  OpenSettings();
+  EXPECT_TRUE(test::WaitFor([] { return test::TextOf("more_clear_cache").starts_with("1."); }))
+      << test::TextOf("more_clear_cache");
+  test::AnswerWith("msg_box_text", u"确定");
+  test::Click("more_clear_cache");
+  EXPECT_TRUE(test::WaitForText(u"0M >"));
+  EXPECT_FALSE(fs::exists(poster));
+  EXPECT_TRUE(FileSystem::path_file_exists(head));
+  test::Click("wnd_close");
+  OpenSettings();
+  EXPECT_TRUE(test::WaitForText(u"0.00M >"));
+  EXPECT_THAT(test::Find("head_img")->GetBkImage(), HasSubstr(nbase::WideToUtf8(head)));
+
+  Restart();
+  const auto titles = [] {
+    std::vector<std::string> titles;
+    for (const auto& entry : CWatchHistoryModel::GetInstance().GetList())
+      titles.push_back(entry.title);
+    return titles;
+  };
+  EXPECT_THAT(titles(), testing::Contains("千嶂归鸿"));
+  channel::HistoryAlbumStruct position;
+  EXPECT_TRUE(CLocalData::GetInstance().LoadPlayInfoFromDB(uid, demo::kFreeDrama, played.episodeId,
+                                                           position));
+  EXPECT_EQ(position.seekToPosition, 12'345);
+  CLocalData::DownloadTasks finished;
+  EXPECT_TRUE(CLocalData::GetInstance().LoadDownloadTasks(
+      uid, channel::DownloadTaskState::kFinished, finished));
+  EXPECT_EQ(finished.size(), 1u);
 }
 
 TEST_P(SettingsWindowTest, OnlyOkSignsOut) {

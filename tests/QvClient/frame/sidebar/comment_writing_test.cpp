@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <random>
 #include <set>
 
 #include "QvClient/frame/sidebar/sidebar_window.h"
@@ -334,6 +335,23 @@ TEST_F(CommentWritingTest, APublishedReviewComesBackForEditingWithItsPictures) {
   EXPECT_EQ(std::to_string(edit.at("id").to_number<std::int64_t>()), own);
   EXPECT_EQ(edit.at("score").as_string(), "6");
   EXPECT_EQ(edit.at("images").as_array().size(), 2u);
+}
+
+// A picture's name and header prove nothing: only a file that decodes is added, and so sent.
+TEST_F(CommentWritingTest, AFileThatIsNoPictureIsNotAdded) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  OpenWritingPage();
+  std::string behind_header = "\xFF\xD8\xFF\xE0";
+  std::minstd_rand random(7);
+  while (behind_header.size() < (2 << 20)) behind_header += static_cast<char>(random());
+  for (const std::string& content : {std::string("not a picture"), behind_header}) {
+    const std::filesystem::path file = Home() / "picture.jpg";
+    WriteFile(file, content);
+    PickPicture(file, "comment_writing_add_img");
+    EXPECT_TRUE(WaitForText(u"图片格式不对，请重新上传"));
+    EXPECT_TRUE(Thumbnails("comment_writing_img_list").empty());
+  }
 }
 
 }  // namespace
