@@ -32,6 +32,9 @@ void Focus::Take(Window& window) {
   if (!surface.IsVisible()) return;
   // Still active for the desktop, it may have a request for another surface to overrule.
   if (active_ != surface.GetHWND() || !surface.widget().isActiveWindow()) {
+    // Raised as well: without a window manager nothing raises what is activated, and one may
+    // refuse the request. A dialog drawn on its root would then wait unseen under another window.
+    if (active_ != surface.GetHWND()) surface.widget().RaiseSurface();
     surface.widget().activateWindow();
   }
   // The desktop's answer comes later, and without a window manager perhaps never.

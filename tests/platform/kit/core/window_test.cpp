@@ -1,6 +1,9 @@
+#include <QEvent>
 #include <QEventLoop>
+#include <QWidget>
 #include <thread>
 
+#include "platform/kit/internal/window_widget.h"
 #include "tests/platform/kit/core/kit_test.h"
 
 namespace ui {
@@ -163,6 +166,39 @@ TEST_F(WindowTest, ATipComesUpAboveTheWindowThatCoversItsRoot) {
   test::Settle();
   EXPECT_EQ(&tip->GetSurface(), main);
   EXPECT_EQ(WindowFromPoint(covered), tip->GetHWND());
+}
+
+// Counts the raises of one native surface.
+class RaiseCounter : public QObject {
+ public:
+  explicit RaiseCounter(QWidget& surface) { surface.installEventFilter(this); }
+  int count = 0;
+
+ private:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ZOrderChange) ++count;
+    return false;
+  }
+};
+
+TEST_F(WindowTest, ADialogRaisesItsRootFromUnderAnotherWindow) {
+  TestWindow* main = Open(kOneButton);
+  TestWindow* player = Open("<Box/>");
+  ASSERT_EQ(GetForegroundWindow(), player->GetHWND());
+  // Asking the desktop to activate the root is not enough: without a window manager, or with one
+  // that refuses, the dialog would wait unseen beneath the player.
+  const RaiseCounter raises(main->widget());
+  TestWindow* dialog =
+      Create("<Window size='120,60'><Box/></Window>", {.kind = kPopup, .parent = main->GetHWND()});
+  test::When([&] { return dialog->IsOnScreen(); }, [&] { dialog->Close(3); });
+  EXPECT_EQ(dialog->RunModalLoop(), 3);
+  EXPECT_EQ(&dialog->GetSurface(), main);
+  EXPECT_GE(raises.count, 1);
+
+  // A surface that is active already stays where it is.
+  const RaiseCounter again(main->widget());
+  dialog->Show(Activation::kTakeFocus);
+  EXPECT_EQ(again.count, 0);
 }
 
 TEST_F(WindowTest, CentringFitsAWindowToTheScreenAsFarAsItsMinimumAllows) {
