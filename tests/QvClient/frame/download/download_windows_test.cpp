@@ -154,6 +154,19 @@ TEST_P(DownloadWindowsTest, StartQueuesTheCheckedEpisodesInTheChosenQuality) {
   EXPECT_EQ(test::TextOf("start_download"), "开始下载");
 }
 
+// Forty numbered episodes make four rows, which the list shows whole.
+TEST_P(DownloadWindowsTest, FortyEpisodesShowWhole) {
+  StartSignedIn(demo::kVipPhone);
+  OpenPicker(demo::kLongListDrama);
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() == demo::kLongListEpisodes; }));
+  test::Settle();
+  const ui::Rect last = Tiles().back()->GetScreenRect();
+  const ui::Rect view = test::Find<ui::ListBox>("episode_scroll")->GetScreenRect();
+  EXPECT_LE(last.bottom, view.bottom);
+  EXPECT_GE(Tiles().front()->GetScreenRect().top, view.top);
+  Screenshot("picker-forty");
+}
+
 TEST_P(DownloadWindowsTest, WithoutAQualityNothingIsQueuedOrAnnounced) {
   StartSignedIn(demo::kVipPhone);
   service().Inject("/watch/v4/priority_video_quality", Fault::Empty());
