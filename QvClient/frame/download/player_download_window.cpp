@@ -4,6 +4,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/main_interface.h"
@@ -343,15 +344,17 @@ void CPlayerDownloadWindow::OnStartDownloadClicked() {
                      .state = DownloadTaskState::kInit,
                      .sort = param.episodeNo});
   }
-  const int stored = CDownloadsModel::GetInstance().Add(tasks);
-  selection_.clear();
-  selected_count_ = 0;
-  if (stored == 0) {
-    // Nothing joined the list, so nothing may say it did.
+  if (CDownloadsModel::GetInstance().Add(tasks) == 0) {
+    // Nothing joined the list, so nothing may say it did. The choice stays for another start;
+    // what is queued already leaves it.
+    LOG(WARNING) << "CPlayerDownloadWindow::OnStartDownloadClicked queued none of "
+                 << selected_count_ << " episodes.";
     MarkTiles();
-    UpdateStartButton();
+    CMessageBoxWindow::Notice(GetHWND(), u"加入下载列表失败，请稍后重试", u"确定");
     return;
   }
+  selection_.clear();
+  selected_count_ = 0;
   Hide();
   CEventHub::GetInstance().Notify(AppEvent::kDownloadAdded);
   const nbase::WeakFlag alive = GetWeakFlag();

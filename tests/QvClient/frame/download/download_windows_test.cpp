@@ -167,16 +167,47 @@ TEST_P(DownloadWindowsTest, FortyEpisodesShowWhole) {
   Screenshot("picker-forty");
 }
 
-TEST_P(DownloadWindowsTest, WithoutAQualityNothingIsQueuedOrAnnounced) {
+// A start that queues nothing, before the qualities have come or when the store refuses the rows,
+// says so and announces nothing; the checked tiles stay checked and counted for another start.
+TEST_P(DownloadWindowsTest, AStartThatQueuesNothingSaysSoAndKeepsTheChoice) {
   StartSignedIn(demo::kVipPhone);
-  service().Inject("/watch/v4/priority_video_quality", Fault::Empty());
-  OpenPicker();
-  ASSERT_TRUE(test::WaitFor([] { return !Tiles().empty(); }));
+  const auto start_and_expect_notice = [] {
+    bool noticed = false;
+    test::When([] { return test::FindText(u"加入下载列表失败，请稍后重试") != nullptr; },
+               [&] {
+                 noticed = true;
+                 test::Click(WString(u"确定"));
+               });
+    test::Click("start_download");
+    EXPECT_TRUE(noticed);
+    EXPECT_EQ(test::FindText(u"已加入下载列表"), nullptr);
+  };
+
+  service().Inject("/watch/v4/priority_video_quality", Fault::Empty(), 1);
+  auto& picker = OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
   test::Click(Tiles()[0]);
-  test::Click("start_download");
-  test::RunFor(std::chrono::milliseconds(200));
+  test::Click(Tiles()[1]);
+  start_and_expect_notice();
   EXPECT_TRUE(Rows(DownloadTaskState::kInit).empty());
-  EXPECT_EQ(test::FindText(u"已加入下载列表"), nullptr);
+  EXPECT_TRUE(Tiles()[0]->IsSelected());
+  EXPECT_EQ(test::TextOf("start_download"), "开始下载(2)");
+  test::Click(Tiles()[1]);
+  EXPECT_EQ(test::TextOf("start_download"), "开始下载(1)");
+  picker.OnQualityChosen("HD", u"高清");
+  test::Click("start_download");
+  const auto rows = CDownloadsModel::GetInstance().LoadSeason(Uid(), std::to_string(kDrama));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].episodeId, std::to_string(demo::EpisodeId(kDrama, 1)));
+
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3 && !Tiles()[1]->IsSelected(); }));
+  test::Click(Tiles()[2]);
+  test::Click(Tiles()[3]);
+  CLocalData::GetInstance().Close();  // Every write fails, as on a full disk.
+  start_and_expect_notice();
+  EXPECT_TRUE(Tiles()[2]->IsSelected() && Tiles()[3]->IsSelected());
+  EXPECT_EQ(test::TextOf("start_download"), "开始下载(2)");
 }
 
 // Two qualities of one episode are two files; deleting one keeps the other, and only the dialog's
