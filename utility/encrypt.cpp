@@ -173,6 +173,21 @@ std::string etag::GetETag(const WString& path) {
                                           : kManyBlocks + sha1::GetSHA1(digests));
 }
 
+bool etag::IsContentHash(std::string_view etag) {
+  // A kind byte and a SHA-1 digest, 21 bytes in 28 characters; the kind makes the first one.
+  constexpr std::size_t kLength = 28;
+  return etag.size() == kLength && (etag.front() == 'F' || etag.front() == 'l') &&
+         std::ranges::all_of(etag, [](char c) { return IsAlphanumericOr("+/-_", c); });
+}
+
+bool etag::Matches(std::string hash, std::string_view etag) {
+  if (hash.empty()) return false;
+  if (hash == etag) return true;
+  std::ranges::replace(hash, '/', '_');
+  std::ranges::replace(hash, '+', '-');
+  return hash == etag;
+}
+
 std::string hmac::HMacSha256(std::string_view data, std::string_view key) {
   std::string digest(EVP_MAX_MD_SIZE, '\0');
   unsigned size = 0;

@@ -34,6 +34,13 @@ namespace etag {
 // The object store's hash of a file, but in the standard Base64 alphabet.
 std::string GetETag(const WString& path);
 
+// Whether a server's ETag has the form of that hash, in either alphabet. Other tags say nothing
+// about the bytes that GetETag reads.
+bool IsContentHash(std::string_view etag);
+
+// Whether `hash` of GetETag is `etag`, which the store writes in the URL-safe alphabet.
+bool Matches(std::string hash, std::string_view etag);
+
 }  // namespace etag
 
 namespace hmac {

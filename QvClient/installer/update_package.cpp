@@ -43,13 +43,6 @@ std::string HashPath(const WString& package) {
   return WideToUtf8(package) + ".etag";
 }
 
-bool MatchesETag(std::string hash, const std::string& etag) {
-  if (hash == etag) return true;
-  std::ranges::replace(hash, '/', '_');
-  std::ranges::replace(hash, '+', '-');
-  return hash == etag;
-}
-
 // Whether a finished package is still what was accepted. One that is not is deleted.
 bool Reverify(const WString& package) {
   const std::string hash = utility::encrypt::etag::GetETag(package);
@@ -114,7 +107,7 @@ class PackageFetch {
  private:
   bool Accept(const std::string& etag) const {
     const std::string hash = utility::encrypt::etag::GetETag(partial_);
-    if (hash.empty() || !MatchesETag(hash, etag)) {
+    if (!utility::encrypt::etag::Matches(hash, etag)) {
       LOG(ERROR) << "PackageFetch::Accept " << (hash.empty() ? "caculate" : "check")
                  << " etag failed.";
       // Resumed, a wrong file would fail the same way at every later attempt.

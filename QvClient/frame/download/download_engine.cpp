@@ -57,6 +57,16 @@ DownloadTask KeyOf(const DownloadTask& task) {
   return {.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality};
 }
 
+// Whether the complete partial file holds what the server named, where its ETag is the object
+// store's hash of the content. Bytes that waited on the disk between two transfers may have been
+// spoilt there; those that one transfer wrote from the first byte on are what the server sent, so
+// they are not read again. Reads the whole file, so it runs on the download thread.
+bool IsIntact(const std::string& partial, std::int64_t offset, const std::string& etag) {
+  if (offset <= 0 || !utility::encrypt::etag::IsContentHash(etag)) return true;
+  return utility::encrypt::etag::Matches(
+      utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
+}
+
 }  // namespace
 
 std::string PartialPath(const DownloadTask& task) {
@@ -142,11 +152,15 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
             stop != utility::net::DOWNLOAD_CALLBACK_CONTINUE) {
           return static_cast<DownloadCallbackState>(stop);
         }
-        if (state == utility::net::DOWNLOAD_STATE_FINISHED) {
+        // A refused range that covers the whole file means that the file is complete, too.
+        const bool complete = state == utility::net::DOWNLOAD_STATE_FINISHED ||
+                              (state == utility::net::DOWNLOAD_STATE_FAILED &&
+                               error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE &&
+                               offset == content_length);
+        const bool damaged = complete && !IsIntact(transfer->partial, offset, etag);
+        if (complete && !damaged) {
           analytics::ReportErrorPingback("DOWNLOAD_SUCCEED", "downloadurl=" + requested);
-        } else if (state == utility::net::DOWNLOAD_STATE_FAILED &&
-                   !(error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE &&
-                     offset == content_length)) {
+        } else if (state == utility::net::DOWNLOAD_STATE_FAILED && !complete) {
           const char* description = error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE
                                         ? "range_ne_offset"
                                     : error == utility::net::DOWNLOAD_ERROR_INCOMPLETE ? "tcp_break"
@@ -161,7 +175,8 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
             transfer->report_pending.exchange(true)) {
           return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
         }
-        const Report report{state, offset, content_length, downloaded, etag, error, http_status};
+        const Report report{state, offset, content_length, downloaded,
+                            etag,  error,  http_status,    damaged};
         nbase::ThreadManager::PostTask(kThreadUi, [on_report, report] { on_report(report); });
         return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
       });
@@ -198,6 +213,7 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
   if (report.state == utility::net::DOWNLOAD_STATE_FAILED) return OnFailed(transfer, report);
   if (report.state == utility::net::DOWNLOAD_STATE_FINISHED) {
     transfer_.reset();
+    if (report.damaged) return DownloadAgain(transfer);
     if (DownloadTask* entry = host_.FindTask(transfer->key)) {
       FinishDownloadTask(*entry);
     }
@@ -233,6 +249,7 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
   if (report.error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE) {
     if (report.offset == report.content_length) {
       LOG(INFO) << "[DOWNLOAD] download failed, range = offset(" << report.offset << ")" << where;
+      if (report.damaged) return DownloadAgain(transfer);
       if (entry) FinishDownloadTask(*entry);
     } else {
       // The partial file does not belong to what the address serves: it can never be finished.
@@ -261,6 +278,15 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
   LOG(WARNING) << "CDownloadEngine::OnFailed error=" << report.error
                << " status=" << report.http_status << where;
   ShowTask(*entry, DownloadLook::kRetry);
+}
+
+void CDownloadEngine::DownloadAgain(const std::shared_ptr<Transfer>& transfer) {
+  LOG(WARNING) << "[DOWNLOAD] the file is not what the server named, episode:"
+               << transfer->key.episodeId << " " << transfer->partial;
+  Remove(transfer->partial);
+  if (DownloadTask* entry = host_.FindTask(transfer->key)) ResetTask(*entry, "its file is damaged");
+  current_ = {};
+  host_.ContinueDownloadTask();
 }
 
 void CDownloadEngine::FetchDownloadUrl() {

@@ -79,6 +79,8 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     std::string etag;
     std::uint32_t error;
     int http_status;
+    // The file is complete, but what it kept on the disk differs from the server's ETag.
+    bool damaged;
   };
 
   channel::DownloadTask* Current() {
@@ -93,6 +95,8 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   void StopTransfer(int answer);
   void OnReport(const std::shared_ptr<Transfer>& transfer, const Report& report);
   void OnFailed(const std::shared_ptr<Transfer>& transfer, const Report& report);
+  // Throws a damaged file away; the task starts over from its address and first byte.
+  void DownloadAgain(const std::shared_ptr<Transfer>& transfer);
   bool FinishDownloadTask(channel::DownloadTask& task);
   void ResetTask(channel::DownloadTask& task, const char* why);
 

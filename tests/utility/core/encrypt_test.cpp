@@ -41,6 +41,25 @@ TEST(Digests, OfFilesAroundTheBlockSize) {
   EXPECT_EQ(md5::GetMD5(two_blocks), "C37E28FDAFDB7319C5822431121BF043");
 }
 
+// A server's tag is compared only when it is such a hash; the store writes it URL-safe.
+TEST(Digests, AnETagIsComparedOnlyInTheFormOfTheHash) {
+  const std::string hash = "lpjo84MHk/xWLfYFddxpcNLmxdDB";
+  const std::pair<std::string, bool> tags[] = {{hash, true},
+                                               {"lpjo84MHk_xWLfYFddxpcNLmxdDB", true},
+                                               {"Fto5o-5ea0sNMlW_75VgGJCv2AcJ", true},
+                                               {"lpjo84MHk/xWLfYFddxpcNLmxdD", false},
+                                               {"Xpjo84MHk/xWLfYFddxpcNLmxdDB", false},
+                                               {"lpjo84MHk/xWLfYFddxpcNLmxd=B", false},
+                                               {"C37E28FDAFDB7319C5822431121BF043", false},
+                                               {"W/\"lpjo84MHk/xWLfYFddxpcNLmxd\"", false},
+                                               {"", false}};
+  for (const auto& [tag, is_hash] : tags) EXPECT_EQ(etag::IsContentHash(tag), is_hash) << tag;
+  EXPECT_TRUE(etag::Matches(hash, "lpjo84MHk_xWLfYFddxpcNLmxdDB"));
+  EXPECT_TRUE(etag::Matches(hash, hash));
+  EXPECT_FALSE(etag::Matches(hash, "lpjo84MHk_xWLfYFddxpcNLmxdDC"));
+  EXPECT_FALSE(etag::Matches("", ""));
+}
+
 TEST(Digests, OfAMissingUnreadableOrLockedFileAreEmpty) {
   const WString locked = FileHolding("abc");
   const auto holder = os::File::Open(test::Home() / "file", os::File::Mode::kRead);

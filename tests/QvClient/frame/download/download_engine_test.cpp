@@ -236,6 +236,49 @@ TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
   }
 }
 
+// A partial file that is complete on the disk is finished from a refused range, and that counts
+// as a success; one damaged while it waited differs from the server's ETag, and the episode is
+// downloaded again instead of being listed.
+TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
+  const std::string original = Original();
+  const auto successes = [&] {
+    return std::ranges::count(
+        UsageEvents("UM_Event_Errors"), std::string("DOWNLOAD_SUCCEED"),
+        [](const test::UsageEvent& event) { return event.at("UM_Key_ErrorsType"); });
+  };
+  const std::pair<const char*, std::function<void(std::string&)>> damages[] = {
+      {"complete", [&](std::string& file) { file = original; }},
+      {"padded to its size", [&](std::string& file) { file.resize(original.size(), '\0'); }},
+      {"garbled in its middle",
+       [](std::string& file) { std::fill_n(file.begin() + file.size() / 3, 64 * 1024, 'x'); }},
+  };
+  CDownloadingTaskWindow& tab = OpenTab();
+  int number = 1;
+  for (const auto& [name, damage] : damages) {
+    SCOPED_TRACE(name);
+    const DownloadTask task = Episode(number++);
+    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
+    Queue({task});
+    ASSERT_TRUE(test::WaitFor([&] {
+      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试";
+    }));
+    const std::string partial = Stored(task)->localPath + ".jzdownload";
+    std::string content = test::ReadFile(partial);
+    ASSERT_GT(content.size(), 64u * 1024 * 3);
+    damage(content);
+    test::WriteFile(partial, content);
+    const auto downloads = service().Requests(kVideo).size();
+    const auto succeeded = successes();
+    test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+    ExpectIdentical(task);
+    const bool whole = content == original;
+    // The resume, and for a damaged file the download from the start.
+    EXPECT_EQ(service().Requests(kVideo).size(), downloads + (whole ? 1 : 2));
+    EXPECT_TRUE(test::WaitFor([&] { return successes() == succeeded + 1; }));
+  }
+}
+
 // Under 500 MiB free the row says so, the speed meter does not write over it and a start is
 // refused with a tip; once there is room again, the episode downloads.
 TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
