@@ -33,19 +33,18 @@ struct TileClass {
 };
 constexpr TileClass kTileClasses[] = {{52, 1}, {112, 2}, {112, 2}, {292, 5}, {292, 5}};
 
-// The tile's look: a fill for each state, and the accent for what is chosen or playing.
+// The tile's look for its state, a class of the skin, and whether it can still be chosen.
 struct TileLook {
-  const char* normal_color;
-  const char* text_color;
+  const char* skin_class;
   bool enabled;
 };
 constexpr TileLook kTileLooks[] = {
-    {"white6", "white85", true},      // kAvailable
-    {"white6", "accent", true},       // kAvailablePlaying
-    {"accentsoft", "accent", false},  // kQueued
-    {"white4", "white25", false},     // kDownloaded
-    {"accentsoft", "accent", false},  // kQueuedPlaying
-    {"white4", "white25", false},     // kDownloadedPlaying
+    {"download_tile_available", true},    // kAvailable
+    {"download_tile_playing", true},      // kAvailablePlaying
+    {"download_tile_queued", false},      // kQueued
+    {"download_tile_downloaded", false},  // kDownloaded
+    {"download_tile_queued", false},      // kQueuedPlaying
+    {"download_tile_downloaded", false},  // kDownloadedPlaying
 };
 
 std::string CoverOf(const channel::DramaInfoStruct& info) {
@@ -218,29 +217,13 @@ void CPlayerDownloadWindow::LoadMixTitleSelector() {
     }
     auto* tile = row->Add(std::make_unique<ui::CheckBox>());
     tile->SetFixedWidth(tile_class.width);
-    tile->SetAttribute("height", "stretch");
     if (row->GetCount() > 1) tile->SetMargin({kRowGap, 0, 0, 0});
-    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"font", "system_bold_14"},
-             {"borderround", "8"},
-             {"hotcolor", "white12"},
-             {"selectednormalcolor", "accentsoft"},
-             {"selectedhotcolor", "accentsoft"},
-             {"selectednormalbordercolor", "accent"},
-             {"hottextcolor", "accent"},
-             {"selectednormaltextcolor", "accent"},
-             {"selectedhottextcolor", "accent"},
-             {"endellipsis", "true"}}) {
-      tile->SetAttribute(name, value);
-    }
-    if (episode.title.empty()) {
-      tile->SetText(nbase::Utf8ToWide(std::to_string(episode.episodeNo)));
-      tile->SetAttribute("font", "system_bold_16");
-    } else {
-      tile->SetText(nbase::Utf8ToWide(episode.title));
-      tile->SetAttribute("textpadding", episode.displayClass >= 3 ? "12,7,24,7" : "4,6,4,6");
-      if (episode.displayClass >= 3) tile->SetAttribute("align", "left,vcenter");
-    }
+    tile->SetAttribute("class", episode.title.empty() ? "download_tile download_tile_number"
+                                : episode.displayClass >= 3
+                                    ? "download_tile download_tile_long_title"
+                                    : "download_tile download_tile_title");
+    tile->SetText(episode.title.empty() ? nbase::Utf8ToWide(std::to_string(episode.episodeNo))
+                                        : nbase::Utf8ToWide(episode.title));
     tile->SetUserData(std::make_unique<EpisodeTile>(episode));
     tile->Attach(ui::EventType::kSelect, [this, tile] { OnTileSelected(tile, true); });
     tile->Attach(ui::EventType::kUnselect, [this, tile] { OnTileSelected(tile, false); });
@@ -261,10 +244,7 @@ void CPlayerDownloadWindow::MarkTiles() {
     if (!episode) continue;
     const EpisodeItemState state = TileState(rows, episode->sid, episode->sid == playing);
     const TileLook& look = kTileLooks[static_cast<int>(state)];
-    tile->SetAttribute("normalcolor", look.normal_color);
-    tile->SetAttribute("disabledcolor", look.normal_color);
-    tile->SetAttribute("normaltextcolor", look.text_color);
-    tile->SetAttribute("disabledtextcolor", look.text_color);
+    tile->SetAttribute("class", look.skin_class);
     if (!look.enabled && tile->IsSelected()) tile->SetSelected(false);
     tile->SetEnabled(look.enabled);
     tile->SetToolTipText(state == EpisodeItemState::kDownloaded ||
@@ -405,10 +385,9 @@ void CDownloadQualityTipWindow::SetResolutionList(const std::vector<channel::Qua
   for (const channel::QualityStruct& quality : list) {
     auto* item = box->Add(std::make_unique<ui::Button>());
     item->SetFixedHeight(30);
-    item->SetAttribute("width", "stretch");
-    item->SetAttribute("font", "system_14");
-    item->SetAttribute("hotcolor", "white8");
-    item->SetAttribute("normaltextcolor", quality.qualityCode == current ? "accent" : "white85");
+    item->SetAttribute("class", quality.qualityCode == current
+                                    ? "download_quality download_quality_current"
+                                    : "download_quality");
     item->SetText(quality.qualityDescription);
     const std::string key = quality.qualityCode;
     const WString label = quality.qualityDescription;
