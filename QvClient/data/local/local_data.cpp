@@ -1,5 +1,7 @@
 #include "QvClient/data/local/local_data.h"
 
+#include <glog/logging.h>
+
 #include <utility>
 
 #include "QvClient/data/local/database.h"
@@ -7,6 +9,7 @@
 #include "QvClient/data/local/search_history.h"
 #include "QvClient/data/local/watch_history.h"
 #include "QvClient/data/local/write_queue.h"
+#include "platform/os/file.h"
 
 using channel::DownloadTask;
 using channel::DownloadTaskState;
@@ -212,6 +215,15 @@ bool CLocalData::DeleteDownloadTask(const DownloadTask& task) {
         kDownload.Delete(db, "UID = ? AND SEASON_ID = ? AND EPISODE_ID = ? AND QUALITY = ?",
                          {task.uid, task.seasonId, task.episodeId, task.quality});
       });
+}
+
+bool CLocalData::DeleteDownloadTaskAndFile(const DownloadTask& task, const std::string& file) {
+  if (!file.empty() && !os::RemoveFile(file)) {
+    LOG(ERROR) << "CLocalData::DeleteDownloadTaskAndFile delete file failed: episode:"
+               << task.episodeId << " " << file;
+    return false;
+  }
+  return DeleteDownloadTask(task);
 }
 
 bool CLocalData::CleanDownloadTasks(const std::string& uid, DownloadTaskState state) {

@@ -98,6 +98,10 @@ class CLocalData {
   void ResetDownloadTask(const channel::DownloadTask& task);   // The extra data.
 
   bool DeleteDownloadTask(const channel::DownloadTask& task);
+  // Deletes the task's file, then its row. The file goes first: a row whose file is gone is
+  // downloaded again, a file without a row stays on the disk for ever. A file that stays keeps
+  // its row, and the answer is false. An empty `file` deletes only the row.
+  bool DeleteDownloadTaskAndFile(const channel::DownloadTask& task, const std::string& file);
   bool CleanDownloadTasks(const std::string& uid, channel::DownloadTaskState state);
   bool CleanDownloadTasksNotState(const std::string& uid, channel::DownloadTaskState state);
 

@@ -203,14 +203,8 @@ bool CDownloadQueue::DeleteDownloadTask(const DownloadTask& key) {
   }
   StopDownloadTask(key, true, true);
   const DownloadTask task = *FindTask(key);
-  // The file goes first: a task whose file is gone starts again, a file without a task stays for
-  // ever.
-  if (!task.localPath.empty() && !os::RemoveFile(PartialPath(task))) {
-    LOG(ERROR) << "CDownloadQueue::DeleteDownloadTask delete download task failed: episode:第"
-               << task.sort << "集," << task.episodeId << " " << PartialPath(task);
-    return false;
-  }
-  if (!CLocalData::GetInstance().DeleteDownloadTask(task)) {
+  if (!CLocalData::GetInstance().DeleteDownloadTaskAndFile(
+          task, task.localPath.empty() ? std::string() : PartialPath(task))) {
     LOG(ERROR) << "CDownloadQueue::DeleteDownloadTask delete download task failed: episode:"
                << task.episodeId;
     return false;

@@ -157,7 +157,7 @@ void CDownloadedTaskWindow::OnDeleteTaskMessage(WPARAM kind, const ui::Message& 
     // The list may have been rebuilt while the question was open.
     CHDownloadedBox* box = FindSeasonBox(task.seasonId);
     if (!box) return;
-    box->DeleteEpisodeTask(task.episodeId, task.quality);
+    if (!box->DeleteEpisodeTask(task.episodeId, task.quality)) return;
     if (box->GetTaskCount() <= 0) RemoveBox(box);
     CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, task);
   } else if (kind == kDeleteDownloadedSeason) {
@@ -166,7 +166,7 @@ void CDownloadedTaskWindow::OnDeleteTaskMessage(WPARAM kind, const ui::Message& 
     CHDownloadedBox* box = FindSeasonBox(*season);
     if (!box) return;
     box->DeleteSeasonTask();
-    RemoveBox(box);
+    if (box->GetTaskCount() <= 0) RemoveBox(box);
     CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved,
                                             {.seasonId = *season});
   }
@@ -220,15 +220,22 @@ void CDownloadedTaskWindow::OnDeleteAllDownloadClick() {
         << "CDownloadedTaskWindow::OnDeleteAllDownloadClick can only download task by vip users.";
     return;
   }
-  if (!CLocalData::GetInstance().CleanDownloadTasks(SignedInUserId(),
-                                                    DownloadTaskState::kFinished)) {
-    LOG(ERROR)
-        << "CDownloadedTaskWindow::OnDeleteAllDownloadClick delete all downloaded task failed.";
+  // Each episode's file goes before its row; those whose file stays keep their rows.
+  bool all = true;
+  for (CHDownloadedBox* box : list_->GetItems<CHDownloadedBox>()) {
+    all = box->DeleteSeasonTask() && all;
+    if (box->GetTaskCount() <= 0) list_->Remove(box);
   }
-  for (CHDownloadedBox* box : list_->GetItems<CHDownloadedBox>()) box->DeleteSeasonTask();
-  list_->RemoveAll();
-  groups_.clear();
-  empty_->SetVisible(true);
+  if (all && !CLocalData::GetInstance().CleanDownloadTasks(SignedInUserId(),
+                                                           DownloadTaskState::kFinished)) {
+    all = false;
+  }
+  LOG_IF(ERROR, !all)
+      << "CDownloadedTaskWindow::OnDeleteAllDownloadClick delete all downloaded task failed.";
+  if (list_->GetCount() == 0) {
+    groups_.clear();
+    empty_->SetVisible(true);
+  }
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, {});
 }
 

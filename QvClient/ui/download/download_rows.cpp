@@ -63,12 +63,6 @@ void LoadDownloadPoster(CPosterRequest& request, const std::string& cover, ui::C
                [weak](const WString& path) { weak(path); });
 }
 
-void DeleteEpisodeFile(const channel::DownloadTask& task) {
-  if (task.localPath.empty()) return;
-  std::error_code error;
-  fs::remove(PathOf(task.localPath), error);
-}
-
 // The downloading row.
 
 void CHDownloadingBox::Init() {
@@ -288,25 +282,43 @@ void CHDownloadedBox::ExpandEpisodes(bool expand) {
   fold_->SetVisible(true);
 }
 
-void CHDownloadedBox::DeleteEpisodeTask(const std::string& episode_id, const std::string& quality) {
+bool CHDownloadedBox::DeleteEpisodeTask(const std::string& episode_id, const std::string& quality) {
   const auto task = std::ranges::find_if(group_.tasks, [&](const channel::DownloadTask& task) {
     return task.episodeId == episode_id && task.quality == quality;
   });
-  if (task != group_.tasks.end()) {
-    if (!CLocalData::GetInstance().DeleteDownloadTask(*task)) {
-      LOG(ERROR) << "CHDownloadedBox::DeleteEpisodeTask delete downloaded task failed:"
-                 << task->seasonId << task->episodeId << task->quality;
-    }
-    for (auto* item :
-         list_ ? list_->GetItems<CHDownloadedItem>() : std::vector<CHDownloadedItem*>{}) {
-      const auto* key = item->GetUserData<DownloadBoxUserData>();
-      if (!key || !key->Matches(*task)) continue;
-      list_->Remove(item);
-      break;
-    }
-    DeleteEpisodeFile(*task);
-    group_.tasks.erase(task);
+  const bool deleted = task == group_.tasks.end() || DeleteTask(*task);
+  ShowLeft();
+  return deleted;
+}
+
+bool CHDownloadedBox::DeleteSeasonTask() {
+  if (group_.seasonId.empty()) return true;
+  bool all = true;
+  for (const channel::DownloadTask& task : std::vector(group_.tasks)) all = DeleteTask(task) && all;
+  ShowLeft();
+  return all;
+}
+
+bool CHDownloadedBox::DeleteTask(const channel::DownloadTask& task) {
+  if (!CLocalData::GetInstance().DeleteDownloadTaskAndFile(task, task.localPath)) {
+    LOG(ERROR) << "CHDownloadedBox::DeleteTask delete downloaded task failed:" << task.seasonId
+               << task.episodeId << task.quality;
+    return false;
   }
+  for (auto* item :
+       list_ ? list_->GetItems<CHDownloadedItem>() : std::vector<CHDownloadedItem*>{}) {
+    const auto* key = item->GetUserData<DownloadBoxUserData>();
+    if (!key || !key->Matches(task)) continue;
+    list_->Remove(item);
+    break;
+  }
+  std::erase_if(group_.tasks, [&](const channel::DownloadTask& entry) {
+    return entry.episodeId == task.episodeId && entry.quality == task.quality;
+  });
+  return true;
+}
+
+void CHDownloadedBox::ShowLeft() {
   if (!root_) return;
   std::int64_t recorded = 0;
   for (const auto& left : group_.tasks) recorded += left.fileSize;
@@ -314,17 +326,6 @@ void CHDownloadedBox::DeleteEpisodeTask(const std::string& episode_id, const std
   const int rows = IsExpanded() ? GetEpisodeItemCount() : 0;
   list_parent_->SetFixedHeight(kItemHeight * rows);
   SetFixedHeight(kFoldedHeight + kItemHeight * rows);
-}
-
-void CHDownloadedBox::DeleteSeasonTask() {
-  if (group_.seasonId.empty()) return;
-  for (const channel::DownloadTask& task : group_.tasks) {
-    if (!CLocalData::GetInstance().DeleteDownloadTask(task)) {
-      LOG(ERROR) << "CHDownloadedBox::DeleteSeasonTask delete downloaded task failed:"
-                 << task.seasonId << task.episodeId << task.quality;
-    }
-    DeleteEpisodeFile(task);
-  }
 }
 
 void CHDownloadedBox::OnAddDownloadClick() {

@@ -118,15 +118,19 @@ class CHDownloadedBox : public ui::VBox {
   int GetEpisodeItemCount() const { return list_ ? list_->GetCount() : 0; }
   int GetTaskCount() const { return static_cast<int>(group_.tasks.size()); }
 
-  // The row, the table row and the file of one episode in one quality.
-  void DeleteEpisodeTask(const std::string& episode_id, const std::string& quality);
-  // Every table row and file of the season.
-  void DeleteSeasonTask();
+  // The file, the table row and the row of one episode in one quality. An episode whose file
+  // stays keeps its rows, and the answer is false.
+  bool DeleteEpisodeTask(const std::string& episode_id, const std::string& quality);
+  // The same for every episode of the season; false when any of them stays.
+  bool DeleteSeasonTask();
 
  private:
   void ShowCounts(std::int64_t bytes);
   void OnAddDownloadClick();
   void OnDeleteSeasonClick();
+  bool DeleteTask(const channel::DownloadTask& task);
+  // The counts and the height for the episodes left.
+  void ShowLeft();
 
   OpenPicker open_picker_;
   channel::DownloadTaskGroup group_;
@@ -141,6 +145,3 @@ class CHDownloadedBox : public ui::VBox {
   ui::Box* list_ = nullptr;
   CPosterRequest poster_request_;
 };
-
-// Deletes a finished episode's file; a missing one is no failure.
-void DeleteEpisodeFile(const channel::DownloadTask& task);

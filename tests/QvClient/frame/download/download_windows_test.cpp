@@ -13,6 +13,7 @@
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/ui/download/download_rows.h"
 #include "QvClient/ui/episode_titles.h"
+#include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 
 namespace {
@@ -247,6 +248,44 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   EXPECT_TRUE(fs::exists(hd.localPath));
   EXPECT_TRUE(fs::exists(second.localPath));
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
+}
+
+// An episode whose file cannot be deleted keeps its row and stays listed: a file without a row
+// would stay on the disk for ever.
+TEST_P(DownloadWindowsTest, ADeletedEpisodeWhoseFileStaysKeepsItsRow) {
+  StartSignedIn(demo::kVipPhone);
+  const DownloadTask first = Finished(1, "HD");
+  const DownloadTask second = Finished(2, "HD");
+  OpenTab(DownloadTab::kDownloaded);
+  test::Click(test::Find<ui::Control>("expand_sub_episodes"));
+  ASSERT_TRUE(test::WaitForText(u"共2个视频"));
+  const auto item = [](const DownloadTask& task) -> CHDownloadedItem* {
+    for (auto* item : test::Find<ui::Box>("episode_list_box")->GetItems<CHDownloadedItem>()) {
+      if (item->GetTask().episodeId == task.episodeId) return item;
+    }
+    return nullptr;
+  };
+  {
+    const os::ScopedFailingFileChange failing(1);
+    bool confirmed = false;
+    test::When([] { return test::FindText(u"确定删除吗") != nullptr; },
+               [&] {
+                 test::Click(u"确定");
+                 confirmed = true;
+               });
+    test::Click(item(first)->Find<ui::Control>("delete"));
+    ASSERT_TRUE(test::WaitFor([&] { return confirmed && !test::FindText(u"确定删除吗"); }));
+    // Only the first file delete fails.
+    test::ClickWhenShown(WString(u"确定"));
+    test::Click(item(second)->Find<ui::Control>("delete"));
+    ASSERT_TRUE(test::WaitForText(u"共1个视频"));
+  }
+  EXPECT_TRUE(fs::exists(first.localPath));
+  EXPECT_FALSE(fs::exists(second.localPath));
+  ASSERT_EQ(Rows(DownloadTaskState::kFinished).size(), 1u);
+  EXPECT_EQ(Rows(DownloadTaskState::kFinished)[0].episodeId, first.episodeId);
+  EXPECT_NE(item(first), nullptr);
+  EXPECT_EQ(item(second), nullptr);
 }
 
 // One row runs at a time with its speed; pausing it starts the next, and "全部开始" appears.
