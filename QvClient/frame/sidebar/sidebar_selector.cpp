@@ -115,7 +115,7 @@ bool CPlayerSidebarWindow::LoadSelectorPage() {
     selectors_recommend_->SetPlaySource(source);
     trailers_recommend_->SetPlaySource(source);
     last_loaded_drama_id_ = CurrentDramaId();
-    ReloadCommentListsForDrama();
+    comments_.OnDramaDetails();
   }
   selectors_list_->SetScrollPosY(0);
   return true;

@@ -4,8 +4,6 @@
 
 #include <glog/logging.h>
 
-#include <filesystem>
-
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
@@ -25,89 +23,10 @@ void SetShown(ui::Control* control, bool shown) {
   if (control) control->SetVisible(shown);
 }
 
-bool FileExists(const WString& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::exists(nbase::WideToUtf8(path), error);
-}
-
-// The controls of the comment pages that only the comments tab uses. They must be there, so that a
-// skin without them is noticed at once, but the panel itself binds nothing to them.
-struct NamedControl {
-  const char* name;
-  bool (*is_kind)(ui::Control*);
-};
-
-template <typename T>
-bool IsA(ui::Control* control) {
-  return dynamic_cast<T*>(control) != nullptr;
-}
-
-constexpr NamedControl kCommentControls[] = {
-    {"simplified_drama_comment_list_box", IsA<ui::ListBox>},
-    {"simplified_comment_list_box", IsA<ui::ListBox>},
-    {"simplified_comment_empty_box", IsA<ui::VBox>},
-    {"no_more_comments_box", IsA<ui::VBox>},
-    {"no_more_drama_comments_box", IsA<ui::VBox>},
-    {"player_comment_count", IsA<ui::Label>},
-    {"player_drama_comment_count", IsA<ui::Label>},
-    {"comment_list_score_title", IsA<ui::Label>},
-    {"comment_list_score", IsA<ui::Label>},
-    {"comment_list_score_subtitle", IsA<ui::Button>},
-    {"comment_list_score_warning", IsA<ui::Button>},
-    {"comment_score_1_slider", IsA<ui::Slider>},
-    {"comment_score_2_slider", IsA<ui::Slider>},
-    {"comment_score_3_slider", IsA<ui::Slider>},
-    {"comment_score_4_slider", IsA<ui::Slider>},
-    {"comment_score_5_slider", IsA<ui::Slider>},
-    {"comment_rules_tip_box", IsA<ui::VBox>},
-    {"iwant_comment_tip_box", IsA<ui::VBox>},
-    {"iwant_comment_activity_tip", IsA<ui::Label>},
-    {"comment_played_time_tip", IsA<ui::Label>},
-    {"comment_played_time_slider", IsA<ui::Slider>},
-    {"iwant_comment", IsA<ui::Button>},
-    {"my_comment_box", IsA<ui::VBox>},
-    {"my_score_star_box", IsA<ui::HBox>},
-    {"edit_my_comment", IsA<ui::Button>},
-    {"comment_sort_hot_opt", IsA<ui::Option>},
-    {"comment_sort_new_opt", IsA<ui::Option>},
-    {"comments_write_comment", IsA<ui::Button>},
-    {"drama_comment_detail_box", IsA<CCommentDetailBox>},
-    {"comment_detail_box", IsA<CCommentDetailBox>},
-    {"drama_comment_detail_empty_box", IsA<ui::VBox>},
-    {"comment_detail_empty_box", IsA<ui::VBox>},
-    {"drama_comment_detail_listbox", IsA<ui::ListBox>},
-    {"comment_detail_listbox", IsA<ui::ListBox>},
-    {"detail_write_reply", IsA<ui::Button>},
-    {"comment_detail_write_reply", IsA<ui::Button>},
-    {"player_drama_comment_detail_close", IsA<ui::Button>},
-    {"player_comment_detail_close", IsA<ui::Button>},
-    {"player_comment_img", IsA<ui::Button>},
-    {"player_comment_img_close", IsA<ui::Button>},
-    {"comment_writing_levels", IsA<ui::HBox>},
-    {"comment_writing_edit", IsA<ui::RichEdit>},
-    {"comment_writing_img_list", IsA<ui::ListBox>},
-    {"comment_writing_words_tip", IsA<ui::Label>},
-    {"comment_writing_add_img", IsA<ui::Button>},
-    {"comment_writing_add_img1", IsA<ui::Button>},
-    {"post_comment_writing", IsA<ui::Button>},
-    {"player_comment_writing_close", IsA<ui::Button>},
-    {"reply_writing_edit", IsA<ui::RichEdit>},
-    {"reply_writing_words_tip", IsA<ui::Label>},
-    {"reply_writing_limit_words_tip", IsA<ui::Label>},
-    {"reply_writing_img_list", IsA<ui::ListBox>},
-    {"reply_writing_add_img", IsA<ui::Button>},
-    {"reply_writing_add_img1", IsA<ui::Button>},
-    {"post_reply_writing", IsA<ui::Button>},
-    {"cancel_reply_writing", IsA<ui::Button>},
-    {"comment_operation_box", IsA<ui::VBox>},
-    {"comment_copy", IsA<ui::Button>},
-    {"comment_report", IsA<ui::Button>},
-    {"comment_delete", IsA<ui::Button>},
-};
-
 }  // namespace
 
-CPlayerSidebarWindow::CPlayerSidebarWindow(CPlayerControls& player) : player_(player) {}
+CPlayerSidebarWindow::CPlayerSidebarWindow(CPlayerControls& player)
+    : player_(player), comments_(*this, *this, player) {}
 
 CPlayerSidebarWindow::~CPlayerSidebarWindow() {
   LOG(WARNING) << "CPlayerSidebarWindow::~CPlayerSidebarWindow sidebar window is released.";
@@ -128,7 +47,8 @@ void CPlayerSidebarWindow::InitWindow() {
     }
   }
   pages_bound_ = BindPages();
-  if (!pages_bound_ || !BindControls()) return;
+  // The comments tab binds its own controls, which must be there too.
+  if (!pages_bound_ || !BindControls() || !comments_.Bind()) return;
   bound_ = true;
   BindEvents();
   BindFavoriteToggles();
@@ -139,38 +59,38 @@ void CPlayerSidebarWindow::InitWindow() {
 }
 
 bool CPlayerSidebarWindow::BindPages() {
-  details_opt_ = Find<ui::Option>("player_details_opt");
-  comment_opt_ = Find<ui::Option>("player_comment_opt");
-  drama_comment_opt_ = Find<ui::Option>("player_drama_comment_opt");
-  selector_page_ = Find<ui::HBox>("selector_side_bar_box");
-  trailer_page_ = Find<ui::HBox>("trailer_side_bar_box");
-  intro_page_ = Find<ui::HBox>("short_desc_side_bar_box");
-  full_selector_page_ = Find<ui::HBox>("full_details_selector_box");
-  lists_holder_ = Find<ui::VBox>("player_selector_cmt_parent_box");
-  details_area_ = Find<ui::VBox>("player_details_box");
-  comment_area_ = Find<ui::VBox>("player_comment_box");
-  drama_comment_area_ = Find<ui::VBox>("player_drama_comment_box");
-  comment_detail_page_ = Find<ui::VBox>("player_comment_detail_box");
-  drama_comment_detail_page_ = Find<ui::VBox>("player_drama_comment_detail_box");
-  comment_image_page_ = Find<ui::VBox>("player_comment_img_box");
+  pages_.details_opt = Find<ui::Option>("player_details_opt");
+  pages_.comment_opt = Find<ui::Option>("player_comment_opt");
+  pages_.drama_comment_opt = Find<ui::Option>("player_drama_comment_opt");
+  pages_.selector = Find<ui::HBox>("selector_side_bar_box");
+  pages_.trailers = Find<ui::HBox>("trailer_side_bar_box");
+  pages_.intro = Find<ui::HBox>("short_desc_side_bar_box");
+  pages_.full_selector = Find<ui::HBox>("full_details_selector_box");
+  pages_.lists = Find<ui::VBox>("player_selector_cmt_parent_box");
+  pages_.details_area = Find<ui::VBox>("player_details_box");
+  pages_.comment_area = Find<ui::VBox>("player_comment_box");
+  pages_.drama_comment_area = Find<ui::VBox>("player_drama_comment_box");
+  pages_.comment_detail = Find<ui::VBox>("player_comment_detail_box");
+  pages_.drama_comment_detail = Find<ui::VBox>("player_drama_comment_detail_box");
+  pages_.comment_image = Find<ui::VBox>("player_comment_img_box");
   // Not needed to switch, but hidden or shown with the pages when they are there.
-  tab_box_ = Find<ui::HBox>("player_sidebar_tab_box");
-  comment_writing_page_ = Find<ui::VBox>("player_comment_writing_box");
-  reply_writing_box_ = Find<ui::VBox>("player_reply_writing_box");
-  i_want_comment_ = Find<ui::Button>("i_want_comment");
+  pages_.tab_box = Find<ui::HBox>("player_sidebar_tab_box");
+  pages_.comment_writing = Find<ui::VBox>("player_comment_writing_box");
   for (const ui::Control* control :
-       {static_cast<ui::Control*>(details_opt_), static_cast<ui::Control*>(comment_opt_),
-        static_cast<ui::Control*>(drama_comment_opt_), selector_page_, trailer_page_, intro_page_,
-        full_selector_page_, lists_holder_, details_area_, comment_area_, drama_comment_area_,
-        comment_detail_page_, drama_comment_detail_page_, comment_image_page_}) {
+       {static_cast<ui::Control*>(pages_.details_opt),
+        static_cast<ui::Control*>(pages_.comment_opt),
+        static_cast<ui::Control*>(pages_.drama_comment_opt), pages_.selector, pages_.trailers,
+        pages_.intro, pages_.full_selector, pages_.lists, pages_.details_area, pages_.comment_area,
+        pages_.drama_comment_area, pages_.comment_detail, pages_.drama_comment_detail,
+        pages_.comment_image}) {
     if (!control) return false;
   }
   return true;
 }
 
 bool CPlayerSidebarWindow::BindControls() {
-  const bool frame = tab_box_ && comment_writing_page_ && reply_writing_box_ && i_want_comment_ &&
-                     Require("sidebar_tip", tip_) && Require("vip_box", vip_box_);
+  const bool frame = pages_.tab_box && pages_.comment_writing && Require("sidebar_tip", tip_) &&
+                     Require("vip_box", vip_box_);
   const bool details =
       Require("selectors_root_list_box", selectors_list_) &&
       Require("trailer_root_list_box", trailer_list_) &&
@@ -197,16 +117,7 @@ bool CPlayerSidebarWindow::BindControls() {
       Find<ui::Button>("trailer_short_desc_btn") && Find<ui::Button>("player_short_desc_close") &&
       Require("selectors_recommend_box", selectors_recommend_) &&
       Require("trailers_recommend_box", trailers_recommend_);
-  const bool heads = Require("comments_head_img", comments_head_img_) &&
-                     Require("detail_head_img", detail_head_img_) &&
-                     Require("comment_detail_head_img", comment_detail_head_img_);
-  if (!frame || !details || !heads) return false;
-  for (const NamedControl& control : kCommentControls) {
-    if (!control.is_kind(Find(control.name))) {
-      LOG(WARNING) << "CPlayerSidebarWindow::InitWindow the skin has no " << control.name;
-      return false;
-    }
-  }
+  if (!frame || !details) return false;
   // The introduction page may be left out of a skin, and so may the trailer page's seasons.
   short_desc_parent_ = Find<ui::ListBox>("short_desc_parent");
   if (!Require("trailer_season_box", trailer_season_box_) ||
@@ -214,7 +125,7 @@ bool CPlayerSidebarWindow::BindControls() {
       !Require("trailer_more_seasons_btn", trailer_more_seasons_)) {
     trailer_season_box_ = nullptr;
   }
-  return BindCommentTabControls();
+  return true;
 }
 
 void CPlayerSidebarWindow::BindEvents() {
@@ -230,7 +141,7 @@ void CPlayerSidebarWindow::BindEvents() {
   Find("player_short_desc_close")->AttachClick([this] {
     ShowPage(selectors_mode_ ? SidebarPage::kSelector : SidebarPage::kTrailers);
   });
-  details_opt_->Attach(ui::EventType::kSelect, [this] { ShowPage(SidebarPage::kSelector); });
+  pages_.details_opt->Attach(ui::EventType::kSelect, [this] { ShowPage(SidebarPage::kSelector); });
 
   selectors_list_->Attach(ui::EventType::kScrollChange,
                           nbase::Bind(&CPlayerSidebarWindow::OnSelectorsListScroll, this));
@@ -249,22 +160,6 @@ void CPlayerSidebarWindow::BindEvents() {
   full_seasons_box_->Attach(ui::EventType::kMouseLeave,
                             nbase::Bind(&CPlayerSidebarWindow::HideFullSeasonsIfOutside, this));
   download_btn_->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnDownloadClick, this));
-
-  // What the comment pages' own buttons ask of the panel.
-  const auto back_on_click = [this](std::string_view name) {
-    Find(name)->AttachClick([this] { ShowPage(previous_page_); });
-  };
-  back_on_click("player_comment_img");
-  back_on_click("player_comment_img_close");
-  back_on_click("player_comment_writing_close");
-  page_on_click("player_drama_comment_detail_close", SidebarPage::kDramaComments);
-  page_on_click("player_comment_detail_close", SidebarPage::kComments);
-  Find("cancel_reply_writing")->AttachClick([this] { reply_writing_box_->SetVisible(false); });
-  Find("comment_operation_box")->Attach(ui::EventType::kMouseLeave, [this] {
-    ui::PostMessage(GetHWND(), UWM_COMMENT_MENU_LEAVE);
-  });
-  BindCommentTabEvents();
-  BindWritingEvents();
 }
 
 // Sign-in dependent parts.
@@ -272,10 +167,6 @@ void CPlayerSidebarWindow::BindEvents() {
 void CPlayerSidebarWindow::ApplyAccount() {
   const Account account = CAccountModel::GetInstance().Get();
   vip_box_->SetVisible(!account.IsVip());
-  const WString head = account.IsSignedIn() ? CAccountModel::GetInstance().GetHeadImagePath() : u"";
-  for (ui::Button* button : {detail_head_img_, comments_head_img_, comment_detail_head_img_}) {
-    button->SetStateImage(ui::State::kNormal, FileExists(head) ? ui::ImageText(head) : "");
-  }
 }
 
 void CPlayerSidebarWindow::OnAccountChanged() {
@@ -291,14 +182,6 @@ void CPlayerSidebarWindow::OnAccountChanged() {
   } else {
     RefreshAfterLogin();
   }
-  OnCommentAccountChanged();
-}
-
-void CPlayerSidebarWindow::ShowHeadImage(ui::Button* button) {
-  if (!button || !button->GetStateImage(ui::State::kNormal).empty()) return;
-  if (!CAccountModel::GetInstance().IsSignedIn()) return;
-  const WString head = CAccountModel::GetInstance().GetHeadImagePath();
-  if (FileExists(head)) button->SetStateImage(ui::State::kNormal, head);
 }
 
 // Pages.
@@ -307,23 +190,25 @@ bool CPlayerSidebarWindow::ShowPage(SidebarPage page) {
   if (!pages_bound_) return false;
   previous_page_ = page_;
   page_ = page;
-  SetShown(reply_writing_box_, false);
-  return ShowPageControls(page);
+  ShowPageControls(page);
+  comments_.OnPageShown(page);
+  return true;
 }
 
 void CPlayerSidebarWindow::ShowCommentPageHolders(bool full_selector, bool drama_detail,
                                                   bool comment_detail, bool lists) {
-  full_selector_page_->SetVisible(full_selector);
-  drama_comment_detail_page_->SetVisible(drama_detail);
-  comment_detail_page_->SetVisible(comment_detail);
-  lists_holder_->SetVisible(lists);
-  comment_image_page_->SetVisible(false);
-  SetShown(comment_writing_page_, false);
+  pages_.full_selector->SetVisible(full_selector);
+  pages_.drama_comment_detail->SetVisible(drama_detail);
+  pages_.comment_detail->SetVisible(comment_detail);
+  pages_.lists->SetVisible(lists);
+  pages_.comment_image->SetVisible(false);
+  SetShown(pages_.comment_writing, false);
 }
 
 bool CPlayerSidebarWindow::ShowPageControls(SidebarPage page) {
   const auto show_lists = [this](ui::Control* area) {
-    for (ui::Control* each : {details_area_, comment_area_, drama_comment_area_}) {
+    for (ui::Control* each :
+         {pages_.details_area, pages_.comment_area, pages_.drama_comment_area}) {
       each->SetVisible(each == area);
     }
   };
@@ -331,65 +216,52 @@ bool CPlayerSidebarWindow::ShowPageControls(SidebarPage page) {
     case SidebarPage::kSelector:
     case SidebarPage::kTrailers: {
       const bool episodes = page == SidebarPage::kSelector;
-      intro_page_->SetVisible(false);
+      pages_.intro->SetVisible(false);
       ShowCommentPageHolders(false, false, false, true);
-      show_lists(details_area_);
-      selector_page_->SetVisible(episodes);
-      trailer_page_->SetVisible(!episodes);
-      if (episodes) details_opt_->SetSelected(true, ui::Notify::kNo);
-      SetShown(tab_box_, episodes);
+      show_lists(pages_.details_area);
+      pages_.selector->SetVisible(episodes);
+      pages_.trailers->SetVisible(!episodes);
+      if (episodes) pages_.details_opt->SetSelected(true, ui::Notify::kNo);
+      SetShown(pages_.tab_box, episodes);
       break;
     }
     case SidebarPage::kIntroduction:
-      intro_page_->SetVisible(true);
+      pages_.intro->SetVisible(true);
       ShowCommentPageHolders(false, false, false, false);
       if (!introduction_built_) LoadShortDescPage();
       break;
     case SidebarPage::kAllEpisodes:
-      intro_page_->SetVisible(false);
+      pages_.intro->SetVisible(false);
       ShowCommentPageHolders(true, false, false, false);
       LoadFullSelector();
       break;
     case SidebarPage::kComments:
     case SidebarPage::kDramaComments: {
       const bool comments = page == SidebarPage::kComments;
-      intro_page_->SetVisible(false);
+      pages_.intro->SetVisible(false);
       ShowCommentPageHolders(false, false, false, true);
-      show_lists(comments ? comment_area_ : drama_comment_area_);
-      (comments ? comment_opt_ : drama_comment_opt_)->SetSelected(true, ui::Notify::kNo);
-      ShowHeadImage(comments_head_img_);
-      if (comments && reload_comments_on_show_) {
-        reload_comments_on_show_ = false;
-        ReloadComments();
-      }
+      show_lists(comments ? pages_.comment_area : pages_.drama_comment_area);
+      (comments ? pages_.comment_opt : pages_.drama_comment_opt)
+          ->SetSelected(true, ui::Notify::kNo);
       break;
     }
     case SidebarPage::kCommentDetail:
     case SidebarPage::kDramaCommentDetail: {
       const bool comment = page == SidebarPage::kCommentDetail;
-      intro_page_->SetVisible(false);
+      pages_.intro->SetVisible(false);
       ShowCommentPageHolders(false, !comment, comment, false);
-      SetShown(Find(comment ? "comment_detail_empty_box" : "drama_comment_detail_empty_box"),
-               false);
-      SetShown(Find(comment ? "comment_detail_box" : "drama_comment_detail_box"), true);
-      ShowHeadImage(comment ? comment_detail_head_img_ : detail_head_img_);
       break;
     }
     case SidebarPage::kCommentImage:
-      comment_image_page_->SetVisible(true);
+      pages_.comment_image->SetVisible(true);
       break;
     case SidebarPage::kCommentWriting:
-      for (ui::Control* each : {intro_page_, full_selector_page_, drama_comment_detail_page_,
-                                lists_holder_, comment_image_page_}) {
+      for (ui::Control* each : {pages_.intro, pages_.full_selector, pages_.drama_comment_detail,
+                                pages_.lists, pages_.comment_image}) {
         each->SetVisible(false);
       }
-      SetShown(comment_writing_page_, true);
-      if (ui::Control* post = Find("post_comment_writing")) post->SetEnabled(CanWriteComment());
+      SetShown(pages_.comment_writing, true);
       break;
-  }
-  // The floating write button belongs to the reviews, and comes back with their scrolling.
-  if (page != SidebarPage::kDramaComments && page != SidebarPage::kCommentImage) {
-    SetShown(i_want_comment_, false);
   }
   return true;
 }
@@ -470,6 +342,10 @@ void CPlayerSidebarWindow::OnDramaDetailLoaded() {
   }
 }
 
+void CPlayerSidebarWindow::OnEpisodeChanged(const std::string& drama_id) {
+  comments_.OnEpisodeChanged(drama_id);
+}
+
 void CPlayerSidebarWindow::SetDramaDescription(const channel::DramaDescStruct& desc) {
   desc_ = desc;
   introduction_built_ = false;
@@ -505,63 +381,19 @@ LRESULT CPlayerSidebarWindow::HandleMessage(const ui::Message& message) {
     case UWM_FAVORITE_STATE_CHANGED:
       if (message.wparam == 0 || message.wparam == 1) ShowTip(GetFavoriteTip(message.wparam == 1));
       return 0;
-    case UWM_COMMENT_OPEN_DRAMA_DETAIL:
-    case UWM_COMMENT_SHOW_IMAGE:
-    case UWM_COMMENT_REPLY:
-    case UWM_COMMENT_IMAGE_CLOSED:
-    case UWM_REPLY_IMAGE_CLOSED:
-    case UWM_COMMENT_LIKE:
-    case UWM_COMMENT_MENU:
-    case UWM_COMMENT_MENU_LEAVE:
-    case UWM_COMMENT_OPEN_DETAIL:
-      HandleCommentMessage(message);
-      return 0;
     default:
       break;
   }
+  if (comments_.HandleMessage(message)) return 0;
   return WindowImplBase::HandleMessage(message);
-}
-
-// The comment items and the panel's comment buttons post these. Their records travel in the
-// payload and go with the message; the comments tab shows what they ask for.
-void CPlayerSidebarWindow::HandleCommentMessage(const ui::Message& message) {
-  if (!bound_) return;
-  switch (message.id) {
-    case UWM_COMMENT_OPEN_DRAMA_DETAIL:
-      ShowDramaCommentDetail(static_cast<std::int64_t>(message.wparam), message.lparam == 1);
-      break;
-    case UWM_COMMENT_SHOW_IMAGE:
-      if (const auto* path = message.GetPayload<WString>()) ShowCommentImage(*path);
-      break;
-    case UWM_COMMENT_OPEN_DETAIL:
-      if (const auto* comment = message.GetPayload<channel::CommentStruct>()) {
-        ShowCommentDetail(*comment);
-      }
-      break;
-    case UWM_COMMENT_REPLY:
-      OnCommentReplyRequest(message.wparam, message.GetPayload<CommentActionParam>());
-      break;
-    case UWM_COMMENT_LIKE:
-      OnCommentLikeRequest(message.wparam, static_cast<std::int64_t>(message.lparam));
-      break;
-    case UWM_COMMENT_MENU:
-      OnCommentMenuRequest(message.GetPayload<CommentActionParam>(), message.GetPoint());
-      break;
-    case UWM_COMMENT_MENU_LEAVE:
-      HideCommentMenu(false);
-      break;
-    default:
-      HandleWritingMessage(message);
-      break;
-  }
 }
 
 void CPlayerSidebarWindow::OnWheel(int delta) {
   if (!bound_) return;
   const bool comment_list =
-      (page_ == SidebarPage::kDramaComments && drama_comment_area_->IsVisible()) ||
-      (page_ == SidebarPage::kComments && comment_area_->IsVisible());
-  if (comment_list) return OnCommentListWheel(delta);
+      (page_ == SidebarPage::kDramaComments && pages_.drama_comment_area->IsVisible()) ||
+      (page_ == SidebarPage::kComments && pages_.comment_area->IsVisible());
+  if (comment_list) return comments_.OnListWheel(delta);
   // Only the details have recommendations below them.
   if (page_ != SidebarPage::kSelector && page_ != SidebarPage::kTrailers) return;
   ui::ListBox* list = CurrentRootList();

@@ -7,43 +7,16 @@
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/http/cancelable_client.h"
-#include "QvClient/frame/sidebar/comment_publisher.h"
+#include "QvClient/frame/sidebar/comments_tab.h"
+#include "QvClient/frame/sidebar/sidebar_page.h"
 #include "QvClient/main/interfaces/play_state.h"
 #include "QvClient/ui/catalogue/favorite_toggle.h"
-#include "QvClient/ui/comment/comment_action.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
 
-class CCommentDetailBox;
-class CCommentSimplifiedBox;
 class CPlayerControls;
 class CPlayerSelectorTopBox;
 class CPlayerDetailsRecommendBox;
-
-// The pages of the side panel. The comment pages are laid out, and are filled by the comments tab.
-enum class SidebarPage {
-  kSelector = 0,      // The drama's details with its episodes.
-  kTrailers = 1,      // The same for a drama that has only trailers.
-  kIntroduction = 2,  // Overview and cast.
-  kAllEpisodes = 3,
-  kComments = 4,
-  kCommentDetail = 5,
-  kDramaComments = 6,  // The scored reviews of the drama.
-  kDramaCommentDetail = 7,
-  kCommentImage = 8,  // Lies over the page below it.
-  kCommentWriting = 9,
-};
-
-// Who the reply being written answers; filled from a comment box's reply request. Levels 1-3;
-// target kinds 1 and 2 lie inside drama comments, the others are the kTarget kinds of
-// comment_publisher.h.
-struct CommentReplyTarget {
-  int level = 0;
-  std::int64_t target_id = 0;
-  std::int64_t second_id = 0;
-  std::string reply_to_name;
-  int target_kind = 0;
-};
 
 // What an episode or season button carries for its click.
 struct EpisodeData : ui::UserDataBase {
@@ -56,10 +29,12 @@ struct SeasonData : ui::UserDataBase {
 };
 
 // The panel beside the video, about the drama that is playing: its details and episodes or
-// trailers, its seasons, its introduction and cast, dramas like it, and the user's favourite. The
-// player's stage creates it, hosts it and feeds it; it acts on the player through the controls it
-// was given, which outlive it. UI thread only.
-class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient {
+// trailers, its seasons, its introduction and cast, dramas like it, and the user's favourite; its
+// comments tab has a class of its own. The player's stage creates it, hosts it and feeds it; it
+// acts on the player through the controls it was given, which outlive it. UI thread only.
+class CPlayerSidebarWindow : public ui::WindowImplBase,
+                             public CancelableClient,
+                             private CCommentsTabHost {
  public:
   explicit CPlayerSidebarWindow(CPlayerControls& player);
   ~CPlayerSidebarWindow() override;
@@ -68,9 +43,9 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
 
   void SetDisplayMode(DisplayMode mode) { display_mode_ = mode; }
   // False, with nothing changed, when the skin lacks the pages.
-  bool ShowPage(SidebarPage page);
-  SidebarPage GetPage() const { return page_; }
-  SidebarPage GetPreviousPage() const { return previous_page_; }
+  bool ShowPage(SidebarPage page) override;
+  SidebarPage GetPage() const override { return page_; }
+  SidebarPage GetPreviousPage() const override { return previous_page_; }
 
   // For each new drama or episode the player calls these six, in this order.
   void ClearSelectors();
@@ -87,7 +62,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   void SetDramaDescription(const channel::DramaDescStruct& desc);
 
   // Shows a short text for two seconds.
-  void ShowTip(const WString& text);
+  void ShowTip(const WString& text) override;
 
  private:
   std::string GetSkinFolder() const override { return "player"; }
@@ -106,9 +81,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool ShowPageControls(SidebarPage page);
   void ShowCommentPageHolders(bool full_selector, bool drama_detail, bool comment_detail,
                               bool lists);
-  void ShowHeadImage(ui::Button* button);
   void OnWheel(int delta);
-  void HandleCommentMessage(const ui::Message& message);
 
   // The episodes and seasons (sidebar_selector.cpp).
   bool LoadSelectorPage();
@@ -154,99 +127,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   bool OnSelectorsListScroll();
   bool OnTrailerListScroll();
 
-  // The comments tab (sidebar_comments.cpp), which writing relies on.
-  bool CanWriteComment(int* played_ms = nullptr);
-  // Finds the user's own drama comment in the list and shows it in the header; true when found.
-  bool RefreshOwnScore();
-  bool HideDramaCommentItem(std::int64_t comment_id);
-  // Pins the user's drama comment at the top of the drama-comment list, shown or hidden.
-  void InsertOwnComment(const channel::CommentStruct& comment, bool visible);
-
-  // The comments tab's own (sidebar_comments.cpp and sidebar_comment_actions.cpp).
-  bool BindCommentTabControls();
-  void BindCommentTabEvents();
-  void ReloadDramaComments();
-  void ReloadComments();
-  // Both lists, unless they were loaded for this drama already.
-  void ReloadCommentListsForDrama();
-  void LoadNextDramaCommentPage();
-  void LoadNextCommentPage();
-  void RequestDramaCommentPage(int page);
-  void RequestCommentPage(int page);
-  void OnDramaCommentPageResponse(int page, const std::string& body);
-  void OnCommentPageResponse(int page, const std::string& body);
-  void ClearDramaCommentList();
-  void ClearCommentList();
-  void OnCommentListWheel(int delta);
-  void LoadCommentScore();
-  void OnCommentScoreResponse(const std::string& body);
-  void ApplyCommentScore(const channel::CommentScoreStruct& summary);
-  int GetDramaPlayedTime(const std::string& user_id, std::int64_t drama_id) const;
-  bool FindOwnComment(channel::CommentStruct& comment) const;
-  void ShowOwnComment(const channel::CommentStruct& comment);
-  void SetOwnScoreStars(int score);
-  void ShowWriteTip(bool floating);
-  void HideWriteTip();
-  bool OnWriteCommentClick();
-  bool OnCommentTabSelected();
-  bool OnDramaCommentTabSelected();
-  void RequestOwnComment();
-  void OnOwnCommentLoaded(std::int64_t drama_id, const std::string& body);
-  void ScrollListToTop(ui::ListBox* list);
-  void RestoreCommentListScroll(ui::ListBox* list, int y);
-  bool ShowDramaCommentDetail(std::int64_t id, bool deleted);
-  void RequestDramaCommentDetail(std::int64_t id);
-  void OnDramaCommentDetailResponse(std::int64_t id, const std::string& body);
-  void ShowCommentDetail(const channel::CommentStruct& comment);
-  void ShowCommentImage(const WString& path);
-  void OnCommentAccountChanged();
-  void AppendComments(ui::ListBox* list, const std::vector<channel::CommentStruct>& comments,
-                      bool review);
-  CCommentSimplifiedBox* MakeCommentItem(ui::ListBox* list, int index, bool review);
-  // Actions that the comment boxes ask for (sidebar_comment_actions.cpp).
-  void OnCommentReplyRequest(WPARAM request, const CommentActionParam* param);
-  void OnCommentLikeRequest(WPARAM action, std::int64_t comment_id);
-  void OnCommentMenuRequest(const CommentActionParam* param, ui::Point click);
-  void HideCommentMenu(bool force);
-  bool OnCopyCommentClick();
-  bool OnReportCommentClick();
-  bool OnDeleteCommentClick();
-  void OnDeleteCommentResponse(const std::string& body);
-  void OnDeleteCommentDetailResponse(const std::string& body);
-  void OnDeleteCommentReplyResponse(bool nested, const std::string& body);
-  void OnDeleteDramaCommentResponse(const std::string& body);
-  void OnReportCommentResponse(const std::string& body);
-  // False, after the tip and the log line, unless the answer says it was done.
-  bool CommentActionSucceeded(std::string_view handler, std::string_view empty_text,
-                              const std::string& body);
-  void OnAddUserLikeResponse(const std::string& body);
-  void OnCancelUserLikeResponse(const std::string& body);
-
-  // Writing and publishing (sidebar_comment_writing.cpp), which the tab relies on.
-  void ShowReplyEditor(bool open, bool action);
-  void ResetCommentWriting();
-  void LoadMyCommentForEdit();
-
-  // Writing and publishing, the rest (sidebar_comment_writing.cpp).
-  void BindWritingEvents();
-  // True for the messages that writing handles.
-  bool HandleWritingMessage(const ui::Message& message);
-  void UpdateCommentImageButtons();
-  void UpdateReplyImageButtons();
-  void PickImage(bool reply);
-  void OnCommentTextChanged();
-  void OnReplyTextChanged();
-  void StartNewComment();
-  void OnPostComment();
-  void OnPostReply();
-  void OnUploadCommentResponse(std::int64_t drama_id, const std::string& body);
-  void OnUploadReplyResponse(const CommentReplyTarget& target, const std::string& body);
-  void InsertPostedReply(std::int64_t target_id, const channel::CommentStruct& reply);
-  void ClearCommentWritingImages();
-  void ClearReplyWritingImages();
-  void ClearReplyEditor();
-
   std::int64_t CurrentDramaId() const { return detail_.dramaInfo.dramaId; }
+  std::int64_t GetDramaId() const override { return CurrentDramaId(); }
   ui::ListBox* CurrentRootList() const { return selectors_mode_ ? selectors_list_ : trailer_list_; }
 
   CPlayerControls& player_;
@@ -267,53 +149,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   // Whether the account was signed in, and whose it was, when this panel last looked.
   std::string seen_token_;
 
-  // Shared by the comments tab and writing.
-  CommentReplyTarget reply_target_;
-  // The drama whose comments the comment list holds; also where a new comment goes.
-  std::int64_t comment_drama_id_ = 0;
-
-  // The comments tab's state (sidebar_comments.cpp and sidebar_comment_actions.cpp).
-  int drama_comment_page_ = 0;  // The last page asked for; 0 for none.
-  int comment_page_ = 0;
-  bool drama_comment_list_end_ = false;
-  bool comment_list_end_ = false;
-  bool page_request_pending_ = false;
-  std::string comment_sort_key_ = "likeCount";
-  std::int64_t drama_comment_drama_id_ = 0;
-  // The drama for which the details last loaded both lists.
-  std::int64_t comment_lists_drama_id_ = 0;
-  channel::CommentScoreStruct score_summary_;
-  std::int64_t deleted_drama_comment_id_ = 0;  // The review that page 7 opened last.
-  bool reload_comments_on_show_ = false;
-  CommentActionParam comment_menu_;  // What the menu opened last acts on.
-  CancelableClient drama_comment_page_request_;
-  CancelableClient comment_page_request_;
-  CancelableClient comment_score_request_;
-  CancelableClient drama_comment_detail_request_;
-  CancelableClient own_comment_request_;
-  ui::ListBox* drama_comment_list_ = nullptr;
-  ui::ListBox* comment_list_ = nullptr;
-  ui::Control* comment_empty_box_ = nullptr;
-  ui::Control* no_more_comments_box_ = nullptr;
-  ui::Control* no_more_drama_comments_box_ = nullptr;
-  ui::Label* comment_count_ = nullptr;
-  ui::Label* drama_comment_count_ = nullptr;
-  ui::Button* iwant_comment_ = nullptr;
-  ui::Control* my_comment_box_ = nullptr;
-  ui::Box* my_score_star_box_ = nullptr;
-  ui::Button* edit_my_comment_ = nullptr;
-  ui::Box* comment_writing_levels_ = nullptr;
-  ui::Button* post_comment_writing_ = nullptr;
-  ui::Control* write_tip_box_ = nullptr;
-  CCommentDetailBox* comment_detail_box_ = nullptr;
-  CCommentDetailBox* drama_comment_detail_box_ = nullptr;
-  ui::Control* comment_detail_empty_box_ = nullptr;
-  ui::Control* drama_comment_detail_empty_box_ = nullptr;
-  ui::Button* comment_image_ = nullptr;
-  ui::Control* comment_menu_box_ = nullptr;
-
-  // Writing and publishing (sidebar_comment_writing.cpp).
-  CCommentPublisher publisher_;
+  CCommentsTab comments_;
 
   CFavoriteToggle detail_favorite_;
   CFavoriteToggle trailer_favorite_;
@@ -321,27 +157,28 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   CancelableClient upcoming_request_;
   CancelableClient recommend_request_;
 
-  // The page holders.
-  ui::HBox* tab_box_ = nullptr;
-  ui::Option* details_opt_ = nullptr;
-  ui::Option* comment_opt_ = nullptr;
-  ui::Option* drama_comment_opt_ = nullptr;
-  ui::Control* selector_page_ = nullptr;
-  ui::Control* trailer_page_ = nullptr;
-  ui::Control* intro_page_ = nullptr;
-  ui::Control* full_selector_page_ = nullptr;
-  ui::Control* lists_holder_ = nullptr;
-  ui::Control* details_area_ = nullptr;
-  ui::Control* comment_area_ = nullptr;
-  ui::Control* drama_comment_area_ = nullptr;
-  ui::Control* comment_detail_page_ = nullptr;
-  ui::Control* drama_comment_detail_page_ = nullptr;
-  ui::Control* comment_image_page_ = nullptr;
-  ui::Control* comment_writing_page_ = nullptr;
-  ui::Control* reply_writing_box_ = nullptr;
+  // What the page switch shows and hides.
+  struct PageHolders {
+    ui::HBox* tab_box = nullptr;
+    ui::Option* details_opt = nullptr;
+    ui::Option* comment_opt = nullptr;
+    ui::Option* drama_comment_opt = nullptr;
+    ui::Control* selector = nullptr;
+    ui::Control* trailers = nullptr;
+    ui::Control* intro = nullptr;
+    ui::Control* full_selector = nullptr;
+    ui::Control* lists = nullptr;
+    ui::Control* details_area = nullptr;
+    ui::Control* comment_area = nullptr;
+    ui::Control* drama_comment_area = nullptr;
+    ui::Control* comment_detail = nullptr;
+    ui::Control* drama_comment_detail = nullptr;
+    ui::Control* comment_image = nullptr;
+    ui::Control* comment_writing = nullptr;
+  };
+  PageHolders pages_;
   ui::Label* tip_ = nullptr;
   ui::Control* vip_box_ = nullptr;
-  ui::Button* i_want_comment_ = nullptr;
 
   // The details.
   ui::ListBox* selectors_list_ = nullptr;
@@ -378,9 +215,4 @@ class CPlayerSidebarWindow : public ui::WindowImplBase, public CancelableClient 
   ui::ListBox* short_desc_parent_ = nullptr;
   CPlayerDetailsRecommendBox* selectors_recommend_ = nullptr;
   CPlayerDetailsRecommendBox* trailers_recommend_ = nullptr;
-
-  // The user's picture on the comment pages.
-  ui::Button* comments_head_img_ = nullptr;
-  ui::Button* detail_head_img_ = nullptr;
-  ui::Button* comment_detail_head_img_ = nullptr;
 };

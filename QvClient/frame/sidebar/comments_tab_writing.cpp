@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "QvClient/data/http/picture_upload.h"
-#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/frame/sidebar/comments_tab.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_action.h"
@@ -154,84 +154,73 @@ WString ReplyPrompt(const CommentReplyTarget& target, bool action) {
 
 }  // namespace
 
-void CPlayerSidebarWindow::BindWritingEvents() {
-  Find("comment_writing_edit")->Attach(ui::EventType::kTextChange, [this] {
+void CCommentsTab::BindWritingEvents() {
+  window_.Find("comment_writing_edit")->Attach(ui::EventType::kTextChange, [this] {
     OnCommentTextChanged();
   });
-  Find("reply_writing_edit")->Attach(ui::EventType::kTextChange, [this] { OnReplyTextChanged(); });
+  window_.Find("reply_writing_edit")->Attach(ui::EventType::kTextChange, [this] {
+    OnReplyTextChanged();
+  });
   for (const ImageEditor* editor : {&kReviewImages, &kReplyImages}) {
     const bool reply = editor == &kReplyImages;
     for (const char* name : {editor->add, editor->second_add}) {
-      Find(name)->AttachClick([this, reply] { PickImage(reply); });
+      window_.Find(name)->AttachClick([this, reply] { PickImage(reply); });
     }
   }
-  Find("post_comment_writing")->AttachClick([this] { OnPostComment(); });
-  Find("post_reply_writing")->AttachClick([this] { OnPostReply(); });
-  Find("comments_write_comment")->AttachClick([this] { StartNewComment(); });
-}
-
-bool CPlayerSidebarWindow::HandleWritingMessage(const ui::Message& message) {
-  switch (message.id) {
-    case UWM_COMMENT_IMAGE_CLOSED:
-      UpdateCommentImageButtons();
-      return true;
-    case UWM_REPLY_IMAGE_CLOSED:
-      UpdateReplyImageButtons();
-      return true;
-    default:
-      return false;
-  }
+  window_.Find("post_comment_writing")->AttachClick([this] { OnPostComment(); });
+  window_.Find("post_reply_writing")->AttachClick([this] { OnPostReply(); });
+  window_.Find("comments_write_comment")->AttachClick([this] { StartNewComment(); });
 }
 
 // The editors.
 
-void CPlayerSidebarWindow::UpdateCommentImageButtons() {
-  ApplyImageButtons(*this, kReviewImages);
+void CCommentsTab::UpdateCommentImageButtons() {
+  ApplyImageButtons(window_, kReviewImages);
 }
 
-void CPlayerSidebarWindow::UpdateReplyImageButtons() {
-  ApplyImageButtons(*this, kReplyImages);
+void CCommentsTab::UpdateReplyImageButtons() {
+  ApplyImageButtons(window_, kReplyImages);
 }
 
-void CPlayerSidebarWindow::PickImage(bool reply) {
+void CCommentsTab::PickImage(bool reply) {
   const ImageEditor& editor = reply ? kReplyImages : kReviewImages;
-  if (!Find<ui::Box>(editor.list) || !Find(editor.second_add)) return;
-  const nbase::WeakPtr<CPlayerSidebarWindow> self = this;
+  if (!window_.Find<ui::Box>(editor.list) || !window_.Find(editor.second_add)) return;
+  const nbase::WeakPtr<CCommentsTab> self = this;
   const auto file = ui::Desktop::Get().ChooseFile(
-      GetHWND(),
+      window_.GetHWND(),
       {{u"Image Files (*.jpg;*.jpeg;*.png)", u"*.jpg;*.jpeg;*.png"}, {u"All Files (*.*)", u"*.*"}});
   // The chooser is modal, and the panel may have gone meanwhile.
   if (!self || !file) return;
   const WString picked = nbase::Utf8ToWide(*file);
   if (!FileSystem::path_file_exists(picked)) return;
-  if (!picture_upload::IsUploadable(picked)) return ShowTip(picture_upload::kNotAPicture);
-  auto* list = Find<ui::Box>(editor.list);
+  if (!picture_upload::IsUploadable(picked)) return host_.ShowTip(picture_upload::kNotAPicture);
+  auto* list = window_.Find<ui::Box>(editor.list);
   if (!list) return;
   auto box = std::make_unique<CCommentImageBox>(editor.kind);
   box->SetFixedSize({kThumbnailSize, kThumbnailSize});
   list->AddAt(std::move(box), 0)->SetPictureFile(CopyToAlbum(picked));
-  ApplyImageButtons(*this, editor);
+  ApplyImageButtons(window_, editor);
 }
 
-void CPlayerSidebarWindow::OnCommentTextChanged() {
-  if (auto* edit = Find<ui::RichEdit>("comment_writing_edit")) {
-    SetCount(Find<ui::Label>("comment_writing_words_tip"), edit->GetText().size());
+void CCommentsTab::OnCommentTextChanged() {
+  if (auto* edit = window_.Find<ui::RichEdit>("comment_writing_edit")) {
+    SetCount(window_.Find<ui::Label>("comment_writing_words_tip"), edit->GetText().size());
   }
 }
 
-void CPlayerSidebarWindow::OnReplyTextChanged() {
-  auto* edit = Find<ui::RichEdit>("reply_writing_edit");
+void CCommentsTab::OnReplyTextChanged() {
+  auto* edit = window_.Find<ui::RichEdit>("reply_writing_edit");
   if (!edit) return;
   const std::size_t units = edit->GetText().size();
-  SetCount(Find<ui::Label>("reply_writing_words_tip"), units);
+  SetCount(window_.Find<ui::Label>("reply_writing_words_tip"), units);
   // A text that is too long keeps the button as it was; publishing says why it refuses.
   if (units > kMaxTextUnits) return;
-  if (ui::Control* post = Find("post_reply_writing")) post->SetEnabled(units > 0);
+  if (ui::Control* post = window_.Find("post_reply_writing")) post->SetEnabled(units > 0);
 }
 
-void CPlayerSidebarWindow::ShowReplyEditor(bool open, bool action) {
-  auto* edit = Find<ui::RichEdit>("reply_writing_edit");
-  auto* limit = Find<ui::Label>("reply_writing_limit_words_tip");
+void CCommentsTab::ShowReplyEditor(bool open, bool action) {
+  auto* edit = window_.Find<ui::RichEdit>("reply_writing_edit");
+  auto* limit = window_.Find<ui::Label>("reply_writing_limit_words_tip");
   if (!reply_writing_box_ || !edit || !limit) return;
   if (!open) {
     reply_writing_box_->SetVisible(false);
@@ -241,24 +230,26 @@ void CPlayerSidebarWindow::ShowReplyEditor(bool open, bool action) {
   limit->SetText(u"/1000");
   limit->SetVisible(true);
   edit->SetPromptText(ReplyPrompt(reply_target_, action));
-  if (ui::Control* post = Find("post_reply_writing")) post->SetEnabled(!edit->GetText().empty());
+  if (ui::Control* post = window_.Find("post_reply_writing"))
+    post->SetEnabled(!edit->GetText().empty());
   OnReplyTextChanged();
   edit->SetFocus();
 }
 
-void CPlayerSidebarWindow::StartNewComment() {
+void CCommentsTab::StartNewComment() {
   // The comment tab turns this into a reply target for the drama, and opens the editor.
-  ui::PostMessage(GetHWND(), {.id = UWM_COMMENT_REPLY,
-                              .wparam = kReplyNewDiscussion,
-                              .payload = CommentActionParam{.commentId = comment_drama_id_}});
+  ui::PostMessage(window_.GetHWND(),
+                  {.id = UWM_COMMENT_REPLY,
+                   .wparam = kReplyNewDiscussion,
+                   .payload = CommentActionParam{.commentId = comment_drama_id_}});
 }
 
 // Publishing.
 
-void CPlayerSidebarWindow::OnPostComment() {
-  auto* edit = Find<ui::RichEdit>("comment_writing_edit");
-  auto* levels = Find<ui::Box>("comment_writing_levels");
-  if (!edit || !levels || !Find<ui::Box>(kReviewImages.list)) return;
+void CCommentsTab::OnPostComment() {
+  auto* edit = window_.Find<ui::RichEdit>("comment_writing_edit");
+  auto* levels = window_.Find<ui::Box>("comment_writing_levels");
+  if (!edit || !levels || !window_.Find<ui::Box>(kReviewImages.list)) return;
   if (!CAccountModel::GetInstance().IsSignedIn()) {
     player_.ShowLogin(nullptr);
     return;
@@ -274,25 +265,25 @@ void CPlayerSidebarWindow::OnPostComment() {
     ++index;
   }
   if (score == 0) {
-    ShowTip(u"请先评分");
+    host_.ShowTip(u"请先评分");
     return;
   }
   const WString text = edit->GetText();
   if (!text.empty() && text.size() < kMinReviewUnits) {
-    ShowTip(u"文字内容须满足15字");
+    host_.ShowTip(u"文字内容须满足15字");
     return;
   }
   if (text.size() > kMaxTextUnits) {
-    ShowTip(u"文字内容过长");
+    host_.ShowTip(u"文字内容过长");
     return;
   }
-  const auto pictures = PicturesToPublish(*this, kReviewImages);
+  const auto pictures = PicturesToPublish(window_, kReviewImages);
   if (!pictures || publisher_.IsPending()) {
-    ShowTip(u"请稍后再试");
+    host_.ShowTip(u"请稍后再试");
     return;
   }
   std::int64_t comment_id = 0;
-  if (ui::Control* post = Find("post_comment_writing")) {
+  if (ui::Control* post = window_.Find("post_comment_writing")) {
     const std::string& own = post->GetDataID();
     if (!own.empty() && utility::string::is_integer(own)) {
       comment_id = utility::string::stoll(own);
@@ -303,12 +294,12 @@ void CPlayerSidebarWindow::OnPostComment() {
       CAccountModel::GetInstance().GetToken(),
       {.commentId = comment_id, .dramaId = drama_id, .score = score, .text = ws2s(text)}, *pictures,
       [this, drama_id](const std::string& body) { OnUploadCommentResponse(drama_id, body); });
-  ShowPage(previous_page_);
-  ShowTip(u"正在发布...");
+  host_.ShowPage(host_.GetPreviousPage());
+  host_.ShowTip(u"正在发布...");
 }
 
-void CPlayerSidebarWindow::OnPostReply() {
-  auto* edit = Find<ui::RichEdit>("reply_writing_edit");
+void CCommentsTab::OnPostReply() {
+  auto* edit = window_.Find<ui::RichEdit>("reply_writing_edit");
   if (!edit) return;
   if (!CAccountModel::GetInstance().IsSignedIn()) {
     player_.ShowLogin(nullptr);
@@ -316,16 +307,16 @@ void CPlayerSidebarWindow::OnPostReply() {
   }
   const WString text = edit->GetText();
   if (text.empty()) {
-    ShowTip(u"文字内容不能为空");
+    host_.ShowTip(u"文字内容不能为空");
     return;
   }
   if (text.size() > kMaxTextUnits) {
-    ShowTip(u"文字内容过长");
+    host_.ShowTip(u"文字内容过长");
     return;
   }
-  const auto pictures = PicturesToPublish(*this, kReplyImages);
+  const auto pictures = PicturesToPublish(window_, kReplyImages);
   if (!pictures || publisher_.IsPending()) {
-    ShowTip(u"请稍后再试");
+    host_.ShowTip(u"请稍后再试");
     return;
   }
   const CommentReplyTarget target = reply_target_;
@@ -338,10 +329,10 @@ void CPlayerSidebarWindow::OnPostReply() {
        .text = ws2s(text)},
       *pictures, [this, target](const std::string& body) { OnUploadReplyResponse(target, body); });
   ShowReplyEditor(false, false);
-  ShowTip(u"正在发布...");
+  host_.ShowTip(u"正在发布...");
 }
 
-void CPlayerSidebarWindow::OnUploadCommentResponse(std::int64_t drama_id, const std::string& body) {
+void CCommentsTab::OnUploadCommentResponse(std::int64_t drama_id, const std::string& body) {
   if (body.empty()) {
     LOG(ERROR)
         << "CPlayerSidebarWindow::OnUploadCommentResponse upload comment returns empty json.";
@@ -349,38 +340,38 @@ void CPlayerSidebarWindow::OnUploadCommentResponse(std::int64_t drama_id, const 
   }
   const channel::CommentStruct comment = channel::comment_parser::ParseUploadedComment(body);
   if (comment.id <= 0) {
-    ShowTip(comment.msg.empty() ? u"请稍后再试" : s2ws(comment.msg));
+    host_.ShowTip(comment.msg.empty() ? u"请稍后再试" : s2ws(comment.msg));
     LOG(WARNING) << "CPlayerSidebarWindow::OnUploadCommentResponse no available comment found.";
     return;
   }
   // Another drama is on show now: its list and its writing page are not this review's.
   if (drama_id != CurrentDramaId()) {
-    ShowTip(u"发布成功");
+    host_.ShowTip(u"发布成功");
     return;
   }
   ClearCommentWritingImages();
-  ShowTip(u"发布成功");
+  host_.ShowTip(u"发布成功");
   // An edit: the review was in the list already, and the new one takes its place.
   if (RefreshOwnScore()) HideDramaCommentItem(comment.id);
   InsertOwnComment(comment, true);
 }
 
-void CPlayerSidebarWindow::OnUploadReplyResponse(const CommentReplyTarget& target,
-                                                 const std::string& body) {
+void CCommentsTab::OnUploadReplyResponse(const CommentReplyTarget& target,
+                                         const std::string& body) {
   constexpr char kName[] = "CPlayerSidebarWindow::OnUploadReplyResponse";
   if (body.empty()) {
-    ShowTip(u"请稍后再试");
+    host_.ShowTip(u"请稍后再试");
     LOG(ERROR) << kName << " upload comment returns empty json.";
     return;
   }
   if (target.target_id <= 0) {
-    ShowTip(u"请稍后再试");
+    host_.ShowTip(u"请稍后再试");
     LOG(ERROR) << kName << " upload comment returns empty target_id.";
     return;
   }
   channel::CommentStruct reply = channel::comment_parser::ParseUploadedComment(body);
   if (reply.id <= 0) {
-    ShowTip(reply.msg.empty() ? u"请稍后再试" : s2ws(reply.msg));
+    host_.ShowTip(reply.msg.empty() ? u"请稍后再试" : s2ws(reply.msg));
     LOG(WARNING) << kName << " no available comment found.";
     return;
   }
@@ -390,16 +381,15 @@ void CPlayerSidebarWindow::OnUploadReplyResponse(const CommentReplyTarget& targe
   ShowReplyEditor(false, false);
   ClearReplyEditor();
   InsertPostedReply(target.target_id, reply);
-  ShowTip(page_ == SidebarPage::kCommentDetail ? u"已回复" : u"发布成功");
+  host_.ShowTip(Page() == SidebarPage::kCommentDetail ? u"已回复" : u"发布成功");
 }
 
-void CPlayerSidebarWindow::InsertPostedReply(std::int64_t target_id,
-                                             const channel::CommentStruct& reply) {
+void CCommentsTab::InsertPostedReply(std::int64_t target_id, const channel::CommentStruct& reply) {
   const auto add_to_detail = [&](std::string_view name) {
-    if (auto* detail = Find<CCommentDetailBox>(name)) detail->AddReply(target_id, reply);
+    if (auto* detail = window_.Find<CCommentDetailBox>(name)) detail->AddReply(target_id, reply);
   };
-  const bool comments = page_ == SidebarPage::kComments;
-  switch (page_) {
+  const bool comments = Page() == SidebarPage::kComments;
+  switch (Page()) {
     case SidebarPage::kCommentDetail:
       add_to_detail("comment_detail_box");
       return;
@@ -412,15 +402,15 @@ void CPlayerSidebarWindow::InsertPostedReply(std::int64_t target_id,
     default:
       return;
   }
-  auto* list = Find<ui::ListBox>(comments ? "simplified_comment_list_box"
-                                          : "simplified_drama_comment_list_box");
+  auto* list = window_.Find<ui::ListBox>(comments ? "simplified_comment_list_box"
+                                                  : "simplified_drama_comment_list_box");
   if (!list) return;
   if (comments && target_id == comment_drama_id_) {
     // A new discussion of the drama heads the list.
     auto item =
         std::make_unique<CCommentSimplifiedBox>(player_, CCommentSimplifiedBox::Kind::kComment);
     list->AddAt(std::move(item), 0)->SetCommentData(reply);
-    if (ui::Control* empty = Find("simplified_comment_empty_box")) empty->SetVisible(false);
+    if (ui::Control* empty = window_.Find("simplified_comment_empty_box")) empty->SetVisible(false);
     list->SetVisible(true);
     return;
   }
@@ -434,13 +424,13 @@ void CPlayerSidebarWindow::InsertPostedReply(std::int64_t target_id,
 
 // The review being edited.
 
-void CPlayerSidebarWindow::LoadMyCommentForEdit() {
+void CCommentsTab::LoadMyCommentForEdit() {
   const bool listed = RefreshOwnScore();
-  auto* list = Find<ui::ListBox>("simplified_drama_comment_list_box");
-  auto* edit = Find<ui::RichEdit>("comment_writing_edit");
-  auto* pictures = Find<ui::Box>(kReviewImages.list);
-  if (!listed || !list || !edit || !pictures || !Find("iwant_comment") || !Find("my_comment_box") ||
-      !Find("comment_writing_levels")) {
+  auto* list = window_.Find<ui::ListBox>("simplified_drama_comment_list_box");
+  auto* edit = window_.Find<ui::RichEdit>("comment_writing_edit");
+  auto* pictures = window_.Find<ui::Box>(kReviewImages.list);
+  if (!listed || !list || !edit || !pictures || !window_.Find("iwant_comment") ||
+      !window_.Find("my_comment_box") || !window_.Find("comment_writing_levels")) {
     return;
   }
   channel::CommentStruct comment;
@@ -460,25 +450,25 @@ void CPlayerSidebarWindow::LoadMyCommentForEdit() {
 
 // Clearing.
 
-void CPlayerSidebarWindow::ClearCommentWritingImages() {
-  RemoveThumbnails(*this, kReviewImages);
+void CCommentsTab::ClearCommentWritingImages() {
+  RemoveThumbnails(window_, kReviewImages);
 }
 
-void CPlayerSidebarWindow::ClearReplyWritingImages() {
-  RemoveThumbnails(*this, kReplyImages);
+void CCommentsTab::ClearReplyWritingImages() {
+  RemoveThumbnails(window_, kReplyImages);
 }
 
-void CPlayerSidebarWindow::ClearReplyEditor() {
-  if (auto* edit = Find<ui::RichEdit>("reply_writing_edit")) edit->SetText(u"");
+void CCommentsTab::ClearReplyEditor() {
+  if (auto* edit = window_.Find<ui::RichEdit>("reply_writing_edit")) edit->SetText(u"");
   ClearReplyWritingImages();
 }
 
-void CPlayerSidebarWindow::ResetCommentWriting() {
-  auto* post = Find("post_comment_writing");
-  auto* iwant = Find("iwant_comment");
-  auto* my_comment = Find("my_comment_box");
-  auto* edit = Find<ui::RichEdit>("comment_writing_edit");
-  if (!post || !iwant || !my_comment || !edit || !Find<ui::Box>(kReviewImages.list)) return;
+void CCommentsTab::ResetCommentWriting() {
+  auto* post = window_.Find("post_comment_writing");
+  auto* iwant = window_.Find("iwant_comment");
+  auto* my_comment = window_.Find("my_comment_box");
+  auto* edit = window_.Find<ui::RichEdit>("comment_writing_edit");
+  if (!post || !iwant || !my_comment || !edit || !window_.Find<ui::Box>(kReviewImages.list)) return;
   edit->SetText(u"");
   ClearCommentWritingImages();
   post->SetDataID("");
@@ -487,7 +477,7 @@ void CPlayerSidebarWindow::ResetCommentWriting() {
   my_comment->SetVisible(false);
   if (bound_) SetOwnScoreStars(kResetStars);
   // A score given to the last drama is not one for the next.
-  if (auto* levels = Find<ui::Box>("comment_writing_levels")) {
+  if (auto* levels = window_.Find<ui::Box>("comment_writing_levels")) {
     for (ui::Option* option : levels->GetItems<ui::Option>()) {
       option->SetSelected(false, ui::Notify::kNo);
     }

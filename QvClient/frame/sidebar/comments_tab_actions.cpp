@@ -7,7 +7,7 @@
 
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
-#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/frame/sidebar/comments_tab.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_detail_box.h"
@@ -37,7 +37,7 @@ constexpr ReplyRequestRule kReplyRequests[] = {{1, 1},
 
 }  // namespace
 
-void CPlayerSidebarWindow::OnCommentReplyRequest(WPARAM request, const CommentActionParam* param) {
+void CCommentsTab::OnCommentReplyRequest(WPARAM request, const CommentActionParam* param) {
   reply_target_ = {};
   if (!param) return;
   reply_target_.target_id = param->commentId;
@@ -50,7 +50,7 @@ void CPlayerSidebarWindow::OnCommentReplyRequest(WPARAM request, const CommentAc
   ShowReplyEditor(true, true);
 }
 
-void CPlayerSidebarWindow::OnCommentLikeRequest(WPARAM action, std::int64_t comment_id) {
+void CCommentsTab::OnCommentLikeRequest(WPARAM action, std::int64_t comment_id) {
   if (comment_id <= 0) return;
   const std::string token = CAccountModel::GetInstance().GetToken();
   if (token.empty()) return;
@@ -59,21 +59,21 @@ void CPlayerSidebarWindow::OnCommentLikeRequest(WPARAM action, std::int64_t comm
       action <= kUnlikeDramaComment ? CommentKind::kDramaComment : CommentKind::kComment;
   const bool like = action == kLikeDramaComment || action == kLikeComment;
   CDataCenter& service = CDataCenter::GetInstance();
-  AddTaskToken(like ? service.RequestAddUserLike(
-                          token, kind, comment_id,
-                          std::bind_front(&CPlayerSidebarWindow::OnAddUserLikeResponse, this))
-                    : service.RequestCancelUserLike(
-                          token, kind, comment_id,
-                          std::bind_front(&CPlayerSidebarWindow::OnCancelUserLikeResponse, this)));
+  requests_.AddTaskToken(
+      like ? service.RequestAddUserLike(token, kind, comment_id,
+                                        std::bind_front(&CCommentsTab::OnAddUserLikeResponse, this))
+           : service.RequestCancelUserLike(
+                 token, kind, comment_id,
+                 std::bind_front(&CCommentsTab::OnCancelUserLikeResponse, this)));
 }
 
-void CPlayerSidebarWindow::OnAddUserLikeResponse(const std::string& body) {
+void CCommentsTab::OnAddUserLikeResponse(const std::string& body) {
   // The box has turned its look over already, and keeps it.
   if (body.empty())
     LOG(ERROR) << "CPlayerSidebarWindow::OnAddUserLikeResponse add user like return empty.";
 }
 
-void CPlayerSidebarWindow::OnCancelUserLikeResponse(const std::string& body) {
+void CCommentsTab::OnCancelUserLikeResponse(const std::string& body) {
   if (body.empty()) {
     LOG(ERROR) << "CPlayerSidebarWindow::OnCancelUserLikeResponse cancel user like return empty.";
   }
@@ -81,31 +81,31 @@ void CPlayerSidebarWindow::OnCancelUserLikeResponse(const std::string& body) {
 
 // The menu.
 
-void CPlayerSidebarWindow::OnCommentMenuRequest(const CommentActionParam* param, ui::Point click) {
+void CCommentsTab::OnCommentMenuRequest(const CommentActionParam* param, ui::Point click) {
   if (param) comment_menu_ = *param;
   if (!bound_ || !CAccountModel::GetInstance().IsSignedIn()) return;
   // Only the author deletes, and nobody reports their own comment.
   const bool own = comment_menu_.secondId == CAccountModel::GetInstance().GetUser().id;
-  Find("comment_delete")->SetVisible(own);
-  Find("comment_report")->SetVisible(!own);
+  window_.Find("comment_delete")->SetVisible(own);
+  window_.Find("comment_report")->SetVisible(!own);
 
   const char* list_name =
-      page_ == SidebarPage::kCommentDetail        ? "comment_detail_listbox"
-      : page_ == SidebarPage::kDramaComments      ? "simplified_drama_comment_list_box"
-      : page_ == SidebarPage::kDramaCommentDetail ? "drama_comment_detail_listbox"
-                                                  : nullptr;
-  const ui::ListBox* list = list_name ? Find<ui::ListBox>(list_name) : nullptr;
+      Page() == SidebarPage::kCommentDetail        ? "comment_detail_listbox"
+      : Page() == SidebarPage::kDramaComments      ? "simplified_drama_comment_list_box"
+      : Page() == SidebarPage::kDramaCommentDetail ? "drama_comment_detail_listbox"
+                                                   : nullptr;
+  const ui::ListBox* list = list_name ? window_.Find<ui::ListBox>(list_name) : nullptr;
   const int scroll = list ? list->GetScrollPos().y : 0;
   const int width = comment_menu_box_->GetFixedWidth();
   const int left =
-      std::clamp(click.x - kMenuLeftOfClick, 0, std::max(0, GetRect().Width() - width));
+      std::clamp(click.x - kMenuLeftOfClick, 0, std::max(0, window_.GetRect().Width() - width));
   comment_menu_box_->SetMargin({left, click.y - scroll, 0, 0});
   comment_menu_box_->SetVisible(true);
-  nbase::MessageLoop::Current()->PostTask(
-      nbase::Bind(&CPlayerSidebarWindow::HideCommentMenu, this, false), kMenuCheckDelay);
+  nbase::MessageLoop::Current()->PostTask(nbase::Bind(&CCommentsTab::HideCommentMenu, this, false),
+                                          kMenuCheckDelay);
 }
 
-void CPlayerSidebarWindow::HideCommentMenu(bool force) {
+void CCommentsTab::HideCommentMenu(bool force) {
   if (!comment_menu_box_ || !comment_menu_box_->IsVisible()) return;
   // It stays while the pointer rests on it.
   if (force || !comment_menu_box_->GetScreenRect().Contains(ui::GetCursorPos())) {
@@ -113,29 +113,29 @@ void CPlayerSidebarWindow::HideCommentMenu(bool force) {
   }
 }
 
-bool CPlayerSidebarWindow::OnCopyCommentClick() {
+bool CCommentsTab::OnCopyCommentClick() {
   if (comment_menu_.commentId < 1) return true;
   ui::Desktop::Get().SetClipboardText(nbase::Utf8ToWide(comment_menu_.firstText));
   HideCommentMenu(true);
-  ShowTip(u"复制成功");
+  host_.ShowTip(u"复制成功");
   return true;
 }
 
-bool CPlayerSidebarWindow::OnReportCommentClick() {
+bool CCommentsTab::OnReportCommentClick() {
   if (!CAccountModel::GetInstance().IsSignedIn()) {
     player_.ShowLogin(nullptr);
     return true;
   }
   if (comment_menu_.commentId <= 0) return true;
   // Replies too are reported as reviews: the service sorts them out by their id.
-  AddTaskToken(CDataCenter::GetInstance().RequestReportComment(
+  requests_.AddTaskToken(CDataCenter::GetInstance().RequestReportComment(
       CAccountModel::GetInstance().GetToken(), CommentKind::kDramaComment, comment_menu_.commentId,
-      std::bind_front(&CPlayerSidebarWindow::OnReportCommentResponse, this)));
+      std::bind_front(&CCommentsTab::OnReportCommentResponse, this)));
   HideCommentMenu(true);
   return true;
 }
 
-bool CPlayerSidebarWindow::OnDeleteCommentClick() {
+bool CCommentsTab::OnDeleteCommentClick() {
   if (!CAccountModel::GetInstance().IsSignedIn()) {
     player_.ShowLogin(nullptr);
     return true;
@@ -147,30 +147,28 @@ bool CPlayerSidebarWindow::OnDeleteCommentClick() {
   const auto done = [this](auto handler) { return std::bind_front(handler, this); };
   switch (comment_menu_.actionKind) {
     case CommentActionParam::kMainDramaComment:
-      AddTaskToken(service.RequestDeleteDramaComment(
-          token, id, done(&CPlayerSidebarWindow::OnDeleteDramaCommentResponse)));
+      requests_.AddTaskToken(service.RequestDeleteDramaComment(
+          token, id, done(&CCommentsTab::OnDeleteDramaCommentResponse)));
       break;
     case CommentActionParam::kMainComment:
-      AddTaskToken(service.RequestDeleteComment(
-          token, id, done(&CPlayerSidebarWindow::OnDeleteCommentDetailResponse)));
+      requests_.AddTaskToken(service.RequestDeleteComment(
+          token, id, done(&CCommentsTab::OnDeleteCommentDetailResponse)));
       break;
     case CommentActionParam::kCommentReply:
-      AddTaskToken(service.RequestDeleteComment(
-          token, id,
-          std::bind_front(&CPlayerSidebarWindow::OnDeleteCommentReplyResponse, this, false)));
+      requests_.AddTaskToken(service.RequestDeleteComment(
+          token, id, std::bind_front(&CCommentsTab::OnDeleteCommentReplyResponse, this, false)));
       break;
     case CommentActionParam::kNestedReply:
       // A reply to a reply lies inside a discussion on page 5, inside a review on page 7.
-      if (page_ == SidebarPage::kCommentDetail) {
-        AddTaskToken(service.RequestDeleteComment(
-            token, id,
-            std::bind_front(&CPlayerSidebarWindow::OnDeleteCommentReplyResponse, this, true)));
+      if (Page() == SidebarPage::kCommentDetail) {
+        requests_.AddTaskToken(service.RequestDeleteComment(
+            token, id, std::bind_front(&CCommentsTab::OnDeleteCommentReplyResponse, this, true)));
         break;
       }
       [[fallthrough]];
     default:
-      AddTaskToken(service.RequestDeleteComment(
-          token, id, done(&CPlayerSidebarWindow::OnDeleteCommentResponse)));
+      requests_.AddTaskToken(
+          service.RequestDeleteComment(token, id, done(&CCommentsTab::OnDeleteCommentResponse)));
       break;
   }
   HideCommentMenu(true);
@@ -179,71 +177,70 @@ bool CPlayerSidebarWindow::OnDeleteCommentClick() {
 
 // The answers.
 
-bool CPlayerSidebarWindow::CommentActionSucceeded(std::string_view handler,
-                                                  std::string_view empty_text,
-                                                  const std::string& body) {
+bool CCommentsTab::CommentActionSucceeded(std::string_view handler, std::string_view empty_text,
+                                          const std::string& body) {
   if (body.empty()) {
     LOG(ERROR) << "CPlayerSidebarWindow::" << handler << " " << empty_text;
-    ShowTip(kTryLater);
+    host_.ShowTip(kTryLater);
     return false;
   }
   const auto envelope = json_util::ParseEnvelope(body);
   if (envelope && envelope->Succeeded()) return true;
   LOG(WARNING) << "CPlayerSidebarWindow::" << handler << " refused: "
                << (envelope ? envelope->code + " " + envelope->msg : std::string("not json"));
-  ShowTip(envelope && !envelope->msg.empty() ? nbase::Utf8ToWide(envelope->msg)
-                                             : WString(kTryLater));
+  host_.ShowTip(envelope && !envelope->msg.empty() ? nbase::Utf8ToWide(envelope->msg)
+                                                   : WString(kTryLater));
   return false;
 }
 
-void CPlayerSidebarWindow::OnDeleteCommentResponse(const std::string& body) {
+void CCommentsTab::OnDeleteCommentResponse(const std::string& body) {
   if (!CommentActionSucceeded("OnDeleteCommentResponse", "delete commment returns empty json.",
                               body)) {
     return;
   }
-  ShowTip(u"删除成功");
+  host_.ShowTip(u"删除成功");
   // The review whose reply went, fetched again.
   ShowDramaCommentDetail(deleted_drama_comment_id_, false);
 }
 
-void CPlayerSidebarWindow::OnDeleteCommentDetailResponse(const std::string& body) {
+void CCommentsTab::OnDeleteCommentDetailResponse(const std::string& body) {
   if (!CommentActionSucceeded("OnDeleteCommentDetailResponse",
                               "delete commment detail returns empty json.", body)) {
     return;
   }
-  ShowTip(u"删除成功");
+  host_.ShowTip(u"删除成功");
   comment_detail_box_->SetVisible(false);
   comment_detail_empty_box_->SetVisible(true);
   reload_comments_on_show_ = true;
 }
 
-void CPlayerSidebarWindow::OnDeleteCommentReplyResponse(bool nested, const std::string& body) {
+void CCommentsTab::OnDeleteCommentReplyResponse(bool nested, const std::string& body) {
   if (!CommentActionSucceeded("OnDeleteCommentReplyResponse",
                               "delete commment Replyreturns empty json.", body)) {
     return;
   }
-  ShowTip(u"删除成功");
+  host_.ShowTip(u"删除成功");
   comment_detail_box_->RequestReplies();
   // The count is that of the discussion's own replies, which a nested one is not.
   if (!nested) comment_detail_box_->DecrementCommentCount();
   reload_comments_on_show_ = true;
 }
 
-void CPlayerSidebarWindow::OnDeleteDramaCommentResponse(const std::string& body) {
+void CCommentsTab::OnDeleteDramaCommentResponse(const std::string& body) {
   if (!CommentActionSucceeded("OnDeleteDramaCommentResponse",
                               "delete drama commment returns empty json.", body)) {
     return;
   }
-  ShowTip(u"删除成功");
+  host_.ShowTip(u"删除成功");
   drama_comment_page_ = 0;
   ReloadDramaComments();
-  ShowPage(SidebarPage::kDramaComments);
+  host_.ShowPage(SidebarPage::kDramaComments);
 }
 
-void CPlayerSidebarWindow::OnReportCommentResponse(const std::string& body) {
+void CCommentsTab::OnReportCommentResponse(const std::string& body) {
   if (!CommentActionSucceeded("OnReportACommentResponse", "report a commment returns empty json.",
                               body)) {
     return;
   }
-  ShowTip(u"举报成功");
+  host_.ShowTip(u"举报成功");
 }

@@ -12,7 +12,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/frame/sidebar/comments_tab.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
@@ -20,6 +20,7 @@
 #include "QvClient/ui/comment/comment_detail_box.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/comment/comment_texts.h"
+#include "QvClient/ui/window_messages.h"
 #include "platform/kit/image_text.h"
 
 namespace {
@@ -62,137 +63,357 @@ void ForEachCommentItem(ui::ListBox* list, int first, Visit visit) {
   }
 }
 
+bool FileExists(const WString& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::exists(nbase::WideToUtf8(path), error);
+}
+
+// The controls of the comment pages that the tab looks up by name when it needs them. They must be
+// there, so that a skin without them is noticed at once.
+struct NamedControl {
+  const char* name;
+  bool (*is_kind)(ui::Control*);
+};
+
+template <typename T>
+bool IsA(ui::Control* control) {
+  return dynamic_cast<T*>(control) != nullptr;
+}
+
+constexpr NamedControl kCommentControls[] = {
+    {"simplified_drama_comment_list_box", IsA<ui::ListBox>},
+    {"simplified_comment_list_box", IsA<ui::ListBox>},
+    {"simplified_comment_empty_box", IsA<ui::VBox>},
+    {"no_more_comments_box", IsA<ui::VBox>},
+    {"no_more_drama_comments_box", IsA<ui::VBox>},
+    {"player_comment_count", IsA<ui::Label>},
+    {"player_drama_comment_count", IsA<ui::Label>},
+    {"comment_list_score_title", IsA<ui::Label>},
+    {"comment_list_score", IsA<ui::Label>},
+    {"comment_list_score_subtitle", IsA<ui::Button>},
+    {"comment_list_score_warning", IsA<ui::Button>},
+    {"comment_score_1_slider", IsA<ui::Slider>},
+    {"comment_score_2_slider", IsA<ui::Slider>},
+    {"comment_score_3_slider", IsA<ui::Slider>},
+    {"comment_score_4_slider", IsA<ui::Slider>},
+    {"comment_score_5_slider", IsA<ui::Slider>},
+    {"comment_rules_tip_box", IsA<ui::VBox>},
+    {"iwant_comment_tip_box", IsA<ui::VBox>},
+    {"iwant_comment_activity_tip", IsA<ui::Label>},
+    {"comment_played_time_tip", IsA<ui::Label>},
+    {"comment_played_time_slider", IsA<ui::Slider>},
+    {"iwant_comment", IsA<ui::Button>},
+    {"my_comment_box", IsA<ui::VBox>},
+    {"my_score_star_box", IsA<ui::HBox>},
+    {"edit_my_comment", IsA<ui::Button>},
+    {"comment_sort_hot_opt", IsA<ui::Option>},
+    {"comment_sort_new_opt", IsA<ui::Option>},
+    {"comments_write_comment", IsA<ui::Button>},
+    {"drama_comment_detail_box", IsA<CCommentDetailBox>},
+    {"comment_detail_box", IsA<CCommentDetailBox>},
+    {"drama_comment_detail_empty_box", IsA<ui::VBox>},
+    {"comment_detail_empty_box", IsA<ui::VBox>},
+    {"drama_comment_detail_listbox", IsA<ui::ListBox>},
+    {"comment_detail_listbox", IsA<ui::ListBox>},
+    {"detail_write_reply", IsA<ui::Button>},
+    {"comment_detail_write_reply", IsA<ui::Button>},
+    {"player_drama_comment_detail_close", IsA<ui::Button>},
+    {"player_comment_detail_close", IsA<ui::Button>},
+    {"player_comment_img", IsA<ui::Button>},
+    {"player_comment_img_close", IsA<ui::Button>},
+    {"comment_writing_levels", IsA<ui::HBox>},
+    {"comment_writing_edit", IsA<ui::RichEdit>},
+    {"comment_writing_img_list", IsA<ui::ListBox>},
+    {"comment_writing_words_tip", IsA<ui::Label>},
+    {"comment_writing_add_img", IsA<ui::Button>},
+    {"comment_writing_add_img1", IsA<ui::Button>},
+    {"post_comment_writing", IsA<ui::Button>},
+    {"player_comment_writing_close", IsA<ui::Button>},
+    {"reply_writing_edit", IsA<ui::RichEdit>},
+    {"reply_writing_words_tip", IsA<ui::Label>},
+    {"reply_writing_limit_words_tip", IsA<ui::Label>},
+    {"reply_writing_img_list", IsA<ui::ListBox>},
+    {"reply_writing_add_img", IsA<ui::Button>},
+    {"reply_writing_add_img1", IsA<ui::Button>},
+    {"post_reply_writing", IsA<ui::Button>},
+    {"cancel_reply_writing", IsA<ui::Button>},
+    {"comment_operation_box", IsA<ui::VBox>},
+    {"comment_copy", IsA<ui::Button>},
+    {"comment_report", IsA<ui::Button>},
+    {"comment_delete", IsA<ui::Button>},
+};
+
 }  // namespace
+
+CCommentsTab::CCommentsTab(ui::Window& window, CCommentsTabHost& host, CPlayerControls& player)
+    : window_(window), host_(host), player_(player) {}
+
+CCommentsTab::~CCommentsTab() = default;
+
+bool CCommentsTab::Bind() {
+  for (const NamedControl& control : kCommentControls) {
+    if (!control.is_kind(window_.Find(control.name))) {
+      LOG(WARNING) << "CPlayerSidebarWindow::InitWindow the skin has no " << control.name;
+      return false;
+    }
+  }
+  if (!BindControls()) return false;
+  bound_ = true;
+  BindEvents();
+  BindWritingEvents();
+  seen_token_ = CAccountModel::GetInstance().GetToken();
+  ApplyAccount();
+  CAccountModel::GetInstance().Subscribe(nbase::Bind(&CCommentsTab::OnAccountChanged, this));
+  return true;
+}
 
 // Binding.
 
-bool CPlayerSidebarWindow::BindCommentTabControls() {
-  return Require("simplified_drama_comment_list_box", drama_comment_list_) &&
-         Require("simplified_comment_list_box", comment_list_) &&
-         Require("simplified_comment_empty_box", comment_empty_box_) &&
-         Require("no_more_comments_box", no_more_comments_box_) &&
-         Require("no_more_drama_comments_box", no_more_drama_comments_box_) &&
-         Require("player_comment_count", comment_count_) &&
-         Require("player_drama_comment_count", drama_comment_count_) &&
-         Require("iwant_comment", iwant_comment_) && Require("my_comment_box", my_comment_box_) &&
-         Require("my_score_star_box", my_score_star_box_) &&
-         Require("edit_my_comment", edit_my_comment_) &&
-         Require("comment_writing_levels", comment_writing_levels_) &&
-         Require("post_comment_writing", post_comment_writing_) &&
-         Require("iwant_comment_tip_box", write_tip_box_) &&
-         Require("comment_detail_box", comment_detail_box_) &&
-         Require("drama_comment_detail_box", drama_comment_detail_box_) &&
-         Require("comment_detail_empty_box", comment_detail_empty_box_) &&
-         Require("drama_comment_detail_empty_box", drama_comment_detail_empty_box_) &&
-         Require("player_comment_img", comment_image_) &&
-         Require("comment_operation_box", comment_menu_box_);
+bool CCommentsTab::BindControls() {
+  return window_.Require("player_comment_opt", comment_opt_) &&
+         window_.Require("player_drama_comment_opt", drama_comment_opt_) &&
+         window_.Require("i_want_comment", i_want_comment_) &&
+         window_.Require("player_reply_writing_box", reply_writing_box_) &&
+         window_.Require("comments_head_img", comments_head_img_) &&
+         window_.Require("detail_head_img", detail_head_img_) &&
+         window_.Require("comment_detail_head_img", comment_detail_head_img_) &&
+         window_.Require("simplified_drama_comment_list_box", drama_comment_list_) &&
+         window_.Require("simplified_comment_list_box", comment_list_) &&
+         window_.Require("simplified_comment_empty_box", comment_empty_box_) &&
+         window_.Require("no_more_comments_box", no_more_comments_box_) &&
+         window_.Require("no_more_drama_comments_box", no_more_drama_comments_box_) &&
+         window_.Require("player_comment_count", comment_count_) &&
+         window_.Require("player_drama_comment_count", drama_comment_count_) &&
+         window_.Require("iwant_comment", iwant_comment_) &&
+         window_.Require("my_comment_box", my_comment_box_) &&
+         window_.Require("my_score_star_box", my_score_star_box_) &&
+         window_.Require("edit_my_comment", edit_my_comment_) &&
+         window_.Require("comment_writing_levels", comment_writing_levels_) &&
+         window_.Require("post_comment_writing", post_comment_writing_) &&
+         window_.Require("iwant_comment_tip_box", write_tip_box_) &&
+         window_.Require("comment_detail_box", comment_detail_box_) &&
+         window_.Require("drama_comment_detail_box", drama_comment_detail_box_) &&
+         window_.Require("comment_detail_empty_box", comment_detail_empty_box_) &&
+         window_.Require("drama_comment_detail_empty_box", drama_comment_detail_empty_box_) &&
+         window_.Require("player_comment_img", comment_image_) &&
+         window_.Require("comment_operation_box", comment_menu_box_);
 }
 
-void CPlayerSidebarWindow::BindCommentTabEvents() {
+void CCommentsTab::BindEvents() {
   if (GetEdition().has_comments) {
     comment_opt_->SetVisible(true);
     drama_comment_opt_->SetVisible(true);
     comment_opt_->Attach(ui::EventType::kSelect,
-                         nbase::Bind(&CPlayerSidebarWindow::OnCommentTabSelected, this));
+                         nbase::Bind(&CCommentsTab::OnCommentTabSelected, this));
     drama_comment_opt_->Attach(ui::EventType::kSelect,
-                               nbase::Bind(&CPlayerSidebarWindow::OnDramaCommentTabSelected, this));
+                               nbase::Bind(&CCommentsTab::OnDramaCommentTabSelected, this));
   }
-  Find("comment_sort_hot_opt")->Attach(ui::EventType::kSelect, [this] {
+  window_.Find("comment_sort_hot_opt")->Attach(ui::EventType::kSelect, [this] {
     comment_sort_key_ = "likeCount";
     ReloadComments();
   });
-  Find("comment_sort_new_opt")->Attach(ui::EventType::kSelect, [this] {
+  window_.Find("comment_sort_new_opt")->Attach(ui::EventType::kSelect, [this] {
     comment_sort_key_ = "id";
     ReloadComments();
   });
-  ui::Control* rules = Find("comment_list_score_warning");
+  ui::Control* rules = window_.Find("comment_list_score_warning");
   rules->Attach(ui::EventType::kMouseEnter,
-                [this] { SetShown(Find("comment_rules_tip_box"), true); });
+                [this] { SetShown(window_.Find("comment_rules_tip_box"), true); });
   rules->Attach(ui::EventType::kMouseLeave,
-                [this] { SetShown(Find("comment_rules_tip_box"), false); });
+                [this] { SetShown(window_.Find("comment_rules_tip_box"), false); });
   for (ui::Button* write : {iwant_comment_, i_want_comment_}) {
     const bool floating = write == i_want_comment_;
     write->Attach(ui::EventType::kMouseEnter, [this, floating] { ShowWriteTip(floating); });
     write->Attach(ui::EventType::kMouseLeave, [this] { HideWriteTip(); });
-    write->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnWriteCommentClick, this));
+    write->AttachClick(nbase::Bind(&CCommentsTab::OnWriteCommentClick, this));
   }
   edit_my_comment_->AttachClick([this] {
-    ShowPage(SidebarPage::kCommentWriting);
+    host_.ShowPage(SidebarPage::kCommentWriting);
     LoadMyCommentForEdit();
   });
-  Find("detail_write_reply")->AttachClick([this] {
+  window_.Find("detail_write_reply")->AttachClick([this] {
     drama_comment_detail_box_->PostReplyRequest();
   });
-  Find("comment_detail_write_reply")->AttachClick([this] {
+  window_.Find("comment_detail_write_reply")->AttachClick([this] {
     comment_detail_box_->PostReplyRequest();
   });
   drama_comment_list_->Attach(ui::EventType::kScrollChange, [this] {
-    if (page_ == SidebarPage::kDramaComments) {
+    if (Page() == SidebarPage::kDramaComments) {
       i_want_comment_->SetVisible(drama_comment_list_->GetScrollPos().y >
                                   kFloatingWriteButtonScroll);
     }
   });
-  Find("comment_copy")->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnCopyCommentClick, this));
-  Find("comment_report")
-      ->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnReportCommentClick, this));
-  Find("comment_delete")
-      ->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnDeleteCommentClick, this));
+  window_.Find("comment_copy")->AttachClick(nbase::Bind(&CCommentsTab::OnCopyCommentClick, this));
+  window_.Find("comment_report")
+      ->AttachClick(nbase::Bind(&CCommentsTab::OnReportCommentClick, this));
+  window_.Find("comment_delete")
+      ->AttachClick(nbase::Bind(&CCommentsTab::OnDeleteCommentClick, this));
+
+  // The buttons that leave a comment page.
+  const auto back_on_click = [this](std::string_view name) {
+    window_.Find(name)->AttachClick([this] { host_.ShowPage(host_.GetPreviousPage()); });
+  };
+  back_on_click("player_comment_img");
+  back_on_click("player_comment_img_close");
+  back_on_click("player_comment_writing_close");
+  const auto page_on_click = [this](std::string_view name, SidebarPage page) {
+    window_.Find(name)->AttachClick([this, page] { host_.ShowPage(page); });
+  };
+  page_on_click("player_drama_comment_detail_close", SidebarPage::kDramaComments);
+  page_on_click("player_comment_detail_close", SidebarPage::kComments);
+  window_.Find("cancel_reply_writing")->AttachClick([this] {
+    reply_writing_box_->SetVisible(false);
+  });
+  comment_menu_box_->Attach(ui::EventType::kMouseLeave,
+                            [this] { ui::PostMessage(window_.GetHWND(), UWM_COMMENT_MENU_LEAVE); });
+}
+
+// The page switch and the account.
+
+void CCommentsTab::OnPageShown(SidebarPage page) {
+  SetShown(reply_writing_box_, false);
+  if (!bound_) return;
+  switch (page) {
+    case SidebarPage::kComments:
+    case SidebarPage::kDramaComments:
+      ShowHeadImage(comments_head_img_);
+      if (page == SidebarPage::kComments && reload_comments_on_show_) {
+        reload_comments_on_show_ = false;
+        ReloadComments();
+      }
+      break;
+    case SidebarPage::kCommentDetail:
+    case SidebarPage::kDramaCommentDetail: {
+      const bool comment = page == SidebarPage::kCommentDetail;
+      (comment ? comment_detail_empty_box_ : drama_comment_detail_empty_box_)->SetVisible(false);
+      SetShown(comment ? static_cast<ui::Control*>(comment_detail_box_) : drama_comment_detail_box_,
+               true);
+      ShowHeadImage(comment ? comment_detail_head_img_ : detail_head_img_);
+      break;
+    }
+    case SidebarPage::kCommentWriting:
+      post_comment_writing_->SetEnabled(CanWriteComment());
+      break;
+    default:
+      break;
+  }
+  // The floating write button belongs to the reviews, and comes back with their scrolling.
+  if (page != SidebarPage::kDramaComments && page != SidebarPage::kCommentImage) {
+    SetShown(i_want_comment_, false);
+  }
+}
+
+void CCommentsTab::ApplyAccount() {
+  const bool signed_in = CAccountModel::GetInstance().IsSignedIn();
+  const WString head = signed_in ? CAccountModel::GetInstance().GetHeadImagePath() : u"";
+  for (ui::Button* button : {detail_head_img_, comments_head_img_, comment_detail_head_img_}) {
+    button->SetStateImage(ui::State::kNormal, FileExists(head) ? ui::ImageText(head) : "");
+  }
+}
+
+void CCommentsTab::ShowHeadImage(ui::Button* button) {
+  if (!button || !button->GetStateImage(ui::State::kNormal).empty()) return;
+  if (!CAccountModel::GetInstance().IsSignedIn()) return;
+  const WString head = CAccountModel::GetInstance().GetHeadImagePath();
+  if (FileExists(head)) button->SetStateImage(ui::State::kNormal, head);
+}
+
+// The comment items and the panel's comment buttons post these. Their records travel in the
+// payload and go with the message.
+bool CCommentsTab::HandleMessage(const ui::Message& message) {
+  switch (message.id) {
+    case UWM_COMMENT_OPEN_DRAMA_DETAIL:
+      if (bound_) {
+        ShowDramaCommentDetail(static_cast<std::int64_t>(message.wparam), message.lparam == 1);
+      }
+      return true;
+    case UWM_COMMENT_SHOW_IMAGE:
+      if (const auto* path = message.GetPayload<WString>(); path && bound_) {
+        ShowCommentImage(*path);
+      }
+      return true;
+    case UWM_COMMENT_OPEN_DETAIL:
+      if (const auto* comment = message.GetPayload<channel::CommentStruct>(); comment && bound_) {
+        ShowCommentDetail(*comment);
+      }
+      return true;
+    case UWM_COMMENT_REPLY:
+      if (bound_) OnCommentReplyRequest(message.wparam, message.GetPayload<CommentActionParam>());
+      return true;
+    case UWM_COMMENT_LIKE:
+      if (bound_) OnCommentLikeRequest(message.wparam, static_cast<std::int64_t>(message.lparam));
+      return true;
+    case UWM_COMMENT_MENU:
+      if (bound_)
+        OnCommentMenuRequest(message.GetPayload<CommentActionParam>(), message.GetPoint());
+      return true;
+    case UWM_COMMENT_MENU_LEAVE:
+      if (bound_) HideCommentMenu(false);
+      return true;
+    case UWM_COMMENT_IMAGE_CLOSED:
+      if (bound_) UpdateCommentImageButtons();
+      return true;
+    case UWM_REPLY_IMAGE_CLOSED:
+      if (bound_) UpdateReplyImageButtons();
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The tabs.
 
-bool CPlayerSidebarWindow::OnCommentTabSelected() {
+bool CCommentsTab::OnCommentTabSelected() {
   // A list already holding this drama's comments is kept, with the pages it has, and only
   // scrolled back to its top; once laid out again for the page.
   if (comment_drama_id_ == CurrentDramaId() && comment_page_ > 0) {
     nbase::MessageLoop::Current()->PostTask(
-        nbase::Bind(&CPlayerSidebarWindow::ScrollListToTop, this, comment_list_), kTabScrollDelay);
+        nbase::Bind(&CCommentsTab::ScrollListToTop, this, comment_list_), kTabScrollDelay);
   } else {
     ReloadComments();
   }
-  ShowPage(SidebarPage::kComments);
+  host_.ShowPage(SidebarPage::kComments);
   return true;
 }
 
-bool CPlayerSidebarWindow::OnDramaCommentTabSelected() {
+bool CCommentsTab::OnDramaCommentTabSelected() {
   if (drama_comment_drama_id_ == CurrentDramaId() && drama_comment_page_ > 0) {
     nbase::MessageLoop::Current()->PostTask(
-        nbase::Bind(&CPlayerSidebarWindow::ScrollListToTop, this, drama_comment_list_),
-        kTabScrollDelay);
+        nbase::Bind(&CCommentsTab::ScrollListToTop, this, drama_comment_list_), kTabScrollDelay);
   } else {
     ReloadDramaComments();
   }
   RequestOwnComment();
-  ShowPage(SidebarPage::kDramaComments);
+  host_.ShowPage(SidebarPage::kDramaComments);
   return true;
 }
 
-void CPlayerSidebarWindow::ScrollListToTop(ui::ListBox* list) {
+void CCommentsTab::ScrollListToTop(ui::ListBox* list) {
   list->SetScrollPosY(0);
   if (list == drama_comment_list_) SetShown(i_want_comment_, false);
 }
 
-void CPlayerSidebarWindow::RestoreCommentListScroll(ui::ListBox* list, int y) {
+void CCommentsTab::RestoreCommentListScroll(ui::ListBox* list, int y) {
   list->SetScrollPosY(y);
 }
 
 // The lists.
 
-void CPlayerSidebarWindow::ReloadDramaComments() {
+void CCommentsTab::ReloadDramaComments() {
   if (!bound_) return;
   ClearDramaCommentList();
   drama_comment_page_ = 0;
   LoadNextDramaCommentPage();
 }
 
-void CPlayerSidebarWindow::ReloadComments() {
+void CCommentsTab::ReloadComments() {
   if (!bound_) return;
   ClearCommentList();
   comment_page_ = 0;
   LoadNextCommentPage();
 }
 
-void CPlayerSidebarWindow::ReloadCommentListsForDrama() {
+void CCommentsTab::OnDramaDetails() {
   // The details come again with every episode, and for its stream: the lists, and where the user
   // is in them, stay for the drama.
   if (comment_lists_drama_id_ == CurrentDramaId()) return;
@@ -201,7 +422,7 @@ void CPlayerSidebarWindow::ReloadCommentListsForDrama() {
   ReloadComments();
 }
 
-void CPlayerSidebarWindow::LoadNextDramaCommentPage() {
+void CCommentsTab::LoadNextDramaCommentPage() {
   if (drama_comment_page_ > 0) {
     RequestDramaCommentPage(drama_comment_page_ + 1);
   } else {
@@ -210,52 +431,51 @@ void CPlayerSidebarWindow::LoadNextDramaCommentPage() {
   }
 }
 
-void CPlayerSidebarWindow::LoadNextCommentPage() {
+void CCommentsTab::LoadNextCommentPage() {
   RequestCommentPage(comment_page_ > 0 ? comment_page_ + 1 : 1);
 }
 
-void CPlayerSidebarWindow::RequestDramaCommentPage(int page) {
+void CCommentsTab::RequestDramaCommentPage(int page) {
   drama_comment_page_ = page;
   if (!GetEdition().has_comments) return;
   // An answer still on its way belongs to the list as it was.
   drama_comment_page_request_.CancelTaskTokens();
   drama_comment_page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaCommentList(
       CAccountModel::GetInstance().GetToken(), CurrentDramaId(), page, kRows,
-      std::bind_front(&CPlayerSidebarWindow::OnDramaCommentPageResponse, this, page)));
+      std::bind_front(&CCommentsTab::OnDramaCommentPageResponse, this, page)));
   drama_comment_drama_id_ = CurrentDramaId();
 }
 
-void CPlayerSidebarWindow::RequestCommentPage(int page) {
+void CCommentsTab::RequestCommentPage(int page) {
   comment_page_ = page;
   if (!GetEdition().has_comments) return;
   comment_page_request_.CancelTaskTokens();
   comment_page_request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentListPage(
       CAccountModel::GetInstance().GetToken(), CurrentDramaId(), page, kRows, comment_sort_key_,
-      std::bind_front(&CPlayerSidebarWindow::OnCommentPageResponse, this, page)));
+      std::bind_front(&CCommentsTab::OnCommentPageResponse, this, page)));
   comment_drama_id_ = CurrentDramaId();
 }
 
-CCommentSimplifiedBox* CPlayerSidebarWindow::MakeCommentItem(ui::ListBox* list, int index,
-                                                             bool review) {
+CCommentSimplifiedBox* CCommentsTab::MakeCommentItem(ui::ListBox* list, int index, bool review) {
   const auto kind =
       review ? CCommentSimplifiedBox::Kind::kDramaComment : CCommentSimplifiedBox::Kind::kComment;
   return list->AddAt(std::make_unique<CCommentSimplifiedBox>(player_, kind), index);
 }
 
 // A page at the end of a list, which stays where the user had scrolled it.
-void CPlayerSidebarWindow::AppendComments(ui::ListBox* list,
-                                          const std::vector<channel::CommentStruct>& comments,
-                                          bool review) {
+void CCommentsTab::AppendComments(ui::ListBox* list,
+                                  const std::vector<channel::CommentStruct>& comments,
+                                  bool review) {
   const int scroll = list->GetScrollPos().y;
   for (const channel::CommentStruct& comment : comments) {
     MakeCommentItem(list, list->GetCount(), review)->SetCommentData(comment);
   }
   nbase::MessageLoop::Current()->PostTask(
-      nbase::Bind(&CPlayerSidebarWindow::RestoreCommentListScroll, this, list, scroll),
+      nbase::Bind(&CCommentsTab::RestoreCommentListScroll, this, list, scroll),
       kScrollRestoreDelay);
 }
 
-void CPlayerSidebarWindow::OnDramaCommentPageResponse(int page, const std::string& body) {
+void CCommentsTab::OnDramaCommentPageResponse(int page, const std::string& body) {
   page_request_pending_ = false;
   const channel::CommentPageStruct parsed =
       body.empty() ? channel::CommentPageStruct{} : channel::comment_parser::ParseCommentPage(body);
@@ -276,7 +496,7 @@ void CPlayerSidebarWindow::OnDramaCommentPageResponse(int page, const std::strin
   RefreshOwnScore();
 }
 
-void CPlayerSidebarWindow::OnCommentPageResponse(int page, const std::string& body) {
+void CCommentsTab::OnCommentPageResponse(int page, const std::string& body) {
   page_request_pending_ = false;
   const channel::CommentPageStruct parsed =
       body.empty() ? channel::CommentPageStruct{} : channel::comment_parser::ParseCommentPage(body);
@@ -294,7 +514,7 @@ void CPlayerSidebarWindow::OnCommentPageResponse(int page, const std::string& bo
   AppendComments(comment_list_, parsed.content, false);
 }
 
-void CPlayerSidebarWindow::ClearDramaCommentList() {
+void CCommentsTab::ClearDramaCommentList() {
   if (!bound_) return;
   SetShown(no_more_drama_comments_box_, false);
   if (drama_comment_list_->GetCount() <= 1) return;
@@ -302,7 +522,7 @@ void CPlayerSidebarWindow::ClearDramaCommentList() {
   while (drama_comment_list_->GetCount() > 2) drama_comment_list_->RemoveAt(2);
 }
 
-void CPlayerSidebarWindow::ClearCommentList() {
+void CCommentsTab::ClearCommentList() {
   if (!bound_) return;
   SetShown(no_more_comments_box_, false);
   comment_empty_box_->SetVisible(true);
@@ -310,8 +530,8 @@ void CPlayerSidebarWindow::ClearCommentList() {
   comment_list_->RemoveAll();
 }
 
-void CPlayerSidebarWindow::OnCommentListWheel(int delta) {
-  const bool reviews = page_ == SidebarPage::kDramaComments;
+void CCommentsTab::OnListWheel(int delta) {
+  const bool reviews = Page() == SidebarPage::kDramaComments;
   ui::ListBox* list = reviews ? drama_comment_list_ : comment_list_;
   ui::Control* no_more = reviews ? no_more_drama_comments_box_ : no_more_comments_box_;
   const bool ended = reviews ? drama_comment_list_end_ : comment_list_end_;
@@ -331,14 +551,14 @@ void CPlayerSidebarWindow::OnCommentListWheel(int delta) {
 
 // The score summary and the rule for writing.
 
-void CPlayerSidebarWindow::LoadCommentScore() {
+void CCommentsTab::LoadCommentScore() {
   comment_score_request_.CancelTaskTokens();
   comment_score_request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentScore(
       CAccountModel::GetInstance().GetToken(), CurrentDramaId(),
-      std::bind_front(&CPlayerSidebarWindow::OnCommentScoreResponse, this)));
+      std::bind_front(&CCommentsTab::OnCommentScoreResponse, this)));
 }
 
-void CPlayerSidebarWindow::OnCommentScoreResponse(const std::string& body) {
+void CCommentsTab::OnCommentScoreResponse(const std::string& body) {
   if (body.empty() || !bound_) return;
   score_summary_ = channel::comment_parser::ParseCommentScore(body);
   if (score_summary_.qvScore.empty()) {
@@ -348,25 +568,25 @@ void CPlayerSidebarWindow::OnCommentScoreResponse(const std::string& body) {
   ApplyCommentScore(score_summary_);
 }
 
-void CPlayerSidebarWindow::ApplyCommentScore(const channel::CommentScoreStruct& summary) {
-  Find<ui::Label>("comment_list_score_title")->SetText(Wide(summary.qvScoreTitle));
-  Find<ui::Label>("comment_list_score_subtitle")->SetText(Wide(summary.qvScoreSubTitle));
-  Find<ui::Label>("comment_list_score")->SetText(Wide(summary.qvScore));
+void CCommentsTab::ApplyCommentScore(const channel::CommentScoreStruct& summary) {
+  window_.Find<ui::Label>("comment_list_score_title")->SetText(Wide(summary.qvScoreTitle));
+  window_.Find<ui::Label>("comment_list_score_subtitle")->SetText(Wide(summary.qvScoreSubTitle));
+  window_.Find<ui::Label>("comment_list_score")->SetText(Wide(summary.qvScore));
   // The top bar is for the best score.
   constexpr std::pair<int, const char*> kBars[] = {{10, "comment_score_1_slider"},
                                                    {8, "comment_score_2_slider"},
                                                    {6, "comment_score_3_slider"},
                                                    {4, "comment_score_4_slider"},
                                                    {2, "comment_score_5_slider"}};
-  for (const auto& [level, name] : kBars) Find<ui::Slider>(name)->SetValue(0);
+  for (const auto& [level, name] : kBars) window_.Find<ui::Slider>(name)->SetValue(0);
   long long total = 0;
   for (const auto& level : summary.levelUserCountDtos) total += level.count;
   if (total > 0) {
     for (const auto& entry : summary.levelUserCountDtos) {
       for (const auto& [level, name] : kBars) {
         if (level == entry.level) {
-          Find<ui::Slider>(name)->SetValue(static_cast<double>(entry.count) * 100.0 /
-                                           static_cast<double>(total));
+          window_.Find<ui::Slider>(name)->SetValue(static_cast<double>(entry.count) * 100.0 /
+                                                   static_cast<double>(total));
         }
       }
     }
@@ -374,7 +594,7 @@ void CPlayerSidebarWindow::ApplyCommentScore(const channel::CommentScoreStruct& 
   post_comment_writing_->SetEnabled(summary.showScore || CanWriteComment());
 }
 
-bool CPlayerSidebarWindow::CanWriteComment(int* played_ms) {
+bool CCommentsTab::CanWriteComment(int* played_ms) {
   if (played_ms) *played_ms = 0;
   if (!CAccountModel::GetInstance().IsSignedIn()) return false;
   if (score_summary_.showScore) return true;
@@ -384,8 +604,7 @@ bool CPlayerSidebarWindow::CanWriteComment(int* played_ms) {
   return played >= kPlayedTimeToWrite;
 }
 
-int CPlayerSidebarWindow::GetDramaPlayedTime(const std::string& user_id,
-                                             std::int64_t drama_id) const {
+int CCommentsTab::GetDramaPlayedTime(const std::string& user_id, std::int64_t drama_id) const {
   channel::HistoryList episodes;
   if (!CLocalData::GetInstance().LoadPlayInfoFromDB(user_id, drama_id, episodes)) return 0;
   long long played = 0;
@@ -393,40 +612,41 @@ int CPlayerSidebarWindow::GetDramaPlayedTime(const std::string& user_id,
   return static_cast<int>(std::min<long long>(played, std::numeric_limits<int>::max()));
 }
 
-void CPlayerSidebarWindow::ShowWriteTip(bool floating) {
+void CCommentsTab::ShowWriteTip(bool floating) {
   int played = 0;
   if (!CAccountModel::GetInstance().IsSignedIn() || CanWriteComment(&played)) return;
-  Find<ui::Label>("iwant_comment_activity_tip")->SetText(Wide(score_summary_.rewardDesc));
-  Find<ui::Slider>("comment_played_time_slider")
+  window_.Find<ui::Label>("iwant_comment_activity_tip")->SetText(Wide(score_summary_.rewardDesc));
+  window_.Find<ui::Slider>("comment_played_time_slider")
       ->SetValue(static_cast<double>(played) * 100.0 / kPlayedTimeToWrite);
   const int minutes = std::clamp(played / 1000 / 60, 0, 5);
-  Find<ui::Label>("comment_played_time_tip")->SetText(Wide(std::to_string(minutes)) + u"/5分钟");
+  window_.Find<ui::Label>("comment_played_time_tip")
+      ->SetText(Wide(std::to_string(minutes)) + u"/5分钟");
   // Just above the button that the pointer is on.
   const ui::Rect button = (floating ? i_want_comment_ : iwant_comment_)->GetPos();
   const int height = write_tip_box_->GetFixedHeight();
   const int width = write_tip_box_->GetFixedWidth();
-  const int left = std::max(0, std::min(button.left, GetRect().Width() - width));
+  const int left = std::max(0, std::min(button.left, window_.GetRect().Width() - width));
   write_tip_box_->SetMargin({left, std::max(0, button.top - kWriteTipGap - height), 0, 0});
   write_tip_box_->SetVisible(true);
 }
 
-void CPlayerSidebarWindow::HideWriteTip() {
+void CCommentsTab::HideWriteTip() {
   write_tip_box_->SetVisible(false);
-  Find<ui::Slider>("comment_played_time_slider")->SetValue(0);
+  window_.Find<ui::Slider>("comment_played_time_slider")->SetValue(0);
 }
 
-bool CPlayerSidebarWindow::OnWriteCommentClick() {
+bool CCommentsTab::OnWriteCommentClick() {
   if (!CAccountModel::GetInstance().IsSignedIn()) {
     player_.ShowLogin(nullptr);
   } else if (CanWriteComment()) {
-    ShowPage(SidebarPage::kCommentWriting);
+    host_.ShowPage(SidebarPage::kCommentWriting);
   }
   return true;
 }
 
 // The user's own review.
 
-bool CPlayerSidebarWindow::FindOwnComment(channel::CommentStruct& comment) const {
+bool CCommentsTab::FindOwnComment(channel::CommentStruct& comment) const {
   // Nobody's comment is the own one while nobody is signed in, not even one without an author.
   if (!bound_ || !CAccountModel::GetInstance().IsSignedIn()) return false;
   if (drama_comment_list_->GetCount() < 2) return false;
@@ -441,7 +661,7 @@ bool CPlayerSidebarWindow::FindOwnComment(channel::CommentStruct& comment) const
   return found;
 }
 
-bool CPlayerSidebarWindow::RefreshOwnScore() {
+bool CCommentsTab::RefreshOwnScore() {
   if (!bound_) return false;
   channel::CommentStruct own;
   if (FindOwnComment(own)) {
@@ -456,7 +676,7 @@ bool CPlayerSidebarWindow::RefreshOwnScore() {
   return false;
 }
 
-void CPlayerSidebarWindow::ShowOwnComment(const channel::CommentStruct& comment) {
+void CCommentsTab::ShowOwnComment(const channel::CommentStruct& comment) {
   post_comment_writing_->SetDataID(std::to_string(comment.id));
   iwant_comment_->SetVisible(false);
   my_comment_box_->SetVisible(true);
@@ -470,7 +690,7 @@ void CPlayerSidebarWindow::ShowOwnComment(const channel::CommentStruct& comment)
   }
 }
 
-void CPlayerSidebarWindow::SetOwnScoreStars(int score) {
+void CCommentsTab::SetOwnScoreStars(int score) {
   const int lit = std::clamp(score, 2, 10) / 2;
   const std::vector<ui::Control*> stars = my_score_star_box_->GetItems<ui::Control>();
   for (std::size_t i = 0; i < stars.size(); ++i) {
@@ -478,7 +698,7 @@ void CPlayerSidebarWindow::SetOwnScoreStars(int score) {
   }
 }
 
-bool CPlayerSidebarWindow::HideDramaCommentItem(std::int64_t comment_id) {
+bool CCommentsTab::HideDramaCommentItem(std::int64_t comment_id) {
   if (!bound_) return false;
   bool hidden = false;
   ForEachCommentItem(drama_comment_list_, 1, [&](CCommentSimplifiedBox& item) {
@@ -490,7 +710,7 @@ bool CPlayerSidebarWindow::HideDramaCommentItem(std::int64_t comment_id) {
   return hidden;
 }
 
-void CPlayerSidebarWindow::InsertOwnComment(const channel::CommentStruct& comment, bool visible) {
+void CCommentsTab::InsertOwnComment(const channel::CommentStruct& comment, bool visible) {
   if (!bound_) return;
   // A hidden review only feeds the header: the list stays as empty as it looks.
   if (visible && drama_comment_list_->GetCount() > 1) {
@@ -504,15 +724,15 @@ void CPlayerSidebarWindow::InsertOwnComment(const channel::CommentStruct& commen
   LoadMyCommentForEdit();
 }
 
-void CPlayerSidebarWindow::RequestOwnComment() {
+void CCommentsTab::RequestOwnComment() {
   if (!GetEdition().has_comments || !CAccountModel::GetInstance().IsSignedIn()) return;
   own_comment_request_.CancelTaskTokens();
   own_comment_request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentAuthorDetail(
       CAccountModel::GetInstance().GetToken(), CurrentDramaId(),
-      std::bind_front(&CPlayerSidebarWindow::OnOwnCommentLoaded, this, CurrentDramaId())));
+      std::bind_front(&CCommentsTab::OnOwnCommentLoaded, this, CurrentDramaId())));
 }
 
-void CPlayerSidebarWindow::OnOwnCommentLoaded(std::int64_t drama_id, const std::string& body) {
+void CCommentsTab::OnOwnCommentLoaded(std::int64_t drama_id, const std::string& body) {
   // Late for a drama that no longer plays: it is not this drama's review.
   if (body.empty() || !bound_ || drama_id != CurrentDramaId()) return;
   channel::CommentStruct comment = channel::comment_parser::ParseUploadedComment(body);
@@ -525,29 +745,29 @@ void CPlayerSidebarWindow::OnOwnCommentLoaded(std::int64_t drama_id, const std::
 
 // The detail pages and the picture.
 
-bool CPlayerSidebarWindow::ShowDramaCommentDetail(std::int64_t id, bool deleted) {
+bool CCommentsTab::ShowDramaCommentDetail(std::int64_t id, bool deleted) {
   deleted_drama_comment_id_ = id;
   if (id <= 0 || !bound_) return false;
-  ShowPage(SidebarPage::kDramaCommentDetail);
+  host_.ShowPage(SidebarPage::kDramaCommentDetail);
   if (deleted) {
     drama_comment_detail_box_->SetVisible(false);
     drama_comment_detail_empty_box_->SetVisible(true);
-    ShowTip(u"影评已删除");
+    host_.ShowTip(u"影评已删除");
   } else {
     RequestDramaCommentDetail(id);
   }
   return true;
 }
 
-void CPlayerSidebarWindow::RequestDramaCommentDetail(std::int64_t id) {
+void CCommentsTab::RequestDramaCommentDetail(std::int64_t id) {
   if (!GetEdition().has_comments) return;
   drama_comment_detail_request_.CancelTaskTokens();
   drama_comment_detail_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaCommentDetail(
       CAccountModel::GetInstance().GetToken(), id,
-      std::bind_front(&CPlayerSidebarWindow::OnDramaCommentDetailResponse, this, id)));
+      std::bind_front(&CCommentsTab::OnDramaCommentDetailResponse, this, id)));
 }
 
-void CPlayerSidebarWindow::OnDramaCommentDetailResponse(std::int64_t id, const std::string& body) {
+void CCommentsTab::OnDramaCommentDetailResponse(std::int64_t id, const std::string& body) {
   if (body.empty() || !bound_) return;
   const channel::CommentStruct comment = channel::comment_parser::ParseCommentDetailPage(body);
   if (comment.id <= 0) {
@@ -560,13 +780,13 @@ void CPlayerSidebarWindow::OnDramaCommentDetailResponse(std::int64_t id, const s
   drama_comment_detail_box_->SetCommentData(comment);
 }
 
-void CPlayerSidebarWindow::ShowCommentDetail(const channel::CommentStruct& comment) {
+void CCommentsTab::ShowCommentDetail(const channel::CommentStruct& comment) {
   if (!bound_) return;
-  ShowPage(SidebarPage::kCommentDetail);
+  host_.ShowPage(SidebarPage::kCommentDetail);
   comment_detail_box_->SetCommentData(comment);
 }
 
-void CPlayerSidebarWindow::ShowCommentImage(const WString& path) {
+void CCommentsTab::ShowCommentImage(const WString& path) {
   std::error_code error;
   if (!bound_ || path.empty() || !std::filesystem::exists(nbase::WideToUtf8(path), error)) return;
   const ui::Size size = ui::GetImageSize(path);
@@ -574,8 +794,8 @@ void CPlayerSidebarWindow::ShowCommentImage(const WString& path) {
     comment_image_->SetBkImage(path);
   } else {
     // As large as the page lets it be, in the middle.
-    const int page_width = GetRect().Width();
-    const int page_height = GetRect().Height() - kImagePageHeading;
+    const int page_width = window_.GetRect().Width();
+    const int page_height = window_.GetRect().Height() - kImagePageHeading;
     const double scale = std::min(static_cast<double>(page_width) / size.width,
                                   static_cast<double>(page_height) / size.height);
     const int width = static_cast<int>(size.width * scale);
@@ -585,12 +805,12 @@ void CPlayerSidebarWindow::ShowCommentImage(const WString& path) {
     comment_image_->SetBkImage(ui::MakeImageText(
         path, {.dest = ui::Rect{left, top, page_width - left, page_height - top}}));
   }
-  ShowPage(SidebarPage::kCommentImage);
+  host_.ShowPage(SidebarPage::kCommentImage);
 }
 
 // A new drama, another account.
 
-void CPlayerSidebarWindow::OnEpisodeChanged(const std::string& drama_id) {
+void CCommentsTab::OnEpisodeChanged(const std::string& drama_id) {
   // The details that came just before have loaded the lists of a new drama already: only what
   // still belongs to another drama goes, or a new discussion would have no drama to go to.
   const std::int64_t drama = CurrentDramaId();
@@ -607,13 +827,16 @@ void CPlayerSidebarWindow::OnEpisodeChanged(const std::string& drama_id) {
   analytics::ReportContentView("剧集详情页", drama_id, "长视频");
 }
 
-void CPlayerSidebarWindow::OnCommentAccountChanged() {
-  if (!bound_) return;
+void CCommentsTab::OnAccountChanged() {
+  ApplyAccount();
+  const std::string token = CAccountModel::GetInstance().GetToken();
+  if (token == seen_token_) return;
+  seen_token_ = token;
   // The former user's review and writing must not stay for the next one; the three head
   // pictures have been set with the account already.
   const bool signed_in = CAccountModel::GetInstance().IsSignedIn();
   ResetCommentWriting();
   RefreshOwnScore();
   own_comment_request_.CancelTaskTokens();
-  if (signed_in && page_ == SidebarPage::kDramaComments) RequestOwnComment();
+  if (signed_in && Page() == SidebarPage::kDramaComments) RequestOwnComment();
 }
