@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int kRows = 10;
+// The reviews list begins with its header and the mark of an empty list.
+constexpr int kFirstReview = 2;
 // Watching this long lets a user score a drama that the service does not open to everybody.
 constexpr int kPlayedTimeToWrite = 300'000;
 // The floating write button appears once the header has scrolled away this far.
@@ -146,7 +148,13 @@ constexpr NamedControl kCommentControls[] = {
 }  // namespace
 
 CCommentsTab::CCommentsTab(ui::Window& window, CCommentsTabHost& host, CPlayerControls& player)
-    : window_(window), host_(host), player_(player) {}
+    : window_(window),
+      host_(host),
+      player_(player),
+      reviews_(std::bind_front(&CCommentsTab::RequestDramaCommentPage, this),
+               std::bind_front(&CCommentsTab::OnDramaCommentPage, this)),
+      discussions_(std::bind_front(&CCommentsTab::RequestCommentPage, this),
+                   std::bind_front(&CCommentsTab::OnCommentPage, this)) {}
 
 CCommentsTab::~CCommentsTab() = default;
 
@@ -237,12 +245,9 @@ void CCommentsTab::BindEvents() {
   window_.Find("comment_detail_write_reply")->AttachClick([this] {
     comment_detail_box_->PostReplyRequest();
   });
-  drama_comment_list_->Attach(ui::EventType::kScrollChange, [this] {
-    if (Page() == SidebarPage::kDramaComments) {
-      i_want_comment_->SetVisible(drama_comment_list_->GetScrollPos().y >
-                                  kFloatingWriteButtonScroll);
-    }
-  });
+  for (ui::ListBox* list : {drama_comment_list_, comment_list_}) {
+    list->Attach(ui::EventType::kScrollChange, [this, list] { OnListScroll(list); });
+  }
   window_.Find("comment_copy")->AttachClick(nbase::Bind(&CCommentsTab::OnCopyCommentClick, this));
   window_.Find("comment_report")
       ->AttachClick(nbase::Bind(&CCommentsTab::OnReportCommentClick, this));
@@ -356,6 +361,17 @@ bool CCommentsTab::HandleMessage(const ui::Message& message) {
     case UWM_REPLY_IMAGE_CLOSED:
       if (bound_) UpdateReplyImageButtons();
       return true;
+    case WM_KEYDOWN:
+      // End takes the list shown to its end, and so to its next page. The key goes on to the
+      // player all the same.
+      if (bound_ && message.wparam == VK_END) {
+        if (Page() == SidebarPage::kComments || Page() == SidebarPage::kDramaComments) {
+          ui::ListBox* list =
+              Page() == SidebarPage::kComments ? comment_list_ : drama_comment_list_;
+          list->SetScrollPosY(list->GetScrollRange().y);
+        }
+      }
+      return false;
     default:
       return false;
   }
@@ -366,7 +382,8 @@ bool CCommentsTab::HandleMessage(const ui::Message& message) {
 bool CCommentsTab::OnCommentTabSelected() {
   // A list already holding this drama's comments is kept, with the pages it has, and only
   // scrolled back to its top; once laid out again for the page.
-  if (comment_drama_id_ == CurrentDramaId() && comment_page_ > 0) {
+  if (comment_drama_id_ == CurrentDramaId() &&
+      (discussions_.IsLoading() || comment_list_->GetCount() > 0)) {
     nbase::MessageLoop::Current()->PostTask(
         nbase::Bind(&CCommentsTab::ScrollListToTop, this, comment_list_), kTabScrollDelay);
   } else {
@@ -377,7 +394,8 @@ bool CCommentsTab::OnCommentTabSelected() {
 }
 
 bool CCommentsTab::OnDramaCommentTabSelected() {
-  if (drama_comment_drama_id_ == CurrentDramaId() && drama_comment_page_ > 0) {
+  if (drama_comment_drama_id_ == CurrentDramaId() &&
+      (reviews_.IsLoading() || drama_comment_list_->GetCount() > kFirstReview)) {
     nbase::MessageLoop::Current()->PostTask(
         nbase::Bind(&CCommentsTab::ScrollListToTop, this, drama_comment_list_), kTabScrollDelay);
   } else {
@@ -402,15 +420,14 @@ void CCommentsTab::RestoreCommentListScroll(ui::ListBox* list, int y) {
 void CCommentsTab::ReloadDramaComments() {
   if (!bound_) return;
   ClearDramaCommentList();
-  drama_comment_page_ = 0;
-  LoadNextDramaCommentPage();
+  reviews_.Reload();
+  LoadCommentScore();
 }
 
 void CCommentsTab::ReloadComments() {
   if (!bound_) return;
   ClearCommentList();
-  comment_page_ = 0;
-  LoadNextCommentPage();
+  discussions_.Reload();
 }
 
 void CCommentsTab::OnDramaDetails() {
@@ -422,38 +439,19 @@ void CCommentsTab::OnDramaDetails() {
   ReloadComments();
 }
 
-void CCommentsTab::LoadNextDramaCommentPage() {
-  if (drama_comment_page_ > 0) {
-    RequestDramaCommentPage(drama_comment_page_ + 1);
-  } else {
-    RequestDramaCommentPage(1);
-    LoadCommentScore();
-  }
-}
-
-void CCommentsTab::LoadNextCommentPage() {
-  RequestCommentPage(comment_page_ > 0 ? comment_page_ + 1 : 1);
-}
-
-void CCommentsTab::RequestDramaCommentPage(int page) {
-  drama_comment_page_ = page;
-  if (!GetEdition().has_comments) return;
-  // An answer still on its way belongs to the list as it was.
-  drama_comment_page_request_.CancelTaskTokens();
-  drama_comment_page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaCommentList(
-      CAccountModel::GetInstance().GetToken(), CurrentDramaId(), page, kRows,
-      std::bind_front(&CCommentsTab::OnDramaCommentPageResponse, this, page)));
+TaskToken CCommentsTab::RequestDramaCommentPage(int page, CPager::Completion done) {
+  if (!GetEdition().has_comments) return {};
   drama_comment_drama_id_ = CurrentDramaId();
+  return CDataCenter::GetInstance().RequestDramaCommentList(
+      CAccountModel::GetInstance().GetToken(), CurrentDramaId(), page, kRows, std::move(done));
 }
 
-void CCommentsTab::RequestCommentPage(int page) {
-  comment_page_ = page;
-  if (!GetEdition().has_comments) return;
-  comment_page_request_.CancelTaskTokens();
-  comment_page_request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentListPage(
-      CAccountModel::GetInstance().GetToken(), CurrentDramaId(), page, kRows, comment_sort_key_,
-      std::bind_front(&CCommentsTab::OnCommentPageResponse, this, page)));
+TaskToken CCommentsTab::RequestCommentPage(int page, CPager::Completion done) {
+  if (!GetEdition().has_comments) return {};
   comment_drama_id_ = CurrentDramaId();
+  return CDataCenter::GetInstance().RequestCommentListPage(CAccountModel::GetInstance().GetToken(),
+                                                           CurrentDramaId(), page, kRows,
+                                                           comment_sort_key_, std::move(done));
 }
 
 CCommentSimplifiedBox* CCommentsTab::MakeCommentItem(ui::ListBox* list, int index, bool review) {
@@ -475,18 +473,15 @@ void CCommentsTab::AppendComments(ui::ListBox* list,
       kScrollRestoreDelay);
 }
 
-void CCommentsTab::OnDramaCommentPageResponse(int page, const std::string& body) {
-  page_request_pending_ = false;
-  const channel::CommentPageStruct parsed =
-      body.empty() ? channel::CommentPageStruct{} : channel::comment_parser::ParseCommentPage(body);
-  // Whatever did not come is asked for again by the next turn of the wheel.
-  if (parsed.content.empty() && drama_comment_page_ == page) drama_comment_page_ = page - 1;
-  if (body.empty()) return;
-
-  drama_comment_list_end_ = parsed.isEnd;
+void CCommentsTab::OnDramaCommentPage(const CPager::Page& page) {
+  if (page.body.empty()) return;
+  // A refused page is asked for again by the next turn of the wheel; until then the list shows
+  // what it has.
+  const channel::CommentPageStruct parsed = channel::comment_parser::ParseCommentPage(page.body);
+  if (parsed.isEnd) reviews_.MarkEnd();
   drama_comment_count_->SetText(CCustomBaseBox::FormatCount(parsed.total));
   drama_comment_count_->SetVisible(parsed.total > 0);
-  if (page == 1) ClearDramaCommentList();
+  if (page.IsFirst()) ClearDramaCommentList();
 
   if (!parsed.content.empty()) {
     if (drama_comment_list_->GetCount() > 1) SetShown(drama_comment_list_->GetItemAt(1), false);
@@ -496,17 +491,13 @@ void CCommentsTab::OnDramaCommentPageResponse(int page, const std::string& body)
   RefreshOwnScore();
 }
 
-void CCommentsTab::OnCommentPageResponse(int page, const std::string& body) {
-  page_request_pending_ = false;
-  const channel::CommentPageStruct parsed =
-      body.empty() ? channel::CommentPageStruct{} : channel::comment_parser::ParseCommentPage(body);
-  if (parsed.content.empty() && comment_page_ == page) comment_page_ = page - 1;
-  if (body.empty()) return;
-
-  comment_list_end_ = parsed.isEnd;
+void CCommentsTab::OnCommentPage(const CPager::Page& page) {
+  if (page.body.empty()) return;
+  const channel::CommentPageStruct parsed = channel::comment_parser::ParseCommentPage(page.body);
+  if (parsed.isEnd) discussions_.MarkEnd();
   comment_count_->SetText(CCustomBaseBox::FormatCount(parsed.total));
   comment_count_->SetVisible(parsed.total > 0);
-  if (page == 1) ClearCommentList();
+  if (page.IsFirst()) ClearCommentList();
   if (parsed.content.empty()) return;
 
   comment_empty_box_->SetVisible(false);
@@ -534,19 +525,28 @@ void CCommentsTab::OnListWheel(int delta) {
   const bool reviews = Page() == SidebarPage::kDramaComments;
   ui::ListBox* list = reviews ? drama_comment_list_ : comment_list_;
   ui::Control* no_more = reviews ? no_more_drama_comments_box_ : no_more_comments_box_;
-  const bool ended = reviews ? drama_comment_list_end_ : comment_list_end_;
+  CPager& pager = reviews ? reviews_ : discussions_;
   const int position = list->GetScrollPos().y;
   const bool at_bottom = position >= list->GetScrollRange().y;
-  if (ended && delta < 0 && at_bottom) {
+  if (pager.IsAtEnd() && delta < 0 && at_bottom) {
     no_more->SetVisible(true);
   } else {
     if (delta > 0) no_more->SetVisible(false);
-    if (!page_request_pending_ && !ended && delta < 0 && at_bottom) {
-      page_request_pending_ = true;
-      reviews ? LoadNextDramaCommentPage() : LoadNextCommentPage();
-    }
+    // One page at a time: the pager asks for nothing while a page is on its way.
+    if (delta < 0 && at_bottom) pager.LoadMore();
   }
   if (reviews) i_want_comment_->SetVisible(position > kFloatingWriteButtonScroll);
+}
+
+// Dragged or keyed to its end, a list asks for its next page as the wheel does.
+void CCommentsTab::OnListScroll(ui::ListBox* list) {
+  if (list == drama_comment_list_ && Page() == SidebarPage::kDramaComments) {
+    i_want_comment_->SetVisible(list->GetScrollPos().y > kFloatingWriteButtonScroll);
+  }
+  const int range = list->GetScrollRange().y;
+  if (range > 0 && list->GetScrollPos().y >= range) {
+    (list == drama_comment_list_ ? reviews_ : discussions_).LoadMore();
+  }
 }
 
 // The score summary and the rule for writing.
@@ -816,11 +816,11 @@ void CCommentsTab::OnEpisodeChanged(const std::string& drama_id) {
   const std::int64_t drama = CurrentDramaId();
   if (comment_drama_id_ != drama) {
     comment_drama_id_ = 0;
-    comment_list_end_ = false;
+    discussions_.Reset();
   }
   if (drama_comment_drama_id_ != drama) {
     drama_comment_drama_id_ = 0;
-    drama_comment_list_end_ = false;
+    reviews_.Reset();
   }
   own_comment_request_.CancelTaskTokens();
   ResetCommentWriting();

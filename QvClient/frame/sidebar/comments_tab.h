@@ -6,6 +6,7 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/pager.h"
 #include "QvClient/frame/sidebar/comment_publisher.h"
 #include "QvClient/frame/sidebar/sidebar_page.h"
 #include "QvClient/ui/comment/comment_action.h"
@@ -81,12 +82,11 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   void OnAccountChanged();
   void ReloadDramaComments();
   void ReloadComments();
-  void LoadNextDramaCommentPage();
-  void LoadNextCommentPage();
-  void RequestDramaCommentPage(int page);
-  void RequestCommentPage(int page);
-  void OnDramaCommentPageResponse(int page, const std::string& body);
-  void OnCommentPageResponse(int page, const std::string& body);
+  TaskToken RequestDramaCommentPage(int page, CPager::Completion done);
+  TaskToken RequestCommentPage(int page, CPager::Completion done);
+  void OnDramaCommentPage(const CPager::Page& page);
+  void OnCommentPage(const CPager::Page& page);
+  void OnListScroll(ui::ListBox* list);
   void ClearDramaCommentList();
   void ClearCommentList();
   void LoadCommentScore();
@@ -169,11 +169,6 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   CommentReplyTarget reply_target_;
   // The drama whose comments the comment list holds; also where a new comment goes.
   std::int64_t comment_drama_id_ = 0;
-  int drama_comment_page_ = 0;  // The last page asked for; 0 for none.
-  int comment_page_ = 0;
-  bool drama_comment_list_end_ = false;
-  bool comment_list_end_ = false;
-  bool page_request_pending_ = false;
   std::string comment_sort_key_ = "likeCount";
   std::int64_t drama_comment_drama_id_ = 0;
   // The drama for which the details last loaded both lists.
@@ -182,13 +177,14 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   std::int64_t deleted_drama_comment_id_ = 0;  // The review that its detail page opened last.
   bool reload_comments_on_show_ = false;
   CommentActionParam comment_menu_;  // What the menu opened last acts on.
-  CancelableClient drama_comment_page_request_;
-  CancelableClient comment_page_request_;
   CancelableClient comment_score_request_;
   CancelableClient drama_comment_detail_request_;
   CancelableClient own_comment_request_;
   CancelableClient requests_;  // Likes, reports and deletions.
   CCommentPublisher publisher_;
+  // Last, so that their requests go before anything that their answers touch.
+  CPager reviews_;
+  CPager discussions_;
 
   ui::Option* comment_opt_ = nullptr;
   ui::Option* drama_comment_opt_ = nullptr;

@@ -232,7 +232,6 @@ void CCommentsTab::OnDeleteDramaCommentResponse(const std::string& body) {
     return;
   }
   host_.ShowTip(u"删除成功");
-  drama_comment_page_ = 0;
   ReloadDramaComments();
   host_.ShowPage(SidebarPage::kDramaComments);
 }

@@ -11,7 +11,8 @@ inline constexpr std::pair<VirtualKey, Qt::Key> kNamedKeys[] = {
     {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},      {VK_TAB, Qt::Key_Backtab},
     {VK_RETURN, Qt::Key_Return},  {VK_RETURN, Qt::Key_Enter}, {VK_ESCAPE, Qt::Key_Escape},
     {VK_SPACE, Qt::Key_Space},    {VK_LEFT, Qt::Key_Left},    {VK_UP, Qt::Key_Up},
-    {VK_RIGHT, Qt::Key_Right},    {VK_DOWN, Qt::Key_Down},
+    {VK_RIGHT, Qt::Key_Right},    {VK_DOWN, Qt::Key_Down},    {VK_END, Qt::Key_End},
+    {VK_HOME, Qt::Key_Home},
 };
 
 inline WPARAM ToVirtualKey(int qt_key) {

@@ -171,6 +171,49 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   EXPECT_EQ(service().Requests("/comment/list").back().Param("sort"), "id");
 }
 
+TEST_F(CommentsTest, AListAsksForOnePageAtATimeFromItsFirstAndAtItsEndHoweverItGotThere) {
+  // The pages asked for of one list; the path of the reviews contains that of the discussions.
+  const auto pages = [this](std::string_view path) {
+    std::vector<std::string> asked;
+    for (const auto& request : service().Requests(path)) {
+      if (request.path.starts_with(path)) asked.push_back(request.Param("page"));
+    }
+    return asked;
+  };
+  using Pages = std::vector<std::string>;
+  Start();
+  SignIn(kPlainPhone);
+  const channel::CommentStruct own = PostReview(kLongDrama, 8);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() >= 10 && Shows("my_comment_box"); }));
+
+  // Deleting the own review reloads the list; the wheel turns while its first page is on its way,
+  // and it is that page that shows.
+  service().Inject("/drama/comment/list", Fault::Slow(std::chrono::milliseconds(300)), 1);
+  OpenMenu({.commentId = own.id,
+            .secondId = CAccountModel::GetInstance().GetUser().id,
+            .actionKind = CommentActionParam::kMainDramaComment});
+  Click(InPanel("comment_delete"));
+  ASSERT_TRUE(WaitFor([&] { return pages("/drama/comment/list").size() == 2; }));
+  WheelAtEnd(Reviews());
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  Settle();
+  EXPECT_EQ(pages("/drama/comment/list"), (Pages{"1", "1"}));
+
+  // Dragging the scroll bar to the bottom asks for the next page, once.
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  Drag(PointIn(Discussions(), 0.99, 0.02), PointIn(Discussions(), 0.99, 1.2));
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 20; }));
+  EXPECT_EQ(pages("/comment/list"), (Pages{"1", "2"}));
+  // And so does End.
+  Click(Items(Discussions())[0]->Find("time_area"));
+  PressKey(VK_END);
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 23; }));
+  EXPECT_EQ(pages("/comment/list"), (Pages{"1", "2", "3"}));
+}
+
 TEST_F(CommentsTest, SignedOutEveryActionAsksForTheLoginAndChangesNothing) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
