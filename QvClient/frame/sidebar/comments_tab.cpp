@@ -11,6 +11,7 @@
 #include "QvClient/data/channel/history.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/sidebar/comments_tab.h"
 #include "QvClient/main/analytics/analytics.h"
@@ -42,6 +43,7 @@ constexpr char kStarLit[] = "player/comment/star10hot.png";
 constexpr char kStarDim[] = "player/comment/star10.png";
 constexpr char16_t kWriteScore[] = u"我要评分";
 constexpr char16_t kEditScore[] = u"编辑评分";
+constexpr char16_t kTryLater[] = u"请稍后再试";
 
 WString Wide(const std::string& text) {
   return nbase::Utf8ToWide(text);
@@ -652,8 +654,9 @@ bool CCommentsTab::FindOwnComment(channel::CommentStruct& comment) const {
   if (drama_comment_list_->GetCount() < 2) return false;
   const std::int64_t user = CAccountModel::GetInstance().GetUser().id;
   bool found = false;
+  // A hidden row is the review as it was before an edit.
   ForEachCommentItem(drama_comment_list_, 1, [&](CCommentSimplifiedBox& item) {
-    if (item.GetCommentData().authorId != user) return false;
+    if (!item.IsVisible() || item.GetCommentData().authorId != user) return false;
     comment = item.GetCommentData();
     found = true;
     return true;
@@ -661,15 +664,33 @@ bool CCommentsTab::FindOwnComment(channel::CommentStruct& comment) const {
   return found;
 }
 
+bool CCommentsTab::IsOwnReviewKnown() const {
+  return own_review_drama_id_ != 0 && own_review_drama_id_ == CurrentDramaId() &&
+         CAccountModel::GetInstance().IsSignedIn();
+}
+
+void CCommentsTab::SetOwnReview(std::optional<channel::CommentStruct> review) {
+  own_review_drama_id_ = CurrentDramaId();
+  own_review_ = std::move(review);
+}
+
+void CCommentsTab::ForgetOwnReview() {
+  own_review_drama_id_ = 0;
+  own_review_.reset();
+  own_comment_request_.CancelTaskTokens();
+  publish_when_own_known_ = nullptr;
+}
+
 bool CCommentsTab::RefreshOwnScore() {
   if (!bound_) return false;
-  channel::CommentStruct own;
-  if (FindOwnComment(own)) {
+  // The list has it as the service has it now.
+  channel::CommentStruct listed;
+  if (FindOwnComment(listed)) SetOwnReview(listed);
+  if (IsOwnReviewKnown() && own_review_) {
     i_want_comment_->SetText(kEditScore);
-    ShowOwnComment(own);
+    ShowOwnComment(*own_review_);
     return true;
   }
-  post_comment_writing_->SetDataID("");
   i_want_comment_->SetText(kWriteScore);
   SetShown(my_comment_box_, false);
   SetShown(iwant_comment_, true);
@@ -677,7 +698,6 @@ bool CCommentsTab::RefreshOwnScore() {
 }
 
 void CCommentsTab::ShowOwnComment(const channel::CommentStruct& comment) {
-  post_comment_writing_->SetDataID(std::to_string(comment.id));
   iwant_comment_->SetVisible(false);
   my_comment_box_->SetVisible(true);
   const int score = std::clamp(RoundScore(comment.score), 2, 10);
@@ -734,13 +754,25 @@ void CCommentsTab::RequestOwnComment() {
 
 void CCommentsTab::OnOwnCommentLoaded(std::int64_t drama_id, const std::string& body) {
   // Late for a drama that no longer plays: it is not this drama's review.
-  if (body.empty() || !bound_ || drama_id != CurrentDramaId()) return;
-  channel::CommentStruct comment = channel::comment_parser::ParseUploadedComment(body);
-  if (comment.id < 1) return;
-  if (comment.author.nickName.empty()) {
-    comment.author.nickName = nbase::WideToUtf8(CAccountModel::GetInstance().GetUser().nickName);
+  if (!bound_ || drama_id != CurrentDramaId()) return;
+  auto publish = std::exchange(publish_when_own_known_, nullptr);
+  // Without an answer the own review stays unknown, and nothing is published as a new one.
+  if (!json_util::IsSuccessReply(body)) {
+    LOG(WARNING) << "CPlayerSidebarWindow::OnOwnCommentLoaded no answer for drama " << drama_id;
+    if (publish) host_.ShowTip(kTryLater);
+    return;
   }
-  if (!RefreshOwnScore()) InsertOwnComment(comment, false);
+  channel::CommentStruct comment = channel::comment_parser::ParseUploadedComment(body);
+  if (comment.id < 1) {
+    SetOwnReview(std::nullopt);
+  } else {
+    if (comment.author.nickName.empty()) {
+      comment.author.nickName = nbase::WideToUtf8(CAccountModel::GetInstance().GetUser().nickName);
+    }
+    SetOwnReview(comment);
+  }
+  RefreshOwnScore();
+  if (publish) publish();
 }
 
 // The detail pages and the picture.
@@ -822,8 +854,10 @@ void CCommentsTab::OnEpisodeChanged(const std::string& drama_id) {
     drama_comment_drama_id_ = 0;
     reviews_.Reset();
   }
-  own_comment_request_.CancelTaskTokens();
+  // The own review of the same drama stays, and shows again at once.
+  if (own_review_drama_id_ != drama) ForgetOwnReview();
   ResetCommentWriting();
+  RefreshOwnScore();
   analytics::ReportContentView("剧集详情页", drama_id, "长视频");
 }
 
@@ -835,8 +869,8 @@ void CCommentsTab::OnAccountChanged() {
   // The former user's review and writing must not stay for the next one; the three head
   // pictures have been set with the account already.
   const bool signed_in = CAccountModel::GetInstance().IsSignedIn();
+  ForgetOwnReview();
   ResetCommentWriting();
   RefreshOwnScore();
-  own_comment_request_.CancelTaskTokens();
   if (signed_in && Page() == SidebarPage::kDramaComments) RequestOwnComment();
 }

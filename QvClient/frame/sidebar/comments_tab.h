@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,10 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   // Finds the user's own drama comment in the list and shows it in the header; true when found.
   bool RefreshOwnScore();
   bool FindOwnComment(channel::CommentStruct& comment) const;
+  // Whether the service or the list has told whether the user reviewed the drama on show.
+  bool IsOwnReviewKnown() const;
+  void SetOwnReview(std::optional<channel::CommentStruct> review);
+  void ForgetOwnReview();
   void ShowOwnComment(const channel::CommentStruct& comment);
   void SetOwnScoreStars(int score);
   bool HideDramaCommentItem(std::int64_t comment_id);
@@ -151,6 +157,8 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   void OnReplyTextChanged();
   void StartNewComment();
   void OnPostComment();
+  // Sends a review, as an edit of the own one when there is one.
+  void PublishReview(DramaCommentPost post, const std::vector<WString>& pictures);
   void OnPostReply();
   void OnUploadCommentResponse(std::int64_t drama_id, const std::string& body);
   void OnUploadReplyResponse(const CommentReplyTarget& target, const std::string& body);
@@ -166,6 +174,11 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   // Whether the account was signed in, and whose it was, when the tab last looked.
   std::string seen_token_;
 
+  // The user's own review of the drama `own_review_drama_id_`, or none; 0 while unknown.
+  std::int64_t own_review_drama_id_ = 0;
+  std::optional<channel::CommentStruct> own_review_;
+  // A review that waits to learn whether it edits the own one.
+  std::function<void()> publish_when_own_known_;
   CommentReplyTarget reply_target_;
   // The drama whose comments the comment list holds; also where a new comment goes.
   std::int64_t comment_drama_id_ = 0;

@@ -232,7 +232,10 @@ void CCommentsTab::OnDeleteDramaCommentResponse(const std::string& body) {
     return;
   }
   host_.ShowTip(u"删除成功");
+  // Only its author deletes a review.
+  SetOwnReview(std::nullopt);
   ReloadDramaComments();
+  RefreshOwnScore();
   host_.ShowPage(SidebarPage::kDramaComments);
 }
 

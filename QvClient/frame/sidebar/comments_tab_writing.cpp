@@ -282,20 +282,31 @@ void CCommentsTab::OnPostComment() {
     host_.ShowTip(u"请稍后再试");
     return;
   }
-  std::int64_t comment_id = 0;
-  if (ui::Control* post = window_.Find("post_comment_writing")) {
-    const std::string& own = post->GetDataID();
-    if (!own.empty() && utility::string::is_integer(own)) {
-      comment_id = utility::string::stoll(own);
-    }
-  }
-  const std::int64_t drama_id = CurrentDramaId();
-  publisher_.PublishDramaComment(
-      CAccountModel::GetInstance().GetToken(),
-      {.commentId = comment_id, .dramaId = drama_id, .score = score, .text = ws2s(text)}, *pictures,
-      [this, drama_id](const std::string& body) { OnUploadCommentResponse(drama_id, body); });
   host_.ShowPage(host_.GetPreviousPage());
   host_.ShowTip(u"正在发布...");
+  DramaCommentPost post{.dramaId = CurrentDramaId(), .score = score, .text = ws2s(text)};
+  // A user has one review of a drama: while it is not known whether there is one, publishing
+  // waits to learn it, so that an edit is not sent as a second review.
+  if (IsOwnReviewKnown()) {
+    PublishReview(std::move(post), *pictures);
+  } else {
+    publish_when_own_known_ = [this, post = std::move(post), pictures = *pictures]() mutable {
+      PublishReview(std::move(post), pictures);
+    };
+    RequestOwnComment();
+  }
+}
+
+void CCommentsTab::PublishReview(DramaCommentPost post, const std::vector<WString>& pictures) {
+  if (publisher_.IsPending()) {
+    host_.ShowTip(u"请稍后再试");
+    return;
+  }
+  post.commentId = own_review_ ? own_review_->id : 0;
+  const std::int64_t drama_id = post.dramaId;
+  publisher_.PublishDramaComment(
+      CAccountModel::GetInstance().GetToken(), std::move(post), pictures,
+      [this, drama_id](const std::string& body) { OnUploadCommentResponse(drama_id, body); });
 }
 
 void CCommentsTab::OnPostReply() {
@@ -351,8 +362,9 @@ void CCommentsTab::OnUploadCommentResponse(std::int64_t drama_id, const std::str
   }
   ClearCommentWritingImages();
   host_.ShowTip(u"发布成功");
-  // An edit: the review was in the list already, and the new one takes its place.
-  if (RefreshOwnScore()) HideDramaCommentItem(comment.id);
+  // An edit: the review may be in the list already, and the new one takes its place.
+  HideDramaCommentItem(comment.id);
+  SetOwnReview(comment);
   InsertOwnComment(comment, true);
 }
 
@@ -425,16 +437,10 @@ void CCommentsTab::InsertPostedReply(std::int64_t target_id, const channel::Comm
 // The review being edited.
 
 void CCommentsTab::LoadMyCommentForEdit() {
-  const bool listed = RefreshOwnScore();
-  auto* list = window_.Find<ui::ListBox>("simplified_drama_comment_list_box");
   auto* edit = window_.Find<ui::RichEdit>("comment_writing_edit");
   auto* pictures = window_.Find<ui::Box>(kReviewImages.list);
-  if (!listed || !list || !edit || !pictures || !window_.Find("iwant_comment") ||
-      !window_.Find("my_comment_box") || !window_.Find("comment_writing_levels")) {
-    return;
-  }
-  channel::CommentStruct comment;
-  if (!FindOwnComment(comment)) return;
+  if (!RefreshOwnScore() || !edit || !pictures) return;
+  const channel::CommentStruct comment = *own_review_;
   edit->SetText(s2ws(comment.content));
   ClearCommentWritingImages();
   // Each picture comes through the poster loader; until it has come, the thumbnail has no file
@@ -471,7 +477,6 @@ void CCommentsTab::ResetCommentWriting() {
   if (!post || !iwant || !my_comment || !edit || !window_.Find<ui::Box>(kReviewImages.list)) return;
   edit->SetText(u"");
   ClearCommentWritingImages();
-  post->SetDataID("");
   iwant->SetVisible(true);
   if (i_want_comment_) i_want_comment_->SetText(u"我要评分");
   my_comment->SetVisible(false);

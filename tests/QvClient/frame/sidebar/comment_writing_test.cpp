@@ -6,6 +6,7 @@
 #include <set>
 
 #include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_action.h"
 #include "QvClient/ui/comment/comment_detail_box.h"
 #include "QvClient/ui/comment/comment_image_box.h"
@@ -66,7 +67,18 @@ class CommentWritingTest : public ClientTest {
   // Page 9 of a drama that plays, over its reviews. Whether the user may write is the tab's
   // rule, which needs watched minutes; here the button is simply let be.
   void OpenWritingPage() {
-    ASSERT_TRUE(Panel().ShowPage(SidebarPage::kDramaComments));
+    ASSERT_TRUE(Panel().ShowPage(SidebarPage::kSelector));
+    const std::size_t asked = service().Requests("/drama/comment/author/detail").size();
+    Click(InPanel("player_drama_comment_opt"));
+    ASSERT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
+    // Signed in, the tab asks which review is the user's own, and publishing waits for that.
+    if (CAccountModel::GetInstance().IsSignedIn()) {
+      ASSERT_TRUE(WaitForRequest("/drama/comment/author/detail", asked + 1));
+    }
+    ReopenWritingPage();
+  }
+  // Back to it, once the tab knows.
+  void ReopenWritingPage() {
     ASSERT_TRUE(Panel().ShowPage(SidebarPage::kCommentWriting));
     InPanel("post_comment_writing")->SetEnabled(true);
   }
@@ -205,7 +217,7 @@ TEST_F(CommentWritingTest, PublishingWaitsForEveryPictureAndForTheLastPublicatio
   Click("post_comment_writing");
   EXPECT_TRUE(WaitForText(u"正在发布..."));
   ASSERT_TRUE(WaitFor([&] { return Posted("/drama/comment").size() == 1; }));
-  OpenWritingPage();
+  ReopenWritingPage();
   Click("post_comment_writing");
   EXPECT_TRUE(WaitForText(u"请稍后再试"));
   EXPECT_EQ(Posted("/drama/comment").size(), 1u);
@@ -217,7 +229,7 @@ TEST_F(CommentWritingTest, PublishingWaitsForEveryPictureAndForTheLastPublicatio
   channel::DramaDetailStruct next;
   next.dramaInfo.dramaId = kLongDrama;
   Panel().SetDramaDetail(next, "");
-  OpenWritingPage();
+  ReopenWritingPage();
   PickPicture(PictureFile("next.png"), "comment_writing_add_img");
   service().Release();
   EXPECT_TRUE(WaitForText(u"发布成功"));
@@ -323,10 +335,18 @@ TEST_F(CommentWritingTest, APublishedReviewComesBackForEditingWithItsPictures) {
            });
   };
   ASSERT_TRUE(WaitFor(edited_pictures));
-  const std::string own = InPanel("post_comment_writing")->GetDataID();
-  EXPECT_FALSE(own.empty());
+  // The review that the service keeps, as the list shows it.
+  std::string own;
+  for (auto* item : InPanel<ui::ListBox>("simplified_drama_comment_list_box")
+                        ->GetItems<CCommentSimplifiedBox>()) {
+    if (item->IsVisible() &&
+        item->GetCommentData().authorId == CAccountModel::GetInstance().GetUser().id) {
+      own = std::to_string(item->GetCommentData().id);
+    }
+  }
+  ASSERT_FALSE(own.empty());
 
-  OpenWritingPage();
+  ReopenWritingPage();
   Click(ScoreOption(2));
   Click("post_comment_writing");
   EXPECT_TRUE(WaitForText(u"发布成功"));

@@ -1,5 +1,6 @@
 // The comment pages of the panel beside the video, against the local service.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -255,7 +256,6 @@ TEST_F(CommentsTest, AReviewWithoutAuthorIsNobodysAndEmptyCountsLeaveTheBarsEmpt
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 1; }));
   EXPECT_FALSE(Shows("my_comment_box"));
   EXPECT_TRUE(Shows("iwant_comment"));
-  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
   EXPECT_EQ(TextOf("comment_list_score"), "0.0");
   for (int bar = 1; bar <= 5; ++bar) {
     EXPECT_EQ(InPanel<ui::Slider>("comment_score_" + std::to_string(bar) + "_slider")->GetValue(),
@@ -273,7 +273,6 @@ TEST_F(CommentsTest, TheOwnReviewShowsInTheHeaderForItsUserOnly) {
   // Not among the first ten by likes, but asked for by itself and kept out of sight.
   ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
   EXPECT_FALSE(Shows("iwant_comment"));
-  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), std::to_string(own.id));
   EXPECT_EQ(InPanel<ui::Button>("i_want_comment")->GetText(), u"编辑评分");
   int lit = 0;
   for (ui::Control* star : InPanel<ui::Box>("my_score_star_box")->GetItems<ui::Control>()) {
@@ -285,7 +284,6 @@ TEST_F(CommentsTest, TheOwnReviewShowsInTheHeaderForItsUserOnly) {
   // Another user's panel has nothing of it.
   SignIn(kVipPhone);
   EXPECT_TRUE(WaitFor([] { return !Shows("my_comment_box"); }));
-  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
   EXPECT_EQ(InPanel<ui::Button>("i_want_comment")->GetText(), u"我要评分");
   CInterfaceComponent::GetLoginInterface()->Logout();
   EXPECT_TRUE(WaitFor([] { return !CAccountModel::GetInstance().IsSignedIn(); }));
@@ -301,7 +299,74 @@ TEST_F(CommentsTest, TheOwnReviewShowsInTheHeaderForItsUserOnly) {
   service().Release();
   RunFor(std::chrono::milliseconds(300));
   EXPECT_FALSE(Shows("my_comment_box"));
-  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
+  EXPECT_EQ(InPanel<ui::Button>("i_want_comment")->GetText(), u"我要评分");
+}
+
+TEST_F(CommentsTest, TheOwnReviewStaysWithItsDramaAndIsNeverPublishedAsASecondOne) {
+  const auto posted = [this] {
+    std::vector<std::string> bodies;
+    for (const auto& request : service().Requests("/drama/comment")) {
+      if (request.method == "POST") bodies.push_back(request.body);
+    }
+    return bodies;
+  };
+  const auto content_views = [this] {
+    return std::ranges::count_if(service().UsageEvents(), [](const std::string& event) {
+      return event.find("剧集详情页") != std::string::npos;
+    });
+  };
+  Start();
+  SignIn(kPlainPhone);
+  const channel::CommentStruct own = PostReview(kLongDrama, 6);
+  // Too new to be among the first reviews of the other drama.
+  ASSERT_GT(PostReview(kFreeDrama, 4).id, 0);
+  // Watched long enough to write.
+  for (const int drama : {kLongDrama, kFreeDrama}) {
+    channel::HistoryAlbumStruct earlier;
+    earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+    earlier.seasonId = std::to_string(drama);
+    earlier.episodeId = "earlier";
+    earlier.realPlayTime = 300'000;
+    ASSERT_TRUE(CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier));
+  }
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
+
+  // The drama plays again, and this time the service does not say which review is the user's:
+  // the one it said before stays, and writing edits it.
+  service().Inject("/drama/comment/author/detail", Fault::Refuse(), 1);
+  const auto views = content_views();
+  ASSERT_TRUE(Watch(kLongDrama));
+  ASSERT_TRUE(WaitFor([&] { return content_views() > views; }));
+  OpenReviews();
+  ASSERT_TRUE(WaitForRequest("/drama/comment/author/detail", 2));
+  Settle();
+  EXPECT_TRUE(Shows("my_comment_box"));
+  EXPECT_EQ(InPanel<ui::Button>("i_want_comment")->GetText(), u"编辑评分");
+  Click(InPanel("edit_my_comment"));
+  ASSERT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  InPanel<ui::RichEdit>("comment_writing_edit")->SetText(u"第二遍看，节奏还是很好，演员也很用心");
+  Click(InPanel("post_comment_writing"));
+  ASSERT_TRUE(WaitForText(u"发布成功"));
+  ASSERT_EQ(posted().size(), 3u);
+  EXPECT_THAT(posted()[2], testing::HasSubstr(R"("id":)" + std::to_string(own.id)));
+
+  // Another drama, whose list does not show the own review and whose service does not say it:
+  // publishing waits to learn it, and sends nothing while it cannot.
+  service().Inject("/drama/comment/author/detail", Fault::Refuse(), 2);
+  ASSERT_TRUE(Watch(kFreeDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitForRequest("/drama/comment/author/detail", 3));
+  Settle();
+  EXPECT_FALSE(Shows("my_comment_box"));
+  Click(InPanel("iwant_comment"));
+  ASSERT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  Click(InPanel<ui::Box>("comment_writing_levels")->GetItems<ui::Option>().at(1));
+  Click(InPanel("post_comment_writing"));
+  ASSERT_TRUE(WaitForRequest("/drama/comment/author/detail", 4));
+  EXPECT_TRUE(WaitFor([] { return LastTip() == "请稍后再试"; }));
+  EXPECT_EQ(posted().size(), 3u);
 }
 
 TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
@@ -374,7 +439,7 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
   ASSERT_TRUE(WaitFor([] { return LastTip() == "删除成功"; }));
   EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaComments);
   EXPECT_TRUE(WaitFor([] { return !Shows("my_comment_box"); }));
-  EXPECT_EQ(InPanel("post_comment_writing")->GetDataID(), "");
+  EXPECT_EQ(InPanel<ui::Button>("i_want_comment")->GetText(), u"我要评分");
 }
 
 TEST_F(CommentsTest, WritingAReviewWaitsForFiveWatchedMinutesUnlessTheServiceAllowsIt) {
@@ -432,9 +497,8 @@ TEST_F(UnreviewedDramaTest, DeletingTheOnlyReviewLeavesNothingToEdit) {
   Click(InPanel("comment_delete"));
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).empty(); }));
   EXPECT_TRUE(Reviews()->GetItemAt(1)->IsVisible());
-  // Once the empty first page is in.
-  EXPECT_TRUE(WaitFor([] { return InPanel("post_comment_writing")->GetDataID().empty(); }));
   EXPECT_FALSE(Shows("my_comment_box"));
+  EXPECT_TRUE(Shows("iwant_comment"));
 }
 
 TEST_F(CommentsTest, ADiscussionOpensWithItsRepliesAndANestedReplyIsDeletedInPlace) {
