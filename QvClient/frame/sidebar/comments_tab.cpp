@@ -57,6 +57,12 @@ int RoundScore(float score) {
   return static_cast<int>(std::lround(score));
 }
 
+// A comment that could not be read has no id, and would show as an empty row dated 1970.
+std::vector<channel::CommentStruct> Readable(std::vector<channel::CommentStruct> comments) {
+  std::erase_if(comments, [](const channel::CommentStruct& comment) { return comment.id <= 0; });
+  return comments;
+}
+
 // The first `first` items of a list are not comments.
 template <typename Visit>
 void ForEachCommentItem(ui::ListBox* list, int first, Visit visit) {
@@ -485,9 +491,9 @@ void CCommentsTab::OnDramaCommentPage(const CPager::Page& page) {
   drama_comment_count_->SetVisible(parsed.total > 0);
   if (page.IsFirst()) ClearDramaCommentList();
 
-  if (!parsed.content.empty()) {
+  if (const auto comments = Readable(parsed.content); !comments.empty()) {
     if (drama_comment_list_->GetCount() > 1) SetShown(drama_comment_list_->GetItemAt(1), false);
-    AppendComments(drama_comment_list_, parsed.content, true);
+    AppendComments(drama_comment_list_, comments, true);
   }
   // Also for an empty page: a review deleted elsewhere must not stay the one that is edited.
   RefreshOwnScore();
@@ -500,11 +506,12 @@ void CCommentsTab::OnCommentPage(const CPager::Page& page) {
   comment_count_->SetText(CCustomBaseBox::FormatCount(parsed.total));
   comment_count_->SetVisible(parsed.total > 0);
   if (page.IsFirst()) ClearCommentList();
-  if (parsed.content.empty()) return;
+  const auto comments = Readable(parsed.content);
+  if (comments.empty()) return;
 
   comment_empty_box_->SetVisible(false);
   comment_list_->SetVisible(true);
-  AppendComments(comment_list_, parsed.content, false);
+  AppendComments(comment_list_, comments, false);
 }
 
 void CCommentsTab::ClearDramaCommentList() {
@@ -813,7 +820,7 @@ void CCommentsTab::OnDramaCommentDetailResponse(std::int64_t id, const std::stri
 }
 
 void CCommentsTab::ShowCommentDetail(const channel::CommentStruct& comment) {
-  if (!bound_) return;
+  if (!bound_ || comment.id <= 0) return;
   host_.ShowPage(SidebarPage::kCommentDetail);
   comment_detail_box_->SetCommentData(comment);
 }

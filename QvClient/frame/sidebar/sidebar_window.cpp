@@ -250,6 +250,8 @@ bool CPlayerSidebarWindow::ShowPageControls(SidebarPage page) {
       const bool comment = page == SidebarPage::kCommentDetail;
       pages_.intro->SetVisible(false);
       ShowCommentPageHolders(false, !comment, comment, false);
+      // The tabs say whose detail it is, also when it opens after the panel went elsewhere.
+      (comment ? pages_.comment_opt : pages_.drama_comment_opt)->SetSelected(true, ui::Notify::kNo);
       break;
     }
     case SidebarPage::kCommentImage:

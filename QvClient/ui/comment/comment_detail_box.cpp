@@ -1,5 +1,8 @@
 #include "QvClient/ui/comment/comment_detail_box.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
@@ -117,7 +120,10 @@ void CCommentDetailBox::RequestReplies() {
 void CCommentDetailBox::OnRepliesResponse(std::int64_t comment, const std::string& body) {
   if (body.empty() || comment != comment_.id) return;
   const channel::CommentPageStruct page = channel::comment_parser::ParseCommentPage(body);
-  replies_ = page.content;
+  // A reply that could not be read has no id, and nothing to show.
+  replies_.clear();
+  std::ranges::copy_if(page.content, std::back_inserter(replies_),
+                       [](const channel::CommentStruct& reply) { return reply.id > 0; });
   RebuildReplyRows();
   if (kind_ == Kind::kComment) ShowReplyCount(page.total);
 }

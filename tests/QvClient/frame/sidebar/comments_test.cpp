@@ -244,8 +244,9 @@ TEST_F(CommentsTest, SignedOutEveryActionAsksForTheLoginAndChangesNothing) {
 TEST_F(CommentsTest, AReviewWithoutAuthorIsNobodysAndEmptyCountsLeaveTheBarsEmpty) {
   service().Inject(
       "/drama/comment/list",
-      Fault::Reply(R"({"code":"0000","msg":"","data":{"total":1,"isEnd":true,)"
-                   R"("content":[{"id":5,"authorId":0,"score":8,"content":"无名"}]}})"));
+      Fault::Reply(R"({"code":"0000","msg":"","data":{"total":2,"isEnd":true,"content":[)"
+                   R"({"id":5,"authorId":0,"score":8,"content":"无名","author":null},)"
+                   R"({"id":6,"score":8,"content":"读不出"}]}})"));
   service().Inject("/drama/comment/qv",
                    Fault::Reply(R"({"code":"0000","data":{"qvScore":"0.0","showScore":false,)"
                                 R"("levelUserCountDtos":[{"level":10,"count":0},)"
@@ -254,6 +255,10 @@ TEST_F(CommentsTest, AReviewWithoutAuthorIsNobodysAndEmptyCountsLeaveTheBarsEmpt
   ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 1; }));
+  // The one that the parser could not read, for want of an author, is left out.
+  Settle();
+  ASSERT_EQ(Items(Reviews()).size(), 1u);
+  EXPECT_EQ(Items(Reviews())[0]->GetCommentData().content, "无名");
   EXPECT_FALSE(Shows("my_comment_box"));
   EXPECT_TRUE(Shows("iwant_comment"));
   EXPECT_EQ(TextOf("comment_list_score"), "0.0");
@@ -560,6 +565,31 @@ TEST_F(CommentsTest, AReviewOpensOnItsPageOrSaysItIsGone) {
   EXPECT_FALSE(Shows("drama_comment_detail_box"));
   EXPECT_EQ(LastTip(), "影评已删除");
   EXPECT_EQ(service().Requests("/drama/comment/detail").size(), asked);
+}
+
+TEST_F(CommentsTest, ANewEpisodeTakesTheTabsAndThePageBackToTheDetails) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  Click(Items(Reviews())[0]->Find("content"));
+  ASSERT_TRUE(WaitFor([] { return Shows("drama_comment_detail_box"); }));
+
+  Player().PlayEpisodeWithInfo(kLongDrama, "id", EpisodeSid(kLongDrama, 2), 0, "", {}, {});
+  ASSERT_TRUE(WaitFor([] { return Episode().episode_id == EpisodeSid(kLongDrama, 2); }));
+  ASSERT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kSelector; }));
+  Settle();
+  EXPECT_TRUE(InPanel<ui::Option>("player_details_opt")->IsSelected());
+  EXPECT_FALSE(Shows("drama_comment_detail_box"));
+  EXPECT_TRUE(Shows("sidebar_selector_card_parent"));
+
+  // A click on a review that comes after the flip opens its detail under the reviews' tab.
+  const std::int64_t review = Items(Reviews())[1]->GetCommentData().id;
+  ui::SendMessage(Panel().GetHWND(),
+                  {UWM_COMMENT_OPEN_DRAMA_DETAIL, static_cast<WPARAM>(review), 0});
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
+  EXPECT_TRUE(InPanel<ui::Option>("player_drama_comment_opt")->IsSelected());
+  EXPECT_FALSE(InPanel<ui::Option>("player_details_opt")->IsSelected());
 }
 
 TEST_F(CommentsTest, APictureOpensAsLargeAsThePanelLetsIt) {
