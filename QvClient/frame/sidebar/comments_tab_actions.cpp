@@ -16,8 +16,10 @@
 
 namespace {
 
-// The menu opens under the button, this far left of its centre.
+// The menu opens this far left of its button's centre.
 constexpr int kMenuLeftOfClick = 42;
+// The height of the comment boxes' menu buttons, which a menu opening upwards leaves free.
+constexpr int kMenuButtonHeight = 28;
 constexpr std::chrono::milliseconds kMenuCheckDelay{3000};
 constexpr char16_t kTryLater[] = u"请稍后再试";
 
@@ -95,11 +97,19 @@ void CCommentsTab::OnCommentMenuRequest(const CommentActionParam* param, ui::Poi
       : Page() == SidebarPage::kDramaCommentDetail ? "drama_comment_detail_listbox"
                                                    : nullptr;
   const ui::ListBox* list = list_name ? window_.Find<ui::ListBox>(list_name) : nullptr;
-  const int scroll = list ? list->GetScrollPos().y : 0;
+  // The point is the bottom of the button, as laid out before the list scrolled.
+  const ui::Point button{click.x, click.y - (list ? list->GetScrollPos().y : 0)};
+  // The menu opens under the button, or over it where there is no room below, and stays within
+  // the pages. Its margin counts from the box that it floats in.
+  const ui::Rect area = comment_menu_box_->GetParent()->GetPos();
   const int width = comment_menu_box_->GetFixedWidth();
+  const int height = comment_menu_box_->GetContentHeight(width);
+  int top = button.y;
+  if (top + height > area.bottom) top = button.y - kMenuButtonHeight - height;
+  top = std::clamp(top, area.top, std::max(area.top, area.bottom - height));
   const int left =
-      std::clamp(click.x - kMenuLeftOfClick, 0, std::max(0, window_.GetRect().Width() - width));
-  comment_menu_box_->SetMargin({left, click.y - scroll, 0, 0});
+      std::clamp(button.x - kMenuLeftOfClick, area.left, std::max(area.left, area.right - width));
+  comment_menu_box_->SetMargin({left - area.left, top - area.top, 0, 0});
   comment_menu_box_->SetVisible(true);
   nbase::MessageLoop::Current()->PostTask(nbase::Bind(&CCommentsTab::HideCommentMenu, this, false),
                                           kMenuCheckDelay);

@@ -30,10 +30,11 @@ using utility::string::ws2s;
 // Texts are measured in 16-bit units, as the service counts them.
 constexpr std::size_t kMaxTextUnits = 1000;
 constexpr std::size_t kMinReviewUnits = 15;
-constexpr char kNormalCountColor[] = "white45";
-constexpr char kTooLongCountColor[] = "#FFFF3141";
 
-constexpr int kThumbnailSize = 56;
+// The skin's classes of what the tab builds.
+constexpr char kThumbnailClass[] = "comment_thumbnail";
+constexpr char kCountClass[] = "words_count";
+constexpr char kCountOverClass[] = "words_count_over";
 // The first add button trails the thumbnails while the row has room for it; from then on the
 // second one, below, takes over, and nine pictures are all there may be.
 constexpr int kPicturesBeforeSecondButton = 4;
@@ -137,8 +138,7 @@ WString CopyToAlbum(const WString& picked) {
 void SetCount(ui::Label* label, std::size_t units) {
   if (!label) return;
   label->SetText(s2ws(std::to_string(units)));
-  label->SetStateTextColor(ui::State::kNormal,
-                           units > kMaxTextUnits ? kTooLongCountColor : kNormalCountColor);
+  label->SetAttribute("class", units > kMaxTextUnits ? kCountOverClass : kCountClass);
 }
 
 WString ReplyPrompt(const CommentReplyTarget& target, bool action) {
@@ -197,7 +197,7 @@ void CCommentsTab::PickImage(bool reply) {
   auto* list = window_.Find<ui::Box>(editor.list);
   if (!list) return;
   auto box = std::make_unique<CCommentImageBox>(editor.kind);
-  box->SetFixedSize({kThumbnailSize, kThumbnailSize});
+  box->SetAttribute("class", kThumbnailClass);
   list->AddAt(std::move(box), 0)->SetPictureFile(CopyToAlbum(picked));
   ApplyImageButtons(window_, editor);
 }
@@ -448,7 +448,7 @@ void CCommentsTab::LoadMyCommentForEdit() {
   for (const channel::CommentImageStruct& image : comment.images) {
     if (image.url.empty()) continue;
     auto box = std::make_unique<CCommentImageBox>(CCommentImageBox::Editor::kComment);
-    box->SetFixedSize({kThumbnailSize, kThumbnailSize});
+    box->SetAttribute("class", kThumbnailClass);
     pictures->AddAt(std::move(box), 0)->SetPictureUrl(image.url);
   }
   UpdateCommentImageButtons();

@@ -124,7 +124,7 @@ TEST_F(CommentWritingTest, AReviewIsCheckedThenGoesOutWithThePicturesLeftOnIt) {
   EXPECT_TRUE(WaitForText(u"文字内容须满足15字"));
   Fill("comment_writing_edit", WString(1001, u'好'));
   EXPECT_EQ(InPanel<ui::Label>("comment_writing_words_tip")->GetStateTextColor(ui::State::kNormal),
-            "#FFFF3141");
+            "danger");
   Click("post_comment_writing");
   EXPECT_TRUE(WaitForText(u"文字内容过长"));
   EXPECT_TRUE(Posted("/drama/comment").empty());

@@ -15,6 +15,7 @@
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/image_text.h"
+#include "platform/kit/theme.h"
 #include "tests/QvClient/frame/sidebar/panel.h"
 #include "tests/support/player/player_test.h"
 
@@ -74,9 +75,13 @@ std::string LastTip() {
   return TextOf("sidebar_tip");
 }
 
-void OpenMenu(const CommentActionParam& param) {
+// As a box's menu button at `click` asks for it: the bottom centre of the button, in the window.
+void OpenMenu(ui::Point click, const CommentActionParam& param) {
   ui::SendMessage(Panel().GetHWND(),
-                  {.id = UWM_COMMENT_MENU, .lparam = 100 | (200 << 16), .payload = param});
+                  {.id = UWM_COMMENT_MENU, .lparam = ui::PackPoint(click), .payload = param});
+}
+void OpenMenu(const CommentActionParam& param) {
+  OpenMenu({100, 200}, param);
 }
 
 bool LoginWindowShows() {
@@ -389,14 +394,29 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
   EXPECT_TRUE(Shows("comment_delete"));
   EXPECT_FALSE(Shows("comment_report"));
   ScreenshotPlayer("sidebar-comment-menu");
-  // Under the button where the list has scrolled it.
-  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().top, 200);
+  // Just under the button, where the list has scrolled it, and within the panel near its foot,
+  // over the button then.
+  ui::Control* menu = InPanel("comment_operation_box");
+  const auto menu_at = [&](ui::Point click) {
+    OpenMenu(click,
+             {.commentId = own.id, .secondId = user, .firstText = "自己的点评", .actionKind = 6});
+    Settle();
+    return menu->GetPos();
+  };
+  EXPECT_EQ(menu_at({100, 200}).TopLeft(), (ui::Point{58, 200}));
   Reviews()->SetScrollPosY(120);
-  OpenMenu({.commentId = own.id, .secondId = user, .firstText = "自己的点评", .actionKind = 6});
-  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().top, 80);
-  EXPECT_EQ(InPanel("comment_operation_box")->GetMargin().left, 58);
+  EXPECT_EQ(menu_at({100, 200}).TopLeft(), (ui::Point{58, 80}));
   Reviews()->SetScrollPosY(0);
-  Click(InPanel("comment_copy"));
+  const int foot = Panel().GetRect().Height() - 10;
+  const ui::Rect low = menu_at({100, foot});
+  EXPECT_EQ(low.bottom, foot - 28);
+  EXPECT_EQ(menu_at({Panel().GetRect().Width() - 5, 200}).right, Panel().GetRect().Width());
+  // Each row takes the click, and nothing beneath shows through.
+  EXPECT_EQ(ui::ParseColor(menu->GetBkColor()) >> 24, 0xFFu);
+  const ui::Rect copy = InPanel("comment_copy")->GetPos();
+  EXPECT_EQ(copy.Width(), menu->GetPos().Width());
+  menu_at({100, 200});
+  Click(PointIn(InPanel("comment_copy"), 0.9, 0.5));
   EXPECT_EQ(desktop().clipboard, u"自己的点评");
   EXPECT_FALSE(Shows("comment_operation_box"));
 
