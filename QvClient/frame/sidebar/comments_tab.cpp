@@ -63,16 +63,6 @@ std::vector<channel::CommentStruct> Readable(std::vector<channel::CommentStruct>
   return comments;
 }
 
-// The first `first` items of a list are not comments.
-template <typename Visit>
-void ForEachCommentItem(ui::ListBox* list, int first, Visit visit) {
-  for (int i = first; i < list->GetCount(); ++i) {
-    if (auto* item = dynamic_cast<CCommentSimplifiedBox*>(list->GetItemAt(i))) {
-      if (visit(*item)) return;
-    }
-  }
-}
-
 bool FileExists(const WString& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::exists(nbase::WideToUtf8(path), error);
@@ -487,8 +477,7 @@ void CCommentsTab::OnDramaCommentPage(const CPager::Page& page) {
   // what it has.
   const channel::CommentPageStruct parsed = channel::comment_parser::ParseCommentPage(page.body);
   if (parsed.isEnd) reviews_.MarkEnd();
-  drama_comment_count_->SetText(CCustomBaseBox::FormatCount(parsed.total));
-  drama_comment_count_->SetVisible(parsed.total > 0);
+  ShowReviewCount(parsed.total);
   if (page.IsFirst()) ClearDramaCommentList();
 
   if (const auto comments = Readable(parsed.content); !comments.empty()) {
@@ -497,6 +486,12 @@ void CCommentsTab::OnDramaCommentPage(const CPager::Page& page) {
   }
   // Also for an empty page: a review deleted elsewhere must not stay the one that is edited.
   RefreshOwnScore();
+}
+
+void CCommentsTab::ShowReviewCount(int total) {
+  review_total_ = total;
+  drama_comment_count_->SetText(CCustomBaseBox::FormatCount(total));
+  drama_comment_count_->SetVisible(total > 0);
 }
 
 void CCommentsTab::OnCommentPage(const CPager::Page& page) {

@@ -73,6 +73,16 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   void OnEpisodeChanged(const std::string& drama_id);
 
  private:
+  // Visits the comment rows of a list from `first` on, until `visit` answers true.
+  template <typename Visit>
+  static void ForEachCommentItem(ui::ListBox* list, int first, Visit visit) {
+    for (int i = first; i < list->GetCount(); ++i) {
+      if (auto* item = dynamic_cast<CCommentSimplifiedBox*>(list->GetItemAt(i))) {
+        if (visit(*item)) return;
+      }
+    }
+  }
+
   SidebarPage Page() const { return host_.GetPage(); }
   std::int64_t CurrentDramaId() const { return host_.GetDramaId(); }
 
@@ -88,6 +98,7 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   TaskToken RequestCommentPage(int page, CPager::Completion done);
   void OnDramaCommentPage(const CPager::Page& page);
   void OnCommentPage(const CPager::Page& page);
+  void ShowReviewCount(int total);
   void OnListScroll(ui::ListBox* list);
   void ClearDramaCommentList();
   void ClearCommentList();
@@ -183,6 +194,7 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   // The drama whose comments the comment list holds; also where a new comment goes.
   std::int64_t comment_drama_id_ = 0;
   std::string comment_sort_key_ = "likeCount";
+  int review_total_ = 0;  // As the header shows it.
   std::int64_t drama_comment_drama_id_ = 0;
   // The drama for which the details last loaded both lists.
   std::int64_t comment_lists_drama_id_ = 0;

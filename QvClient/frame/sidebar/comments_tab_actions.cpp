@@ -11,6 +11,7 @@
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_detail_box.h"
+#include "QvClient/ui/comment/comment_simplified_box.h"
 #include "platform/kit/desktop/desktop.h"
 #include "platform/kit/window_functions.h"
 
@@ -60,6 +61,14 @@ void CCommentsTab::OnCommentLikeRequest(WPARAM action, std::int64_t comment_id) 
   const CommentKind kind =
       action <= kUnlikeDramaComment ? CommentKind::kDramaComment : CommentKind::kComment;
   const bool like = action == kLikeDramaComment || action == kLikeComment;
+  // The list shows what its detail page did.
+  for (ui::ListBox* list : {drama_comment_list_, comment_list_}) {
+    ForEachCommentItem(list, 0, [&](CCommentSimplifiedBox& item) {
+      if (item.GetCommentData().id != comment_id) return false;
+      item.ShowLiked(like);
+      return true;
+    });
+  }
   CDataCenter& service = CDataCenter::GetInstance();
   requests_.AddTaskToken(
       like ? service.RequestAddUserLike(token, kind, comment_id,

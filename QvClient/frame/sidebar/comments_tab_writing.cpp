@@ -362,10 +362,13 @@ void CCommentsTab::OnUploadCommentResponse(std::int64_t drama_id, const std::str
   }
   ClearCommentWritingImages();
   host_.ShowTip(u"发布成功");
-  // An edit: the review may be in the list already, and the new one takes its place.
+  // An edit: the review may be in the list already, and the new one takes its place. A new one
+  // counts, and either changes the score.
+  if (!IsOwnReviewKnown() || !own_review_) ShowReviewCount(review_total_ + 1);
   HideDramaCommentItem(comment.id);
   SetOwnReview(comment);
   InsertOwnComment(comment, true);
+  LoadCommentScore();
 }
 
 void CCommentsTab::OnUploadReplyResponse(const CommentReplyTarget& target,

@@ -211,6 +211,13 @@ bool CCommentSimplifiedBox::OnReplyClick() {
   return true;
 }
 
+void CCommentSimplifiedBox::ShowLiked(bool liked) {
+  if (comment_.liked == liked) return;
+  comment_.liked = liked;
+  comment_.likeCount += liked ? 1 : -1;
+  if (IsInitialized()) LikeButtons().Show(comment_.liked, comment_.likeCount);
+}
+
 bool CCommentSimplifiedBox::OnLikeClick(bool like) {
   ToggleLike(LikeButtons(), like, kind_ == Kind::kDramaComment, comment_.id, comment_.liked,
              comment_.likeCount);

@@ -30,6 +30,8 @@ class CCommentSimplifiedBox : public CCommentBoxBase {
   const channel::CommentStruct& GetCommentData() const { return comment_; }
   // Shows a reply just posted, while the row shows fewer than two.
   void AddReply(const channel::CommentStruct& reply);
+  // A like given or taken back elsewhere, on the comment's detail page.
+  void ShowLiked(bool liked);
   void SetScore(int score);
 
   void Reset() override {}

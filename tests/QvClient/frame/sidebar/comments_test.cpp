@@ -587,6 +587,42 @@ TEST_F(CommentsTest, AReviewOpensOnItsPageOrSaysItIsGone) {
   EXPECT_EQ(service().Requests("/drama/comment/detail").size(), asked);
 }
 
+TEST_F(CommentsTest, ALikeInADetailAndANewReviewShowInTheListAndItsHeader) {
+  Start();
+  SignIn(kPlainPhone);
+  channel::HistoryAlbumStruct earlier;
+  earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  earlier.seasonId = std::to_string(kLongDrama);
+  earlier.episodeId = "earlier";
+  earlier.realPlayTime = 300'000;
+  ASSERT_TRUE(CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier));
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+
+  CCommentSimplifiedBox* first = Items(Reviews())[0];
+  const channel::CommentStruct before = first->GetCommentData();
+  ASSERT_FALSE(before.liked);
+  Click(first->Find("content"));
+  auto* detail = InPanel<CCommentDetailBox>("drama_comment_detail_box");
+  ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == before.id; }));
+  Click(detail->Find("like"));
+  Click(InPanel("player_drama_comment_detail_close"));
+  EXPECT_EQ(first->GetCommentData().likeCount, before.likeCount + 1);
+  EXPECT_TRUE(first->Find("unlike")->IsVisible());
+  EXPECT_FALSE(first->Find("like")->IsVisible());
+
+  const std::size_t scores = service().Requests("/drama/comment/qv").size();
+  Click(InPanel("iwant_comment"));
+  ASSERT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  Click(InPanel<ui::Box>("comment_writing_levels")->GetItems<ui::Option>().at(4));
+  Click(InPanel("post_comment_writing"));
+  ASSERT_TRUE(WaitFor([] { return LastTip() == "发布成功"; }));
+  EXPECT_EQ(TextOf("player_drama_comment_count"), "24");
+  EXPECT_TRUE(WaitForRequest("/drama/comment/qv", scores + 1));
+  EXPECT_TRUE(WaitFor([] { return TextOf("comment_list_score_subtitle") == "24人评分"; }));
+}
+
 TEST_F(CommentsTest, ANewEpisodeTakesTheTabsAndThePageBackToTheDetails) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
