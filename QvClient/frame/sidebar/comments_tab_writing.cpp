@@ -96,18 +96,23 @@ void RemoveThumbnails(ui::Window& window, const ImageEditor& editor) {
 }
 
 // The files to publish; the publisher leaves out those that are gone. Nullopt while a thumbnail
-// still waits for its picture, or has none because it could not be fetched: publishing then would
-// silently drop it.
+// still waits for its picture, or has none because it could not be fetched, which it then asks for
+// again: publishing now would silently drop it.
 std::optional<std::vector<WString>> PicturesToPublish(ui::Window& window,
                                                       const ImageEditor& editor) {
   std::vector<WString> files;
   auto* list = window.Find<ui::Box>(editor.list);
   if (!list) return files;
+  bool complete = true;
   for (CCommentImageBox* box : VisibleThumbnails(*list)) {
     const WString& file = box->GetPictureFile();
-    if (file.empty()) return std::nullopt;
+    if (file.empty()) {
+      box->FetchPictureAgain();
+      complete = false;
+    }
     files.push_back(file);
   }
+  if (!complete) return std::nullopt;
   return files;
 }
 

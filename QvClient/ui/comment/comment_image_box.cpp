@@ -34,6 +34,12 @@ void CCommentImageBox::SetPictureUrl(const std::string& url) {
   });
 }
 
+bool CCommentImageBox::FetchPictureAgain() {
+  if (!file_.empty() || url_.empty()) return false;
+  SetPictureUrl(std::string(url_));
+  return true;
+}
+
 void CCommentImageBox::ShowClose(bool show) {
   close_->SetVisible(show);
 }

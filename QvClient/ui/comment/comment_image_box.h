@@ -22,6 +22,9 @@ class CCommentImageBox : public CCustomBaseBox {
   // A picture of the comment being edited, from the cache of the comment pictures or the service.
   // Until it has come, or when it cannot, the box has no file to send.
   void SetPictureUrl(const std::string& url);
+  // A picture of the comment being edited that has not come asks for it again; false when there is
+  // nothing to fetch.
+  bool FetchPictureAgain();
   // The file to upload; empty while the picture has no file.
   const WString& GetPictureFile() const { return file_; }
   const std::string& GetPictureUrl() const { return url_; }

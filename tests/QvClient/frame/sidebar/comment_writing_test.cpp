@@ -210,6 +210,12 @@ TEST_F(CommentWritingTest, PublishingWaitsForEveryPictureAndForTheLastPublicatio
   Click("post_comment_writing");
   EXPECT_TRUE(WaitForText(u"请稍后再试"));
   EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  // Once its download has failed, a try to publish asks for it again, so that a picture that failed
+  // once does not hold the review for good.
+  EXPECT_TRUE(WaitFor([&] {
+    Click("post_comment_writing");
+    return service().Requests("/uploads/lost.png").size() >= 2;
+  }));
   // Closing it leaves it out on purpose.
   CloseThumbnail(thumbnail);
 
