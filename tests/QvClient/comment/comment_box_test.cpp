@@ -422,8 +422,13 @@ TEST_F(CommentDetailTest, AnotherCommentNeverShowsTheRepliesOfTheOneBefore) {
   ASSERT_TRUE(WaitForRequest("typeId=" + std::to_string(first.id), 2));
   detail->SetCommentData(second);
   service().Release();
-  ASSERT_TRUE(WaitForRequest("typeId=" + std::to_string(second.id), 2));
-  test::RunFor(std::chrono::milliseconds(300));
+  // The service's requests go one after another: once the second comment's replies have come to
+  // another asker, the late answer for the first has been handed to the box too.
+  std::optional<std::string> later;
+  CDataCenter::GetInstance().RequestCommentList("", second.id,
+                                                [&](const std::string& body) { later = body; });
+  ASSERT_TRUE(WaitFor([&] { return later.has_value(); }));
+  test::Settle();
   EXPECT_TRUE(RowIds(detail).empty()) << "the late answer was for the first";
 }
 

@@ -307,7 +307,10 @@ TEST_F(CommentsTest, TheOwnReviewShowsInTheHeaderForItsUserOnly) {
   ASSERT_TRUE(WaitForRequest("/drama/comment/author/detail", 2));
   ASSERT_TRUE(Watch(kFreeDrama));
   service().Release();
-  RunFor(std::chrono::milliseconds(300));
+  // The service's requests go one after another: once a later one has answered, so has the late
+  // one, and its answer has been handed to the panel.
+  Ask(&CDataCenter::RequestCommentScore, Token(), std::int64_t{kFreeDrama});
+  Settle();
   EXPECT_FALSE(Shows("my_comment_box"));
   EXPECT_EQ(InPanel<ui::Button>("i_want_comment")->GetText(), u"我要评分");
 }
