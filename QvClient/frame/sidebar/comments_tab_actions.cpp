@@ -178,7 +178,7 @@ bool CCommentsTab::OnDeleteCommentClick() {
           token, id, std::bind_front(&CCommentsTab::OnDeleteCommentReplyResponse, this, false)));
       break;
     case CommentActionParam::kNestedReply:
-      // A reply to a reply lies inside a discussion on page 5, inside a review on page 7.
+      // A reply to a reply lies inside a discussion on its detail page, or inside a review.
       if (Page() == SidebarPage::kCommentDetail) {
         requests_.AddTaskToken(service.RequestDeleteComment(
             token, id, std::bind_front(&CCommentsTab::OnDeleteCommentReplyResponse, this, true)));

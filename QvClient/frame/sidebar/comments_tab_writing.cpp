@@ -42,7 +42,7 @@ constexpr int kMaxPictures = 9;
 
 constexpr int kResetStars = 8;
 
-// One editor's controls: page 9's for a review, or the reply editor's.
+// One editor's controls: the writing page's for a review, or the reply editor's.
 struct ImageEditor {
   const char* list;
   const char* add;

@@ -64,8 +64,8 @@ void Fill(std::string_view edit, WStringView text) {
 
 class CommentWritingTest : public ClientTest {
  protected:
-  // Page 9 of a drama that plays, over its reviews. Whether the user may write is the tab's
-  // rule, which needs watched minutes; here the button is simply let be.
+  // The writing page of a drama that plays, over its reviews. Whether the user may write is the
+  // tab's rule, which needs watched minutes; here the button is simply let be.
   void OpenWritingPage() {
     ASSERT_TRUE(Panel().ShowPage(SidebarPage::kSelector));
     const std::size_t asked = service().Requests("/drama/comment/author/detail").size();
