@@ -71,6 +71,16 @@ channel::CommentStruct PostReply(const CommentReplyPost& post) {
       Ask(&CDataCenter::UploadCommentReply, Token(), post));
 }
 
+// Five minutes of the signed-in user's play records of other episodes of the drama.
+bool WatchedFiveMinutesOf(int drama) {
+  channel::HistoryAlbumStruct earlier;
+  earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  earlier.seasonId = std::to_string(drama);
+  earlier.episodeId = "earlier";
+  earlier.realPlayTime = 300'000;
+  return CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier);
+}
+
 std::string LastTip() {
   return TextOf("sidebar_tip");
 }
@@ -213,6 +223,7 @@ TEST_F(CommentsTest, AListAsksForOnePageAtATimeFromItsFirstAndAtItsEndHoweverItG
   Drag(PointIn(Discussions(), 0.99, 0.02), PointIn(Discussions(), 0.99, 1.2));
   ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 20; }));
   EXPECT_EQ(pages("/comment/list"), (Pages{"1", "2"}));
+  ScreenshotPlayer("sidebar-discussions-second-page");
   // And so does End.
   Click(Items(Discussions())[0]->Find("time_area"));
   PressKey(VK_END);
@@ -334,14 +345,7 @@ TEST_F(CommentsTest, TheOwnReviewStaysWithItsDramaAndIsNeverPublishedAsASecondOn
   // Too new to be among the first reviews of the other drama.
   ASSERT_GT(PostReview(kFreeDrama, 4).id, 0);
   // Watched long enough to write.
-  for (const int drama : {kLongDrama, kFreeDrama}) {
-    channel::HistoryAlbumStruct earlier;
-    earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
-    earlier.seasonId = std::to_string(drama);
-    earlier.episodeId = "earlier";
-    earlier.realPlayTime = 300'000;
-    ASSERT_TRUE(CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier));
-  }
+  for (const int drama : {kLongDrama, kFreeDrama}) ASSERT_TRUE(WatchedFiveMinutesOf(drama));
   ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
@@ -412,6 +416,7 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
   Reviews()->SetScrollPosY(0);
   const int foot = Panel().GetRect().Height() - 10;
   const ui::Rect low = menu_at({100, foot});
+  ScreenshotPlayer("sidebar-comment-menu-foot");
   EXPECT_EQ(low.bottom, foot - 28);
   EXPECT_EQ(menu_at({Panel().GetRect().Width() - 5, 200}).right, Panel().GetRect().Width());
   // Each row takes the click, and nothing beneath shows through.
@@ -494,12 +499,7 @@ TEST_F(CommentsTest, WritingAReviewWaitsForFiveWatchedMinutesUnlessTheServiceAll
   EXPECT_FALSE(Shows("iwant_comment_tip_box"));
 
   // Five minutes of other episodes of the drama.
-  channel::HistoryAlbumStruct earlier;
-  earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
-  earlier.seasonId = std::to_string(kLongDrama);
-  earlier.episodeId = "earlier";
-  earlier.realPlayTime = 300'000;
-  ASSERT_TRUE(CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier));
+  ASSERT_TRUE(WatchedFiveMinutesOf(kLongDrama));
   Hover(InPanel("iwant_comment"));
   EXPECT_FALSE(Shows("iwant_comment_tip_box"));
   Click(InPanel("iwant_comment"));
@@ -593,12 +593,7 @@ TEST_F(CommentsTest, AReviewOpensOnItsPageOrSaysItIsGone) {
 TEST_F(CommentsTest, ALikeInADetailAndANewReviewShowInTheListAndItsHeader) {
   Start();
   SignIn(kPlainPhone);
-  channel::HistoryAlbumStruct earlier;
-  earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
-  earlier.seasonId = std::to_string(kLongDrama);
-  earlier.episodeId = "earlier";
-  earlier.realPlayTime = 300'000;
-  ASSERT_TRUE(CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier));
+  ASSERT_TRUE(WatchedFiveMinutesOf(kLongDrama));
   ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
@@ -647,6 +642,7 @@ TEST_F(CommentsTest, ANewEpisodeTakesTheTabsAndThePageBackToTheDetails) {
   ui::SendMessage(Panel().GetHWND(),
                   {UWM_COMMENT_OPEN_DRAMA_DETAIL, static_cast<WPARAM>(review), 0});
   EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
+  ScreenshotPlayer("sidebar-detail-after-episode");
   EXPECT_TRUE(InPanel<ui::Option>("player_drama_comment_opt")->IsSelected());
   EXPECT_FALSE(InPanel<ui::Option>("player_details_opt")->IsSelected());
 }
