@@ -19,19 +19,24 @@ bool CCommentImageBox::InitBox() {
 void CCommentImageBox::SetPictureFile(const WString& path) {
   picture_.Cancel();
   url_.clear();
-  file_ = path;
-  SetBkImage(GenerateCropImgAttr(path, GetFixedWidth(), GetFixedHeight()));
+  ShowFile(path);
 }
 
 void CCommentImageBox::SetPictureUrl(const std::string& url) {
   file_.clear();
+  held_.reset();
   url_ = url;
   SetDataID(url);
   SetBkImage("player/comment/error_img.png");
-  picture_.Load(url + kPosterW400, GetCommentPicturePath(url), [this](const WString& path) {
-    file_ = path;
-    SetBkImage(GenerateCropImgAttr(path, GetFixedWidth(), GetFixedHeight()));
-  });
+  picture_.Load(url + kPosterW400, GetCommentPicturePath(url),
+                [this](const WString& path) { ShowFile(path); });
+}
+
+void CCommentImageBox::ShowFile(const WString& path) {
+  file_ = path;
+  held_ =
+      os::File::Open(nbase::WideToUtf8(path), os::File::Mode::kRead, os::File::Lock::kSharedBrief);
+  SetBkImage(GenerateCropImgAttr(path, GetFixedWidth(), GetFixedHeight()));
 }
 
 bool CCommentImageBox::FetchPictureAgain() {
@@ -46,6 +51,7 @@ void CCommentImageBox::ShowClose(bool show) {
 
 void CCommentImageBox::OnClose() {
   SetVisible(false);
+  held_.reset();
   if (ui::Window* window = GetWindow()) {
     ui::PostMessage(window->GetHWND(), editor_ == Editor::kComment ? UWM_COMMENT_IMAGE_CLOSED
                                                                    : UWM_REPLY_IMAGE_CLOSED);

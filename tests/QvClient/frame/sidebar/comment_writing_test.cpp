@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "QvClient/frame/main/settings/cache_cleaner.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_action.h"
@@ -170,6 +171,35 @@ TEST_F(CommentWritingTest, AReviewIsCheckedThenGoesOutWithThePicturesLeftOnIt) {
   EXPECT_EQ(Visible("comment_writing_add_img"), left.size() < 4);
   EXPECT_EQ(Visible("comment_writing_add_img1"), left.size() >= 4 && left.size() < 9);
   EXPECT_EQ(edit->GetText(), text);
+}
+
+// The pictures on a review being written are copies in the poster folder, which clearing the cache
+// empties; those still on the review stay, and a closed one goes.
+TEST_F(CommentWritingTest, ClearingTheCacheKeepsThePicturesOnAReviewBeingWritten) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  OpenWritingPage();
+  const std::filesystem::path file = PictureFile("still.png");
+  for (int picked = 1; picked <= 3; ++picked) PickPicture(file, "comment_writing_add_img");
+  const auto thumbnails = Thumbnails("comment_writing_img_list");
+  ASSERT_EQ(thumbnails.size(), 3u);
+  const std::filesystem::path closed = nbase::WideToUtf8(thumbnails.front()->GetPictureFile());
+  CloseThumbnail(thumbnails.front());
+  ASSERT_TRUE(WaitFor([&] { return Thumbnails("comment_writing_img_list").size() == 2; }));
+
+  cache_cleaner::ClearCache();
+  EXPECT_FALSE(std::filesystem::exists(closed));
+  for (CCommentImageBox* box : Thumbnails("comment_writing_img_list")) {
+    EXPECT_TRUE(std::filesystem::exists(nbase::WideToUtf8(box->GetPictureFile())));
+  }
+
+  Click(ScoreOption(3));
+  Fill("comment_writing_edit", u"配乐好听，演员也很用心，推荐一起看");
+  Click("post_comment_writing");
+  EXPECT_TRUE(WaitForText(u"发布成功"));
+  ASSERT_EQ(Posted("/drama/comment").size(), 1u);
+  EXPECT_EQ(json::parse(Posted("/drama/comment")[0].body).at("images").as_array().size(), 2u);
+  EXPECT_EQ(service().Uploads().size(), 2u);
 }
 
 TEST_F(CommentWritingTest, SignedOutPublishingOnlyAsksForASignIn) {
