@@ -46,12 +46,18 @@ class VideoFrame {
   double aspect() const { return aspect_; }
   void set_aspect(double aspect) { aspect_ = aspect; }
 
+  // When the decoder meant the picture to be seen, in microseconds of its own clock; 0 where it did
+  // not say. A frame with the time of the frame before it shows the same picture again.
+  std::int64_t picture_time() const { return picture_time_; }
+  void set_picture_time(std::int64_t time) { picture_time_ = time; }
+
  private:
   std::size_t Offset(int plane) const;
 
   int width_;
   int height_;
   double aspect_;
+  std::int64_t picture_time_ = 0;
   std::unique_ptr<std::uint8_t[]> pixels_;
   PerPlane<const std::uint8_t*> planes_;
   PerPlane<int> pitches_;

@@ -58,7 +58,7 @@ class VideoControl final : public Control {
       // next: image_ is made only if something does.
       is_new_ = false;
       image_is_current_ = false;
-      ++frames_painted;
+      CountPicture();
       return;
     }
     if (is_new_ || !image_is_current_ || placement != placement_ || pixels != image_.size()) {
@@ -66,10 +66,16 @@ class VideoControl final : public Control {
     }
     image_.setDevicePixelRatio(ratio);
     painter.drawImage(area.topLeft(), image_);
-    if (std::exchange(is_new_, false)) ++frames_painted;
+    if (std::exchange(is_new_, false)) CountPicture();
   }
 
  private:
+  void CountPicture() {
+    const std::int64_t time = frame_->picture_time();
+    if (time == 0 || time != counted_time_) ++frames_painted;
+    counted_time_ = time;
+  }
+
   void Render(const VideoPlacement& placement, QSize pixels) {
     if (placement != placement_ || pixels != image_.size()) {
       image_ = QImage(pixels, QImage::Format_RGB32);
@@ -125,7 +131,8 @@ class VideoControl final : public Control {
   VideoPlacement placement_;  // Of the picture in image_.
   bool image_is_current_ = false;
   bool repainted_since_frame_ = false;
-  QImage image_;  // Kept for the repaints that overlays cause between two frames.
+  std::int64_t counted_time_ = 0;  // Of the last picture counted in frames_painted.
+  QImage image_;                   // Kept for the repaints that overlays cause between two frames.
 };
 
 }  // namespace

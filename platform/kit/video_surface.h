@@ -36,7 +36,8 @@ class VideoSurface {
   VideoView GetView() const;
   void SetView(const VideoView& view);
 
-  // How many frames all surfaces together have painted, each counted once.
+  // How many pictures all surfaces together have painted, each counted once: a frame that repeats
+  // the picture before it, as the decoder's side sends while it waits, is not counted again.
   static std::uint64_t FramesPainted();
 
  private:

@@ -65,6 +65,7 @@ void Show(vout_display_t* vd, picture_t* picture, subpicture_t* subpicture) {
                                                 static_cast<int>(format.i_visible_height), planes,
                                                 pitches, [picture] { picture_Release(picture); });
   frame->set_aspect(AspectOf(format));
+  frame->set_picture_time(picture->date);
   DisplayOf(vd).output->ShowPicture(std::move(frame));
 }
 
