@@ -8,6 +8,7 @@
 #include "tools/local_service/api/api.h"
 #include "tools/local_service/catalogue/media.h"
 #include "tools/local_service/http/crypto.h"
+#include "tools/local_service/http/file_response.h"
 #include "tools/local_service/http/interceptor.h"
 #include "tools/local_service/http/server.h"
 #include "tools/local_service/site/site.h"
@@ -129,12 +130,21 @@ class LocalService::Impl {
 
  private:
   Response Answer(const Request& request) {
+    if (auto chosen = AnswerChosenEpisode(request)) return std::move(*chosen);
     if (auto file = AnswerMedia(request, media_folder_)) return std::move(*file);
     const LockedState locked = state();
     if (auto page = AnswerPage(request, *locked)) return std::move(*page);
     if (!request.origin.starts_with("https:")) return NotFound();
     if (auto stored = AnswerStorage(request, *locked)) return std::move(*stored);
     return AnswerApi(request, *locked);
+  }
+
+  // The scenario's video, read again for every request: it may be large, and few ask for it.
+  std::optional<Response> AnswerChosenEpisode(const Request& request) {
+    if (request.path != std::string("/") + media::kChosenEpisode) return std::nullopt;
+    const fs::path file = state()->scenario.episode_video;
+    auto content = file.empty() ? std::nullopt : ReadFile(file);
+    return content ? FileResponse(request, std::move(*content), "video/mp4") : NotFound();
   }
 
   const fs::path media_folder_;

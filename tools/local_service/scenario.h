@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct Scenario {
   int seeded_comments = 23;       // Reviews and discussions that each drama starts with.
   // Above 0: every episode downloads as a file of that many MiB, for measuring transfers.
   int download_mib = 0;
+  // Not empty: the video that every episode plays, in every quality, for measuring playback.
+  std::filesystem::path episode_video;
 };
 
 }  // namespace local_service

@@ -32,8 +32,10 @@ bool MayPlay(const Call& call, const media::Quality& quality) {
 
 json::object Stream(const Call& call, const Playback& playback, const media::Quality& quality) {
   const std::string sid = std::to_string(playback.episode_id);
-  const std::string url =
-      call.MediaUrl(media::Episode(playback.drama, quality)) + "?episode=" + sid;
+  const std::string file = call.state.scenario.episode_video.empty()
+                               ? media::Episode(playback.drama, quality)
+                               : media::kChosenEpisode;
+  const std::string url = call.MediaUrl(file) + "?episode=" + sid;
   const bool playable = playback.drama.access == Access::kPlayable;
   return {{"url", playable ? Encrypt(url, playback.sign.substr(4, 16), kStreamIv) : ""},
           {"currentQuality", quality.code},

@@ -68,5 +68,7 @@ std::string Playlist(const std::string& video);
 
 // Whichever of these the drama's episodes show.
 std::string Episode(const Drama& drama, const Quality& quality);
+// Where the video is served that a scenario has every episode show instead.
+inline constexpr char kChosenEpisode[] = "videos/chosen-episode.mp4";
 
 }  // namespace local_service::media
