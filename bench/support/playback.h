@@ -1,18 +1,19 @@
 #pragma once
 
-// What the player benches measure against: libvlc on its own, and the processor time of the whole
-// process.
+// What the player benches measure with: libvlc on its own, the processor time of a whole process,
+// and the median and range of a few rounds.
 
 #include <glog/logging.h>
+#include <sys/types.h>
+#include <time.h>
+#include <unistd.h>
 #include <vlc/vlc.h>
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <functional>
 #include <iomanip>
 #include <iostream>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,15 +86,20 @@ class BarePlayer {
   std::atomic<bool> shown_ = true;
 };
 
-// Processor seconds of all threads of the process, in the quietest of a few spans.
-inline double CpuSeconds(const std::function<void()>& wait_one_span, int spans = 3) {
-  std::clock_t least = std::numeric_limits<std::clock_t>::max();
-  for (int span = 0; span < spans; ++span) {
-    const std::clock_t start = std::clock();
-    wait_one_span();
-    least = std::min(least, std::clock() - start);
-  }
-  return static_cast<double>(least) / CLOCKS_PER_SEC;
+// Processor seconds that all threads of the process have used so far.
+inline double CpuSecondsOf(pid_t pid) {
+  clockid_t clock{};
+  CHECK_EQ(clock_getcpuclockid(pid, &clock), 0) << "No process " << pid;
+  timespec time{};
+  CHECK_EQ(clock_gettime(clock, &time), 0);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+// Processor seconds of the process while `span` runs.
+inline double CpuSecondsOver(pid_t pid, const std::function<void()>& span) {
+  const double start = CpuSecondsOf(pid);
+  span();
+  return CpuSecondsOf(pid) - start;
 }
 
 // Unlike test::RunFor it sleeps between events, as the program's own loop does.
@@ -103,8 +109,21 @@ inline void Idle(nbase::Milliseconds time) {
   nbase::MessageLoop::Current()->RunUntil([&] { return over; });
 }
 
-inline void Print(const char* name, double value) {
-  std::cout << name << ": " << std::fixed << std::setprecision(2) << value << std::endl;
+inline double Median(std::vector<double> values) {
+  CHECK(!values.empty());
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
+inline void Print(const char* name, double value, int decimals = 2) {
+  std::cout << name << ": " << std::fixed << std::setprecision(decimals) << value << std::endl;
+}
+
+// "name: median" and "name_spread: least-most" of the rounds' values.
+inline void PrintWithSpread(const std::string& name, std::vector<double> values) {
+  std::ranges::sort(values);
+  std::cout << std::fixed << std::setprecision(3) << name << ": " << Median(values) << "\n"
+            << name << "_spread: " << values.front() << "-" << values.back() << std::endl;
 }
 
 }  // namespace bench

@@ -33,11 +33,6 @@ double Milliseconds(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values[values.size() / 2];
-}
-
 struct XServer {
   test::Display display;
 };
@@ -95,8 +90,8 @@ TEST_F(Watching, ClickToPicture) {
     theirs.push_back(Milliseconds([&] { bare.Play(url); }));
     bare.Stop();
   }
-  bench::Print("click_to_picture_ms", Median(ours));
-  bench::Print("click_to_picture_vs_libvlc", Median(ours) / Median(theirs));
+  bench::Print("click_to_picture_ms", bench::Median(ours));
+  bench::Print("click_to_picture_vs_libvlc", bench::Median(ours) / bench::Median(theirs));
 }
 
 // From the drama's detail to the panel's first paint with it, as the player hands it over: a drama
@@ -131,27 +126,7 @@ TEST_F(Watching, SidebarFill) {
     }));
     bench::Idle(500ms);
   }
-  bench::Print("sidebar_fill_ms", Median(fills));
-}
-
-TEST_F(Watching, Cpu) {
-  Start();
-  ASSERT_TRUE(test::Watch(local_service::demo::kFreeDrama));
-  // The banner goes on turning behind the player, which is not the player's cost.
-  main_frame().Hide();
-  bench::Idle(kSettle);
-  const double ours = bench::CpuSeconds([] { bench::Idle(kCpuSpan); });
-  ASSERT_TRUE(test::Find("player_slider"));
-  // With the panel beside the picture.
-  ASSERT_TRUE(test::Find("sidebar_selector_card_parent"));
-  const std::string url = test::Episode().play_url;
-  Stop();
-
-  bench::BarePlayer bare;
-  bare.Play(url);
-  std::this_thread::sleep_for(kSettle);
-  bench::Print("player_cpu_vs_decode",
-               ours / bench::CpuSeconds([] { std::this_thread::sleep_for(kCpuSpan); }));
+  bench::Print("sidebar_fill_ms", bench::Median(fills));
 }
 
 }  // namespace
