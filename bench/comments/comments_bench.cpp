@@ -9,6 +9,7 @@
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
+#include "bench/support/frames.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/text_metrics.h"
@@ -70,6 +71,8 @@ TEST_F(CommentsScroll, FramesWhileScrolling) {
   Pause(nbase::Milliseconds(4000));
 
   std::vector<double> times;
+  bench::ReferenceFrame reference;
+  std::vector<double> reference_times;
   for (int frame = 0; frame < kFrames; ++frame) {
     const auto before = nbase::Clock::now();
     list->SetScrollPosY(frame * kPixelsPerFrame);
@@ -77,11 +80,12 @@ TEST_F(CommentsScroll, FramesWhileScrolling) {
     times.push_back(
         std::chrono::duration<double, std::milli>(nbase::Clock::now() - before).count());
     Pause(kFramePause);
+    reference_times.push_back(reference.Paint());
+    Pause(kFramePause);
   }
-  std::ranges::sort(times);
   std::size_t downloads = 0;
   for (const auto& [url, before] : pictures) downloads += service().Requests(url).size() - before;
-  std::printf("comments_scroll_frame_ms_p95: %.2f\n", times[kFrames * 95 / 100]);
+  bench::PrintFrames("comments_scroll_frame", times, reference_times);
   std::printf("comments_downloads_per_picture: %.2f\n",
               static_cast<double>(downloads) / static_cast<double>(pictures.size()));
   // A row's text is its only wrapped one.

@@ -17,6 +17,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
+#include "bench/support/frames.h"
 #include "platform/base/message_loop.h"
 #include "platform/os/launcher.h"
 #include "tests/support/client/client_test.h"
@@ -109,21 +110,28 @@ void Pause(std::chrono::milliseconds time) {
   nbase::MessageLoop::Current()->RunUntil([&] { return over; });
 }
 
-// The sorted milliseconds from a change of the scroll position to the finished frame.
-std::vector<double> ScrollFrames(ui::ListBox& list, const std::function<bool()>& go_on) {
+// The milliseconds from a change of the scroll position to the finished frame, and in turns with
+// them those of the reference.
+struct Frames {
+  std::vector<double> ours;
+  std::vector<double> reference;
+};
+Frames ScrollFrames(ui::ListBox& list, const std::function<bool()>& go_on) {
   constexpr int kFrames = 400;
   constexpr int kStep = 4;
-  std::vector<double> times;
+  bench::ReferenceFrame reference;
+  Frames frames;
   for (int frame = 0; frame < kFrames && go_on(); ++frame) {
     const auto before = nbase::Clock::now();
     list.SetScrollPosY(frame * kStep % list.GetScrollRange().y);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    times.push_back(
+    frames.ours.push_back(
         std::chrono::duration<double, std::milli>(nbase::Clock::now() - before).count());
     Pause(std::chrono::milliseconds(8));
+    frames.reference.push_back(reference.Paint());
+    Pause(std::chrono::milliseconds(8));
   }
-  std::ranges::sort(times);
-  return times;
+  return frames;
 }
 
 // From a change of the home page's scroll position to the finished frame, while the engine takes
@@ -158,14 +166,14 @@ TEST_F(EpisodeDownloadBench, ScrollingTheHomePageWhileItDownloads) {
   };
   ASSERT_TRUE(test::WaitFor(downloading));
 
-  std::vector<double> times = ScrollFrames(*list, downloading);
-  ASSERT_GT(times.size(), 100u);
-  std::printf("download_ui_frame_ms_p95: %.2f\n", times[times.size() * 95 / 100]);
+  const Frames frames = ScrollFrames(*list, downloading);
+  ASSERT_GT(frames.ours.size(), 100u);
+  bench::PrintFrames("download_ui_frame", frames.ours, frames.reference);
   // The same without a download, to tell the page's own cost from the engine's.
   service().ClearFaults();
   ASSERT_TRUE(test::WaitFor([&] { return !downloading(); }, std::chrono::minutes(1)));
-  times = ScrollFrames(*list, [] { return true; });
-  std::fprintf(stderr, "idle frame ms p95: %.2f\n", times[times.size() * 95 / 100]);
+  std::fprintf(stderr, "idle frame ms p95: %.2f\n",
+               bench::P95(ScrollFrames(*list, [] { return true; }).ours));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/model/watch_history_model.h"
+#include "bench/support/frames.h"
 #include "tests/support/client/client_test.h"
 
 namespace {
@@ -100,15 +101,18 @@ TEST_F(History, OpenAndScroll) {
     test::Settle();
   }
   std::vector<double> frames;
+  bench::ReferenceFrame reference;
+  std::vector<double> reference_frames;
   for (int frame = 0; frame < kFrames; ++frame) {
     frames.push_back(Milliseconds([&] {
       list->SetScrollPosY(frame * kPixelsPerFrame);
       Paint();
     }));
     Pause();
+    reference_frames.push_back(reference.Paint());
+    Pause();
   }
-  std::ranges::sort(frames);
-  Print("history_scroll_frame_ms_p95", frames[kFrames * 95 / 100]);
+  bench::PrintFrames("history_scroll_frame", frames, reference_frames);
 }
 
 }  // namespace

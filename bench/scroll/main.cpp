@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench/support/frames.h"
 #include "platform/base/message_loop.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/kit.h"
@@ -50,37 +51,46 @@ void Pause() {
   nbase::MessageLoop::Current()->RunUntil([&] { return over; });
 }
 
-// The sorted milliseconds from a change of the scroll position to the finished frame.
-std::vector<double> MeasureFrames(int cards, const fs::path& folder) {
-  fs::create_directory(folder);
-  std::ofstream(folder / "card.xml") << kCardSkin;
-  auto* window = ui::Window::Create(std::make_unique<ListWindow>(), {});
-  auto* list = window->GetRoot()->Emplace<ui::ListBox>(ui::Layout::kTile);
-  list->SetBkColor("page");
-  list->SetTileSize({188, 305});
-  list->SetChildMargin(12);
-  for (int i = 0; i < cards; ++i) {
-    ui::Box* card = list->Add(ui::BuildSkin((folder / "card.xml").string(), window));
-    card->Find("poster")->SetBkImage(WritePoster(folder, i));
-    card->Find<ui::Button>("title")->SetText(u"长夜将尽 " + nbase::Utf8ToWide(std::to_string(i)));
-  }
-  window->SetRect({0, 0, 1600, 900});
-  window->Show();
-  Pause();
-
-  std::vector<double> times;
-  const int start = (list->GetScrollRange().y - kFrames * kPixelsPerFrame) / 2;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    const auto before = nbase::Clock::now();
-    list->SetScrollPosY(start + frame * kPixelsPerFrame);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    times.push_back(
-        std::chrono::duration<double, std::milli>(nbase::Clock::now() - before).count());
+// A window of cards, whose frames are timed from a change of the scroll position to the finished
+// frame.
+class CardList {
+ public:
+  CardList(int cards, const fs::path& folder) {
+    fs::create_directory(folder);
+    std::ofstream(folder / "card.xml") << kCardSkin;
+    window_ = ui::Window::Create(std::make_unique<ListWindow>(), {});
+    list_ = window_->GetRoot()->Emplace<ui::ListBox>(ui::Layout::kTile);
+    list_->SetBkColor("page");
+    list_->SetTileSize({188, 305});
+    list_->SetChildMargin(12);
+    for (int i = 0; i < cards; ++i) {
+      ui::Box* card = list_->Add(ui::BuildSkin((folder / "card.xml").string(), window_));
+      card->Find("poster")->SetBkImage(WritePoster(folder, i));
+      card->Find<ui::Button>("title")->SetText(u"长夜将尽 " + nbase::Utf8ToWide(std::to_string(i)));
+    }
+    window_->SetRect({0, 0, 1600, 900});
+    window_->Show();
     Pause();
+    start_ = (list_->GetScrollRange().y - kFrames * kPixelsPerFrame) / 2;
   }
-  window->Destroy();
+  ~CardList() { window_->Destroy(); }
+
+  double Frame(int frame) {
+    const auto before = nbase::Clock::now();
+    list_->SetScrollPosY(start_ + frame * kPixelsPerFrame);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    return std::chrono::duration<double, std::milli>(nbase::Clock::now() - before).count();
+  }
+
+ private:
+  ui::Window* window_;
+  ui::ListBox* list_;
+  int start_ = 0;
+};
+
+double Median(std::vector<double> times) {
   std::ranges::sort(times);
-  return times;
+  return times[times.size() / 2];
 }
 
 }  // namespace
@@ -89,8 +99,28 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   nbase::MessageLoop loop;
   const ui::Kit kit({.application_name = "scroll_bench", .theme_folder = argv[1]});
-  const std::vector<double> few = MeasureFrames(200, fs::path(argv[2]) / "few");
-  const std::vector<double> many = MeasureFrames(2000, fs::path(argv[2]) / "many");
-  std::printf("scroll_frame_ms_p95: %.2f\n", many[kFrames * 95 / 100]);
-  std::printf("scroll_2000_vs_200: %.2f\n", many[kFrames / 2] / few[kFrames / 2]);
+  CardList few(200, fs::path(argv[2]) / "few");
+  CardList many(2000, fs::path(argv[2]) / "many");
+  bench::ReferenceFrame reference;
+  // Once over the same frames first, so that both lists have their posters decoded and neither
+  // carries the warming up.
+  for (int frame = 0; frame < kFrames; ++frame) {
+    few.Frame(frame);
+    many.Frame(frame);
+    reference.Paint();
+    Pause();
+  }
+  std::vector<double> few_times;
+  std::vector<double> many_times;
+  std::vector<double> reference_times;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    few_times.push_back(few.Frame(frame));
+    Pause();
+    many_times.push_back(many.Frame(frame));
+    Pause();
+    reference_times.push_back(reference.Paint());
+    Pause();
+  }
+  bench::PrintFrames("scroll_frame", many_times, reference_times);
+  std::printf("scroll_2000_vs_200: %.2f\n", Median(many_times) / Median(few_times));
 }
