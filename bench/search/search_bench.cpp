@@ -1,9 +1,10 @@
 // Borrows the tests' fixture for its home, its service and its input events.
 
+#include <curl/curl.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
-#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 
@@ -37,17 +38,51 @@ void Paint() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-// The last request that the service received with `path`, asked again by curl, with its headers.
-double CurlMilliseconds(const local_service::Request& request) {
-  std::string command = "curl --silent --fail --noproxy '*' --output /dev/null --cacert '" +
-                        utility::GetServiceConfig().ca_file + "'";
-  for (const auto& [name, value] : request.headers) {
-    if (name == "host" || name == "content-length") continue;
-    command += " -H '" + name + ": " + value + "'";
+// Asks the service again what the client asked it, through one handle of curl's library, which
+// keeps its connection from one request to the next as the client keeps its own.
+class Curl {
+ public:
+  Curl() : handle_(curl_easy_init()) {
+    curl_easy_setopt(handle_, CURLOPT_CAINFO, utility::GetServiceConfig().ca_file.c_str());
+    curl_easy_setopt(handle_, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(handle_, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &Discard);
   }
-  command += " '" + request.origin + request.target + "'";
-  return Milliseconds([&] { EXPECT_EQ(std::system(command.c_str()), 0) << command; });
-}
+  ~Curl() { curl_easy_cleanup(handle_); }
+  Curl(const Curl&) = delete;
+  Curl& operator=(const Curl&) = delete;
+
+  // The same method, address, headers and body.
+  double Milliseconds(const local_service::Request& request) {
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : request.headers) {
+      if (name == "host" || name == "content-length") continue;
+      headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    }
+    const std::string url = request.origin + request.target;
+    curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (request.method == "GET") {
+      curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
+    } else {
+      curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, request.body.c_str());
+      curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    }
+    const double ms = ::Milliseconds(
+        [&] { EXPECT_EQ(curl_easy_perform(handle_), CURLE_OK) << request.method << " " << url; });
+    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
+    return ms;
+  }
+
+ private:
+  static std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+  }
+
+  CURL* handle_;
+};
 
 ui::Window* ShownDropDown() {
   for (ui::Window* window : ui::Window::GetAll()) {
@@ -77,6 +112,7 @@ class SearchBench : public test::ClientTest {
 
 TEST_F(SearchBench, SuggestionsAndFirstPage) {
   Start();
+  Curl curl;
   std::vector<double> ours;
   std::vector<double> theirs;
   for (int round = 0; round < kRounds; ++round) {
@@ -93,7 +129,9 @@ TEST_F(SearchBench, SuggestionsAndFirstPage) {
       }));
       Paint();
     }));
-    theirs.push_back(CurlMilliseconds(service().Requests("/search/lenovo").back()));
+    // The first makes the connection, as the client's first request did before.
+    if (round == 0) curl.Milliseconds(service().Requests("/search/lenovo").back());
+    theirs.push_back(curl.Milliseconds(service().Requests("/search/lenovo").back()));
   }
   Print("suggest_ms", Median(ours));
   Print("suggest_vs_curl", Median(ours) / Median(theirs));
@@ -117,7 +155,7 @@ TEST_F(SearchBench, SuggestionsAndFirstPage) {
       }));
       Paint();
     }));
-    theirs.push_back(CurlMilliseconds(service().Requests("/search/content").back()));
+    theirs.push_back(curl.Milliseconds(service().Requests("/search/content").back()));
   }
   Print("search_page_ms", Median(ours));
   Print("search_page_vs_curl", Median(ours) / Median(theirs));
