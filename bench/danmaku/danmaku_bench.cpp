@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kRounds = 3;
 constexpr auto kSettle = 3s;
-constexpr auto kCpuSpan = 5s;
+constexpr auto kCpuSpan = 8s;
 // By then the first items have crossed the window, and it is as full as it gets.
 constexpr int kSpanStartMs = 17'000;
 // The lane rules let about eight items into a lane of a 1280-pixel window, and a 720-pixel window
