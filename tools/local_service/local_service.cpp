@@ -189,8 +189,10 @@ std::string LocalService::PosterUrl(int drama) const {
 }
 
 std::string LocalService::VideoUrl(int drama, std::string_view quality) const {
-  return impl_->state()->hosts.MediaUrl(
-      media::Episode(KnownDrama(drama), media::FindQuality(quality)));
+  const LockedState state = impl_->state();
+  const Drama& known = KnownDrama(drama);
+  if (!state->scenario.episode_video.empty()) return state->hosts.MediaUrl(media::kChosenEpisode);
+  return state->hosts.MediaUrl(media::Episode(known, media::FindQuality(quality)));
 }
 
 void LocalService::SetScenario(Scenario scenario) {

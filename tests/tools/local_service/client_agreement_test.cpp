@@ -400,6 +400,17 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
   EXPECT_NE(corrupt.body, "new");
   EXPECT_EQ(corrupt.headers["ETag"], sound.headers["ETag"]);
 
+  // Every episode in every quality plays the chosen file, as it is at each request.
+  const auto video = test::Home() / "chosen.mp4";
+  test::WriteFile(video, "first");
+  service_.SetScenario({.episode_video = video});
+  const auto detail = Detail("", {.dramaId = demo::kLongDrama});
+  const std::string played = Decrypt(detail.watchInfo.m3u8.url, detail.newSign);
+  EXPECT_THAT(played, StartsWith(service_.VideoUrl(demo::kFreeDrama, "AI4K") + "?episode="));
+  EXPECT_EQ(Fetch(played).body, "first");
+  test::WriteFile(video, "second");
+  EXPECT_EQ(Fetch(played).body, "second");
+
   const std::string content = "--\r\n\r\n" + std::string(2 << 20, '\0') + "\r\n";
   test::WriteFile(test::Home() / "picture.png", content);
   CDataCenter::GetInstance().UploadTrackingEvent(R"({"event":1})");
