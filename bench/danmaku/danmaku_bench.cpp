@@ -188,50 +188,55 @@ class Danmaku : private XServer, public test::ClientTest {
   Danmaku() : ClientTest(kEditionA, WithTheClip()) { setenv("QT_QPA_PLATFORM", "xcb", 1); }
 };
 
-// The whole client over the clip with its danmaku flying, beside the same without them, and beside
-// mpv showing the same items as subtitles, in turns.
+// The whole client over the clip with its danmaku flying, beside the same seconds without them, and
+// beside mpv showing the same items as subtitles over those seconds, in turns.
 TEST_F(Danmaku, Cpu) {
   service().Inject("/v1/produce/danmu/EPISODE/", local_service::Fault::Reply(DenseDanmaku()));
   StartSignedIn(local_service::demo::kVipPhone);
   main_frame().Hide();
   const double span = std::chrono::duration<double>(kCpuSpan).count();
-  std::vector<double> with;
-  std::vector<double> cores;
-  std::vector<double> against_mpv;
   std::vector<double> frames;
   int least_items = std::numeric_limits<int>::max();
   int ass_items = 0;
   const std::filesystem::path ass = test::Home() / "danmaku.ass";
-  for (int round = 0; round < kRounds; ++round) {
+
+  // The episode from its start, and the processor seconds of the span in it.
+  const auto play = [&](DanmuMode mode) {
     local_data::ClearHistory();
-    ASSERT_TRUE(test::Watch(local_service::demo::kLongDrama));
+    EXPECT_TRUE(test::Watch(local_service::demo::kLongDrama));
     test::PlayerWindow().Resize({1280, 720});
     test::Controls().ShowSidePanel(false);
     test::Controls().SetDanmuFontSize(kFontLevel);
     test::Controls().SetDanmuDisplayArea(4);
-    SetDanmuMode(DanmuMode::kAll);
+    SetDanmuMode(mode);
     bench::Idle(100ms);
-    Lanes().SetLanes(kLanes, kLaneHeight, 0);
-    ASSERT_TRUE(nbase::MessageLoop::Current()->RunUntil(
+    // The danmaku window is there only while they are on.
+    const bool on = mode != DanmuMode::kOff;
+    if (on) Lanes().SetLanes(kLanes, kLaneHeight, 0);
+    EXPECT_TRUE(nbase::MessageLoop::Current()->RunUntil(
         [] { return test::Player().GetTime() >= kSpanStartMs; }));
-
-    DanmuWindow()->TakeFrameTimes();
-    with.push_back(bench::CpuSecondsOver(getpid(), [&] {
+    if (on) DanmuWindow()->TakeFrameTimes();
+    const double seconds = bench::CpuSecondsOver(getpid(), [&] {
       bench::Idle(kCpuSpan);
-      least_items = std::min(least_items, ItemsOnScreen());
-    }));
-    std::ranges::copy(DanmuWindow()->TakeFrameTimes(), std::back_inserter(frames));
-    if (round == 0) {
-      ass_items = WriteAss(ass, PlaceAsTheWindowDoes(Lanes(), WidthsOnScreen()), Lanes(),
-                           kSpanStartMs + span * 500);
+      if (on) least_items = std::min(least_items, ItemsOnScreen());
+    });
+    if (on) {
+      std::ranges::copy(DanmuWindow()->TakeFrameTimes(), std::back_inserter(frames));
+      if (ass_items == 0) {
+        ass_items = WriteAss(ass, PlaceAsTheWindowDoes(Lanes(), WidthsOnScreen()), Lanes(),
+                             kSpanStartMs + span * 500);
+      }
     }
-    SetDanmuMode(DanmuMode::kOff);
-    bench::Idle(1s);
-    const double without = bench::CpuSecondsOver(getpid(), [] { bench::Idle(kCpuSpan); });
-    cores.push_back((with.back() - without) / span);
     test::CloseFromDesktop(test::Player().GetWindowHandle());
     bench::Idle(500ms);
+    return seconds;
+  };
 
+  std::vector<double> cores;
+  std::vector<double> against_mpv;
+  for (int round = 0; round < kRounds; ++round) {
+    const double with = play(DanmuMode::kAll);
+    cores.push_back((with - play(DanmuMode::kOff)) / span);
     // The same seconds of the clip, after the same settle time.
     const auto start = std::chrono::duration<double>(std::chrono::milliseconds(kSpanStartMs) -
                                                      std::chrono::milliseconds(kSettle));
@@ -240,9 +245,8 @@ TEST_F(Danmaku, Cpu) {
                               "--geometry=1280x720+0+0", "--start=" + std::to_string(start.count()),
                               "--sub-file=" + ass.string(), std::getenv("QV_BENCH_CLIP")}});
     std::this_thread::sleep_for(kSettle);
-    against_mpv.push_back(with.back() / bench::CpuSecondsOver(mpv.pid(), [] {
-                            std::this_thread::sleep_for(kCpuSpan);
-                          }));
+    against_mpv.push_back(
+        with / bench::CpuSecondsOver(mpv.pid(), [] { std::this_thread::sleep_for(kCpuSpan); }));
   }
   ASSERT_FALSE(frames.empty());
   std::ranges::sort(frames);
