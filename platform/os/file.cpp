@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include "platform/os/fault_countdown.h"
 
 namespace os {
 namespace {
@@ -162,14 +163,10 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
 
 namespace {
 
-// Counts down to the change that fails; 0 fails none.
-std::atomic<int> failing_file_change{0};
+FaultCountdown failing_file_change;
 
 bool FailsNow() {
-  int left = failing_file_change.load();
-  while (left > 0 && !failing_file_change.compare_exchange_weak(left, left - 1)) {
-  }
-  if (left != 1) return false;
+  if (!failing_file_change.Fires()) return false;
   errno = EIO;
   return true;
 }
@@ -177,11 +174,11 @@ bool FailsNow() {
 }  // namespace
 
 ScopedFailingFileChange::ScopedFailingFileChange(int nth) {
-  failing_file_change = nth;
+  failing_file_change.Arm(nth);
 }
 
 ScopedFailingFileChange::~ScopedFailingFileChange() {
-  failing_file_change = 0;
+  failing_file_change.Arm(0);
 }
 
 bool RemoveFile(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "QvClient/data/local/schema.h"
+#include "platform/os/fault_countdown.h"
 #include "platform/os/folders.h"
 
 namespace local_data {
@@ -15,15 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::atomic<int> failing_run{0};  // Counts down to the run that fails; 0 fails none.
+os::FaultCountdown failing_run;
 std::atomic<int> runs{0};
 
 bool FailsNow() {
   ++runs;
-  int left = failing_run.load();
-  while (left > 0 && !failing_run.compare_exchange_weak(left, left - 1)) {
-  }
-  return left == 1;
+  return failing_run.Fires();
 }
 
 void Prepare(soci::statement& statement, const std::string& sql, const Values& parameters) {
@@ -144,11 +142,11 @@ bool Database::Run(std::string_view failure, const Work& work) {
 
 ScopedFailingRun::ScopedFailingRun(int nth) {
   runs = 0;
-  failing_run = nth;
+  failing_run.Arm(nth);
 }
 
 ScopedFailingRun::~ScopedFailingRun() {
-  failing_run = 0;
+  failing_run.Arm(0);
 }
 
 int ScopedFailingRun::Count() {
