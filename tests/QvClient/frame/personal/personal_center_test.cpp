@@ -191,6 +191,32 @@ TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
   EXPECT_THAT(HistoryTitles(), testing::IsEmpty());
 }
 
+// The history of a saved sign-in is asked with its token, once the sign-in has come: asked before,
+// the service would refuse it as from somebody signed out.
+TEST_P(PersonalCenterTest, TheHistoryWaitsForTheSavedSignIn) {
+  constexpr char kUserInfo[] = "/client/user/info";
+  const auto signed_out_asks = [&] {
+    return std::ranges::count_if(service().Requests(kHistoryList), [](const auto& request) {
+      return request.Header("token").empty();
+    });
+  };
+  StartSignedIn(demo::kLibraryPhone);
+  service().Inject(kUserInfo, Fault::Hold(), 1);
+  const auto before = signed_out_asks();
+  const std::size_t users = service().Requests(kUserInfo).size();
+  Restart();
+  ASSERT_TRUE(WaitForRequest(kUserInfo, users + 1));
+  test::Settle();
+  const std::size_t asked = service().Requests(kHistoryList).size();
+
+  service().Release();
+  ASSERT_TRUE(WaitFor([] { return IsUserSignedIn(); }));
+  ASSERT_TRUE(WaitForRequest(kHistoryList, asked + 1));
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  EXPECT_EQ(signed_out_asks(), before);
+}
+
 // Until the service has forgotten the history, both windows keep it, and say why.
 TEST_P(PersonalCenterTest, AClearThatTheServiceRefusesKeepsTheHistory) {
   StartSignedIn(demo::kLibraryPhone);
