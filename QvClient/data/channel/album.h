@@ -16,7 +16,7 @@ struct ImageStruct {
 
 // The drama card that the whole catalogue shares.
 struct AlbumStruct {
-  std::uint32_t dramaId = 0;
+  std::uint64_t dramaId = 0;
   std::string episodeId;  // Only on history and trailer cards.
   WString title;
   WString subTitle;

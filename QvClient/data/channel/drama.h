@@ -158,7 +158,7 @@ struct DramaActorStruct {
 };
 
 struct DramaDescStruct {
-  int dramaId = -1;
+  std::int64_t dramaId = -1;
   WString intro;
   WString title;
   WString subTitle;

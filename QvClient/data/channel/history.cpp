@@ -96,7 +96,7 @@ std::optional<AlbumStruct> TipCardOf(const HistoryAlbumStruct& entry) {
   const auto [stop, error] = std::from_chars(entry.seasonId.data(), end, season);
   if (error != std::errc() || stop != end) return std::nullopt;
   return AlbumStruct{
-      .dramaId = static_cast<std::uint32_t>(season),
+      .dramaId = season,
       .episodeId = entry.episodeId,
       .title = nbase::Utf8ToWide(entry.title + " 第" + std::to_string(entry.episode) + "集"),
       .subTitle = nbase::Utf8ToWide("观看至" + std::to_string(WatchedPercent(entry)) + "%"),

@@ -140,7 +140,7 @@ ShareRewardStruct upcoming_parser::ParseUpcomingDramaInfo(std::string_view body)
 }
 
 AlbumStruct PlayDateAlbumStruct::ToAlbumStruct() const {
-  return {.dramaId = static_cast<std::uint32_t>(dramaId),
+  return {.dramaId = static_cast<std::uint64_t>(dramaId),
           .title = nbase::Utf8ToWide(title),
           .subTitle = nbase::Utf8ToWide(subTitle),
           .shortDesc = nbase::Utf8ToWide(description),

@@ -60,7 +60,7 @@ struct SearchResultStruct {
 };
 
 struct HotSearchItem {
-  int dramaId = 0;
+  std::int64_t dramaId = 0;
   int rank = 0;  // Set by the list that shows it.
   std::string title;
   std::string shortDesc;

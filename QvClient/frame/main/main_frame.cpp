@@ -70,7 +70,8 @@ class CDramaHistory final : public CHistoryInterface {
  public:
   CDramaHistory() { registration_.Register<CHistoryInterface>(this); }
 
-  bool GetDramaHistory(int drama_id, std::string& episode_id, int& position_ms) const override {
+  bool GetDramaHistory(std::int64_t drama_id, std::string& episode_id,
+                       int& position_ms) const override {
     const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id);
     if (!watched) return false;
     episode_id = watched->episode_id;

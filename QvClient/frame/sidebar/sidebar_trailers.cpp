@@ -113,7 +113,7 @@ bool CPlayerSidebarWindow::LoadTrailerPage() {
   for (const channel::TrailerStruct& trailer : detail_.trailerList) {
     auto* card = trailer_cards_->Emplace<CHSmallAlbumBox>(CHSmallAlbumBox::Kind::kSidePanel);
     channel::AlbumStruct album;
-    album.dramaId = static_cast<std::uint32_t>(trailer.dramaId);
+    album.dramaId = static_cast<std::uint64_t>(trailer.dramaId);
     album.episodeId = std::to_string(trailer.id);
     album.title = nbase::Utf8ToWide(trailer.title);
     album.playUrl = trailer.url;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,6 @@ class CHistoryInterface : public CInterface {
 
   // Gives the episode last watched and the position in it. False, with both left as they are,
   // when the drama was never watched.
-  virtual bool GetDramaHistory(int drama_id, std::string& episode_id, int& position_ms) const = 0;
+  virtual bool GetDramaHistory(std::int64_t drama_id, std::string& episode_id,
+                               int& position_ms) const = 0;
 };

@@ -157,7 +157,7 @@ void CAlbumBox::ClearPoster() {
 }
 
 void CAlbumBox::OnClick() {
-  const int season_id = static_cast<int>(album_.dramaId);
+  const std::int64_t season_id = album_.dramaId;
   if (season_id < 1) return;
   ReportDramaClick(PlayDrama(season_id), nbase::WideToUtf8(album_.title), season_id);
 }

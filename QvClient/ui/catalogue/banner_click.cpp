@@ -25,11 +25,11 @@ void OpenWebTarget(const channel::BannerAlbumStruct& banner) {
 }
 
 // Below 1 when the banner names none.
-int GetSeasonId(const channel::BannerAlbumStruct& banner) {
-  if (const int id = static_cast<int>(utility::string::stoul(banner.targetUrl)); id > 0) return id;
+std::int64_t GetSeasonId(const channel::BannerAlbumStruct& banner) {
+  if (const std::int64_t id = utility::string::stoll(banner.targetUrl); id > 0) return id;
   utility::url::ParamMap params;
   if (utility::url::ParseZELKJump(banner.redirectUrl, params) != kSeason) return 0;
-  return static_cast<int>(utility::string::stoul(params["seasonId"]));
+  return utility::string::stoll(params["seasonId"]);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void OpenBanner(const channel::BannerAlbumStruct& banner, const PlaySource& sour
                                            std::to_string(banner.id), source.page, source.group,
                                            source.section, kBannerContent, source.channel);
   if (!IsDramaBanner(banner)) return OpenWebTarget(banner);
-  if (const int season_id = GetSeasonId(banner); season_id > 0) {
+  if (const std::int64_t season_id = GetSeasonId(banner); season_id > 0) {
     ResumeDrama(season_id, request_id, source);
   }
 }

@@ -94,7 +94,7 @@ class CCustomBaseBox : public CWindowTransCoverBox {
 
   // Plays the drama, from where the user left it. Answers the request id for the click's event;
   // empty when nothing was started.
-  std::string PlayDrama(int season_id) const;
+  std::string PlayDrama(std::int64_t season_id) const;
   // Follows a "zelkjump://" link and reports the click. False when it leads nowhere.
   bool HandleJumpUrl(std::string_view link, const std::string& content_name) const;
   static JumpTarget ParseJumpUrl(std::string_view link);

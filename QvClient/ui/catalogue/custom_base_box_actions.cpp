@@ -27,7 +27,7 @@ channel::HistoryAlbumStruct CCustomBaseBox::GetSeasonHistoryRecord(std::int64_t 
   return found == history.end() ? channel::HistoryAlbumStruct() : *found;
 }
 
-std::string CCustomBaseBox::PlayDrama(int season_id) const {
+std::string CCustomBaseBox::PlayDrama(std::int64_t season_id) const {
   if (season_id <= 0) return {};
   const std::string request_id = utility::uuid::GenerateGUID();
   return ResumeDrama(season_id, request_id, play_source_) ? request_id : "";
@@ -55,9 +55,9 @@ bool CCustomBaseBox::HandleJumpUrl(std::string_view link, const std::string& con
   if (target.kind.empty()) return false;
 
   const std::string request_id = utility::uuid::GenerateGUID();
-  int season_id = 0;
+  std::int64_t season_id = 0;
   if (target.kind == "season") {
-    season_id = static_cast<int>(utility::string::stoul(target.value));
+    season_id = utility::string::stoll(target.value);
     if (season_id <= 0 || !ResumeDrama(season_id, request_id, {})) return false;
   } else if (target.kind == "webview" || target.kind == "html") {
     if (target.value.empty() || !os::OpenInBrowser(target.value)) return false;
@@ -72,7 +72,7 @@ bool CCustomBaseBox::DoTargetAction(std::string_view type, const std::string& ta
     return !target_id.empty() && os::OpenInBrowser(target_id);
   }
   if (type == "season" && utility::string::is_integer(target_id)) {
-    StartDrama(static_cast<int>(utility::string::stoll(target_id)), request_id, {});
+    StartDrama(utility::string::stoll(target_id), request_id, {});
   }
   return false;
 }

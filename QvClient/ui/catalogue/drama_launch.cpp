@@ -10,15 +10,15 @@ PlayProgress GetSeasonPlayProgress(std::int64_t season_id) {
   return {record.episodeId, record.seekToPosition};
 }
 
-bool StartDrama(int season_id, const std::string& request_id, const PlaySource& source) {
+bool StartDrama(std::int64_t season_id, const std::string& request_id, const PlaySource& source) {
   CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
   if (!player) return false;
   player->Play(season_id, request_id, DetailMode::kPlay, source, ContinuousKind::kFirst);
   return true;
 }
 
-bool StartEpisode(int season_id, const std::string& request_id, const PlayProgress& progress,
-                  const PlaySource& source) {
+bool StartEpisode(std::int64_t season_id, const std::string& request_id,
+                  const PlayProgress& progress, const PlaySource& source) {
   CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
   if (!player) return false;
   player->Play(season_id, request_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
@@ -27,7 +27,7 @@ bool StartEpisode(int season_id, const std::string& request_id, const PlayProgre
   return true;
 }
 
-bool ResumeDrama(int season_id, const std::string& request_id, const PlaySource& source) {
+bool ResumeDrama(std::int64_t season_id, const std::string& request_id, const PlaySource& source) {
   const PlayProgress progress = GetSeasonPlayProgress(season_id);
   return progress.episode_id.empty() ? StartDrama(season_id, request_id, source)
                                      : StartEpisode(season_id, request_id, progress, source);

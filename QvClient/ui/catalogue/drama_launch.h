@@ -22,8 +22,8 @@ PlayProgress GetSeasonPlayProgress(std::int64_t season_id);
 // These answer false when there is no player. `request_id` is a fresh GUID.
 
 // Plays the default episode.
-bool StartDrama(int season_id, const std::string& request_id, const PlaySource& source);
-bool StartEpisode(int season_id, const std::string& request_id, const PlayProgress& progress,
-                  const PlaySource& source);
+bool StartDrama(std::int64_t season_id, const std::string& request_id, const PlaySource& source);
+bool StartEpisode(std::int64_t season_id, const std::string& request_id,
+                  const PlayProgress& progress, const PlaySource& source);
 // Goes on where the user left the drama, or else starts it.
-bool ResumeDrama(int season_id, const std::string& request_id, const PlaySource& source);
+bool ResumeDrama(std::int64_t season_id, const std::string& request_id, const PlaySource& source);

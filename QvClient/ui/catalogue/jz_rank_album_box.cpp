@@ -155,7 +155,7 @@ void CJzRankAlbumBox::ApplyPosterFile(const WString& path) {
 }
 
 void CJzRankAlbumBox::OnClicked() {
-  const int season_id = static_cast<int>(entry_.dramaId);
+  const std::int64_t season_id = entry_.dramaId;
   const std::string request_id = utility::uuid::GenerateGUID();
   if (season_id < 1 || !ResumeDrama(season_id, request_id, {})) return;
   ReportDramaClick(request_id, nbase::WideToUtf8(entry_.title), season_id);

@@ -75,7 +75,7 @@ void CHSmallAlbumBox::OnClick() {
   // A copy: playing may fill the list that holds this card anew.
   const channel::AlbumStruct album = GetAlbumData();
   const std::string request_id = utility::uuid::GenerateGUID();
-  const int season_id = album.playUrl.empty() ? static_cast<int>(album.dramaId) : 0;
+  const std::int64_t season_id = album.playUrl.empty() ? album.dramaId : 0;
   if (!album.playUrl.empty()) {
     player->ShowAndPlayUrl(album.title, album.playUrl);
   } else if (season_id > 0) {

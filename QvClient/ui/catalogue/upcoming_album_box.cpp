@@ -217,7 +217,7 @@ void CUpComingAlbumBox::OnContentClick() {
 }
 
 void CUpComingAlbumBox::OpenDrama() {
-  const std::string request_id = PlayDrama(static_cast<int>(album_.dramaId));
+  const std::string request_id = PlayDrama(album_.dramaId);
   if (request_id.empty()) return;
   analytics::ReportContentClickFromSection(request_id, album_.title, GetName(), kPage, "", "", "",
                                            kChannel);

@@ -61,7 +61,7 @@ bool CFavoriteModuleAlbumBox::IsSelected() const {
 }
 
 void CFavoriteModuleAlbumBox::OnPlayClicked() {
-  const int season_id = static_cast<int>(record_.id);
+  const std::int64_t season_id = record_.id;
   if (season_id <= 0) return;
   const std::string request_id = utility::uuid::GenerateGUID();
   if (!ResumeDrama(season_id, request_id, GetPlaySource())) return;

@@ -82,7 +82,7 @@ void CHistoryAlbumBox::SetHistoryData(const channel::HistoryAlbumStruct& entry) 
 void CHistoryAlbumBox::StoreEntry(const channel::HistoryAlbumStruct& entry) {
   entry_ = entry;
   channel::AlbumStruct album;
-  album.dramaId = static_cast<std::uint32_t>(utility::string::stoul(entry.seasonId));
+  album.dramaId = utility::string::stoull(entry.seasonId);
   album.title = nbase::Utf8ToWide(entry.title);
   album.coverUrl = GetPosterUrl();
   StoreAlbum(album);
@@ -102,7 +102,7 @@ void CHistoryAlbumBox::HandlePosterImage() {
 }
 
 void CHistoryAlbumBox::OnPlayClicked() {
-  const int season_id = static_cast<int>(utility::string::stoul(entry_.seasonId));
+  const std::int64_t season_id = utility::string::stoll(entry_.seasonId);
   if (season_id <= 0 && entry_.episodeId.empty()) return;
   CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
   if (!player) return;

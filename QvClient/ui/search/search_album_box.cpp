@@ -239,7 +239,7 @@ void CSearchAlbumBox::OnIntroLoaded(const std::string& body) {
 }
 
 void CSearchAlbumBox::OnPlayClick() {
-  const int season_id = static_cast<int>(hit_.id);
+  const std::int64_t season_id = hit_.id;
   if (season_id < 1) return;
   const std::string uuid = PlayDrama(season_id);
   // Nothing was started without a player, and nothing is reported.

@@ -74,7 +74,7 @@ std::string CSearchHotlistAlbumBox::GetPosterSuffix() const {
 void CSearchHotlistAlbumBox::SetHotItem(const search::HotSearchItem& item) {
   if (!IsInitialized()) return;
   item_ = item;
-  StoreAlbum({.dramaId = static_cast<std::uint32_t>(item.dramaId),
+  StoreAlbum({.dramaId = static_cast<std::uint64_t>(item.dramaId),
               .title = nbase::Utf8ToWide(item.title),
               .coverUrl = item.cover});
   title_->SetText(nbase::Utf8ToWide(item.title));
@@ -179,7 +179,7 @@ void CSearchLenovoAlbumBox::SetSuggestion(const search::SearchLenovoItemStruct& 
 }
 
 void CSearchLenovoAlbumBox::OnRowClick() {
-  const int season_id = static_cast<int>(utility::string::stoul(item_.id));
+  const std::int64_t season_id = utility::string::stoll(item_.id);
   if (season_id < 1) return;
   ReportPlainClick(PlayDrama(season_id), item_.title, season_id);
 }

@@ -53,7 +53,7 @@ void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hi
   if (!IsInitialized() || !title_ || !desc_ || !tags_) return;
   hit_ = hit;
   const WString title = search::StripMatchMarks(hit.title);
-  SetAlbumData({.dramaId = static_cast<std::uint32_t>(hit.id),
+  SetAlbumData({.dramaId = static_cast<std::uint64_t>(hit.id),
                 .title = title,
                 .subTitle = hit.subtitle,
                 .coverUrl = hit.cover});

@@ -54,7 +54,9 @@ void CDetailsRecomAlbumBox::SetAlbumData(const channel::RecommendAlbumStruct& al
   reason_->SetVisible(!album.hitTag.empty());
   // What this run has learnt since the list was made comes first.
   const bool favorite = CFavoritesModel::GetInstance().Find(album.dramaId).value_or(album.favorite);
-  favorite_.SetDrama({album.dramaId, nbase::WideToUtf8(album.title), GetPlaySource()}, favorite);
+  favorite_.SetDrama(
+      {static_cast<std::int64_t>(album.dramaId), nbase::WideToUtf8(album.title), GetPlaySource()},
+      favorite);
 }
 
 void CDetailsRecomAlbumBox::Reset() {

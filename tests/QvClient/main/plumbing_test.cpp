@@ -45,7 +45,7 @@ TEST(EventHubTest, ASubscriberMaySubscribe) {
 
 struct FakeHistory : CHistoryInterface {
   FakeHistory() { registration.Register<CHistoryInterface>(this); }
-  bool GetDramaHistory(int, std::string&, int&) const override { return false; }
+  bool GetDramaHistory(std::int64_t, std::string&, int&) const override { return false; }
 
   CInterfaceRegistration registration;
 };

@@ -306,6 +306,24 @@ TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
   EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "author", "other")).dramaId, -1);
 }
 
+// Drama ids keep their width in every record, as far as the card that plays them.
+TEST_F(Parsers, DramaIdsBeyondThirtyTwoBitsStayWhole) {
+  constexpr std::int64_t kWide = 5'000'000'077;
+  const std::string wide = std::to_string(kWide);
+  const auto page =
+      page_parser::Parse(Edited(sample::kPage, "\"dramaId\":8,", "\"dramaId\":" + wide + ","));
+  const std::int64_t kIds[] = {
+      static_cast<std::int64_t>(page.sections.at(0).sectionContents.at(0).dramaId),
+      drama_parser::ParseDesc(Edited(sample::kDesc, "77", wide)).dramaId,
+      search::search_parser::ParseHotSearchList(
+          Edited(sample::kHotSearch, "\"dramaId\":1", "\"dramaId\":" + wide))
+          .at(0)
+          .dramaId,
+      static_cast<std::int64_t>(PlayDateAlbumStruct{.dramaId = kWide}.ToAlbumStruct().dramaId),
+  };
+  for (std::size_t i = 0; i < std::size(kIds); ++i) EXPECT_EQ(kIds[i], kWide) << i;
+}
+
 TEST_F(Parsers, Favorites) {
   using namespace favorite_parser;
   EXPECT_THAT(ParseFavoriteState(Reply(sample::kFavoriteState)),
