@@ -1,5 +1,6 @@
 // A 200 MiB episode through the running client program, against curl on the same address into the
-// same folder, in turns over five rounds, so that a change in the machine's load falls on both.
+// same folder, in turns over five rounds after one that warms both up, so that a change in the
+// machine's load falls on both.
 // Prints "episode_download_vs_curl:" and its "_spread:", of the rounds' ratios.
 //
 // In each round a client inside this process queues one episode for a signed-in member, as the
@@ -34,6 +35,8 @@ using channel::DownloadTaskState;
 
 constexpr int kMib = 200;
 constexpr int kRounds = 5;
+// The first transfer of all costs both sides more than the others.
+constexpr int kWarmUp = 1;
 
 // Where the main window of edition A, on a screen of 1920 x 1080, has its controls.
 constexpr char kDownloadsButton[][5] = {"1260", "31"};
@@ -77,7 +80,8 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
   std::vector<double> ours;
   std::vector<double> theirs;
   std::string window;
-  for (int round = 1; round <= kRounds; ++round) {
+  std::string uid;
+  for (int round = 1; round <= kWarmUp + kRounds; ++round) {
     if (round == 1) {
       StartSignedIn(demo::kVipPhone);
       if (const char* folder = std::getenv("QV_DOWNLOAD_FOLDER")) {
@@ -85,10 +89,11 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
           settings.app.video_cache_dir = nbase::Utf8ToWide(folder);
         });
       }
+      uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
     } else {
       Start();
     }
-    const DownloadTask task{.uid = std::to_string(CAccountModel::GetInstance().GetUser().id),
+    const DownloadTask task{.uid = uid,
                             .seasonId = std::to_string(demo::kLongDrama),
                             .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, round)),
                             .title = "bench",
@@ -126,7 +131,7 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
     const std::optional<std::string> begun =
         FindLine(log_path, "start download video file:" + task.episodeId, "BeginTransfer");
     ASSERT_TRUE(begun);
-    ours.push_back(TimeOf(*finished) - TimeOf(*begun));
+    const double client_seconds = TimeOf(*finished) - TimeOf(*begun);
     client.Signal(SIGTERM);
     EXPECT_EQ(client.Wait(), 0);
 
@@ -139,12 +144,15 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
     const auto start = std::chrono::steady_clock::now();
     os::RunProgram({"curl", {"--silent", "--fail", "--noproxy", "*", "--output", copy, url}},
                    [](std::string_view) {});
-    theirs.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const double curl_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(os::RunProgram({"cmp", {"--silent", file, copy}}, [](std::string_view) {}), 0);
     fs::remove(copy);
     fs::remove(file);
-    ratios.push_back(ours.back() / theirs.back());
+    if (round <= kWarmUp) continue;
+    ours.push_back(client_seconds);
+    theirs.push_back(curl_seconds);
+    ratios.push_back(client_seconds / curl_seconds);
   }
   bench::PrintWithSpread("episode_download_vs_curl", ratios);
   std::fprintf(stderr, "ours %.3f s, curl %.3f s (medians), window %s\n", bench::Median(ours),

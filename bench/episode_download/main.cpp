@@ -1,5 +1,6 @@
 // A 200 MiB episode through the client's download engine inside this process, against curl on the
-// same address, over loopback into the same folder in memory, in turns over five rounds. Prints
+// same address, over loopback into the same folder in memory, in turns over five rounds after one
+// that warms both up. Prints
 // "episode_download_in_process_vs_curl:" and its "_spread:", of the rounds' ratios. Then the frames
 // of the home page during a download.
 
@@ -34,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMib = 200;
 constexpr int kRounds = 5;
+// The first transfer of all costs both sides more than the others.
+constexpr int kWarmUp = 1;
 
 class HostWindow : public ui::Window {
  public:
@@ -76,7 +79,7 @@ TEST_F(EpisodeDownloadBench, AgainstCurl) {
 
   const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
   std::vector<double> ratios;
-  for (int round = 1; round <= kRounds; ++round) {
+  for (int round = 1; round <= kWarmUp + kRounds; ++round) {
     const DownloadTask task{.uid = uid,
                             .seasonId = std::to_string(demo::kLongDrama),
                             .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, round)),
@@ -101,7 +104,7 @@ TEST_F(EpisodeDownloadBench, AgainstCurl) {
     fs::remove(copy);
     fs::remove(done.localPath);
     std::fprintf(stderr, "round %d: ours %.3f s, curl %.3f s\n", round, ours, curl);
-    ratios.push_back(ours / curl);
+    if (round > kWarmUp) ratios.push_back(ours / curl);
   }
   bench::PrintWithSpread("episode_download_in_process_vs_curl", ratios);
 }
