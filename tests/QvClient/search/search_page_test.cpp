@@ -175,10 +175,14 @@ TEST_P(SearchPageTest, NoHitsARefusalAndALostConnectionEachSayWhy) {
   EXPECT_EQ(hot_list->GetScrollPos().y, 0);
   Screenshot("search-no-hits");
 
-  // A server's error is no refusal of the word.
-  service().Inject(SearchPath(), Fault::Fail(500), 1);
-  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
-  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kOffline; }));
+  // A server's error is no refusal of the word, even with the service's own refusal as its body.
+  for (const Fault& error : {Fault::Fail(500), Fault::Reply(Fault::Refuse().text, 502)}) {
+    Search(u"没有这样的剧");
+    ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kNoHits; }));
+    service().Inject(SearchPath(), error, 1);
+    Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+    ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kOffline; })) << error.text;
+  }
 
   Search(nbase::Utf8ToWide(local_service::demo::kRefusedKeyword));
   ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kRefused; }));
