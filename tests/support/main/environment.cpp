@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/base/clock_for_tests.h"
 #include "platform/base/message_loop.h"
 #include "platform/base/weak_callback.h"
 
@@ -22,6 +23,8 @@ fs::path home;
 
 class TemporaryHome : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
+    // What an earlier test moved on is not carried into this one.
+    nbase::ResetClockForTest();
     // Short, because a socket's path holds only 108 bytes.
     char name[] = "/tmp/qv-XXXXXX";
     PCHECK(mkdtemp(name));
