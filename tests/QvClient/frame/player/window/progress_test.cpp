@@ -140,7 +140,8 @@ TEST_F(ProgressTest, ClosingOrQuittingWhileLoadingIsFinal) {
     ASSERT_TRUE(WaitForRequest(step, seen + 1));
     CloseFromDesktop(Player().GetWindowHandle());
     service().ClearFaults();
-    RunFor(std::chrono::milliseconds(500));
+    // The late answer, and the play that it would have handed to the engine.
+    ASSERT_TRUE(WaitForThreads({kThreadNet, kThreadPlayer}));
     EXPECT_FALSE(PlayerWindow().IsVisible());
     EXPECT_EQ(Player().GetPlayState(), PlayState::kClosed);
   }
