@@ -148,9 +148,8 @@ bool WaitForThreads(std::initializer_list<ThreadId> threads) {
   for (const ThreadId thread : threads) {
     // Shared, because a marker that comes back after the patience ran out still sets it.
     const auto back = std::make_shared<bool>(false);
-    const bool posted = nbase::ThreadManager::PostTask(thread, [back] {
-      nbase::ThreadManager::PostTask(kThreadUi, [back] { *back = true; });
-    });
+    const bool posted = nbase::ThreadManager::PostTask(
+        thread, [back] { nbase::ThreadManager::PostTask(kThreadUi, [back] { *back = true; }); });
     if (!posted || !WaitFor([&] { return *back; })) return false;
   }
   return true;

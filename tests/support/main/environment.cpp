@@ -75,13 +75,16 @@ void WriteFile(const fs::path& path, std::string_view content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+namespace {
+
+bool Poll(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+          nbase::MessageLoop* loop) {
   // Patience is real time, whatever the tasks' clock does meanwhile.
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     bool waited = false;
-    if (auto* loop = nbase::MessageLoop::Current()) {
+    if (loop) {
       const nbase::WeakCallbackFlag scope;
       loop->PostTask(scope.ToWeakCallback([&] { waited = true; }), kPollInterval);
       loop->RunUntil([&] { return waited; });
@@ -89,6 +92,16 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     if (!waited) std::this_thread::sleep_for(kPollInterval);
   }
   return true;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  return Poll(condition, limit, nbase::MessageLoop::Current());
+}
+
+bool WaitForWhileBusy(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  return Poll(condition, limit, nullptr);
 }
 
 void AdvanceClock(std::chrono::milliseconds time) {

@@ -28,6 +28,11 @@ void WriteFile(const std::filesystem::path& path, std::string_view content);
 [[nodiscard]] bool WaitFor(const std::function<bool()>& condition,
                            std::chrono::milliseconds limit = kPatience);
 
+// Like WaitFor, but leaves the calling thread's loop alone meanwhile, as a thread that is busy with
+// something else would: what other threads post to it waits.
+[[nodiscard]] bool WaitForWhileBusy(const std::function<bool()>& condition,
+                                    std::chrono::milliseconds limit = kPatience);
+
 // Moves nbase::Clock ahead by `time`: the clock of posted tasks, window timers and frames, and of
 // everything that measures how long something took (the player's watchdogs and played seconds,
 // the server time). Runs on the calling thread's loop what comes due on the way, each at its own

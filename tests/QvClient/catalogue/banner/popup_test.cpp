@@ -25,9 +25,9 @@ class PopupTest : public test::ClientTest {
     Restart();
     EXPECT_TRUE(WaitForRequest(kPopupList, asked + 1));
     // The list, the picture's check in the cache or its download, and its sizes.
-    EXPECT_TRUE(test::WaitForThreads({kThreadNet, kThreadBannerImage, kThreadPosterImage1,
-                                      kThreadPosterImage2, kThreadPosterImage3,
-                                      kThreadBannerImage}));
+    EXPECT_TRUE(
+        test::WaitForThreads({kThreadNet, kThreadBannerImage, kThreadPosterImage1,
+                              kThreadPosterImage2, kThreadPosterImage3, kThreadBannerImage}));
     return !test::Find("main_pupup");
   }
 };
