@@ -162,7 +162,7 @@ TEST_P(PersonalCenterTest, TheHistoryPagesOnTheWheelAndAsksForAFailedPageAgain) 
   EXPECT_TRUE(WaitFor([&] { return HistoryTitles().size() == demo::kLibraryHistory - 1; }));
   for (int turn = 0; turn < 3; ++turn) {
     WheelDownAtTheEnd("HistoryModuleWindow");
-    test::RunFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   }
   EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
 }
