@@ -10,6 +10,7 @@
 #include "QvClient/frame/download/downloading_task_window.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
+#include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
@@ -362,6 +363,53 @@ TEST_F(DownloadEngineTest, ARowDrawnLaterShowsItsTasksLookAtOnce) {
   SignIn(demo::kVipPhone);
   expect_look(OpenTab(), u"等待中", true);
   service().Release();
+}
+
+// A start shows the row waiting once, and nothing else, until its first byte: through the address
+// request and the transfer's start alike.
+TEST_F(DownloadEngineTest, AStartLooksWaitingOnceUntilItsFirstByte) {
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
+  const DownloadTask& task = second;
+  struct Looks : nbase::SupportWeakCallback {
+    std::vector<DownloadLook> before_first_byte;
+    bool got_bytes = false;
+  } looks;
+  CDownloadsModel::GetInstance().SubscribeShown(
+      looks.ToWeakCallback([&](const DownloadShown& shown) {
+        if (!shown.task.IsSameTask(task) || looks.got_bytes) return;
+        looks.got_bytes = shown.done > 0;
+        if (!looks.got_bytes) looks.before_first_byte.push_back(shown.look);
+      }));
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(test::WaitFor([&] { return looks.got_bytes; }));
+  service().ClearFaults();
+  EXPECT_THAT(looks.before_first_byte, testing::ElementsAre(DownloadLook::kWaiting));
+}
+
+// A sign-out lets every task wait in the store and empties the tab; the next sign-in of a member
+// goes on where the queue stood.
+TEST_F(DownloadEngineTest, ASignOutLetsTheTasksWaitAndTheNextSignInGoesOn) {
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
+  CInterfaceComponent::GetLoginInterface()->Logout();
+  ASSERT_TRUE(test::WaitFor([&] { return !CAccountModel::GetInstance().IsSignedIn(); }));
+  EXPECT_EQ(Row(tab, first), nullptr);
+  EXPECT_TRUE(tab.queue().tasks().empty());
+  EXPECT_FALSE(tab.queue().IsBusy());
+  SignIn(demo::kVipPhone);  // The store is the user's to read.
+  for (const DownloadTask& task : {first, second}) ASSERT_TRUE(Stored(task));
+  EXPECT_EQ(Stored(second)->state, DownloadTaskState::kWaiting);
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  EXPECT_NE(Row(tab, second), nullptr);
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kFinished));
+  ExpectIdentical(first);
+  ExpectIdentical(second);
 }
 
 // Reports come many times a second: each must repaint its own row, not lay the tab out again.
