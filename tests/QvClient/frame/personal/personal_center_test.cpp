@@ -395,7 +395,6 @@ class FakeTaskWindow : public ui::WindowImplBase, public CDownloadTaskWindowInte
   HWND GetHwnd() const override { return GetHWND(); }
   void OnNewDownloadTask() override { ++new_tasks; }
   void ReloadTasks() override {}
-  void StopAllDownloadTasks() override {}
   void ClearTasks() override {}
 
   int new_tasks = 0;
