@@ -188,15 +188,14 @@ bool CPlayerSidebarWindow::ShowPage(SidebarPage page) {
 void CPlayerSidebarWindow::ShowOwnHolders(SidebarPage page) {
   using enum SidebarPage;
   if (!ReplacesPageShown(page)) return;
-  const std::pair<ui::Control*, std::initializer_list<SidebarPage>> kHolders[] = {
-      {pages_.intro, {kIntroduction}},
-      {pages_.full_selector, {kAllEpisodes}},
-      {pages_.lists, {kSelector, kTrailers, kComments, kDramaComments}},
-      {pages_.details_area, {kSelector, kTrailers}},
+  // Each list lives only for its call: kept in a table, it would outlive its elements.
+  const auto shown_on = [page](std::initializer_list<SidebarPage> pages) {
+    return std::ranges::find(pages, page) != pages.end();
   };
-  for (const auto& [holder, pages] : kHolders) {
-    holder->SetVisible(std::ranges::find(pages, page) != pages.end());
-  }
+  pages_.intro->SetVisible(shown_on({kIntroduction}));
+  pages_.full_selector->SetVisible(shown_on({kAllEpisodes}));
+  pages_.lists->SetVisible(shown_on({kSelector, kTrailers, kComments, kDramaComments}));
+  pages_.details_area->SetVisible(shown_on({kSelector, kTrailers}));
   switch (page) {
     case kSelector:
     case kTrailers: {
