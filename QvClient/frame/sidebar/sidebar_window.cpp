@@ -4,9 +4,6 @@
 
 #include <glog/logging.h>
 
-#include <algorithm>
-#include <initializer_list>
-
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
@@ -188,15 +185,13 @@ bool CPlayerSidebarWindow::ShowPage(SidebarPage page) {
 void CPlayerSidebarWindow::ShowOwnHolders(SidebarPage page) {
   using enum SidebarPage;
   if (!ReplacesPageShown(page)) return;
-  const std::pair<ui::Control*, std::initializer_list<SidebarPage>> kHolders[] = {
-      {pages_.intro, {kIntroduction}},
-      {pages_.full_selector, {kAllEpisodes}},
-      {pages_.lists, {kSelector, kTrailers, kComments, kDramaComments}},
-      {pages_.details_area, {kSelector, kTrailers}},
+  const std::pair<ui::Control*, SidebarPages> kHolders[] = {
+      {pages_.intro, SidebarPages{kIntroduction}},
+      {pages_.full_selector, SidebarPages{kAllEpisodes}},
+      {pages_.lists, SidebarPages{kSelector, kTrailers, kComments, kDramaComments}},
+      {pages_.details_area, SidebarPages{kSelector, kTrailers}},
   };
-  for (const auto& [holder, pages] : kHolders) {
-    holder->SetVisible(std::ranges::find(pages, page) != pages.end());
-  }
+  for (const auto& [holder, pages] : kHolders) holder->SetVisible(pages.Has(page));
   switch (page) {
     case kSelector:
     case kTrailers: {
