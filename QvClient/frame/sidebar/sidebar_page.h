@@ -1,7 +1,5 @@
 #pragma once
 
-#include <initializer_list>
-
 // The pages of the side panel. The panel switches them; the comment pages are filled by its
 // comments tab.
 enum class SidebarPage {
@@ -23,20 +21,3 @@ constexpr bool ReplacesPageShown(SidebarPage page) {
   return page >= SidebarPage::kSelector && page <= SidebarPage::kCommentWriting &&
          page != SidebarPage::kCommentImage;
 }
-
-// A set of pages, such as those that show a holder.
-class SidebarPages {
- public:
-  constexpr SidebarPages(std::initializer_list<SidebarPage> pages) {
-    for (const SidebarPage page : pages) bits_ |= Bit(page);
-  }
-  constexpr bool Has(SidebarPage page) const { return (bits_ & Bit(page)) != 0; }
-
- private:
-  static constexpr unsigned Bit(SidebarPage page) {
-    const int index = static_cast<int>(page);
-    return index >= 0 && index < 32 ? 1u << index : 0;
-  }
-
-  unsigned bits_ = 0;
-};

@@ -4,6 +4,9 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
@@ -185,13 +188,14 @@ bool CPlayerSidebarWindow::ShowPage(SidebarPage page) {
 void CPlayerSidebarWindow::ShowOwnHolders(SidebarPage page) {
   using enum SidebarPage;
   if (!ReplacesPageShown(page)) return;
-  const std::pair<ui::Control*, SidebarPages> kHolders[] = {
-      {pages_.intro, SidebarPages{kIntroduction}},
-      {pages_.full_selector, SidebarPages{kAllEpisodes}},
-      {pages_.lists, SidebarPages{kSelector, kTrailers, kComments, kDramaComments}},
-      {pages_.details_area, SidebarPages{kSelector, kTrailers}},
+  // Each list lives only for its call: kept in a table, it would outlive its elements.
+  const auto shown_on = [page](std::initializer_list<SidebarPage> pages) {
+    return std::ranges::find(pages, page) != pages.end();
   };
-  for (const auto& [holder, pages] : kHolders) holder->SetVisible(pages.Has(page));
+  pages_.intro->SetVisible(shown_on({kIntroduction}));
+  pages_.full_selector->SetVisible(shown_on({kAllEpisodes}));
+  pages_.lists->SetVisible(shown_on({kSelector, kTrailers, kComments, kDramaComments}));
+  pages_.details_area->SetVisible(shown_on({kSelector, kTrailers}));
   switch (page) {
     case kSelector:
     case kTrailers: {
