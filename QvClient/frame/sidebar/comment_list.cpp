@@ -147,6 +147,13 @@ void CCommentList::OnPage(const CPager::Page& page) {
     ShowEmpty(false);
     AppendRows(comments);
   }
+  if (page.IsFirst() && std::exchange(refresh_detail_from_page_, false)) {
+    ForEachRow([this](CCommentSimplifiedBox& row) {
+      if (row.GetCommentData().id != detail_->GetCommentData().id) return false;
+      detail_->SetCommentData(row.GetCommentData());
+      return true;
+    });
+  }
   if (page_shown_) page_shown_();
 }
 
@@ -232,6 +239,8 @@ void CCommentList::ScrollToEnd() {
 
 // Once laid out again for the page.
 void CCommentList::ScrollToTopLater() {
+  // The end mark belongs under the end of the list only.
+  no_more_->SetVisible(false);
   nbase::MessageLoop::Current()->PostTask(ToWeakCallback([this] {
                                             list_->SetScrollPosY(0);
                                             if (scrolled_) scrolled_(0);
@@ -241,13 +250,20 @@ void CCommentList::ScrollToTopLater() {
 
 // The detail page.
 
+// A detail asked for by a click opens while the list's pages are shown, and not once the user, or
+// a new episode, took the panel elsewhere meanwhile.
+bool CCommentList::MayOpenDetail() const {
+  return host_.GetPage() == skin_.page || host_.GetPage() == skin_.detail_page;
+}
+
 void CCommentList::ShowDetail(const channel::CommentStruct& comment) {
-  if (comment.id <= 0) return;
+  if (comment.id <= 0 || !MayOpenDetail()) return;
   host_.ShowPage(skin_.detail_page);
   detail_->SetCommentData(comment);
 }
 
 void CCommentList::OpenDetail(std::int64_t id, bool deleted) {
+  if (!MayOpenDetail()) return;
   opened_id_ = id;
   if (id <= 0) return;
   host_.ShowPage(skin_.detail_page);
@@ -262,6 +278,15 @@ void CCommentList::OpenDetail(std::int64_t id, bool deleted) {
 void CCommentList::ShowDetailGone() {
   detail_->SetVisible(false);
   detail_empty_->SetVisible(true);
+}
+
+void CCommentList::RefreshDetail() {
+  if (skin_.kind == CommentListKind::kReviews) {
+    if (opened_id_ > 0 && detail_->IsVisible()) RequestDetail(opened_id_);
+  } else {
+    refresh_detail_from_page_ = true;
+  }
+  detail_->RequestReplies();
 }
 
 void CCommentList::RequestDetail(std::int64_t id) {

@@ -104,6 +104,9 @@ class CCommentList : public nbase::SupportWeakCallback {
   // The detail opened last, by its id.
   std::int64_t GetOpenedId() const { return opened_id_; }
   void ShowDetailGone();
+  // Fetches the detail shown again, as for another account; a discussion comes with the list's
+  // next first page.
+  void RefreshDetail();
   CCommentDetailBox& Detail() const { return *detail_; }
   // The page reloads when it shows next.
   void ReloadWhenShown() { reload_when_shown_ = true; }
@@ -115,6 +118,7 @@ class CCommentList : public nbase::SupportWeakCallback {
   void ShowEmpty(bool empty);
   void AppendRows(const std::vector<channel::CommentStruct>& comments);
   void OnScroll();
+  bool MayOpenDetail() const;
   void RequestDetail(std::int64_t id);
   void OnDetailAnswer(std::int64_t id, const std::string& body);
 
@@ -130,6 +134,7 @@ class CCommentList : public nbase::SupportWeakCallback {
   int total_ = 0;  // As the count shows it.
   std::int64_t opened_id_ = 0;
   bool reload_when_shown_ = false;
+  bool refresh_detail_from_page_ = false;
   CancelableClient detail_request_;
 
   ui::Option* option_ = nullptr;

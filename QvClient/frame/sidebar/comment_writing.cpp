@@ -5,6 +5,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -361,13 +362,19 @@ void CCommentWriting::OnReplyAnswer(const CommentReplyTarget& target, const std:
   }
   ShowReplyEditor(false, false);
   ClearReplyEditor();
-  events_.reply_published(target.target_id, reply);
+  events_.reply_published(target, reply);
   host_.ShowTip(host_.GetPage() == SidebarPage::kCommentDetail ? u"已回复" : u"发布成功");
 }
 
 // The review being edited, and clearing.
 
-void CCommentWriting::LoadForEdit(const channel::CommentStruct& review) {
+void CCommentWriting::LoadForEdit(const channel::CommentStruct& review, bool keep_edit) {
+  if (keep_edit && edited_review_id_ == review.id) return;
+  edited_review_id_ = review.id;
+  const int score = std::clamp(static_cast<int>(std::lround(review.score)), 2, 10);
+  if (auto* level = dynamic_cast<ui::Option*>(levels_->GetItemAt(score / 2 - 1))) {
+    level->SetSelected(true, ui::Notify::kNo);
+  }
   review_edit_->SetText(s2ws(review.content));
   RemoveThumbnails(review_pictures_);
   // Each picture comes through the poster loader; until it has come, the thumbnail has no file
@@ -386,7 +393,14 @@ void CCommentWriting::ClearReplyEditor() {
   RemoveThumbnails(reply_pictures_);
 }
 
+void CCommentWriting::ClearReply() {
+  ShowReplyEditor(false, false);
+  ClearReplyEditor();
+  OnReplyTextChanged();
+}
+
 void CCommentWriting::Reset() {
+  edited_review_id_ = 0;
   review_edit_->SetText(u"");
   RemoveThumbnails(review_pictures_);
   for (ui::Option* option : levels_->GetItems<ui::Option>()) {

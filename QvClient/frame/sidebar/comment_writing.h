@@ -37,7 +37,7 @@ class CCommentWriting : public nbase::SupportWeakCallback {
   struct Events {
     // A review of the drama on show.
     std::function<void(const channel::CommentStruct& review)> review_published;
-    std::function<void(std::int64_t target_id, const channel::CommentStruct& reply)>
+    std::function<void(const CommentReplyTarget& target, const channel::CommentStruct& reply)>
         reply_published;
     // The own review is not known, and a review waits for it.
     std::function<void()> own_review_needed;
@@ -58,10 +58,13 @@ class CCommentWriting : public nbase::SupportWeakCallback {
   void EnablePublish(bool enabled);
   // Opens the reply editor for a comment box's reply request.
   void OpenReply(WPARAM request, const CommentActionParam* param);
-  // Fills the writing page with the user's review.
-  void LoadForEdit(const channel::CommentStruct& review);
+  // Fills the writing page with the user's review, unless `keep_edit` and the page holds an edit
+  // of it already, which is kept as a draft of a new review is.
+  void LoadForEdit(const channel::CommentStruct& review, bool keep_edit);
   // Empties the writing page: a review begun for the last drama is not one for the next.
   void Reset();
+  // Closes and empties the reply editor.
+  void ClearReply();
   // After a thumbnail closed itself.
   void UpdatePictureButtons(bool reply);
 
@@ -92,6 +95,8 @@ class CCommentWriting : public nbase::SupportWeakCallback {
   COwnReview& own_review_;
   Events events_;
   CommentReplyTarget reply_target_;
+  // The review that the writing page was filled with; 0 for a new one.
+  std::int64_t edited_review_id_ = 0;
   CCommentPublisher publisher_;
 
   PictureEditor review_pictures_{.kind = CCommentImageBox::Editor::kComment};

@@ -163,7 +163,7 @@ bool CCommentsTab::Bind() {
       window_.Require("player_comment_img", picture_) && reviews_.Bind() && discussions_.Bind() &&
       header_.Bind([this] {
         host_.ShowPage(SidebarPage::kCommentWriting);
-        LoadOwnReviewForEdit();
+        LoadOwnReviewForEdit(true);
       }) &&
       writing_.Bind({.review_published = std::bind_front(&CCommentsTab::OnReviewPublished, this),
                      .reply_published = std::bind_front(&CCommentsTab::OnReplyPublished, this),
@@ -275,10 +275,9 @@ void CCommentsTab::ReloadReviews() {
 }
 
 void CCommentsTab::OnDramaDetails() {
-  // The details come again with every episode, and for its stream: the lists, and where the user
-  // is in them, stay for the drama.
-  if (!bound_ || lists_drama_id_ == host_.GetDramaId()) return;
-  lists_drama_id_ = host_.GetDramaId();
+  // Once each time a drama opens, even the one shown last: replies, likes and counts may have
+  // changed since, and another account may be signed in.
+  if (!bound_) return;
   ReloadReviews();
   discussions_.Reload();
 }
@@ -311,8 +310,16 @@ void CCommentsTab::OnAccountChanged() {
   // been set with the account already.
   own_review_.Forget();
   writing_.Reset();
+  writing_.ClearReply();
   header_.Reset();
   RefreshOwnReview();
+  // The lists and the detail shown say what this account liked, and offer its own comments.
+  const std::int64_t drama = host_.GetDramaId();
+  if (reviews_.GetDramaId() == drama && drama != 0) ReloadReviews();
+  if (discussions_.GetDramaId() == drama && drama != 0) discussions_.Reload();
+  for (CCommentList* list : {&reviews_, &discussions_}) {
+    if (host_.GetPage() == list->Skin().detail_page) list->RefreshDetail();
+  }
   if (CAccountModel::GetInstance().IsSignedIn() && host_.GetPage() == SidebarPage::kDramaComments) {
     RequestOwnReview();
   }
@@ -363,14 +370,14 @@ bool CCommentsTab::RefreshOwnReview() {
   return own != nullptr;
 }
 
-void CCommentsTab::LoadOwnReviewForEdit() {
+void CCommentsTab::LoadOwnReviewForEdit(bool keep_edit) {
   if (!RefreshOwnReview()) return;
-  writing_.LoadForEdit(*own_review_.Find(host_.GetDramaId()));
+  writing_.LoadForEdit(*own_review_.Find(host_.GetDramaId()), keep_edit);
 }
 
 void CCommentsTab::PinOwnReview(const channel::CommentStruct& review, bool shown) {
   reviews_.AddFirstRow(review, shown);
-  LoadOwnReviewForEdit();
+  LoadOwnReviewForEdit(false);
 }
 
 // What the writing, the menu and the boxes did.
@@ -386,19 +393,21 @@ void CCommentsTab::OnReviewPublished(const channel::CommentStruct& review) {
   header_.LoadScore([this] { writing_.EnablePublish(header_.CanWrite()); });
 }
 
-void CCommentsTab::OnReplyPublished(std::int64_t target_id, const channel::CommentStruct& reply) {
+void CCommentsTab::OnReplyPublished(const CommentReplyTarget& target,
+                                    const channel::CommentStruct& reply) {
+  // A new discussion of the drama heads its list, and counts, on whatever page it comes back.
+  if (target.target_kind == kTargetNewDiscussion) {
+    if (target.target_id != discussions_.GetDramaId()) return;
+    discussions_.AddFirstRow(reply, true);
+    discussions_.ShowCount(discussions_.GetCount() + 1);
+    return;
+  }
   const SidebarPage page = host_.GetPage();
   for (CCommentList* list : {&reviews_, &discussions_}) {
-    const CommentListSkin& skin = list->Skin();
-    if (page == skin.detail_page) return list->Detail().AddReply(target_id, reply);
-    if (page != skin.page) continue;
-    // A new discussion of the drama heads the list.
-    if (list == &discussions_ && target_id == discussions_.GetDramaId()) {
-      discussions_.AddFirstRow(reply, true);
-      return;
-    }
+    if (page == list->Skin().detail_page) return list->Detail().AddReply(target.target_id, reply);
+    if (page != list->Skin().page) continue;
     list->ForEachRow([&](CCommentSimplifiedBox& row) {
-      if (row.GetCommentData().id != target_id) return false;
+      if (row.GetCommentData().id != target.target_id) return false;
       row.AddReply(reply);
       return true;
     });
@@ -419,8 +428,9 @@ void CCommentsTab::OnDeleted(DeletedComment deleted) {
       reviews_.OpenDetail(reviews_.GetOpenedId(), false);
       break;
     case DeletedComment::kDiscussion:
-      discussions_.ShowDetailGone();
-      discussions_.ReloadWhenShown();
+      // As for a review: back to the list, without it.
+      discussions_.Reload();
+      host_.ShowPage(SidebarPage::kComments);
       break;
     case DeletedComment::kDiscussionReply:
     case DeletedComment::kNestedDiscussionReply:
@@ -440,14 +450,13 @@ void CCommentsTab::OnLikeRequest(WPARAM action, std::int64_t comment_id) {
   const CommentKind kind =
       action <= kUnlikeDramaComment ? CommentKind::kDramaComment : CommentKind::kComment;
   const bool like = action == kLikeDramaComment || action == kLikeComment;
-  // The list shows what its detail page did.
-  for (CCommentList* list : {&reviews_, &discussions_}) {
-    list->ForEachRow([&](CCommentSimplifiedBox& row) {
-      if (row.GetCommentData().id != comment_id) return false;
-      row.ShowLiked(like);
-      return true;
-    });
-  }
+  // The list shows what its detail page did. A review and a discussion may share an id.
+  CCommentList& list = kind == CommentKind::kDramaComment ? reviews_ : discussions_;
+  list.ForEachRow([&](CCommentSimplifiedBox& row) {
+    if (row.GetCommentData().id != comment_id) return false;
+    row.ShowLiked(like);
+    return true;
+  });
   // The box has turned its look over already, and keeps it.
   const auto answered = [](std::string_view what) {
     return [what](const std::string& body) {

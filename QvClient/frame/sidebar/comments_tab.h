@@ -43,7 +43,7 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   // A turn of the wheel; false when no comment list is shown.
   bool OnWheel(int delta);
 
-  // The drama's details came: both lists, unless they were loaded for this drama already.
+  // A drama opened: both lists from their first pages.
   void OnDramaDetails();
   // A new drama or episode plays.
   void OnEpisodeChanged(const std::string& drama_id);
@@ -61,12 +61,12 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   void RequestOwnReview();
   // Shows the own review in the header, as the list has it if it does; true when there is one.
   bool RefreshOwnReview();
-  void LoadOwnReviewForEdit();
+  void LoadOwnReviewForEdit(bool keep_edit);
   void PinOwnReview(const channel::CommentStruct& review, bool shown);
 
   // What the writing, the menu and the boxes did.
   void OnReviewPublished(const channel::CommentStruct& review);
-  void OnReplyPublished(std::int64_t target_id, const channel::CommentStruct& reply);
+  void OnReplyPublished(const CommentReplyTarget& target, const channel::CommentStruct& reply);
   void OnDeleted(DeletedComment deleted);
   void OnLikeRequest(WPARAM action, std::int64_t comment_id);
   void ShowPicture(const WString& path);
@@ -77,8 +77,6 @@ class CCommentsTab : public nbase::SupportWeakCallback {
   bool bound_ = false;
   // Whether the account was signed in, and whose it was, when the tab last looked.
   std::string seen_token_;
-  // The drama for which the details last loaded both lists.
-  std::int64_t lists_drama_id_ = 0;
 
   COwnReview own_review_;
   CReviewHeader header_;

@@ -20,6 +20,8 @@ constexpr int kPlayedTimeToWrite = 300'000;
 // The floating write button appears once the header has scrolled away this far.
 constexpr int kFloatingWriteButtonScroll = 60;
 constexpr int kWriteTipGap = 8;
+// The pages' content keeps this far from the panel's sides.
+constexpr int kPagePadding = 16;
 constexpr int kResetStars = 8;
 
 constexpr char kStarLit[] = "player/comment/star10hot.png";
@@ -134,12 +136,21 @@ void CReviewHeader::ShowWriteTip(ui::Button* button) {
   write_tip_bar_->SetValue(static_cast<double>(played) * 100.0 / kPlayedTimeToWrite);
   const int minutes = std::clamp(played / 1000 / 60, 0, 5);
   write_tip_minutes_->SetText(Wide(std::to_string(minutes)) + u"/5分钟");
-  // Just above the button that the pointer is on.
-  const ui::Rect rect = button->GetPos();
-  const int height = write_tip_->GetFixedHeight();
+  // Whole, beside the button that the pointer is on: above it where the pages leave room, else
+  // below it, and within the pages. Its margin counts from the box that it floats in, and the
+  // button may lie in a list that has scrolled, so both are taken as they are on screen.
+  ui::Rect area = write_tip_->GetParent()->GetScreenRect();
+  const ui::Rect box = area;
+  area.left += kPagePadding;
+  area.right -= kPagePadding;
+  const ui::Rect rect = button->GetScreenRect();
   const int width = write_tip_->GetFixedWidth();
-  const int left = std::max(0, std::min(rect.left, window_.GetRect().Width() - width));
-  write_tip_->SetMargin({left, std::max(0, rect.top - kWriteTipGap - height), 0, 0});
+  const int height = write_tip_->GetContentHeight(width);
+  int top = rect.top - kWriteTipGap - height;
+  if (top < area.top) top = rect.bottom + kWriteTipGap;
+  top = std::clamp(top, area.top, std::max(area.top, area.bottom - height));
+  const int left = std::clamp(rect.left, area.left, std::max(area.left, area.right - width));
+  write_tip_->SetMargin({left - box.left, top - box.top, 0, 0});
   write_tip_->SetVisible(true);
 }
 
@@ -173,8 +184,9 @@ void CReviewHeader::ShowOwn(const channel::CommentStruct* review) {
   if (!review) return;
   const int score = std::clamp(static_cast<int>(std::lround(review->score)), 2, 10);
   SetStars(score);
+  // The writing page takes the score when the review is loaded there: an edit under way keeps its
+  // own.
   if (auto* level = dynamic_cast<ui::Option*>(levels_->GetItemAt(score / 2 - 1))) {
-    level->SetSelected(true, ui::Notify::kNo);
     edit_own_->SetText(level->GetText());
   } else {
     edit_own_->SetText(comment_text::Verdict(score));
