@@ -239,8 +239,9 @@ TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
 }
 
 // A partial file that is complete on the disk is finished from a refused range, and that counts
-// as a success; one damaged while it waited differs from the server's ETag, and the episode is
-// downloaded again instead of being listed.
+// as a success; one damaged while it waited differs from the ETag that its first transfer was told,
+// and the episode is downloaded again instead of being listed, whether the refusal names an ETag or
+// not.
 TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
   const std::string original = Original();
   const auto successes = [&] {
@@ -248,16 +249,26 @@ TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
         UsageEvents("UM_Event_Errors"), std::string("DOWNLOAD_SUCCEED"),
         [](const test::UsageEvent& event) { return event.at("UM_Key_ErrorsType"); });
   };
-  const std::pair<const char*, std::function<void(std::string&)>> damages[] = {
-      {"complete", [&](std::string& file) { file = original; }},
-      {"padded to its size", [&](std::string& file) { file.resize(original.size(), '\0'); }},
+  const auto complete = [&](std::string& file) { file = original; };
+  const auto padded = [&](std::string& file) { file.resize(original.size(), '\0'); };
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    bool refused_without_etag;
+  };
+  const Case cases[] = {
+      {"complete", complete, false},
+      {"padded to its size", padded, false},
       {"garbled in its middle",
-       [](std::string& file) { std::fill_n(file.begin() + file.size() / 3, 64 * 1024, 'x'); }},
+       [](std::string& file) { std::fill_n(file.begin() + file.size() / 3, 64 * 1024, 'x'); },
+       false},
+      {"complete, refused without an ETag", complete, true},
+      {"padded, refused without an ETag", padded, true},
   };
   CDownloadingTaskWindow& tab = OpenTab();
   int number = 1;
-  for (const auto& [name, damage] : damages) {
-    SCOPED_TRACE(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const DownloadTask task = Episode(number++);
     service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
     Queue({task});
@@ -267,8 +278,9 @@ TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
     const std::string partial = Stored(task)->localPath + ".jzdownload";
     std::string content = test::ReadFile(partial);
     ASSERT_GT(content.size(), 64u * 1024 * 3);
-    damage(content);
+    c.damage(content);
     test::WriteFile(partial, content);
+    if (c.refused_without_etag) service().Inject(kVideo, Fault::WithoutHeader("ETag"), 1);
     const auto downloads = service().Requests(kVideo).size();
     const auto succeeded = successes();
     test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
