@@ -325,7 +325,12 @@ void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
   if (plain.empty()) return FailAddress("download decrypted url is empty.");
 
   if (task->downloadUrl.empty() || task->localPath.empty()) {
-    if (!PrepareFirstAddress(*task, plain, plain)) return;
+    if (!PrepareFirstAddress(*task, plain, plain)) {
+      // The folder went while the address was asked for; the queue tells the user.
+      const DownloadTask key = std::exchange(current_, {});
+      host_.StartDownloadTask(key);
+      return;
+    }
   } else {
     task->downloadUrl = plain;
     task->srcUrl = plain;

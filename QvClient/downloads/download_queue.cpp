@@ -203,6 +203,13 @@ bool CDownloadQueue::Start(DownloadTask& task, StartRefusal refusal) {
       ShowTask(task, DownloadLook::kNoNetwork);
       return false;
     case StartRefusal::kNoFolder:
+      // Nothing can start before another folder is chosen: the task waits for the user's start,
+      // and says why.
+      if (task.state != DownloadTaskState::kPaused) {
+        task.state = DownloadTaskState::kPaused;
+        SaveTask(task, false);
+      }
+      ShowTask(task, DownloadLook::kNoFolder);
       return false;
     case StartRefusal::kNoSpace:
       ShowTask(task, DownloadLook::kDiskFull);

@@ -19,6 +19,7 @@
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 #include "tools/local_service/catalogue/media.h"
+#include "utility/file_system.h"
 
 namespace {
 
@@ -318,6 +319,47 @@ TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
   EXPECT_TRUE(service().Requests(kVideo).empty());
 
   full.reset();
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+}
+
+// Without a download folder, and none to be made, nothing starts: the next task, a row's start and
+// "全部开始" say why, as the folder's dialog does, and the task stays paused until there is one.
+TEST_F(DownloadEngineTest, WithoutADownloadFolderTheTaskSaysWhyAndStaysPaused) {
+  std::string own = nbase::WideToUtf8(utility::fs::FileSystem::get_video_dir());
+  while (own.ends_with('/')) own.pop_back();
+  ASSERT_TRUE(CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
+    settings.app.video_cache_dir = nbase::Utf8ToWide((DataFolder() / "gone").string() + "/");
+  }));
+  fs::remove_all(own);
+  test::WriteFile(own, "");  // Where the client would make a folder of its own.
+  ASSERT_EQ(DownloadFolder(), "");
+
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  const WString why = u"所选目录不存在，请换个目录";
+  ui::Label* tip = tab.Find<ui::Label>("download_tip");
+  const auto says_why = [&] {
+    CHDownloadingBox* row = Row(tab, task);
+    const auto stored = Stored(task);
+    return row && row->GetStatusText() == why &&
+           row->Find<ui::Control>("start_download")->IsVisible() && stored &&
+           stored->state == DownloadTaskState::kPaused && tip->IsVisible() && tip->GetText() == why;
+  };
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor(says_why));
+  for (const auto& click : std::vector<std::function<void()>>{
+           [&] { test::Click(Row(tab, task)->Find<ui::Control>("start_download")); },
+           [&] { test::Click(tab.Find<ui::Control>("start_all_download")); }}) {
+    test::AdvanceClock(std::chrono::milliseconds(3100));
+    ASSERT_FALSE(tip->IsVisible());
+    click();
+    EXPECT_TRUE(test::WaitFor(says_why));
+  }
+  EXPECT_TRUE(service().Requests(kAddress).empty());
+
+  fs::remove(own);
   test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
   ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
   ExpectIdentical(task);
