@@ -64,6 +64,20 @@ bool IsIntact(const std::string& partial, std::int64_t offset, const std::string
       utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
 }
 
+// Whether a partial file that a refused range calls complete is the file the server named. The
+// refusal says only that the sizes agree, and often names no ETag: the one that the first transfer
+// was told is compared, as the task or the file kept it. Without a hash of the content to compare
+// with, the file cannot be vouched for.
+bool IsNamedFile(const std::string& partial, const std::string& task_etag,
+                 const std::string& reply_etag) {
+  std::string etag = task_etag;
+  if (etag.empty()) etag = utility::net::StoredEntityTag(nbase::Utf8ToWide(partial));
+  if (etag.empty()) etag = reply_etag;
+  return utility::encrypt::etag::IsContentHash(etag) &&
+         utility::encrypt::etag::Matches(
+             utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
+}
+
 }  // namespace
 
 void ShowTask(const DownloadTask& task, DownloadLook look) {
@@ -132,11 +146,12 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
           return static_cast<DownloadCallbackState>(stop);
         }
         // A refused range that covers the whole file means that the file is complete, too.
-        const bool complete = state == utility::net::DOWNLOAD_STATE_FINISHED ||
-                              (state == utility::net::DOWNLOAD_STATE_FAILED &&
-                               error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE &&
-                               offset == content_length);
-        const bool damaged = complete && !IsIntact(transfer->partial, offset, etag);
+        const bool refused_whole = state == utility::net::DOWNLOAD_STATE_FAILED &&
+                                   error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE &&
+                                   offset == content_length;
+        const bool complete = state == utility::net::DOWNLOAD_STATE_FINISHED || refused_whole;
+        const bool damaged = refused_whole ? !IsNamedFile(transfer->partial, transfer->etag, etag)
+                                           : complete && !IsIntact(transfer->partial, offset, etag);
         if (complete && !damaged) {
           report("DOWNLOAD_SUCCEED", "downloadurl=" + requested);
         } else if (state == utility::net::DOWNLOAD_STATE_FAILED && !complete) {
@@ -310,7 +325,12 @@ void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
   if (plain.empty()) return FailAddress("download decrypted url is empty.");
 
   if (task->downloadUrl.empty() || task->localPath.empty()) {
-    if (!PrepareFirstAddress(*task, plain, plain)) return;
+    if (!PrepareFirstAddress(*task, plain, plain)) {
+      // The folder went while the address was asked for; the queue tells the user.
+      const DownloadTask key = std::exchange(current_, {});
+      host_.StartDownloadTask(key);
+      return;
+    }
   } else {
     task->downloadUrl = plain;
     task->srcUrl = plain;

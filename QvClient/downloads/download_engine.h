@@ -69,9 +69,11 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     Transfer(const channel::DownloadTask& task, std::string partial)
         : key{.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality},
           url(task.downloadUrl),
+          etag(task.etag),
           partial(std::move(partial)) {}
     const channel::DownloadTask key;  // Its episode and quality.
     const std::string url;            // The address it was given.
+    const std::string etag;           // What the task's first transfer was told, if anything.
     const std::string partial;
     std::atomic<int> stop{utility::net::DOWNLOAD_CALLBACK_CONTINUE};
     // A progress report waits on the UI thread; a newer one then need not queue behind it.

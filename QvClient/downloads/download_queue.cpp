@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/downloads/download_files.h"
@@ -53,9 +54,11 @@ void CDownloadQueue::Begin() {
 void CDownloadQueue::OnAccountChanged() {
   if (!begun_) return;
   const std::string user = SignedInUserId();
+  const bool member = MayChange();
   if (user == user_) {
-    // The same user may have become a member, or come back online.
-    if (!user.empty()) ContinueDownloadTask();
+    // The same user may have become a member. Any other news of the account (a head picture)
+    // leaves a failed task to the user's retry.
+    if (member && !std::exchange(member_, true)) ContinueDownloadTask();
     return;
   }
   if (!user_.empty()) StopAll();
@@ -116,6 +119,7 @@ void CDownloadQueue::Announce(Change change, const DownloadTask& task) const {
 void CDownloadQueue::LoadDownloadTask() {
   tasks_.clear();
   user_ = SignedInUserId();
+  member_ = MayChange();
   if (user_.empty()) {
     LOG(INFO) << "CDownloadQueue::LoadDownloadTask can only load download task of vip users.";
   } else {
@@ -203,6 +207,13 @@ bool CDownloadQueue::Start(DownloadTask& task, StartRefusal refusal) {
       ShowTask(task, DownloadLook::kNoNetwork);
       return false;
     case StartRefusal::kNoFolder:
+      // Nothing can start before another folder is chosen: the task waits for the user's start,
+      // and says why.
+      if (task.state != DownloadTaskState::kPaused) {
+        task.state = DownloadTaskState::kPaused;
+        SaveTask(task, false);
+      }
+      ShowTask(task, DownloadLook::kNoFolder);
       return false;
     case StartRefusal::kNoSpace:
       ShowTask(task, DownloadLook::kDiskFull);
@@ -329,6 +340,7 @@ void CDownloadQueue::StopAll() {
   for (const DownloadTask& task : std::vector(tasks_)) StopDownloadTask(task, false, false);
   tasks_.clear();
   user_.clear();
+  member_ = false;
   CDownloadsModel::GetInstance().Forget({});
   Announce(Change::kListed, {});
 }

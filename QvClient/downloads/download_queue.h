@@ -98,7 +98,8 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
 
   const DownloadQueueHooks hooks_;
   std::vector<channel::DownloadTask> tasks_;
-  std::string user_;  // Whose tasks are held; empty when none are.
+  std::string user_;     // Whose tasks are held; empty when none are.
+  bool member_ = false;  // Whether that user was a member then.
   bool begun_ = false;
   std::unique_ptr<CDownloadEngine> engine_;
 };

@@ -63,8 +63,9 @@ void CDownloadingTaskWindow::OnShown(const DownloadShown& shown) {
   CHDownloadingBox* row = FindDownloadingBox(shown.task);
   if (!row) return;
   row->Show(shown);
-  // The disk may fill while a transfer runs.
+  // The disk may fill while a transfer runs, and the folder may be gone when the next task starts.
   if (shown.look == DownloadLook::kDiskFull) ShowTip(u"请先清理设备存储空间");
+  if (shown.look == DownloadLook::kNoFolder) ShowTip(u"所选目录不存在，请换个目录");
 }
 
 LRESULT CDownloadingTaskWindow::HandleMessage(const ui::Message& message) {
@@ -169,6 +170,8 @@ void CDownloadingTaskWindow::OnRefused(StartRefusal refusal) {
       return ShowTip(u"请稍后再试");
     case StartRefusal::kNoSpace:
       return ShowTip(u"请先清理设备存储空间");
+    case StartRefusal::kNoFolder:
+      return ShowTip(u"所选目录不存在，请换个目录");
     default:
       return;
   }

@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Skin classes of a row under the mouse and of one at rest.
-constexpr char kHoverClass[] = "download_row_hot";
-constexpr char kNoHoverClass[] = "download_row";
-
 fs::path PathOf(const std::string& utf8) {
   return fs::path(utf8);
 }
@@ -26,16 +22,6 @@ std::int64_t FileSize(const std::string& path) {
   std::error_code error;
   const auto size = fs::file_size(PathOf(path), error);
   return error ? 0 : static_cast<std::int64_t>(size);
-}
-
-void FollowHover(ui::Box* root, std::initializer_list<ui::Control*> controls) {
-  for (ui::Control* control : controls) {
-    if (!control) continue;
-    control->Attach(ui::EventType::kMouseEnter,
-                    [root] { root->SetAttribute("class", kHoverClass); });
-    control->Attach(ui::EventType::kMouseLeave,
-                    [root] { root->SetAttribute("class", kNoHoverClass); });
-  }
 }
 
 WString EpisodeTitle(const channel::DownloadTask& task) {
@@ -76,7 +62,6 @@ void CHDownloadingBox::Init() {
     return;
   }
   idle_status_ = speed_->GetText();
-  FollowHover(root_, {root_, poster_, start_, pause_, delete_});
   // Whether the task may start, and the question before a delete, are the tab's.
   start_->AttachClick([this] { Post(kDownloadCommandStart); });
   pause_->AttachClick([this] { Post(kDownloadCommandPause); });
@@ -185,7 +170,6 @@ void CHDownloadedItem::Init() {
     root_ = nullptr;
     return;
   }
-  FollowHover(root_, {root_, title_root, size_root, play, remove});
   play->AttachClick(nbase::Bind(&CHDownloadedItem::OnPlayClick, this));
   remove->AttachClick(nbase::Bind(&CHDownloadedItem::OnDeleteClick, this));
   SetFixedHeight(CHDownloadedBox::kItemHeight);
@@ -238,7 +222,6 @@ void CHDownloadedBox::Init() {
     return;
   }
   tag_ = Find<ui::Label>("tag");
-  FollowHover(root_, {poster_, root_, title_root, size_root, expand_, fold_, add, remove});
   expand_->AttachClick([this] { ExpandEpisodes(true); });
   fold_->AttachClick([this] { ExpandEpisodes(false); });
   add->AttachClick(nbase::Bind(&CHDownloadedBox::OnAddDownloadClick, this));

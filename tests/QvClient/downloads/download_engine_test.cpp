@@ -19,6 +19,7 @@
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 #include "tools/local_service/catalogue/media.h"
+#include "utility/file_system.h"
 
 namespace {
 
@@ -239,8 +240,9 @@ TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
 }
 
 // A partial file that is complete on the disk is finished from a refused range, and that counts
-// as a success; one damaged while it waited differs from the server's ETag, and the episode is
-// downloaded again instead of being listed.
+// as a success; one damaged while it waited differs from the ETag that its first transfer was told,
+// and the episode is downloaded again instead of being listed, whether the refusal names an ETag or
+// not.
 TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
   const std::string original = Original();
   const auto successes = [&] {
@@ -248,16 +250,26 @@ TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
         UsageEvents("UM_Event_Errors"), std::string("DOWNLOAD_SUCCEED"),
         [](const test::UsageEvent& event) { return event.at("UM_Key_ErrorsType"); });
   };
-  const std::pair<const char*, std::function<void(std::string&)>> damages[] = {
-      {"complete", [&](std::string& file) { file = original; }},
-      {"padded to its size", [&](std::string& file) { file.resize(original.size(), '\0'); }},
+  const auto complete = [&](std::string& file) { file = original; };
+  const auto padded = [&](std::string& file) { file.resize(original.size(), '\0'); };
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    bool refused_without_etag;
+  };
+  const Case cases[] = {
+      {"complete", complete, false},
+      {"padded to its size", padded, false},
       {"garbled in its middle",
-       [](std::string& file) { std::fill_n(file.begin() + file.size() / 3, 64 * 1024, 'x'); }},
+       [](std::string& file) { std::fill_n(file.begin() + file.size() / 3, 64 * 1024, 'x'); },
+       false},
+      {"complete, refused without an ETag", complete, true},
+      {"padded, refused without an ETag", padded, true},
   };
   CDownloadingTaskWindow& tab = OpenTab();
   int number = 1;
-  for (const auto& [name, damage] : damages) {
-    SCOPED_TRACE(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const DownloadTask task = Episode(number++);
     service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
     Queue({task});
@@ -267,8 +279,9 @@ TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
     const std::string partial = Stored(task)->localPath + ".jzdownload";
     std::string content = test::ReadFile(partial);
     ASSERT_GT(content.size(), 64u * 1024 * 3);
-    damage(content);
+    c.damage(content);
     test::WriteFile(partial, content);
+    if (c.refused_without_etag) service().Inject(kVideo, Fault::WithoutHeader("ETag"), 1);
     const auto downloads = service().Requests(kVideo).size();
     const auto succeeded = successes();
     test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
@@ -306,6 +319,47 @@ TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
   EXPECT_TRUE(service().Requests(kVideo).empty());
 
   full.reset();
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+}
+
+// Without a download folder, and none to be made, nothing starts: the next task, a row's start and
+// "全部开始" say why, as the folder's dialog does, and the task stays paused until there is one.
+TEST_F(DownloadEngineTest, WithoutADownloadFolderTheTaskSaysWhyAndStaysPaused) {
+  std::string own = nbase::WideToUtf8(utility::fs::FileSystem::get_video_dir());
+  while (own.ends_with('/')) own.pop_back();
+  ASSERT_TRUE(CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
+    settings.app.video_cache_dir = nbase::Utf8ToWide((DataFolder() / "gone").string() + "/");
+  }));
+  fs::remove_all(own);
+  test::WriteFile(own, "");  // Where the client would make a folder of its own.
+  ASSERT_EQ(DownloadFolder(), "");
+
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  const WString why = u"所选目录不存在，请换个目录";
+  ui::Label* tip = tab.Find<ui::Label>("download_tip");
+  const auto says_why = [&] {
+    CHDownloadingBox* row = Row(tab, task);
+    const auto stored = Stored(task);
+    return row && row->GetStatusText() == why &&
+           row->Find<ui::Control>("start_download")->IsVisible() && stored &&
+           stored->state == DownloadTaskState::kPaused && tip->IsVisible() && tip->GetText() == why;
+  };
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor(says_why));
+  for (const auto& click : std::vector<std::function<void()>>{
+           [&] { test::Click(Row(tab, task)->Find<ui::Control>("start_download")); },
+           [&] { test::Click(tab.Find<ui::Control>("start_all_download")); }}) {
+    test::AdvanceClock(std::chrono::milliseconds(3100));
+    ASSERT_FALSE(tip->IsVisible());
+    click();
+    EXPECT_TRUE(test::WaitFor(says_why));
+  }
+  EXPECT_TRUE(service().Requests(kAddress).empty());
+
+  fs::remove(own);
   test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
   ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
   ExpectIdentical(task);
