@@ -18,4 +18,8 @@ Color ParseColor(std::string_view text);
 // SVG drawing of the same stem before a ".png" or ".gif". An absolute path stands for itself.
 std::filesystem::path ResolveThemeFile(std::string_view name);
 
+// The value that a class of the theme gives `attribute`, for figures that no control shows by
+// itself. Empty when the class or the attribute is missing, which is logged.
+std::string_view GetClassAttribute(std::string_view class_name, std::string_view attribute);
+
 }  // namespace ui

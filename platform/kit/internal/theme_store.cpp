@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <charconv>
+#include <ranges>
 
 #include "platform/kit/internal/attributes.h"
 
@@ -71,6 +72,17 @@ Color ParseColor(std::string_view text) {
 
 fs::path ResolveThemeFile(std::string_view name) {
   return ThemeStore::Get().Resolve(name);
+}
+
+std::string_view GetClassAttribute(std::string_view class_name, std::string_view attribute) {
+  if (const AttributeList* attributes = ThemeStore::Get().FindClass(class_name)) {
+    // Like a control, the class's last word on it counts.
+    for (const auto& [name, value] : *attributes | std::views::reverse) {
+      if (name == attribute) return value;
+    }
+  }
+  LOG(WARNING) << "class " << class_name << " gives no " << attribute;
+  return {};
 }
 
 std::string_view SkinNode::Get(std::string_view name) const {
