@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -142,16 +143,33 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return file ? file->ReadAll() : std::nullopt;
 }
 
+namespace {
+
+std::mutex saving_mutex;
+std::set<std::string> swept_folders;  // Guarded by saving_mutex.
+
+// The first save into a folder also clears what an earlier process left there, so no folder that
+// the program writes keeps them. The new file is locked before another thread may sweep.
+std::optional<File> CreateSaving(std::string& sibling) {
+  const std::lock_guard lock(saving_mutex);
+  const std::string folder = sibling.substr(0, sibling.rfind('/') + 1);
+  if (swept_folders.insert(folder).second) DeleteUnfinishedSaves(folder.empty() ? "." : folder);
+  auto file = File::CreateUnique(sibling);
+  // Tells DeleteUnfinishedSaves of another process that this one is still writing.
+  if (file) os::Lock(file->descriptor(), File::Lock::kExclusive);
+  return file;
+}
+
+}  // namespace
+
 bool ReplaceFile(const std::string& path, std::string_view content) {
   const auto old_file = File::Open(path, File::Mode::kRead, File::Lock::kExclusiveBrief);
   if (!old_file && errno != ENOENT) return false;
 
   // Not derived from the target's name, which may already be as long as a name can be.
   std::string sibling = path.substr(0, path.rfind('/') + 1) + kSavingPrefix + "XXXXXX";
-  auto file = File::CreateUnique(sibling);
+  auto file = CreateSaving(sibling);
   if (!file) return false;
-  // Tells DeleteUnfinishedSaves of another process that this one is still writing.
-  os::Lock(file->descriptor(), File::Lock::kExclusive);
   if (file->Write(content) && file->SyncToDisk() && rename(sibling.c_str(), path.c_str()) == 0) {
     return true;
   }

@@ -68,6 +68,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Gives `path` the new content, readable by the user alone, or leaves it as it was: the bytes go
 // to a sibling that is synced and then renamed. Fails when the file stays locked for a brief wait.
+// The first save into a folder in a process also deletes what unfinished saves left there.
 bool ReplaceFile(const std::string& path, std::string_view content);
 
 // Deletes what ReplaceFile left in `folder` when its process ended while saving. A save still

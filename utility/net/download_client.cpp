@@ -94,11 +94,13 @@ void CheckFile(bool succeeded) {
 class Transfer {
  public:
   Transfer(const std::string& url, const WString& file_path, std::int64_t offset,
-           const DownloadCallback& callback, const std::string& referer)
+           const DownloadCallback& callback, const std::string& referer,
+           const RedirectCheck& may_follow)
       : requested_url_(url),
         file_path_(file_path),
         callback_(callback),
         referer_(referer),
+        may_follow_(may_follow),
         url_(url),
         offset_(offset) {}
 
@@ -111,7 +113,7 @@ class Transfer {
       if (location.empty() || redirects_left-- == 0) return Fail(DOWNLOAD_ERROR_NO_LOCATION);
       // A Location that is no URL names no target.
       auto next = ResolveLocation(url_, location);
-      if (!next) return Fail(DOWNLOAD_ERROR_NO_LOCATION);
+      if (!next || (may_follow_ && !may_follow_(*next))) return Fail(DOWNLOAD_ERROR_NO_LOCATION);
       url_ = std::move(*next);
     }
     return false;
@@ -275,6 +277,7 @@ class Transfer {
   const WString file_path_;
   const DownloadCallback& callback_;
   const std::string referer_;
+  const RedirectCheck& may_follow_;
 
   std::string url_;
   std::int64_t offset_;
@@ -305,7 +308,8 @@ bool CDownloadClient::Download(const std::string& url, const WString& file_path,
                                const std::string& referer) const {
   if (!HttpRequest::For(url)) return false;
   const DownloadCallback no_callback;
-  Transfer transfer(url, file_path, 0, no_callback, referer);
+  const RedirectCheck any_target;
+  Transfer transfer(url, file_path, 0, no_callback, referer, any_target);
   const bool complete = RunCaught([&] { return transfer.Run(kWholeFileRedirects); });
   size = transfer.downloaded();
   return complete;
@@ -313,8 +317,8 @@ bool CDownloadClient::Download(const std::string& url, const WString& file_path,
 
 bool CDownloadClient::Download(const std::string& url, const WString& file_path,
                                std::int64_t offset, const DownloadCallback& callback,
-                               const std::string& referer) const {
-  Transfer transfer(url, file_path, offset, callback, referer);
+                               const std::string& referer, const RedirectCheck& may_follow) const {
+  Transfer transfer(url, file_path, offset, callback, referer, may_follow);
   return RunCaught([&] { return transfer.Run(kResumableRedirects); });
 }
 

@@ -26,7 +26,8 @@ enum DownloadCallbackState {
 enum DownloadError : std::uint32_t {
   DOWNLOAD_ERROR_TRANSFER = 16384,
   DOWNLOAD_ERROR_BAD_STATUS = 16385,
-  // A redirect that names no target, or no URL, or one more than is followed.
+  // A redirect that names no target, or no URL, or one more than is followed, or a target that the
+  // caller refuses.
   DOWNLOAD_ERROR_NO_LOCATION = 16386,
   // The report's `content_length` is then the size of the whole resource.
   DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE = 16387,
@@ -45,6 +46,10 @@ using DownloadCallback = std::function<DownloadCallbackState(
     DownloadState state, std::int64_t offset, std::int64_t content_length, std::int64_t downloaded,
     const std::string& etag, std::uint32_t error_code, int http_status)>;
 
+// Answers whether a redirect to `target` may be followed. It is asked before the target is
+// requested.
+using RedirectCheck = std::function<bool(const std::string& target)>;
+
 // Downloads one address into one file and blocks until that has ended; any number of threads may
 // call at once. A download is true only when the whole body is in the file, and a reply that is
 // refused leaves the file untouched. It fails promptly once its thread has been asked to stop.
@@ -61,8 +66,10 @@ class CDownloadClient {
   // The file keeps the entity tag of the reply that began it, and a resume sends it as If-Range:
   // a resource that has changed since then starts the file over.
   // Unless the callback stops it, the download ends with exactly one report, finished or failed.
+  // A redirect that `may_follow` refuses fails, and the file stays as it is.
   bool Download(const std::string& url, const WString& file_path, std::int64_t offset,
-                const DownloadCallback& callback, const std::string& referer) const;
+                const DownloadCallback& callback, const std::string& referer,
+                const RedirectCheck& may_follow = {}) const;
 
   // True when `url` answers 302; `location` then receives the target, if the reply names one.
   bool Check302(const std::string& url, std::string& location) const;

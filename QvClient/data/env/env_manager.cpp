@@ -9,6 +9,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/partner_device_id.h"
 #include "platform/os/file.h"
+#include "platform/os/folders.h"
 #include "platform/os/tick_count.h"
 #include "utility/client.h"
 #include "utility/file_system.h"
@@ -92,8 +93,13 @@ env::ClientSettingsStruct CQvClientEnvManager::load_settings() {
   LOG(INFO) << "CQvClientEnvManager::load_settings load setting file "
             << utility::string::ws2s(path) << ".";
   std::lock_guard lock(save_mutex_);
-  // A client that ended while saving leaves its unfinished copy beside the file.
-  os::DeleteUnfinishedSaves(utility::string::ws2s(FileSystem::get_appdata_dir()));
+  // A client that ended while saving leaves its unfinished copy beside the file. Other folders are
+  // cleared at their first save, these also now, as files there may not be saved for a long time.
+  for (const WString& folder :
+       {FileSystem::get_appdata_dir(), FileSystem::get_history_cache_dir(),
+        FileSystem::get_local_history_cache_dir(), utility::string::s2ws(os::ConfigFolder())}) {
+    os::DeleteUnfinishedSaves(utility::string::ws2s(folder));
+  }
   if (!FileSystem::path_file_exists(path)) {
     LOG(ERROR) << "CQvClientEnvManager::load_settings setting file not exist.";
   } else {

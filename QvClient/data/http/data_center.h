@@ -236,7 +236,8 @@ class CDataCenter {
   TaskToken DownloadDanmuFile(Text episode, const WString& path, FileCompletion done);
   TaskToken DownloadChoiceDanmuFile(Text episode, const WString& path, FileCompletion done);
   TaskToken RequestPlainBody(Text url, Completion done);
-  // `progress` runs on the worker, and is all that these report to. This one resumes at `offset`.
+  // `progress` runs on the worker, and is all that these report to. This one resumes at `offset`,
+  // and follows a redirect only to an https address.
   void DownloadUpdatePackage(Text url, const WString& path, std::int64_t offset,
                              utility::net::DownloadCallback progress);
   // Resumes where the file at `path` ends when the transfer begins. It is measured there, on the

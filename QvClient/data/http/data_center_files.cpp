@@ -62,10 +62,17 @@ std::string DanmuUrl(const std::string& folder, const std::string& episode) {
   return utility::GetServiceConfig().danmu_host + folder + api::Value(episode).wire();
 }
 
+// A redirect to plain HTTP is not even asked: its reply would already cut a resumed file.
+bool IsTlsAddress(const std::string& url) {
+  bool is_https = false;
+  std::string host, port, target;
+  return utility::net::CHttpClient::ParseUrl(url, is_https, host, port, target) && is_https;
+}
+
 void DownloadResumably(ThreadId thread, const std::string& url, const WString& path,
                        std::int64_t offset, const utility::net::DownloadCallback& progress) {
   api::RunOn(thread, [=] {
-    CHttpTransport::GetInstance().DownloadWithProgress(url, path, offset, progress);
+    CHttpTransport::GetInstance().DownloadWithProgress(url, path, offset, progress, IsTlsAddress);
   });
 }
 

@@ -23,7 +23,8 @@ class CHttpTransport {
 
   // Resumes at `offset`, and names the program as the referer.
   bool DownloadWithProgress(const std::string& url, const WString& path, std::int64_t offset,
-                            const utility::net::DownloadCallback& progress) const;
+                            const utility::net::DownloadCallback& progress,
+                            const utility::net::RedirectCheck& may_follow = {}) const;
 
  private:
   utility::net::CHttpClient http_;

@@ -37,7 +37,8 @@ class Database {
   Database();
   ~Database();
 
-  // Creates the file and its tables as needed. A corrupt file is renamed, never deleted.
+  // Creates the file and its tables as needed. A corrupt file is renamed, never deleted, and
+  // whatever rows can still be read from it are carried into the new file.
   bool Open(const std::string& path);
   void Close();
 

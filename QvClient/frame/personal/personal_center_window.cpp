@@ -391,9 +391,6 @@ void CPersonalCenterWindow::OnLogout() {
     logout_->SetVisible(false);
     expired_date_->SetVisible(true);
   }
-  if (auto* window = GetDownloadWindow(PersonalCenterTab::kDownloading)) {
-    window->StopAllDownloadTasks();
-  }
   if (auto* window = GetDownloadWindow(PersonalCenterTab::kDownloaded)) window->ClearTasks();
   if (favorite_window_) favorite_window_->ClearContent();
   SwitchTab(PersonalCenterTab::kHistory);

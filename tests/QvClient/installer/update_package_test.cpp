@@ -110,20 +110,26 @@ TEST_F(UpdatePackageTest, OddVersionsAndPlainHttpAreRefused) {
 
   // Plain HTTP, on this machine too ("127.1" reaches it without being one of the names known to
   // be local), whether offered or reached by a redirect, and whichever check found the package.
+  // A redirect is refused before it is asked, so a partial package from earlier stays as it was.
   const test::ScriptedServer plain([this](auto& request) { return Serve(request); });
   const std::string port_and_path = plain.Url("/p").substr(plain.Url().rfind(':'));
   for (const UpdateKind kind : {UpdateKind::kAutomatic, UpdateKind::kManual}) {
+    const fs::path partial =
+        folder_ / (kind == UpdateKind::kManual ? "update.manual.tmp.exe" : "update.tmp.exe");
     for (const std::string& address : {plain.Url("/p"), "http://127.1" + port_and_path}) {
       SCOPED_TRACE(address);
-      const std::size_t asked = plain.Requests().size();
       EXPECT_FALSE(Fetch(address, "9.0.0", kind));
-      EXPECT_EQ(plain.Requests().size(), asked);
+      EXPECT_TRUE(plain.Requests().empty());
 
+      test::WriteFile(partial, package_.substr(0, 1000));
       const test::ScriptedServer redirect(Reply::Http(302, "", {"Location: " + address}),
                                           test::ScriptedServer::Transport::kTls);
       EXPECT_FALSE(Fetch(redirect.Url("/p"), "9.0.0", kind));
       Drain(kThreadLargeFile);
-      EXPECT_TRUE(fs::is_empty(folder_));
+      EXPECT_EQ(redirect.Requests().size(), 1u);
+      EXPECT_TRUE(plain.Requests().empty());
+      EXPECT_TRUE(test::ReadFile(partial) == package_.substr(0, 1000));
+      fs::remove(partial);
     }
   }
 }

@@ -68,7 +68,7 @@ TEST_P(SearchPageTest, TheWheelAddsPagesByTheirCursorsUntilTheEndTip) {
   }
   // No more asking once the end is known.
   test::Wheel(page->Find("client"), -10);
-  test::RunFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(service().Requests(SearchPath()).size(), 4u);
   Screenshot("search-end");
   // The tip stays below the last card when the list goes back up.
@@ -121,7 +121,7 @@ TEST_P(SearchPageTest, ALongAnswerShowsOnePage) {
   EXPECT_EQ(Cards(*page).size(), 10u);
   if (GetParam() == EditionId::kB) {
     ASSERT_TRUE(WaitForRequest("/drama/detail/intro", 10));
-    test::RunFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
     EXPECT_EQ(service().Requests("/drama/detail/intro").size(), 10u);
   }
   // The next page follows the last hit shown.
@@ -151,7 +151,7 @@ TEST_P(SearchPageTest, AnotherSearchDropsTheLateNextPageOfTheFirst) {
   }
   const std::size_t shown = Cards(*page).size();
   service().Release();
-  test::RunFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(Cards(*page).size(), shown);
 }
 
@@ -260,7 +260,7 @@ TEST_P(MixedSearchTest, ExactHitsFoldSeriesTabAndRecommendationsLoadOnFirstShowi
   ASSERT_TRUE(WaitForRequest(kRecommend, 2));
   test::Click(strip->GetItemAt(0));
   test::Click(strip->GetItemAt(1));
-  test::RunFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(service().Requests(kRecommend).size(), 2u);
 
   // Fuzzy hits page without repeats, though the service repeats one on every page.

@@ -143,16 +143,23 @@ TEST_F(SettingsFileTest, OneThatIsNoRecordIsSetAsideBeforeItIsReplaced) {
 }
 
 TEST_F(SettingsFileTest, WhatAnEndedSaveLeftGoesAtTheNextStart) {
-  const std::string folder = os::DataFolder();
-  test::WriteFile(folder + ".saving-Ab12Cd", R"({"danmu":{)");
-  test::WriteFile(folder + ".saving-Ef34Gh", "");
-  // Another client's save that is under way.
-  const auto writing =
-      os::File::Open(folder + ".saving-Ef34Gh", os::File::Mode::kRead, os::File::Lock::kExclusive);
+  // Beside the settings, the registry store and the search history.
+  const std::string kFolders[] = {os::DataFolder(), os::ConfigFolder(),
+                                  os::DataFolder() + "history/", os::StateFolder() + "history/"};
+  std::vector<os::File> writing;
+  for (const std::string& folder : kFolders) {
+    test::WriteFile(folder + ".saving-Ab12Cd", R"({"danmu":{)");
+    test::WriteFile(folder + ".saving-Ef34Gh", "");
+    // Another client's save that is under way.
+    writing.push_back(*os::File::Open(folder + ".saving-Ef34Gh", os::File::Mode::kRead,
+                                      os::File::Lock::kExclusive));
+  }
   test::WriteFile(path_, env::SerializeSettings({.domain = "https://mine"}));
   EXPECT_EQ(environment_.load_settings().domain, "https://mine");
-  EXPECT_FALSE(std::filesystem::exists(folder + ".saving-Ab12Cd"));
-  EXPECT_TRUE(std::filesystem::exists(folder + ".saving-Ef34Gh"));
+  for (const std::string& folder : kFolders) {
+    EXPECT_FALSE(std::filesystem::exists(folder + ".saving-Ab12Cd")) << folder;
+    EXPECT_TRUE(std::filesystem::exists(folder + ".saving-Ef34Gh")) << folder;
+  }
   EXPECT_TRUE(std::filesystem::exists(path_));
 }
 
@@ -183,8 +190,8 @@ TEST(EnvManagerTest, ServerClockRunsOnFromTheLastAnswer) {
   EXPECT_GE(environment.GetServerNow(), local);
 
   environment.SetServerTimestamp(1000);
-  EXPECT_TRUE(test::WaitFor([&] { return environment.GetServerNow() > 1000; }));
-  EXPECT_LT(environment.GetServerNow(), 1'000'000);
+  test::AdvanceClock(std::chrono::hours(1));
+  EXPECT_NEAR(environment.GetServerNow(), 1000 + 3'600'000, 1000);
 }
 
 TEST(EnvManagerTest, AsksThePartnerUntilItGivesAnId) {

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "QvClient/data/thread_ids.h"
 #include "platform/base/thread.h"
 #include "tests/support/main/environment.h"
@@ -283,6 +285,65 @@ TEST_F(LocalData, ACorruptDatabaseIsSetAside) {
   for (const auto& [suffix, content] : kCases) {
     EXPECT_TRUE(test::ReadFile(database_ + suffix) == content) << suffix;
   }
+}
+
+// One leaf of each table is overwritten: the rows on it are lost, every other row is carried over.
+TEST_F(LocalData, ADamagedDatabaseKeepsEveryRowThatCanStillBeRead) {
+  constexpr int kRows = 300;
+  const std::string padding(200, 'p');
+  HistoryList history;
+  for (int i = 0; i < kRows; ++i) {
+    HistoryAlbumStruct watched = Watched(std::to_string(i), 1000 + i, "42");
+    watched.title = padding;
+    history.push_back(watched);
+    HistoryAlbumStruct position{.seasonId = "7", .episodeId = std::to_string(i), .uid = "42"};
+    position.title = padding;
+    position.seekToPosition = 10 * i;
+    ASSERT_TRUE(store_.InsertPlayInfoIntoDB(position));
+    DownloadTask task = Task(std::to_string(i), kFinished);
+    task.title = padding;
+    task.localPath = "/downloads/" + std::to_string(i) + ".mp4";
+    ASSERT_TRUE(store_.InsertDownloadTask(task));
+  }
+  user_ = "42";
+  AddHistoryList(history);
+  SaveHistory(true);
+  store_.Close();
+
+  std::string content = test::ReadFile(database_);
+  std::map<std::string, int> expected;
+  for (const char* table : {"play_history", "play_info", "download"}) {
+    const std::string page = "FROM dbstat WHERE name = '" + std::string(table) +
+                             "' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 1";
+    const int pageno = std::stoi(Sql("SELECT pageno " + page));
+    expected[table] = kRows - std::stoi(Sql("SELECT ncell " + page));
+    std::fill_n(content.begin() + (pageno - 1) * 4096, 4096, 'x');
+  }
+  test::WriteFile(database_, content);
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Open());
+  const std::string log = testing::internal::GetCapturedStderr();
+  for (const auto& [table, rows] : expected) {
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, kRows) << table << " was not damaged";
+    EXPECT_EQ(Sql("SELECT count(*) FROM " + table), std::to_string(rows)) << table;
+    EXPECT_THAT(log, testing::HasSubstr("kept " + std::to_string(rows) + " rows of " + table));
+  }
+  EXPECT_EQ(GetHistoryList(false).size(), expected["play_history"]);
+  HistoryList positions;
+  ASSERT_TRUE(store_.LoadPlayInfoFromDB("42", 7, positions));
+  ASSERT_EQ(positions.size(), expected["play_info"]);
+  for (const HistoryAlbumStruct& position : positions) {
+    EXPECT_EQ(position.seekToPosition, 10 * std::stoi(position.episodeId));
+  }
+  const CLocalData::DownloadTasks tasks = Tasks();
+  ASSERT_EQ(tasks.size(), expected["download"]);
+  for (const DownloadTask& task : tasks) {
+    EXPECT_EQ(task.localPath, "/downloads/" + task.episodeId + ".mp4");
+    EXPECT_EQ(task.state, kFinished);
+  }
+  EXPECT_TRUE(test::ReadFile(database_ + ".corrupt") == content) << "the damaged file was changed";
 }
 
 TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {

@@ -231,7 +231,8 @@ TEST_F(ControlsTest, OnlyAMemberGetsTheDownloadPicker) {
   for (const char* phone : {kPlainPhone, kLapsedPhone}) {
     SignIn(phone);
     Player().ShowDownloadWindow();
-    RunFor(std::chrono::milliseconds(300));
+    // Also a picker that asks the service first would have come by now.
+    ASSERT_TRUE(WaitForThreads({kThreadNet}));
     EXPECT_FALSE(FindWindow("PlayerDownloadWindow")) << phone;
     EXPECT_FALSE(FindWindow(EditionName("LoginUI"))) << phone;
   }

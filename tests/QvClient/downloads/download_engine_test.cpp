@@ -5,10 +5,12 @@
 
 #include "QvClient/data/local/database.h"
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/download/download_queue.h"
+#include "QvClient/downloads/download_files.h"
+#include "QvClient/downloads/download_queue.h"
 #include "QvClient/frame/download/downloading_task_window.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
+#include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
@@ -328,6 +330,88 @@ TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
   EXPECT_FALSE(waiting.Find<ui::Control>("pause_download")->IsVisible());
 }
 
+// A row drawn later, in a tab made afterwards or after a restart, shows at once what the queue
+// said last of its task: its retry, and the bytes that are on the disk.
+TEST_F(DownloadEngineTest, ARowDrawnLaterShowsItsTasksLookAtOnce) {
+  const DownloadTask task = Episode(1);
+  service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
+  CDownloadingTaskWindow& first = OpenTab();
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor([&] {
+    return Row(first, task) && Row(first, task)->GetStatusText() == u"网络异常，点击重试";
+  }));
+  const auto stored = Stored(task);
+  ASSERT_TRUE(stored && stored->fileSize > 0);
+  const WString sizes =
+      FormatMegabytes(PartialSize(*stored)) + u"/" + FormatMegabytes(stored->fileSize);
+  const auto expect_look = [&](CDownloadingTaskWindow& tab, const WString& status, bool running) {
+    CHDownloadingBox* row = Row(tab, task);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetStatusText(), status);
+    EXPECT_EQ(row->Find<ui::Label>("size_info")->GetText(), sizes);
+    EXPECT_GT(row->Find<ui::Progress>("downloading_process_slider")->GetValue(), 0);
+    EXPECT_EQ(row->Find<ui::Control>("pause_download")->IsVisible(), running);
+  };
+
+  expect_look(OpenTab(), u"网络异常，点击重试", false);
+  expect_look(first, u"网络异常，点击重试", false);
+  EXPECT_EQ(service().Requests(kVideo).size(), 1u);  // Nor does the new tab start it again.
+
+  // After a restart the episode goes on, and waits for its first byte with what it has.
+  Restart();
+  service().Inject(kVideo, Fault::Hold());
+  SignIn(demo::kVipPhone);
+  expect_look(OpenTab(), u"等待中", true);
+  service().Release();
+}
+
+// A start shows the row waiting once, and nothing else, until its first byte: through the address
+// request and the transfer's start alike.
+TEST_F(DownloadEngineTest, AStartLooksWaitingOnceUntilItsFirstByte) {
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
+  const DownloadTask& task = second;
+  struct Looks : nbase::SupportWeakCallback {
+    std::vector<DownloadLook> before_first_byte;
+    bool got_bytes = false;
+  } looks;
+  CDownloadsModel::GetInstance().SubscribeShown(
+      looks.ToWeakCallback([&](const DownloadShown& shown) {
+        if (!shown.task.IsSameTask(task) || looks.got_bytes) return;
+        looks.got_bytes = shown.done > 0;
+        if (!looks.got_bytes) looks.before_first_byte.push_back(shown.look);
+      }));
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(test::WaitFor([&] { return looks.got_bytes; }));
+  service().ClearFaults();
+  EXPECT_THAT(looks.before_first_byte, testing::ElementsAre(DownloadLook::kWaiting));
+}
+
+// A sign-out lets every task wait in the store and empties the tab; the next sign-in of a member
+// goes on where the queue stood.
+TEST_F(DownloadEngineTest, ASignOutLetsTheTasksWaitAndTheNextSignInGoesOn) {
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
+  CInterfaceComponent::GetLoginInterface()->Logout();
+  ASSERT_TRUE(test::WaitFor([&] { return !CAccountModel::GetInstance().IsSignedIn(); }));
+  EXPECT_EQ(Row(tab, first), nullptr);
+  EXPECT_TRUE(tab.queue().tasks().empty());
+  EXPECT_FALSE(tab.queue().IsBusy());
+  SignIn(demo::kVipPhone);  // The store is the user's to read.
+  for (const DownloadTask& task : {first, second}) ASSERT_TRUE(Stored(task));
+  EXPECT_EQ(Stored(second)->state, DownloadTaskState::kWaiting);
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  EXPECT_NE(Row(tab, second), nullptr);
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kFinished));
+  ExpectIdentical(first);
+  ExpectIdentical(second);
+}
+
 // Reports come many times a second: each must repaint its own row, not lay the tab out again.
 TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
   service().Inject(kAddress, Fault::Hold());
@@ -340,10 +424,10 @@ TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
   CHDownloadingBox& row = *Row(tab, task);
   for (const std::int64_t done : {std::int64_t{1} << 20, std::int64_t{12345} << 20}) {
     row.Show({.task = task,
-              .look = DownloadLook::kProgress,
+              .look = DownloadLook::kSpeed,
               .done = done,
-              .total = std::int64_t{99999} << 20});
-    row.Show({.task = task, .look = DownloadLook::kSpeed, .speed = u"123.45 M/s"});
+              .total = std::int64_t{99999} << 20,
+              .speed = u"123.45 M/s"});
     EXPECT_FALSE(controls.IsLayoutPending()) << done;
   }
   service().Release();

@@ -1,0 +1,30 @@
+#include "platform/os/file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/main/environment.h"
+
+namespace os {
+namespace {
+
+// Any folder that the program writes into, such as a cache, not only those swept at the start.
+TEST(ReplaceFile, TheFirstSaveIntoAFolderDeletesWhatEndedSavesLeftThere) {
+  const std::string folder = (test::Home() / "cache" / "posters").string() + "/";
+  test::WriteFile(folder + ".saving-Ab12Cd", "half a picture");
+  test::WriteFile(folder + ".saving-Ef34Gh", "");
+  // Another process's save that is under way.
+  const auto writing =
+      File::Open(folder + ".saving-Ef34Gh", File::Mode::kRead, File::Lock::kExclusive);
+  ASSERT_TRUE(writing);
+
+  ASSERT_TRUE(ReplaceFile(folder + "a.jpg", "picture"));
+  EXPECT_FALSE(std::filesystem::exists(folder + ".saving-Ab12Cd"));
+  EXPECT_TRUE(std::filesystem::exists(folder + ".saving-Ef34Gh"));
+  EXPECT_EQ(test::ReadFile(folder + "a.jpg"), "picture");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+}
+
+}  // namespace
+}  // namespace os
