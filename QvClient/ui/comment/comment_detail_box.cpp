@@ -19,7 +19,7 @@ namespace {
 // The comment without its text and pictures, and the width at which its text wraps.
 constexpr int kBaseHeight = 110;
 constexpr CommentPictureLook kPictureLook = {
-    .cell_width = 94, .cell_height = 95, .hand_cursor = true};
+    .cell_width = 94, .cell_height = 95, .cell_class = "comment_picture_link"};
 // All the replies of a discussion; the first page of a review's.
 constexpr int kDiscussionReplyRows = 1000;
 

@@ -13,8 +13,10 @@ namespace {
 
 // The row without text, pictures and replies.
 constexpr int kBaseHeight = 96;
-constexpr CommentPictureLook kPictureLook = {
-    .cell_width = 94, .cell_height = 95, .hand_cursor = true, .placeholders = true};
+constexpr CommentPictureLook kPictureLook = {.cell_width = 94,
+                                             .cell_height = 95,
+                                             .cell_class = "comment_picture_link",
+                                             .placeholders = true};
 
 // The reply area: a one-line first reply, a second of up to two lines, and the link to the rest.
 constexpr int kReplyAreaHeight = 120;
