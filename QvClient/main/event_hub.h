@@ -38,7 +38,8 @@ struct AppEvent {
   static constexpr HubEvent<> kDownloadAdded{15};
   static constexpr HubEvent<> kDownloadFinished{16};
   static constexpr HubEvent<> kHeadImageReady{17};
-  static constexpr int kCount = 18;
+  static constexpr HubEvent<> kCacheCleared{18};  // The cache folders have just been emptied.
+  static constexpr int kCount = 19;
 };
 
 // Lets windows and services that don't know each other react to the same happenings:

@@ -22,25 +22,40 @@ WString CAccountModel::GetSquareHeadImagePath() const {
   return HeadImagePath(u".header_s.jpg");
 }
 
+bool CAccountModel::IsRestoring() const {
+  std::lock_guard lock(mutex_);
+  return restoring_;
+}
+
+void CAccountModel::SetRestoring(bool restoring) {
+  {
+    std::lock_guard lock(mutex_);
+    if (std::exchange(restoring_, restoring) == restoring) return;
+  }
+  changed_.Emit();
+}
+
 void CAccountModel::SetAccount(Account account) {
   {
     std::lock_guard lock(mutex_);
     account_ = std::move(account);
+    restoring_ = false;
   }
   changed_.Emit();
 }
 
 void CAccountModel::SignOut() {
-  const bool was_signed_in = [&] {
+  const bool changed = [&] {
     std::lock_guard lock(mutex_);
-    return std::exchange(account_, {}).IsSignedIn();
+    return std::exchange(account_, {}).IsSignedIn() | std::exchange(restoring_, false);
   }();
-  if (was_signed_in) changed_.Emit();
+  if (changed) changed_.Emit();
 }
 
 void CAccountModel::Reset() {
   std::lock_guard lock(mutex_);
   account_ = {};
+  restoring_ = false;
 }
 
 WString CAccountModel::HeadImagePath(WStringView suffix) const {

@@ -34,9 +34,15 @@ class CAccountModel {
   WString GetHeadImagePath() const;
   WString GetSquareHeadImagePath() const;
 
+  // A saved sign-in is being tried. Until it has come or failed, nobody is signed in yet, and what
+  // is asked of the service for the user would be asked without the user's token.
+  bool IsRestoring() const;
+  // Tells the subscribers of a change. SetAccount and SignOut end it too.
+  void SetRestoring(bool restoring);
+
   // Each of these tells the subscribers.
   void SetAccount(Account account);
-  // Tells them only when somebody was signed in.
+  // Tells them only when somebody was signed in, or a saved sign-in was being tried.
   void SignOut();
   // The user's picture is on disk now, or will not come.
   void AnnounceHeadImage() const { changed_.Emit(); }
@@ -54,5 +60,6 @@ class CAccountModel {
 
   mutable std::mutex mutex_;
   Account account_;
+  bool restoring_ = false;
   CChangeSignal<> changed_;
 };

@@ -54,6 +54,8 @@ CSignInState::CSignInState(CModalParentWindow& main_window)
       pictures_(CPosterLoader::GetShared()),
       saved_user_(user_file::Load()),
       wanted_token_(saved_user_.token) {
+  // Settled once the service has answered RestoreLogin.
+  if (!wanted_token_.empty()) AccountModel().SetRestoring(true);
   registration_.Register<CLoginInterface>(this);
   CEventHub::GetInstance().Subscribe(AppEvent::kLoginWindowDone,
                                      nbase::Bind(&CSignInState::OnLoginWindowDone, this));
@@ -136,10 +138,14 @@ void CSignInState::OnUserInfoResponse(const std::string& token, int retries,
     ThreadManager::PostDelayedTask(
         kThreadUi, nbase::Bind(&CSignInState::RequestUserInfo, this, token, retries - 1),
         kRetryDelay);
-  } else if (login_from_window_) {
-    // A saved login outlasts a network failure; a new one that never had its user is not kept.
-    wanted_token_ = GetToken();
-    ReportLogin(false);
+  } else {
+    // A saved login outlasts a network failure, though it is not in use in this run; a new one
+    // that never had its user is not kept.
+    AccountModel().SetRestoring(false);
+    if (login_from_window_) {
+      wanted_token_ = GetToken();
+      ReportLogin(false);
+    }
   }
 }
 

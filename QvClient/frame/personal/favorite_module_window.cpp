@@ -2,6 +2,8 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
 #include "QvClient/frame/shell/notice.h"
@@ -241,42 +243,64 @@ void CFavoriteModuleWindow::UpdateDeleteButton() {
   delete_->SetStateTextColor(ui::State::kNormal, any ? kTickedDeleteColor : kIdleDeleteColor);
 }
 
-// The ticked cards go at once; a failed deletion brings them back with the reload.
+// The ticked cards go at once; a failed deletion brings them back.
 void CFavoriteModuleWindow::OnDeleteClick() {
   std::vector<std::string> ids;
-  std::vector<std::int64_t> deleted;
-  std::erase_if(shown_, [&](CFavoriteModuleAlbumBox* card) {
-    if (!card->IsSelected()) return false;
-    deleted.push_back(card->GetFavoriteData().id);
+  std::vector<Removed> removed;
+  // `kept_` holds the favourites of `shown_`, in the same order.
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    CFavoriteModuleAlbumBox* card = shown_[i];
+    if (!card->IsSelected()) continue;
     ids.push_back(std::to_string(card->GetFavoriteData().id));
+    removed.push_back({i, card, i < kept_.size() ? kept_[i] : card->GetFavoriteData()});
     card->SetSelected(false);
-    return true;
-  });
+  }
   if (ids.empty()) return;
-  std::erase_if(kept_, [&](const channel::FavoriteAlbumStruct& favorite) {
-    return std::ranges::find(deleted, favorite.id) != deleted.end();
-  });
+  for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(it->place));
+    if (it->place < kept_.size())
+      kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(it->place));
+  }
   PlaceCards();
   Expose();
   delete_request_.AddTaskToken(CDataCenter::GetInstance().RequestDeleteFavoriteDramas(
       GetLoginToken(), ids,
-      std::bind_front(&CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse, this, deleted)));
+      std::bind_front(&CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse, this, removed)));
 }
 
-void CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse(const std::vector<std::int64_t>& ids,
+void CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse(const std::vector<Removed>& removed,
                                                           const std::string& body) {
   ticked_ = 0;
   const auto envelope = json_util::ParseEnvelope(body);
-  if (envelope && envelope->Succeeded()) {
-    for (const std::int64_t id : ids) CFavoritesModel::GetInstance().Set(id, false);
-    UpdateDeleteButton();
-    ShowNotice(GetParent(), u"已删除");
-    ExitEditMode();
-    LOG(INFO) << "CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse 删除收藏数据成功.";
-  } else {
+  if (!envelope || !envelope->Succeeded()) {
     LOG(ERROR) << "CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse 删除收藏数据 parse json "
                   "failed, msg="
                << (envelope ? envelope->msg : body);
+    RestoreCards(removed);
+    ShowNotice(GetParent(), u"删除失败，请稍后重试");
+    return;
   }
+  for (const Removed& each : removed) CFavoritesModel::GetInstance().Set(each.favorite.id, false);
+  UpdateDeleteButton();
+  ShowNotice(GetParent(), u"已删除");
+  ExitEditMode();
+  LOG(INFO) << "CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse 删除收藏数据成功.";
   ReloadFavorites();
+}
+
+void CFavoriteModuleWindow::RestoreCards(const std::vector<Removed>& removed) {
+  // In the order of their places, so that each earlier one is back when a later one goes in.
+  for (const Removed& each : removed) {
+    const std::size_t place = std::min(each.place, shown_.size());
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(place), each.card);
+    kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(std::min(place, kept_.size())),
+                 each.favorite);
+  }
+  PlaceCards();
+  Expose();
+  UpdateDeleteButton();
+  if (cancel_select_all_->IsVisible()) {
+    cancel_select_all_->SetVisible(false);
+    select_all_->SetVisible(edit_mode_);
+  }
 }

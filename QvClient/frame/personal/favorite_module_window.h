@@ -53,8 +53,17 @@ class CFavoriteModuleWindow : public ui::WindowImplBase, public FavoriteModuleIn
   void SetCardsEditMode(int mode);
   void SelectAll(bool selected);
   void UpdateDeleteButton();
+  // A card taken out of the grid by a deletion that the service has not confirmed yet.
+  struct Removed {
+    std::size_t place;  // In `shown_` and `kept_`, counted before the deletion.
+    CFavoriteModuleAlbumBox* card;
+    channel::FavoriteAlbumStruct favorite;
+  };
+
   void OnDeleteClick();
-  void OnDeleteFavoriteDramaResponse(const std::vector<std::int64_t>& ids, const std::string& body);
+  void OnDeleteFavoriteDramaResponse(const std::vector<Removed>& removed, const std::string& body);
+  // Nothing was deleted: the cards go back to their places, and the edit mode stays.
+  void RestoreCards(const std::vector<Removed>& removed);
 
   bool has_controls_ = false;
   ui::ListBox* list_ = nullptr;

@@ -92,11 +92,24 @@ void CHistoryModuleWindow::InitWindow() {
     ExposeInView(*list_);
   });
   LoadHistoryData(History().GetList());
+  CAccountModel::GetInstance().Subscribe(ToWeakCallback([this] {
+    if (!reload_when_restored_ || CAccountModel::GetInstance().IsRestoring()) return;
+    // After the windows that reload for a new sign-in, so that the history is asked only once.
+    nbase::ThreadManager::PostTask(kThreadUi,
+                                   nbase::Bind(&CHistoryModuleWindow::ReloadPending, this));
+  }));
 }
 
 void CHistoryModuleWindow::ReloadHistory() {
   LoadHistoryData(History().GetList());
+  // Asked during a saved sign-in, the service would answer as to somebody signed out.
+  reload_when_restored_ = CAccountModel::GetInstance().IsRestoring();
+  if (reload_when_restored_) return pager_.Reset();
   pager_.Reload();
+}
+
+void CHistoryModuleWindow::ReloadPending() {
+  if (reload_when_restored_) ReloadHistory();
 }
 
 void CHistoryModuleWindow::ClearAllHistory(std::function<void(bool cleared)> done) {

@@ -45,6 +45,7 @@ class CHistoryModuleWindow : public ui::WindowImplBase {
   TaskToken RequestHistoryPage(int page, CPager::Completion done);
   void OnHistoryResponse(const CPager::Page& page);
   void RestoreScroll(int position);
+  void ReloadPending();
   void Expose();
 
   ui::ListBox* list_ = nullptr;
@@ -55,6 +56,8 @@ class CHistoryModuleWindow : public ui::WindowImplBase {
                 std::bind_front(&CHistoryModuleWindow::OnHistoryResponse, this)};
   // The history's generation when the page on its way was asked for.
   std::uint64_t requested_generation_ = 0;
+  // A reload that waits for a saved sign-in.
+  bool reload_when_restored_ = false;
   CancelableClient requests_;
 };
 

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/http/worker.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/ui/catalogue/poster_request.h"
 #include "platform/os/folders.h"
 #include "utility/image.h"
 
@@ -48,6 +51,11 @@ std::shared_ptr<CPosterLoader> CPosterLoader::GetShared() {
   std::shared_ptr<CPosterLoader> loader = instance.lock();
   if (!loader) instance = loader = std::make_shared<CPosterLoader>();
   return loader;
+}
+
+CPosterLoader::CPosterLoader() {
+  CEventHub::GetInstance().Subscribe(AppEvent::kCacheCleared,
+                                     ToWeakCallback([this] { OnCacheCleared(); }));
 }
 
 void CPosterLoader::Fetch(const std::string& url, const WString& path, Waiter waiter) {
@@ -115,4 +123,11 @@ void CPosterLoader::Finish(const WString& path, bool ok) {
   // A waiter may destroy the last request, and with it this loader: from here on only what was
   // taken out is used.
   for (const Waiter& waiter : finished.mapped().waiters) waiter(ok);
+}
+
+void CPosterLoader::OnCacheCleared() {
+  known_good_.clear();
+  // Each request leaves the list as it asks again; a shown picture calls back only later.
+  const std::set<CPosterRequest*> showing = std::exchange(showing_, {});
+  for (CPosterRequest* request : showing) request->LoadAgainIfGone();
 }

@@ -18,27 +18,42 @@ class CPosterRequest {
  public:
   using Callback = std::function<void(const WString& path)>;
 
-  CPosterRequest() = default;
   CPosterRequest(const CPosterRequest&) = delete;
   CPosterRequest& operator=(const CPosterRequest&) = delete;
+
+  CPosterRequest() = default;
+  ~CPosterRequest();
 
   // Calls `on_ready` when a whole picture lies at `path`: at once if it is cached and known to be
   // whole, otherwise once the cached one has been checked or `url` downloaded; never when that
   // fails. Forgets any other picture it waited for. It is cheap
   // to repeat while the download runs, and tries again after a failure. An empty URL or path only
   // cancels. `on_ready` may be empty.
+  //
+  // The picture counts as shown until the next Load or Cancel: if the cache is cleared meanwhile,
+  // it is downloaded again and `on_ready` called once more.
   void Load(const std::string& url, const WString& path, Callback on_ready);
 
-  // A download that has begun still ends up in the cache.
+  // Also forgets the picture shown. A download that has begun still ends up in the cache.
   void Cancel();
 
   bool IsPending() const { return !pending_path_.empty(); }
 
  private:
-  void OnFinished(bool ok);
+  friend class CPosterLoader;
 
+  void OnFinished(bool ok);
+  void Show(const std::string& url, const WString& path, const Callback& on_ready);
+  // After the cache was cleared.
+  void LoadAgainIfGone();
+
+  std::string pending_url_;
   WString pending_path_;
   Callback on_ready_;
+  // What was shown last, to fetch again.
+  std::string shown_url_;
+  WString shown_path_;
+  Callback shown_on_ready_;
   nbase::WeakCallbackFlag waiting_;
   std::shared_ptr<CPosterLoader> loader_;
 };

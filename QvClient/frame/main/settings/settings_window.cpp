@@ -13,6 +13,7 @@
 #include "QvClient/frame/main/settings/reset_user_info_window.h"
 #include "QvClient/frame/shell/download_path_window.h"
 #include "QvClient/frame/shell/message_box.h"
+#include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
@@ -202,11 +203,14 @@ void CSettingsWindow::OnClearCacheClick() {
   if (!CMessageBoxWindow::Confirm(GetHWND(), u"确定清理缓存吗？") || !self) return;
   // Whatever a measurement still running would find is gone.
   const int measurement = ++cache_measurement_;
-  ThreadManager::PostTask(kThreadFile, [done = nbase::Bind(&CSettingsWindow::OnCacheMeasured, this),
-                                        measurement] {
-    cache_cleaner::ClearCache();
-    ThreadManager::PostTask(kThreadUi, [done, measurement] { done(measurement, std::nullopt); });
-  });
+  ThreadManager::PostTask(
+      kThreadFile, [done = nbase::Bind(&CSettingsWindow::OnCacheMeasured, this), measurement] {
+        cache_cleaner::ClearCache();
+        ThreadManager::PostTask(kThreadUi, [done, measurement] {
+          CEventHub::GetInstance().Notify(AppEvent::kCacheCleared);
+          done(measurement, std::nullopt);
+        });
+      });
 }
 
 void CSettingsWindow::OnCloseClick() {

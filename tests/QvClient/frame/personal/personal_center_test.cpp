@@ -191,6 +191,32 @@ TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
   EXPECT_THAT(HistoryTitles(), testing::IsEmpty());
 }
 
+// The history of a saved sign-in is asked with its token, once the sign-in has come: asked before,
+// the service would refuse it as from somebody signed out.
+TEST_P(PersonalCenterTest, TheHistoryWaitsForTheSavedSignIn) {
+  constexpr char kUserInfo[] = "/client/user/info";
+  const auto signed_out_asks = [&] {
+    return std::ranges::count_if(service().Requests(kHistoryList), [](const auto& request) {
+      return request.Header("token").empty();
+    });
+  };
+  StartSignedIn(demo::kLibraryPhone);
+  service().Inject(kUserInfo, Fault::Hold(), 1);
+  const auto before = signed_out_asks();
+  const std::size_t users = service().Requests(kUserInfo).size();
+  Restart();
+  ASSERT_TRUE(WaitForRequest(kUserInfo, users + 1));
+  test::Settle();
+  const std::size_t asked = service().Requests(kHistoryList).size();
+
+  service().Release();
+  ASSERT_TRUE(WaitFor([] { return IsUserSignedIn(); }));
+  ASSERT_TRUE(WaitForRequest(kHistoryList, asked + 1));
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  EXPECT_EQ(signed_out_asks(), before);
+}
+
 // Until the service has forgotten the history, both windows keep it, and say why.
 TEST_P(PersonalCenterTest, AClearThatTheServiceRefusesKeepsTheHistory) {
   StartSignedIn(demo::kLibraryPhone);
@@ -337,6 +363,7 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
   EXPECT_EQ(service().Requests(kFavorites).back().Param("page"), "1");
   Click("by_favor_time");
   ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+  const std::vector<std::string> first_page = FavoriteTitles();
 
   Click("edit_favor");
   const std::vector<ui::Control*> ticks = test::FindAll("select_it");
@@ -345,19 +372,31 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
   EXPECT_EQ(test::TextOf("delete_favor"), "删除(2)");
   Screenshot("favourites-edit");
 
-  // A refused deletion brings the cards back.
-  service().Inject(kDeleteFavorites, Fault::Refuse(), 1);
-  Click("delete_favor");
-  ASSERT_TRUE(WaitForRequest(kDeleteFavorites));
-  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
-  EXPECT_EQ(FavoriteTitles()[0], all[0]);
-  EXPECT_THAT(FavoriteTitles(), Contains(all[1]));
+  // A deletion that the service refuses or never answers deletes nothing: the cards come back to
+  // their places, the edit mode stays, and the user is told.
+  const Fault kFailures[] = {Fault::Refuse(), Fault::HangUp()};
+  for (std::size_t i = 0; i < std::size(kFailures); ++i) {
+    SCOPED_TRACE(i);
+    const std::size_t pages = service().Requests(kFavorites).size();
+    service().Inject(kDeleteFavorites, kFailures[i], 1);
+    if (i > 0) {
+      Click(test::FindAll("select_it")[0]);
+      Click(test::FindAll("select_it")[1]);
+    }
+    Click("delete_favor");
+    ASSERT_TRUE(WaitForRequest(kDeleteFavorites, i + 1));
+    EXPECT_TRUE(WaitForText(u"删除失败，请稍后重试"));
+    EXPECT_EQ(FavoriteTitles(), first_page);
+    EXPECT_EQ(test::TextOf("delete_favor"), "删除");
+    EXPECT_EQ(test::FindAll("select_it").size(), 40u);
+    EXPECT_EQ(service().Requests(kFavorites).size(), pages);
+  }
 
   Click(test::FindAll("select_it")[0]);
   Click(test::FindAll("select_it")[1]);
   Click("delete_favor");
   EXPECT_TRUE(WaitForText(u"已删除"));
-  ASSERT_TRUE(WaitForRequest(kDeleteFavorites, 2));
+  ASSERT_TRUE(WaitForRequest(kDeleteFavorites, 3));
   EXPECT_EQ(service().Requests(kDeleteFavorites).back().Param("seasonIdStr"),
             service().Requests(kDeleteFavorites).front().Param("seasonIdStr"));
   ASSERT_TRUE(WaitFor([&] { return !FavoriteTitles().empty() && FavoriteTitles()[0] == all[2]; }));

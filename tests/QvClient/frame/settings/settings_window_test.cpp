@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/settings/auto_start.h"
+#include "QvClient/frame/main/settings/cache_cleaner.h"
 #include "QvClient/model/watch_history_model.h"
 #include "platform/kit/button.h"
 #include "platform/kit/rich_edit.h"
@@ -30,6 +33,28 @@ constexpr char kPixel[] =
 
 fs::path Folder(const WString& folder) {
   return nbase::WideToUtf8(folder);
+}
+
+// The pictures in the poster cache, without those still being downloaded.
+std::set<fs::path> Posters() {
+  std::set<fs::path> files;
+  std::error_code error;
+  for (const auto& entry :
+       fs::directory_iterator(Folder(FileSystem::get_album_cache_dir()), error)) {
+    if (entry.path().extension() != ".tmp") files.insert(entry.path());
+  }
+  return files;
+}
+
+// Those of them that the cards on screen show.
+std::set<fs::path> PostersOnShow() {
+  std::set<fs::path> shown;
+  for (const fs::path& file : Posters()) {
+    for (const ui::Control* poster : test::FindAll("poster")) {
+      if (poster->GetBkImage().find(file.string()) != std::string::npos) shown.insert(file);
+    }
+  }
+  return shown;
 }
 
 void TypeInto(const char* edit, WStringView text) {
@@ -210,6 +235,20 @@ TEST_P(SettingsWindowTest, OnlyOkClearsTheCacheAndTheLoginStays) {
   EXPECT_TRUE(test::WaitFor([] { return CAccountModel::GetInstance().IsSignedIn(); }));
 }
 
+// The pictures on show are fetched again, or their cards would be blank until the next start.
+TEST_P(SettingsWindowTest, ThePostersOnShowComeBackAfterClearing) {
+  Start();
+  ASSERT_TRUE(test::WaitFor([&] { return PostersOnShow().size() >= 3; }));
+  const std::set<fs::path> shown = PostersOnShow();
+
+  OpenSettings();
+  ASSERT_TRUE(test::WaitFor([] { return test::TextOf("more_clear_cache").ends_with("M >"); }));
+  test::AnswerWith("msg_box_text", u"确定");
+  test::Click("more_clear_cache");
+  EXPECT_TRUE(test::WaitForText(u"0M >"));
+  EXPECT_TRUE(test::WaitFor([&] { return std::ranges::includes(Posters(), shown); }));
+}
+
 // What the client keeps in the cache folders and is using stays through a clear and a restart;
 // the posters go, and the size counts only what clearing can free.
 TEST_P(SettingsWindowTest, ClearingTheCacheSparesWhatIsInUse) {
@@ -246,6 +285,7 @@ TEST_P(SettingsWindowTest, ClearingTheCacheSparesWhatIsInUse) {
   test::WriteFile(poster, std::string(1 << 20, 'x'));
   const WString head = CAccountModel::GetInstance().GetHeadImagePath();
   ASSERT_TRUE(test::WaitFor([&] { return FileSystem::path_file_exists(head); }));
+  const std::set<fs::path> shown = PostersOnShow();
 
   OpenSettings();
   EXPECT_TRUE(test::WaitFor([] { return test::TextOf("more_clear_cache").starts_with("1."); }))
@@ -255,9 +295,13 @@ TEST_P(SettingsWindowTest, ClearingTheCacheSparesWhatIsInUse) {
   EXPECT_TRUE(test::WaitForText(u"0M >"));
   EXPECT_FALSE(fs::exists(poster));
   EXPECT_TRUE(FileSystem::path_file_exists(head));
+  // The posters on show come back, and only they count.
+  ASSERT_TRUE(test::WaitFor([&] { return std::ranges::includes(Posters(), shown); }));
+  std::int64_t bytes = 0;
+  for (const fs::path& file : Posters()) bytes += fs::file_size(file);
   test::Click("wnd_close");
   OpenSettings();
-  EXPECT_TRUE(test::WaitForText(u"0.00M >"));
+  EXPECT_TRUE(test::WaitForText(cache_cleaner::FormatCacheSize(bytes)));
   EXPECT_THAT(test::Find("head_img")->GetBkImage(), HasSubstr(nbase::WideToUtf8(head)));
 
   Restart();
