@@ -18,8 +18,8 @@ void CCommentBoxBase::SetPos(const ui::Rect& rect) {
 namespace {
 
 constexpr int kHeadSize = 32;
-constexpr char kStarLit[] = "player/comment/star10hot.png";
-constexpr char kStarDim[] = "player/comment/star10.png";
+constexpr char kStarLit[] = "comment_star_lit";
+constexpr char kStarDim[] = "comment_star";
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void CCommentBoxBase::SetScore(int score) {
   const int lit = comment_text::LitStars(score);
   const std::vector<ui::Control*> stars = head.stars->GetItems<ui::Control>();
   for (std::size_t i = 0; i < stars.size(); ++i) {
-    stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);
+    stars[i]->SetAttribute("class", static_cast<int>(i) < lit ? kStarLit : kStarDim);
   }
   if (head.verdict) head.verdict->SetText(comment_text::Verdict(score));
 }

@@ -73,7 +73,6 @@ void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hi
     // The promotion's reason, in two blue lines.
     desc_->SetFixedHeight(40);
     desc_->SetAttribute("class", kMarkedText);
-    desc_->SetBkColor("");
     desc_->SetSingleLine(false);
     return;
   }
@@ -128,7 +127,6 @@ void CSearchVerticalAlbumBox::Reset() {
   title_->SetAttribute("class", kQuietText);
   desc_->SetFixedHeight(22);
   desc_->SetAttribute("class", kQuietText);
-  desc_->SetBkColor("");
   desc_->SetSingleLine(true);
   desc_->SetVisible(true);
   tags_->RemoveAll();
