@@ -3,7 +3,6 @@
 #include <glog/logging.h>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/env/env_manager.h"
 #include "platform/os/folders.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
@@ -46,18 +45,4 @@ void CheckCacheDirs() {
       FileSystem::clear_directory(folder.path(), GetEdition().temp_suffix);
     }
   }
-}
-
-WString ChooseDownloadFolder() {
-  auto& environment = CQvClientEnvManager::GetInstance();
-  const WString stored = environment.GetSettings().app.video_cache_dir;
-  if (!stored.empty() && FileSystem::path_file_exists(stored)) return stored;
-
-  const WString folder = FileSystem::get_video_dir();
-  if (!CreateFolder(folder)) {
-    LOG(ERROR) << "ChooseDownloadFolder create app data dir failed.";
-    return stored;
-  }
-  environment.ChangeSettings([&](auto& settings) { settings.app.video_cache_dir = folder; });
-  return folder;
 }

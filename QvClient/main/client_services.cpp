@@ -4,7 +4,11 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/downloads/download_files.h"
+#include "QvClient/downloads/download_queue.h"
+#include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/cache_folders.h"
+#include "QvClient/main/event_hub.h"
 #include "QvClient/main/launch_command.h"
 #include "platform/os/acceleration.h"
 #include "platform/os/launcher.h"
@@ -77,9 +81,14 @@ CClientServices::CClientServices(const LaunchCommand& command) {
   IdentifyClient();
   StartAcceleration(ChooseDownloadFolder());
   QiniuUpload_GlobalSetup();
+  downloads_ = std::make_unique<CDownloadQueue>(DownloadQueueHooks{
+      .report = analytics::ReportErrorPingback,
+      .finished = [] { CEventHub::GetInstance().Notify(AppEvent::kDownloadFinished); }});
 }
 
 CClientServices::~CClientServices() {
+  // Its transfer stops before the services that it reports to.
+  downloads_.reset();
   QiniuUpload_GlobalCleanup();
   if (CQvClientEnvManager::GetInstance().IsTitanStarted()) os::GetAccelerator().Stop();
   google::ShutdownGoogleLogging();

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/os/file.h"
 
+class CDownloadQueue;
 struct LaunchCommand;
 
 // The process-wide services that windows and workers take for granted: folders, logs, settings,
-// the client's identity, acceleration and uploads. They are up for as long as this object lives,
-// which is from before the first worker starts until after the last has ended.
+// the client's identity, acceleration, uploads and the download queue. They are up for as long as
+// this object lives, which is from before the first worker starts until after the last has ended.
 class CClientServices {
  public:
   explicit CClientServices(const LaunchCommand& command);
@@ -21,4 +23,5 @@ class CClientServices {
 
   // Whoever clears the log folder spares the files that are locked.
   std::vector<os::File> log_locks_;
+  std::unique_ptr<CDownloadQueue> downloads_;
 };

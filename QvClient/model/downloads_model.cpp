@@ -2,17 +2,35 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+
 #include "QvClient/data/local/local_data.h"
+
+using channel::DownloadTask;
+using channel::DownloadTaskState;
+
+namespace {
+
+// What a row draws differs: its look, its numbers, or for a listed task the state it shows.
+bool Differs(const DownloadShown& before, const DownloadShown& after) {
+  return before.look != after.look || before.done != after.done || before.total != after.total ||
+         before.speed != after.speed ||
+         (after.look == DownloadLook::kListed && before.task.state != after.task.state) ||
+         before.task.title != after.task.title || before.task.sort != after.task.sort ||
+         before.task.cover != after.task.cover;
+}
+
+}  // namespace
 
 CDownloadsModel& CDownloadsModel::GetInstance() {
   static CDownloadsModel model;
   return model;
 }
 
-int CDownloadsModel::Add(const std::vector<channel::DownloadTask>& tasks) {
+int CDownloadsModel::Add(const std::vector<DownloadTask>& tasks) {
   int stored = 0;
-  const channel::DownloadTask* last = nullptr;
-  for (const channel::DownloadTask& task : tasks) {
+  const DownloadTask* last = nullptr;
+  for (const DownloadTask& task : tasks) {
     // A second row of the same user, episode and quality is refused by the store.
     const bool inserted = CLocalData::GetInstance().InsertDownloadTask(task);
     LOG(INFO) << "CDownloadsModel::Add InsertDownloadTask " << (inserted ? "succeed:" : "failed:")
@@ -25,12 +43,92 @@ int CDownloadsModel::Add(const std::vector<channel::DownloadTask>& tasks) {
   return stored;
 }
 
-std::vector<channel::DownloadTask> CDownloadsModel::LoadSeason(const std::string& uid,
-                                                               const std::string& season_id) const {
-  std::vector<channel::DownloadTask> tasks;
+std::vector<DownloadTask> CDownloadsModel::LoadSeason(const std::string& uid,
+                                                      const std::string& season_id) const {
+  std::vector<DownloadTask> tasks;
   if (!CLocalData::GetInstance().LoadAllDownloadTasks(uid, season_id, tasks)) {
     LOG(ERROR) << "CDownloadsModel::LoadSeason load download task of" << uid << "failed.";
     tasks.clear();
   }
   return tasks;
+}
+
+std::vector<DownloadTask> CDownloadsModel::LoadFinished(const std::string& uid) const {
+  std::vector<DownloadTask> tasks;
+  if (!CLocalData::GetInstance().LoadDownloadTasks(uid, DownloadTaskState::kFinished, tasks)) {
+    LOG(ERROR) << "CDownloadsModel::LoadFinished load downloaded task of" << uid << "failed.";
+    tasks.clear();
+  }
+  return tasks;
+}
+
+bool CDownloadsModel::DeleteFinished(const DownloadTask& task) const {
+  if (!CLocalData::GetInstance().DeleteDownloadTaskAndFile(task, task.localPath)) {
+    LOG(ERROR) << "CDownloadsModel::DeleteFinished delete downloaded task failed:" << task.seasonId
+               << task.episodeId << task.quality;
+    return false;
+  }
+  return true;
+}
+
+bool CDownloadsModel::CleanFinished(const std::string& uid) const {
+  return CLocalData::GetInstance().CleanDownloadTasks(uid, DownloadTaskState::kFinished);
+}
+
+DownloadShown CDownloadsModel::Current(const DownloadTask& task) const {
+  DownloadShown current = Shown(task).value_or(DownloadShown{});
+  current.task = task;
+  return current;
+}
+
+void CDownloadsModel::Update(const DownloadShown& next) {
+  const auto found = std::ranges::find_if(
+      shown_tasks_, [&](const DownloadShown& entry) { return entry.task.IsSameTask(next.task); });
+  if (found == shown_tasks_.end()) {
+    shown_tasks_.push_back(next);
+  } else {
+    const bool differs = Differs(*found, next);
+    *found = next;
+    if (!differs) return;
+  }
+  shown_.Emit(next);
+}
+
+void CDownloadsModel::Show(const DownloadTask& task, DownloadLook look) {
+  DownloadShown next = Current(task);
+  next.look = look;
+  next.speed.clear();
+  Update(next);
+}
+
+void CDownloadsModel::List(const DownloadTask& task, std::int64_t done) {
+  Update({.task = task, .look = DownloadLook::kListed, .done = done, .total = task.fileSize});
+}
+
+void CDownloadsModel::ShowProgress(const DownloadTask& task, std::int64_t done,
+                                   std::int64_t total) {
+  DownloadShown next = Current(task);
+  next.done = done;
+  next.total = total;
+  Update(next);
+}
+
+void CDownloadsModel::ShowSpeed(const DownloadTask& task, const WString& speed) {
+  DownloadShown next = Current(task);
+  next.look = DownloadLook::kSpeed;
+  next.speed = speed;
+  Update(next);
+}
+
+std::optional<DownloadShown> CDownloadsModel::Shown(const DownloadTask& key) const {
+  const auto found = std::ranges::find_if(
+      shown_tasks_, [&](const DownloadShown& entry) { return entry.task.IsSameTask(key); });
+  if (found == shown_tasks_.end()) return std::nullopt;
+  return *found;
+}
+
+void CDownloadsModel::Forget(const DownloadTask& key) {
+  if (!key.IsValid()) return shown_tasks_.clear();
+  std::erase_if(shown_tasks_,
+                [&](const DownloadShown& entry) { return entry.task.IsSameTask(key); });
 }

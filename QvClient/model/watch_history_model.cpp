@@ -1,6 +1,7 @@
 #include "QvClient/model/watch_history_model.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "QvClient/data/local/local_data.h"
 
@@ -27,6 +28,14 @@ int CWatchHistoryModel::FindEpisodePosition(const std::string& episode_id) const
   const auto found =
       std::ranges::find(history, episode_id, &channel::HistoryAlbumStruct::episodeId);
   return found == history.end() ? 0 : found->seekToPosition;
+}
+
+int CWatchHistoryModel::GetPlayedMs(const std::string& owner, std::int64_t drama_id) const {
+  channel::HistoryList episodes;
+  if (!CLocalData::GetInstance().LoadPlayInfoFromDB(owner, drama_id, episodes)) return 0;
+  long long played = 0;
+  for (const auto& episode : episodes) played += std::max(episode.realPlayTime, 0);
+  return static_cast<int>(std::min<long long>(played, std::numeric_limits<int>::max()));
 }
 
 void CWatchHistoryModel::Record(const channel::HistoryAlbumStruct& entry) {

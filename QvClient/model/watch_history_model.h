@@ -28,6 +28,8 @@ class CWatchHistoryModel {
   std::optional<WatchedEpisode> FindDrama(std::int64_t drama_id) const;
   // The position stored for an episode; 0 when there is none.
   int FindEpisodePosition(const std::string& episode_id) const;
+  // How long `owner` has watched the drama, summed over its episodes; 0 when nothing is stored.
+  int GetPlayedMs(const std::string& owner, std::int64_t drama_id) const;
 
   // Each of these tells the subscribers.
   // Puts the entry first, in place of its drama's older one.

@@ -1,8 +1,24 @@
 #include "QvClient/ui/episode_titles.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
+
+EpisodeTitleWidths GetEpisodeTitleWidths(std::string_view skin_class) {
+  const auto width = [skin_class](std::string_view attribute) {
+    const std::string_view text = ui::GetClassAttribute(skin_class, attribute);
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  return {.narrow = width("narrowwidth"),
+          .short_title = width("shortwidth"),
+          .medium = width("mediumwidth"),
+          .long_title = width("longwidth"),
+          .font = std::string(ui::GetClassAttribute(skin_class, "font"))};
+}
 
 int ClassOfTitleWidth(int width, const EpisodeTitleWidths& widths) {
   if (width <= widths.narrow) return kEpisodeNarrow;
@@ -34,8 +50,8 @@ bool ClassifyEpisodes(std::vector<channel::EpisodeStruct>& episodes,
   return all_titled && long_layout;
 }
 
-bool ClassifyEpisodes(std::vector<channel::EpisodeStruct>& episodes,
-                      const EpisodeTitleWidths& widths) {
+bool ClassifyEpisodes(std::vector<channel::EpisodeStruct>& episodes, std::string_view skin_class) {
+  const EpisodeTitleWidths widths = GetEpisodeTitleWidths(skin_class);
   return ClassifyEpisodes(episodes, widths, [&widths](const std::string& title) {
     return ui::MeasureText(nbase::Utf8ToWide(title), widths.font).width;
   });

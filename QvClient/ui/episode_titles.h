@@ -2,14 +2,15 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QvClient/data/channel/drama.h"
 
 // What the episode lists of the side panel and of the download picker share: how wide a tile an
-// episode's title needs, and the tags under a drama's title. Each list keeps its own widths and
-// font; the rule that turns them into tiles is this one. Pure functions, so any thread, except that
-// measuring in a font is the kit's, on the UI thread.
+// episode's title needs, and the tags under a drama's title. Each list's widths and font are the
+// skin's; the rule that turns them into tiles is this one. Pure functions, so any thread, except
+// that reading the skin and measuring in a font are the kit's, on the UI thread.
 
 // How wide an episode's tile is, by the width of its title on one line.
 enum EpisodeClass : int {
@@ -22,17 +23,18 @@ enum EpisodeClass : int {
 
 // The widest title, in pixels, of each class below kEpisodeTwoLine, and the font it is measured in.
 struct EpisodeTitleWidths {
-  int narrow;
-  int short_title;
-  int medium;
-  int long_title;
-  const char* font;
+  int narrow = 0;
+  int short_title = 0;
+  int medium = 0;
+  int long_title = 0;
+  std::string font;
 };
 
-// Beside the video the tiles are smaller than in the picker, and so is the font.
-inline constexpr EpisodeTitleWidths kSidePanelTitleWidths = {40, 88, 170, 250, "system_bold_12"};
-inline constexpr EpisodeTitleWidths kDownloadPickerTitleWidths = {48, 104, 200, 250,
-                                                                  "system_bold_14"};
+// The skin's classes that hold each list's widths and font.
+inline constexpr char kSidePanelTitles[] = "episode_titles_side_panel";
+inline constexpr char kDownloadPickerTitles[] = "episode_titles_download_picker";
+// UI thread only.
+EpisodeTitleWidths GetEpisodeTitleWidths(std::string_view skin_class);
 
 int ClassOfTitleWidth(int width, const EpisodeTitleWidths& widths);
 
@@ -48,9 +50,8 @@ using MeasureTitle = std::function<int(const std::string& title)>;
 // look broken, so long titles then take a double tile.
 bool ClassifyEpisodes(std::vector<channel::EpisodeStruct>& episodes,
                       const EpisodeTitleWidths& widths, const MeasureTitle& measure);
-// Measures in the widths' font. UI thread only.
-bool ClassifyEpisodes(std::vector<channel::EpisodeStruct>& episodes,
-                      const EpisodeTitleWidths& widths);
+// With the widths of that class of the skin, measured in its font. UI thread only.
+bool ClassifyEpisodes(std::vector<channel::EpisodeStruct>& episodes, std::string_view skin_class);
 
 // "2024 / 中国大陆 / 古装": year, area, and every genre that a "/" ends; what follows the last "/"
 // is left out. Uncut, in UTF-8.

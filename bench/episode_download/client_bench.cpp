@@ -1,10 +1,13 @@
 // A 200 MiB episode through the running client program, against curl on the same address into the
-// same folder: the best of three rounds each. Prints "episode_download_vs_curl:".
+// same folder, in turns over five rounds after one that warms both up, so that a change in the
+// machine's load falls on both.
+// Prints "episode_download_vs_curl:" and its "_spread:", of the rounds' ratios.
 //
-// A client inside this process signs a member in and queues three episodes, as the picker would,
-// and ends. Then the real client starts on the display that DISPLAY names, with the same home: it
-// signs the saved user in again, and resumes the queue once its downloading tab is open. A round
-// lasts from the client's start of a transfer to the finished file, as its log shows them.
+// In each round a client inside this process queues one episode for a signed-in member, as the
+// picker would, and ends. Then the real client starts on the display that DISPLAY names, with the
+// same home: it signs the saved user in again, and resumes the queue once its downloading tab is
+// open. Its time lasts from its start of the transfer to the finished file, as its log shows them;
+// once it has ended, curl fetches the same address.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +20,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
+#include "bench/support/rounds.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/main/environment.h"
 #include "tests/support/program/program.h"
@@ -30,7 +34,9 @@ using channel::DownloadTask;
 using channel::DownloadTaskState;
 
 constexpr int kMib = 200;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
+// The first transfer of all costs both sides more than the others.
+constexpr int kWarmUp = 1;
 
 // Where the main window of edition A, on a screen of 1920 x 1080, has its controls.
 constexpr char kDownloadsButton[][5] = {"1260", "31"};
@@ -68,49 +74,52 @@ void Click(const std::string& window, const char (&where)[2][5]) {
 TEST_F(ClientDownloadBench, AgainstCurl) {
   ASSERT_TRUE(std::getenv("DISPLAY")) << "The client needs a display.";
   const std::string display = std::getenv("DISPLAY");
-  StartSignedIn(demo::kVipPhone);
-  if (const char* folder = std::getenv("QV_DOWNLOAD_FOLDER")) {
-    CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
-      settings.app.video_cache_dir = nbase::Utf8ToWide(folder);
-    });
-  }
-  const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
-  std::vector<DownloadTask> tasks;
-  for (int round = 1; round <= kRounds; ++round) {
-    tasks.push_back({.uid = uid,
-                     .seasonId = std::to_string(demo::kLongDrama),
-                     .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, round)),
-                     .title = "bench",
-                     .quality = "HD",
-                     .state = DownloadTaskState::kInit,
-                     .sort = round});
-  }
-  ASSERT_EQ(CDownloadsModel::GetInstance().Add(tasks), kRounds);
-  Stop();
-
   const fs::path log_path =
       nbase::WideToUtf8(utility::fs::FileSystem::get_log_dir()) + "QvClient-INFO.log";
-  const std::size_t asked = service().Requests("/client/user/info").size();
-  const std::size_t pages = service().Requests("/top/home").size();
-  test::Program client(
-      {"env",
-       {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, (test::BinFolder() / "QvClient").string()}});
-  // The loading window has the same title, and is gone once the client asks for the rank lists.
-  // Signed in again, the client has asked for the user's record.
-  ASSERT_TRUE(WaitForRequest("/top/home", pages + 1));
-  ASSERT_TRUE(WaitForRequest("/client/user/info", asked + 1));
-  const std::string window = test::Display::WaitForWindow("Quorra");
-  ASSERT_FALSE(window.empty());
-  Click(window, kDownloadsButton);
-  Click(window, kDownloadingTab);
-  if (const char* folder = std::getenv("QV_SCREENSHOTS")) {
-    test::OutputOf({"import", {"-window", "root", fs::path(folder) / "client_download.png"}});
-  }
+  std::vector<double> ratios;
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  std::string window;
+  std::string uid;
+  for (int round = 1; round <= kWarmUp + kRounds; ++round) {
+    if (round == 1) {
+      StartSignedIn(demo::kVipPhone);
+      if (const char* folder = std::getenv("QV_DOWNLOAD_FOLDER")) {
+        CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
+          settings.app.video_cache_dir = nbase::Utf8ToWide(folder);
+        });
+      }
+      uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+    } else {
+      Start();
+    }
+    const DownloadTask task{.uid = uid,
+                            .seasonId = std::to_string(demo::kLongDrama),
+                            .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, round)),
+                            .title = "bench",
+                            .quality = "HD",
+                            .state = DownloadTaskState::kInit,
+                            .sort = round};
+    ASSERT_EQ(CDownloadsModel::GetInstance().Add({task}), 1);
+    Stop();
 
-  double ours = 1e18;
-  std::vector<std::string> files;
-  for (const DownloadTask& task : tasks) {
-    std::optional<std::string> begun;
+    const std::size_t asked = service().Requests("/client/user/info").size();
+    const std::size_t pages = service().Requests("/top/home").size();
+    test::Program client(
+        {"env",
+         {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, (test::BinFolder() / "QvClient").string()}});
+    // The loading window has the same title, and is gone once the client asks for the rank lists.
+    // Signed in again, the client has asked for the user's record.
+    ASSERT_TRUE(WaitForRequest("/top/home", pages + 1));
+    ASSERT_TRUE(WaitForRequest("/client/user/info", asked + 1));
+    window = test::Display::WaitForWindow("Quorra");
+    ASSERT_FALSE(window.empty());
+    Click(window, kDownloadsButton);
+    Click(window, kDownloadingTab);
+    if (const char* folder = std::getenv("QV_SCREENSHOTS"); folder && round == 1) {
+      test::OutputOf({"import", {"-window", "root", fs::path(folder) / "client_download.png"}});
+    }
+
     std::optional<std::string> finished;
     ASSERT_TRUE(test::WaitFor(
         [&] {
@@ -119,32 +128,35 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
         },
         std::chrono::minutes(2)))
         << "The client did not download episode " << task.episodeId;
-    begun = FindLine(log_path, "start download video file:" + task.episodeId, "BeginTransfer");
+    const std::optional<std::string> begun =
+        FindLine(log_path, "start download video file:" + task.episodeId, "BeginTransfer");
     ASSERT_TRUE(begun);
-    ours = std::min(ours, TimeOf(*finished) - TimeOf(*begun));
-    files.push_back(finished->substr(finished->rfind(' ') + 1));
-  }
-  client.Signal(SIGTERM);
-  EXPECT_EQ(client.Wait(), 0);
+    const double client_seconds = TimeOf(*finished) - TimeOf(*begun);
+    client.Signal(SIGTERM);
+    EXPECT_EQ(client.Wait(), 0);
 
-  const auto requests = service().Requests("sized-");
-  ASSERT_FALSE(requests.empty());
-  const std::string url = requests.back().origin + requests.back().target;
-  double curl = 1e18;
-  for (const std::string& file : files) {
+    const std::string file = finished->substr(finished->rfind(' ') + 1);
     ASSERT_EQ(fs::file_size(file), std::uintmax_t{kMib} << 20);
+    const auto requests = service().Requests("sized-");
+    ASSERT_FALSE(requests.empty());
+    const std::string url = requests.back().origin + requests.back().target;
     const std::string copy = file + ".curl";
     const auto start = std::chrono::steady_clock::now();
     os::RunProgram({"curl", {"--silent", "--fail", "--noproxy", "*", "--output", copy, url}},
                    [](std::string_view) {});
-    curl = std::min(
-        curl, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const double curl_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(os::RunProgram({"cmp", {"--silent", file, copy}}, [](std::string_view) {}), 0);
     fs::remove(copy);
     fs::remove(file);
+    if (round <= kWarmUp) continue;
+    ours.push_back(client_seconds);
+    theirs.push_back(curl_seconds);
+    ratios.push_back(client_seconds / curl_seconds);
   }
-  std::printf("episode_download_vs_curl: %.2f\n", ours / curl);
-  std::fprintf(stderr, "ours %.3f s, curl %.3f s, window %s\n", ours, curl, window.c_str());
+  bench::PrintWithSpread("episode_download_vs_curl", ratios);
+  std::fprintf(stderr, "ours %.3f s, curl %.3f s (medians), window %s\n", bench::Median(ours),
+               bench::Median(theirs), window.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A 200 MiB episode through the client's download engine inside this process, against curl on the
-// same address, over loopback into the same folder in memory: the best of three rounds each. Prints
-// "episode_download_in_process_vs_curl:". Then the frames of the home page during a download.
+// same address, over loopback into the same folder in memory, in turns over five rounds after one
+// that warms both up. Prints
+// "episode_download_in_process_vs_curl:" and its "_spread:", of the rounds' ratios. Then the frames
+// of the home page during a download.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
 #include "bench/support/frames.h"
+#include "bench/support/rounds.h"
 #include "platform/base/message_loop.h"
 #include "platform/os/launcher.h"
 #include "tests/support/client/client_test.h"
@@ -31,7 +34,9 @@ using channel::DownloadTaskState;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMib = 200;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
+// The first transfer of all costs both sides more than the others.
+constexpr int kWarmUp = 1;
 
 class HostWindow : public ui::Window {
  public:
@@ -73,9 +78,8 @@ TEST_F(EpisodeDownloadBench, AgainstCurl) {
   tabs->CreateTaskWindow(DownloadTab::kDownloading, host->GetHWND(), "Downloading");
 
   const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
-  double ours = 1e18;
-  double curl = 1e18;
-  for (int round = 1; round <= kRounds; ++round) {
+  std::vector<double> ratios;
+  for (int round = 1; round <= kWarmUp + kRounds; ++round) {
     const DownloadTask task{.uid = uid,
                             .seasonId = std::to_string(demo::kLongDrama),
                             .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, round)),
@@ -86,7 +90,7 @@ TEST_F(EpisodeDownloadBench, AgainstCurl) {
     const auto start = Clock::now();
     ASSERT_EQ(CDownloadsModel::GetInstance().Add({task}), 1);
     ASSERT_TRUE(test::WaitFor([&] { return Find(task).has_value(); }, std::chrono::minutes(2)));
-    ours = std::min(ours, std::chrono::duration<double>(Clock::now() - start).count());
+    const double ours = std::chrono::duration<double>(Clock::now() - start).count();
     const DownloadTask done = *Find(task);
     ASSERT_EQ(fs::file_size(done.localPath), std::uintmax_t{kMib} << 20);
 
@@ -95,13 +99,14 @@ TEST_F(EpisodeDownloadBench, AgainstCurl) {
     os::RunProgram(
         {"curl", {"--silent", "--fail", "--noproxy", "*", "--output", copy, done.downloadUrl}},
         [](std::string_view) {});
-    curl = std::min(curl, std::chrono::duration<double>(Clock::now() - curl_start).count());
+    const double curl = std::chrono::duration<double>(Clock::now() - curl_start).count();
     ASSERT_EQ(fs::file_size(copy), std::uintmax_t{kMib} << 20);
     fs::remove(copy);
     fs::remove(done.localPath);
+    std::fprintf(stderr, "round %d: ours %.3f s, curl %.3f s\n", round, ours, curl);
+    if (round > kWarmUp) ratios.push_back(ours / curl);
   }
-  std::printf("episode_download_in_process_vs_curl: %.2f\n", ours / curl);
-  std::fprintf(stderr, "ours %.3f s, curl %.3f s\n", ours, curl);
+  bench::PrintWithSpread("episode_download_in_process_vs_curl", ratios);
 }
 
 void Pause(std::chrono::milliseconds time) {

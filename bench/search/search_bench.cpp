@@ -4,12 +4,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <algorithm>
-#include <iomanip>
-#include <iostream>
+#include <memory>
 
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
+#include "bench/support/rounds.h"
 #include "tests/support/client/client_test.h"
 #include "utility/service_config.h"
 
@@ -23,65 +22,84 @@ double Milliseconds(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(nbase::Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values[values.size() / 2];
-}
-
-void Print(const char* name, double value) {
-  std::cout << name << ": " << std::fixed << std::setprecision(2) << value << std::endl;
-}
-
 // Paints what is due now, as the next frame would.
 void Paint() {
   test::Settle();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-// Asks the service again what the client asked it, through one handle of curl's library, which
-// keeps its connection from one request to the next as the client keeps its own.
+// Asks the service again what the client asked it, through curl's library. A kept handle holds its
+// connection from one request to the next; a cold one opens a new connection, and a new TLS
+// session, for each request, as the client does.
 class Curl {
  public:
-  Curl() : handle_(curl_easy_init()) {
-    curl_easy_setopt(handle_, CURLOPT_CAINFO, utility::GetServiceConfig().ca_file.c_str());
-    curl_easy_setopt(handle_, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(handle_, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &Discard);
+  enum class Connection { kKept, kCold };
+
+  explicit Curl(Connection connection) : connection_(connection) {
+    if (connection_ == Connection::kKept) handle_.reset(NewHandle());
   }
-  ~Curl() { curl_easy_cleanup(handle_); }
   Curl(const Curl&) = delete;
   Curl& operator=(const Curl&) = delete;
 
   // The same method, address, headers and body.
   double Milliseconds(const local_service::Request& request) {
+    if (connection_ == Connection::kCold) handle_.reset(NewHandle());
+    CURL* handle = handle_.get();
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers) {
       if (name == "host" || name == "content-length") continue;
       headers = curl_slist_append(headers, (name + ": " + value).c_str());
     }
     const std::string url = request.origin + request.target;
-    curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (request.method == "GET") {
-      curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
+      curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     } else {
-      curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, request.body.c_str());
-      curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.c_str());
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     }
     const double ms = ::Milliseconds(
-        [&] { EXPECT_EQ(curl_easy_perform(handle_), CURLE_OK) << request.method << " " << url; });
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, nullptr);
+        [&] { EXPECT_EQ(curl_easy_perform(handle), CURLE_OK) << request.method << " " << url; });
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(headers);
     return ms;
   }
 
  private:
+  struct Cleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  };
+
+  static CURL* NewHandle() {
+    CURL* handle = curl_easy_init();
+    curl_easy_setopt(handle, CURLOPT_CAINFO, utility::GetServiceConfig().ca_file.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
+    return handle;
+  }
+
   static std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
   }
 
-  CURL* handle_;
+  const Connection connection_;
+  std::unique_ptr<CURL, Cleanup> handle_;
+};
+
+// The client's times and curl's, one of each a round.
+struct Rounds {
+  std::vector<double> ours;
+  std::vector<double> kept;
+  std::vector<double> cold;
+
+  void Print(const std::string& name) const {
+    bench::Print((name + "_ms").c_str(), bench::Median(ours));
+    bench::Print((name + "_vs_curl").c_str(), bench::Median(ours) / bench::Median(kept));
+    bench::Print((name + "_vs_curl_cold").c_str(), bench::Median(ours) / bench::Median(cold));
+  }
 };
 
 ui::Window* ShownDropDown() {
@@ -112,14 +130,14 @@ class SearchBench : public test::ClientTest {
 
 TEST_F(SearchBench, SuggestionsAndFirstPage) {
   Start();
-  Curl curl;
-  std::vector<double> ours;
-  std::vector<double> theirs;
+  Curl kept(Curl::Connection::kKept);
+  Curl cold(Curl::Connection::kCold);
+  Rounds suggest;
   for (int round = 0; round < kRounds; ++round) {
     ClearBox();
     test::RunFor(std::chrono::milliseconds(300));
     const std::size_t asked = service().Requests("/search/lenovo").size();
-    ours.push_back(Milliseconds([&] {
+    suggest.ours.push_back(Milliseconds([&] {
       test::Type(u"灯");
       ASSERT_TRUE(test::WaitFor([&] {
         ui::Window* drop_down = ShownDropDown();
@@ -129,15 +147,15 @@ TEST_F(SearchBench, SuggestionsAndFirstPage) {
       }));
       Paint();
     }));
+    const local_service::Request asked_last = service().Requests("/search/lenovo").back();
     // The first makes the connection, as the client's first request did before.
-    if (round == 0) curl.Milliseconds(service().Requests("/search/lenovo").back());
-    theirs.push_back(curl.Milliseconds(service().Requests("/search/lenovo").back()));
+    if (round == 0) kept.Milliseconds(asked_last);
+    suggest.kept.push_back(kept.Milliseconds(asked_last));
+    suggest.cold.push_back(cold.Milliseconds(asked_last));
   }
-  Print("suggest_ms", Median(ours));
-  Print("suggest_vs_curl", Median(ours) / Median(theirs));
+  suggest.Print("suggest");
 
-  ours.clear();
-  theirs.clear();
+  Rounds page;
   for (int round = 0; round < kRounds; ++round) {
     if (test::Find("return")) test::Click("return");
     ClearBox();
@@ -145,20 +163,21 @@ TEST_F(SearchBench, SuggestionsAndFirstPage) {
     // One request at a time: the suggestions and the last page's introductions are in.
     test::RunFor(std::chrono::milliseconds(300));
     const std::size_t asked = service().Requests("/search/content").size();
-    ours.push_back(Milliseconds([&] {
+    page.ours.push_back(Milliseconds([&] {
       test::PressKey(VK_RETURN);
       ASSERT_TRUE(test::WaitFor([&] {
-        ui::Window* page = test::FindWindow("JzClientMainSearchWindow");
-        auto* list = page ? page->Find<ui::Box>("client") : nullptr;
+        ui::Window* window = test::FindWindow("JzClientMainSearchWindow");
+        auto* list = window ? window->Find<ui::Box>("client") : nullptr;
         return list && list->IsShown() && list->GetCount() > 0 &&
                service().Requests("/search/content").size() > asked;
       }));
       Paint();
     }));
-    theirs.push_back(curl.Milliseconds(service().Requests("/search/content").back()));
+    const local_service::Request asked_last = service().Requests("/search/content").back();
+    page.kept.push_back(kept.Milliseconds(asked_last));
+    page.cold.push_back(cold.Milliseconds(asked_last));
   }
-  Print("search_page_ms", Median(ours));
-  Print("search_page_vs_curl", Median(ours) / Median(theirs));
+  page.Print("search_page");
 }
 
 }  // namespace

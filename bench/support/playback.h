@@ -1,7 +1,7 @@
 #pragma once
 
 // What the player benches measure with: libvlc on its own, the processor time of a whole process,
-// and the median and range of a few rounds.
+// and, from rounds.h, the median and range of a few rounds.
 
 #include <glog/logging.h>
 #include <sys/types.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/rounds.h"
 #include "platform/base/message_loop.h"
 
 namespace bench {
@@ -107,23 +108,6 @@ inline void Idle(nbase::Milliseconds time) {
   bool over = false;
   nbase::MessageLoop::Current()->PostTask([&] { over = true; }, time);
   nbase::MessageLoop::Current()->RunUntil([&] { return over; });
-}
-
-inline double Median(std::vector<double> values) {
-  CHECK(!values.empty());
-  std::ranges::sort(values);
-  return values[values.size() / 2];
-}
-
-inline void Print(const char* name, double value, int decimals = 2) {
-  std::cout << name << ": " << std::fixed << std::setprecision(decimals) << value << std::endl;
-}
-
-// "name: median" and "name_spread: least-most" of the rounds' values.
-inline void PrintWithSpread(const std::string& name, std::vector<double> values) {
-  std::ranges::sort(values);
-  std::cout << std::fixed << std::setprecision(3) << name << ": " << Median(values) << "\n"
-            << name << "_spread: " << values.front() << "-" << values.back() << std::endl;
 }
 
 }  // namespace bench

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/base/clock_for_tests.h"
+
 namespace nbase {
 namespace {
 
@@ -17,6 +19,10 @@ Clock::time_point Clock::now() noexcept {
 
 void Clock::MoveAhead(duration by) noexcept {
   if (by > duration::zero()) moved_ahead.fetch_add(by.count(), std::memory_order_relaxed);
+}
+
+void ResetClockForTest() noexcept {
+  moved_ahead.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace nbase

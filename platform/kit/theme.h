@@ -14,8 +14,13 @@ using Color = std::uint32_t;
 // NN percent opacity. An empty text is transparent; so is an unknown name, which is logged.
 Color ParseColor(std::string_view text);
 
-// Where a skin or picture of the theme is: the edition's own file before the shared one, and the
-// SVG drawing of the same stem before a ".png" or ".gif". An absolute path stands for itself.
+// Where a skin or picture of the theme is: the edition's own picture before the shared one, and the
+// SVG drawing of the same stem before a ".png" or ".gif". Skins are shared by the editions. An
+// absolute path stands for itself.
 std::filesystem::path ResolveThemeFile(std::string_view name);
+
+// The value that a class of the theme gives `attribute`, for figures that no control shows by
+// itself. Empty when the class or the attribute is missing, which is logged.
+std::string_view GetClassAttribute(std::string_view class_name, std::string_view attribute);
 
 }  // namespace ui

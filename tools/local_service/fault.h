@@ -18,7 +18,8 @@ struct Fault {
     kRedirect,
     kReply,
     kThrottle,
-    kIgnoreRange
+    kIgnoreRange,
+    kWithoutHeader
   };
 
   // The right answer, late.
@@ -43,6 +44,11 @@ struct Fault {
 
   // The right answer to the request without its Range: the whole file, with status 200.
   static Fault IgnoreRange() { return {Kind::kIgnoreRange}; }
+
+  // The right answer without the header of that name, as some servers leave it out.
+  static Fault WithoutHeader(std::string name) {
+    return {.kind = Kind::kWithoutHeader, .text = std::move(name)};
+  }
 
   // Status 302.
   static Fault Redirect(std::string url) {

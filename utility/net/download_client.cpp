@@ -304,6 +304,10 @@ bool RunCaught(const std::function<bool()>& run) {
 
 }  // namespace
 
+std::string StoredEntityTag(const WString& file_path) {
+  return Unquote(StoredValidator(nbase::WideToUtf8(file_path)));
+}
+
 bool CDownloadClient::Download(const std::string& url, const WString& file_path, std::int64_t& size,
                                const std::string& referer) const {
   if (!HttpRequest::For(url)) return false;

@@ -75,4 +75,8 @@ class CDownloadClient {
   bool Check302(const std::string& url, std::string& location) const;
 };
 
+// The entity tag of the reply that began the partial file at `file_path`, without its quotes;
+// empty when it kept none.
+std::string StoredEntityTag(const WString& file_path);
+
 }  // namespace utility::net

@@ -26,6 +26,11 @@ constexpr ThreadId kFetchingThreads[] = {
 constexpr ThreadId kSendingThreads[] = {kThreadNet, kThreadDefault};
 constexpr nbase::Milliseconds kSendingGrace{500};
 
+// 5xx. A failed transfer's status is 0 or the stage that failed, which lies above.
+bool IsServerError(int status) {
+  return status >= 500 && status < 600;
+}
+
 void WaitForQueuedTasks(ThreadId thread, nbase::Clock::time_point deadline) {
   const auto reached = std::make_shared<std::promise<void>>();
   const auto future = reached->get_future();
@@ -87,8 +92,11 @@ utility::net::HttpResponse CDataCenter::Perform(const api::Request& request) con
 }
 
 TaskToken CDataCenter::Send(const api::Request& request, Completion done) {
-  return RunTask(request.endpoint.thread,
-                 [this, request, done] { return done.Receive(Perform(request).body); });
+  return RunTask(request.endpoint.thread, [this, request, done] {
+    const utility::net::HttpResponse response = Perform(request);
+    const bool failed = request.endpoint.error_status_fails && IsServerError(response.status);
+    return done.Receive(failed ? std::string() : response.body);
+  });
 }
 
 TaskToken CDataCenter::RunTask(ThreadId thread, Step step, WhenUnwanted unwanted) {

@@ -98,7 +98,9 @@ std::string Quoted(const std::string& name) {
 void CollectRowids(soci::session& session, const std::string& sql, std::set<std::int64_t>& rowids) {
   try {
     std::int64_t rowid = 0;
-    soci::statement statement = (session.prepare << sql, soci::into(rowid));
+    soci::statement statement(session);
+    statement.exchange(soci::into(rowid));
+    Prepare(statement, sql, {});
     for (bool more = statement.execute(true); more; more = statement.fetch()) rowids.insert(rowid);
   } catch (const soci::soci_error&) {
     // The rest of this b-tree is lost; another one may still lead to the rows.
@@ -108,7 +110,9 @@ void CollectRowids(soci::session& session, const std::string& sql, std::set<std:
 std::vector<std::string> Names(soci::session& session, const std::string& sql) {
   std::vector<std::string> names;
   std::string name;
-  soci::statement statement = (session.prepare << sql, soci::into(name));
+  soci::statement statement(session);
+  statement.exchange(soci::into(name));
+  Prepare(statement, sql, {});
   for (bool more = statement.execute(true); more; more = statement.fetch()) names.push_back(name);
   return names;
 }
@@ -141,7 +145,9 @@ int SalvageTable(soci::session& session, const std::string& table) {
   int copied = 0;
   for (std::int64_t rowid : rowids) {
     try {
-      soci::statement statement = (session.prepare << copy, soci::use(rowid));
+      soci::statement statement(session);
+      statement.exchange(soci::use(rowid));
+      Prepare(statement, copy, {});
       statement.execute(true);
       copied += statement.get_affected_rows() > 0 ? 1 : 0;
     } catch (const soci::soci_error&) {
@@ -154,7 +160,7 @@ int SalvageTable(soci::session& session, const std::string& table) {
 void Salvage(soci::session& session, const std::string& aside) {
   const std::string uri = ReadOnlyUri(aside);
   try {
-    session << "ATTACH DATABASE :uri AS damaged", soci::use(uri);
+    Connection(session).Execute("ATTACH DATABASE ? AS damaged", {uri});
   } catch (const soci::soci_error& error) {
     LOG(ERROR) << "Database::Open nothing can be read from " << aside << ": "
                << error.get_error_message();

@@ -1,4 +1,4 @@
-#include "QvClient/frame/download/download_queue.h"
+#include "QvClient/downloads/download_queue.h"
 #include "QvClient/frame/download/downloaded_task_window.h"
 #include "QvClient/frame/download/downloading_task_window.h"
 #include "QvClient/main/interface_component.h"
@@ -6,8 +6,8 @@
 
 namespace {
 
-// Makes the download tabs' windows for the personal centre, and is registered while it lives. It
-// holds the download queue, which outlives the windows that show it.
+// Makes the download tabs' windows for the personal centre, and is registered while it lives. The
+// downloading tab shows the client's one download queue.
 class CDownloadTabs : public CDownloadTabsInterface {
  public:
   CDownloadTabs() { registration_.Register<CDownloadTabsInterface>(this); }
@@ -16,13 +16,14 @@ class CDownloadTabs : public CDownloadTabsInterface {
                                                  const std::string& title) override {
     const ui::WindowOptions options{ui::WindowKind::kChild, parent, nbase::Utf8ToWide(title)};
     if (tab == DownloadTab::kDownloading) {
-      return ui::Window::Create(std::make_unique<CDownloadingTaskWindow>(queue_), options);
+      CDownloadQueue* queue = CDownloadQueue::Get();
+      if (!queue) return nullptr;
+      return ui::Window::Create(std::make_unique<CDownloadingTaskWindow>(*queue), options);
     }
     return ui::Window::Create(std::make_unique<CDownloadedTaskWindow>(), options);
   }
 
  private:
-  CDownloadQueue queue_;
   CInterfaceRegistration registration_;
 };
 

@@ -5,8 +5,7 @@
 #include <map>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/download/download_queue.h"
+#include "QvClient/downloads/download_files.h"
 #include "QvClient/frame/download/player_download_window.h"
 #include "QvClient/frame/shell/download_path_window.h"
 #include "QvClient/frame/shell/message_box.h"
@@ -89,8 +88,7 @@ void CDownloadedTaskWindow::LoadDownloadTask() {
     owner = std::to_string(login->GetSavedUserInfo().id);
   }
   if (owner.empty()) return;
-  std::vector<DownloadTask> tasks;
-  CLocalData::GetInstance().LoadDownloadTasks(owner, DownloadTaskState::kFinished, tasks);
+  const std::vector<DownloadTask> tasks = CDownloadsModel::GetInstance().LoadFinished(owner);
   if (tasks.empty()) {
     LOG(INFO) << "downloaded task of " << owner << " is empty.";
     return;
@@ -105,9 +103,8 @@ void CDownloadedTaskWindow::OnNewDownloadTask() {
         << "CDownloadedTaskWindow::OnNewDownloadTask can only load download task of vip users.";
     return;
   }
-  std::vector<DownloadTask> tasks;
-  CLocalData::GetInstance().LoadDownloadTasks(SignedInUserId(), DownloadTaskState::kFinished,
-                                              tasks);
+  const std::vector<DownloadTask> tasks =
+      CDownloadsModel::GetInstance().LoadFinished(SignedInUserId());
   if (tasks.empty()) return;
   empty_->SetVisible(false);
   AddDownloadTasks(tasks);
@@ -156,20 +153,29 @@ void CDownloadedTaskWindow::OnDeleteTaskMessage(WPARAM kind, const ui::Message& 
     if (!CMessageBoxWindow::Confirm(GetHWND(), u"确定删除吗") || alive.expired()) return;
     // The list may have been rebuilt while the question was open.
     CHDownloadedBox* box = FindSeasonBox(task.seasonId);
-    if (!box) return;
-    if (!box->DeleteEpisodeTask(task.episodeId, task.quality)) return;
-    if (box->GetTaskCount() <= 0) RemoveBox(box);
+    if (!box || !DeleteEpisodes(box, {task})) return;
     CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, task);
   } else if (kind == kDeleteDownloadedSeason) {
     const auto* season = message.GetPayload<std::string>();
     if (!season || season->empty()) return;
     CHDownloadedBox* box = FindSeasonBox(*season);
     if (!box) return;
-    box->DeleteSeasonTask();
-    if (box->GetTaskCount() <= 0) RemoveBox(box);
+    DeleteEpisodes(box, box->GetGroup().tasks);
     CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved,
                                             {.seasonId = *season});
   }
+}
+
+bool CDownloadedTaskWindow::DeleteEpisodes(CHDownloadedBox* box,
+                                           const std::vector<DownloadTask>& tasks) {
+  bool all = true;
+  for (const DownloadTask& task : std::vector(tasks)) {
+    const bool deleted = CDownloadsModel::GetInstance().DeleteFinished(task);
+    if (deleted) box->RemoveEpisode(task);
+    all = deleted && all;
+  }
+  if (box->GetTaskCount() <= 0) RemoveBox(box);
+  return all;
 }
 
 void CDownloadedTaskWindow::PlayEpisode(const DownloadTask& task) {
@@ -223,13 +229,9 @@ void CDownloadedTaskWindow::OnDeleteAllDownloadClick() {
   // Each episode's file goes before its row; those whose file stays keep their rows.
   bool all = true;
   for (CHDownloadedBox* box : list_->GetItems<CHDownloadedBox>()) {
-    all = box->DeleteSeasonTask() && all;
-    if (box->GetTaskCount() <= 0) list_->Remove(box);
+    all = DeleteEpisodes(box, box->GetGroup().tasks) && all;
   }
-  if (all && !CLocalData::GetInstance().CleanDownloadTasks(SignedInUserId(),
-                                                           DownloadTaskState::kFinished)) {
-    all = false;
-  }
+  if (all && !CDownloadsModel::GetInstance().CleanFinished(SignedInUserId())) all = false;
   LOG_IF(ERROR, !all)
       << "CDownloadedTaskWindow::OnDeleteAllDownloadClick delete all downloaded task failed.";
   if (list_->GetCount() == 0) {

@@ -20,7 +20,6 @@ class CDownloadedTaskWindow : public ui::WindowImplBase, public CDownloadTaskWin
   HWND GetHwnd() const override { return GetHWND(); }
   void OnNewDownloadTask() override;
   void ReloadTasks() override { LoadDownloadTask(); }
-  void StopAllDownloadTasks() override {}
   void ClearTasks() override;
 
   CHDownloadedBox* FindSeasonBox(const std::string& season_id) const;
@@ -34,6 +33,9 @@ class CDownloadedTaskWindow : public ui::WindowImplBase, public CDownloadTaskWin
   void LoadDownloadTask();
   void AddDownloadTasks(const std::vector<channel::DownloadTask>& tasks);
   void OnDeleteTaskMessage(WPARAM kind, const ui::Message& message);
+  // Deletes those episodes of the box's season, file before row; false when any of them stays.
+  // The box goes once it is empty.
+  bool DeleteEpisodes(CHDownloadedBox* box, const std::vector<channel::DownloadTask>& tasks);
   void PlayEpisode(const channel::DownloadTask& task);
   void OpenPicker(const channel::DownloadTaskGroup& group);
   void OnDeleteAllDownloadClick();

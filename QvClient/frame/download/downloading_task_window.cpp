@@ -15,7 +15,6 @@ using Change = CDownloadsModel::Change;
 
 namespace {
 
-constexpr std::chrono::seconds kSpeedPeriod{1};
 constexpr std::chrono::seconds kTipPeriod{3};
 
 void ShowLoginWindow() {
@@ -43,19 +42,20 @@ void CDownloadingTaskWindow::InitWindow() {
   CDownloadsModel& model = CDownloadsModel::GetInstance();
   model.Subscribe(nbase::Bind(&CDownloadingTaskWindow::OnModelChanged, this));
   model.SubscribeShown(nbase::Bind(&CDownloadingTaskWindow::OnShown, this));
-  queue_.LoadDownloadTask();
-  ShowAllButtons(queue_.ContinueDownloadTask() || queue_.IsBusy());
+  queue_.Begin();
+  FollowQueue(true);
+  ShowAllButtons(queue_.IsBusy());
   start_all_->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnStartAllDownloadClick, this));
   pause_all_->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnPauseAllDownloadClick, this));
   delete_all->AttachClick(nbase::Bind(&CDownloadingTaskWindow::OnDeleteAllDownloadClick, this));
   // A folder chosen there holds for the episodes whose address is asked for afterwards.
   setting->AttachClick([this] { CSettingsDownloadPathWindow::Run(GetHWND()); });
-  SetTimer(kSpeedTimer, kSpeedPeriod);
 }
 
 void CDownloadingTaskWindow::OnModelChanged(Change change, const DownloadTask&) {
-  // The picker stores new rows, wherever it was opened.
-  if (change == Change::kAdded) return OnNewDownloadTask();
+  // The queue has heard of the picker's new rows before this tab, and started one when it was
+  // idle.
+  if (change == Change::kAdded && queue_.IsBusy()) ShowAllButtons(true);
   FollowQueue(change == Change::kListed);
 }
 
@@ -63,8 +63,9 @@ void CDownloadingTaskWindow::OnShown(const DownloadShown& shown) {
   CHDownloadingBox* row = FindDownloadingBox(shown.task);
   if (!row) return;
   row->Show(shown);
+  // The disk may fill while a transfer runs, and the folder may be gone when the next task starts.
   if (shown.look == DownloadLook::kDiskFull) ShowTip(u"请先清理设备存储空间");
-  if (shown.look == DownloadLook::kNoNetwork) ShowTip(u"请稍后再试");
+  if (shown.look == DownloadLook::kNoFolder) ShowTip(u"所选目录不存在，请换个目录");
 }
 
 LRESULT CDownloadingTaskWindow::HandleMessage(const ui::Message& message) {
@@ -76,7 +77,6 @@ LRESULT CDownloadingTaskWindow::HandleMessage(const ui::Message& message) {
 }
 
 void CDownloadingTaskWindow::OnTimer(WPARAM id) {
-  if (id == kSpeedTimer) queue_.OnSpeedTick();
   if (id == kTipTimer && tip_) {
     KillTimer(kTipTimer);
     tip_->SetVisible(false);
@@ -110,25 +110,15 @@ void CDownloadingTaskWindow::FollowQueue(bool rebuild) {
     auto* row = list_->Add(std::make_unique<CHDownloadingBox>());
     row->SetUserData(
         std::make_unique<DownloadBoxUserData>(task.seasonId, task.episodeId, task.quality));
-    row->Show({.task = task});
+    row->Show(CDownloadsModel::GetInstance().Shown(task).value_or(
+        DownloadShown{.task = task, .total = task.fileSize}));
   }
   empty_->SetVisible(list_->GetCount() == 0);
 }
 
-void CDownloadingTaskWindow::OnNewDownloadTask() {
-  if (!list_) return;
-  const bool idle = !queue_.current().IsValid();
-  if (queue_.OnNewDownloadTask() && idle) ShowAllButtons(queue_.ContinueDownloadTask());
-}
-
 void CDownloadingTaskWindow::ReloadTasks() {
-  if (!list_) return;
-  queue_.LoadDownloadTask();
-  ShowAllButtons(queue_.ContinueDownloadTask() || queue_.IsBusy());
-}
-
-void CDownloadingTaskWindow::StopAllDownloadTasks() {
-  queue_.StopAll();
+  // The queue has loaded the new user's tasks already.
+  if (list_) ShowAllButtons(queue_.IsBusy());
 }
 
 void CDownloadingTaskWindow::ShowAllButtons(bool started) {
@@ -156,11 +146,9 @@ void CDownloadingTaskWindow::OnDownloadTask(WPARAM command, const ui::Message& m
       OnRefused(queue_.StartByUser(task));
       break;
     case kDownloadCommandPause:
-      if (!CDownloadQueue::MayChange()) return;
-      queue_.PauseByUser(task);
+      if (!queue_.PauseByUser(task)) return;
       break;
     case kDownloadCommandDelete: {
-      if (!CDownloadQueue::MayChange()) return;
       // Only the confirm button confirms. The dialog's loop runs meanwhile, and the task may
       // finish there: the queue decides on the task as it is after the answer.
       const nbase::WeakFlag alive = GetWeakFlag();
@@ -175,7 +163,18 @@ void CDownloadingTaskWindow::OnDownloadTask(WPARAM command, const ui::Message& m
 }
 
 void CDownloadingTaskWindow::OnRefused(StartRefusal refusal) {
-  if (refusal == StartRefusal::kNotSignedIn) ShowLoginWindow();
+  switch (refusal) {
+    case StartRefusal::kNotSignedIn:
+      return ShowLoginWindow();
+    case StartRefusal::kNoNetwork:
+      return ShowTip(u"请稍后再试");
+    case StartRefusal::kNoSpace:
+      return ShowTip(u"请先清理设备存储空间");
+    case StartRefusal::kNoFolder:
+      return ShowTip(u"所选目录不存在，请换个目录");
+    default:
+      return;
+  }
 }
 
 void CDownloadingTaskWindow::OnStartAllDownloadClick() {

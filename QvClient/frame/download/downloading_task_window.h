@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvClient/frame/download/download_queue.h"
+#include "QvClient/downloads/download_queue.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/model/downloads_model.h"
 #include "platform/kit/controls.h"
@@ -10,10 +10,9 @@ class CHDownloadingBox;
 
 // The personal centre's "downloading" tab: one row for each task of the download queue, and the
 // buttons for all of them. It follows the queue through `CDownloadsModel` and sends it the user's
-// commands. There is one of it, and it lives until shutdown. UI thread only.
+// commands; making it begins the queue. UI thread only.
 class CDownloadingTaskWindow : public ui::WindowImplBase, public CDownloadTaskWindowInterface {
  public:
-  static constexpr WPARAM kSpeedTimer = 1;
   static constexpr WPARAM kTipTimer = 2;
 
   explicit CDownloadingTaskWindow(CDownloadQueue& queue) : queue_(queue) {}
@@ -21,9 +20,9 @@ class CDownloadingTaskWindow : public ui::WindowImplBase, public CDownloadTaskWi
   std::string GetWindowClassName() const override;
 
   HWND GetHwnd() const override { return GetHWND(); }
-  void OnNewDownloadTask() override;
+  // The queue takes in new tasks, and follows the account, itself.
+  void OnNewDownloadTask() override {}
   void ReloadTasks() override;
-  void StopAllDownloadTasks() override;
   void ClearTasks() override {}
 
   CDownloadQueue& queue() { return queue_; }

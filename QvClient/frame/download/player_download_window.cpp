@@ -193,7 +193,7 @@ std::vector<ui::CheckBox*> CPlayerDownloadWindow::Tiles() const {
 void CPlayerDownloadWindow::LoadMixTitleSelector() {
   auto& episodes = detail_.episodeList;
   if (episodes.empty()) return;
-  ClassifyEpisodes(episodes, kDownloadPickerTitleWidths);
+  ClassifyEpisodes(episodes, kDownloadPickerTitles);
   // A drama whose rights forbid downloads offers nothing to pick.
   if (detail_.authorityInfo.downloadRestricted) {
     LOG(INFO) << "CPlayerDownloadWindow::LoadMixTitleSelector the drama may not be downloaded.";

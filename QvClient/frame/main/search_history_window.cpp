@@ -148,9 +148,8 @@ void CSearchHistoryWindow::AddHotRow(const search::HotSearchItem& item, int rank
   row->SetMargin({narrow ? 1 : 5, 8, 0, 0});
 
   auto* number = row->Add(std::make_unique<ui::Label>());
-  number->SetAttribute("class", "search_hot_rank");
+  number->SetAttribute("class", std::string("search_hot_rank ") + HotRankClass(rank));
   number->SetText(nbase::Utf8ToWide(std::to_string(rank) + "."));
-  number->SetStateTextColor(ui::State::kNormal, HotRankColor(rank));
 
   WString title = nbase::Utf8ToWide(item.title);
   const WStringView head = nbase::CutText(title, kHotTitleLength);

@@ -391,16 +391,13 @@ void CPersonalCenterWindow::OnLogout() {
     logout_->SetVisible(false);
     expired_date_->SetVisible(true);
   }
-  if (auto* window = GetDownloadWindow(PersonalCenterTab::kDownloading)) {
-    window->StopAllDownloadTasks();
-  }
   if (auto* window = GetDownloadWindow(PersonalCenterTab::kDownloaded)) window->ClearTasks();
   if (favorite_window_) favorite_window_->ClearContent();
   SwitchTab(PersonalCenterTab::kHistory);
 }
 
-// The queue lives in the download windows, so one is made, hidden, for a task that comes before its
-// tab was opened. False, which stops the event, when it cannot be made.
+// A download tab is made, hidden, for a task that comes before the tab was opened, so that it lists
+// the tasks from the start. False, which stops the event, when it cannot be made.
 bool CPersonalCenterWindow::OnDownloadEvent(PersonalCenterTab tab) {
   if (auto* window = GetDownloadWindow(tab)) {
     window->OnNewDownloadTask();

@@ -10,7 +10,6 @@
 #include "QvClient/frame/player/player_engine.h"
 #include "QvClient/frame/player/player_stage.h"
 #include "QvClient/frame/player/vod_url.h"
-#include "platform/os/tick_count.h"
 #include "utility/net/network.h"
 
 using analytics::ErrorStage;
@@ -33,7 +32,7 @@ constexpr int kGiveUpAtRetry = 4;
 constexpr int kCdnFromStall = 3;
 // So many stalls within so long propose a lower quality.
 constexpr int kFrequentStalls = 3;
-constexpr std::uint64_t kFrequentStallsMs = 60'000;
+constexpr milliseconds kFrequentStallsWithin{60'000};
 
 }  // namespace
 
@@ -132,12 +131,12 @@ bool CPlayWatchdog::SwitchToCdnIfDue() {
 }
 
 void CPlayWatchdog::CountRecentStall() {
-  const std::uint64_t now = os::GetTickCount64();
-  if (++recent_stalls_ == 1) first_recent_stall_tick_ = now;
+  const nbase::Clock::time_point now = nbase::Clock::now();
+  if (++recent_stalls_ == 1) first_recent_stall_ = now;
   if (recent_stalls_ < kFrequentStalls) return;
-  const std::uint64_t span = now - first_recent_stall_tick_;
-  LOG(INFO) << kLog << "episode last blocked has gone " << span << " ms";
-  if (span > kFrequentStallsMs) return;
+  const auto span = std::chrono::duration_cast<milliseconds>(now - first_recent_stall_);
+  LOG(INFO) << kLog << "episode last blocked has gone " << span.count() << " ms";
+  if (span > kFrequentStallsWithin) return;
   ShowLowerQualityTip();
   ResetEpisodeBlockCheck();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "QvClient/frame/player/player_overlays.h"
+#include "platform/base/clock.h"
 
 class CPlayerEngine;
 class CPlayerStage;
@@ -69,5 +70,5 @@ class CPlayWatchdog {
   int stalls_in_run_ = 0;
 
   int recent_stalls_ = 0;
-  std::uint64_t first_recent_stall_tick_ = 0;
+  nbase::Clock::time_point first_recent_stall_;
 };

@@ -14,11 +14,9 @@
 //
 // It routes messages and operations to its parts, which docs/player.md describes. Windows apart
 // from the player reach it as CPlayerInterface, through the registry; the windows inside it get it
-// as CPlayerControls, from its stage. Where the two share an operation, one function serves both.
-// UI thread only.
+// as CPlayerControls, from its stage, which CPlayerInterface extends. UI thread only.
 class CPlayerWindow : public ui::WindowImplBase,
                       public CPlayerInterface,
-                      public CPlayerControls,
                       public CModalParentWindow {
  public:
   CPlayerWindow();
@@ -102,7 +100,6 @@ class CPlayerWindow : public ui::WindowImplBase,
   HWND GetSidebarWindowHandle() const override;
   HWND GetPopupParentHandle() const override { return GetCoverWindowHandle(); }
 
-  // CPlayerControls, where it differs.
   PlayClock GetPlayClock() const override;
 
   // CModalParentWindow. A dialog over the player blocks the main window as well, and hands the

@@ -12,7 +12,6 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/watch_history_model.h"
-#include "platform/os/tick_count.h"
 #include "utility/time.h"
 
 namespace {
@@ -56,7 +55,7 @@ void CWatchRecorder::OnStreamOpened() {
 }
 
 void CWatchRecorder::OnMediaPlaying() {
-  last_tick_ = os::GetTickCount64();
+  last_tick_ = nbase::Clock::now();
   last_counted_position_ = session_.position_ms;
 }
 
@@ -77,8 +76,11 @@ void CWatchRecorder::OnSeek(Upload upload) {
 }
 
 void CWatchRecorder::CountPlayedSeconds() {
-  const std::uint64_t now = os::GetTickCount64();
-  const auto elapsed = static_cast<int>((now - std::exchange(last_tick_, now)) / 1000);
+  const nbase::Clock::time_point now = nbase::Clock::now();
+  // Whole seconds: what is left over is dropped.
+  const auto elapsed = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(now - std::exchange(last_tick_, now))
+          .count());
   if (std::exchange(last_counted_position_, session_.position_ms) >= session_.position_ms) return;
   const int before = earlier_seconds_ + played_seconds_;
   played_seconds_ += elapsed;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "platform/base/clock.h"
 #include "platform/base/weak_callback.h"
 
 class PlaySession;
@@ -47,7 +48,7 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   int last_recorded_second_ = 0;
   int played_seconds_ = 0;   // Of this stream.
   int earlier_seconds_ = 0;  // Of this episode, before this stream.
-  std::uint64_t last_tick_ = 0;
+  nbase::Clock::time_point last_tick_;
   int last_counted_position_ = 0;
   CancelableClient requests_;
 };

@@ -14,3 +14,10 @@ enum class SidebarPage {
   kCommentImage = 8,  // Lies over the page below it.
   kCommentWriting = 9,
 };
+
+// Whether showing `page` takes the place of the page shown: a picture lies over the page below it,
+// and a number that names no page is only noted.
+constexpr bool ReplacesPageShown(SidebarPage page) {
+  return page >= SidebarPage::kSelector && page <= SidebarPage::kCommentWriting &&
+         page != SidebarPage::kCommentImage;
+}

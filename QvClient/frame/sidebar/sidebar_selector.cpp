@@ -93,7 +93,7 @@ bool CPlayerSidebarWindow::LoadSelectorPage() {
   selector_tag_text_->SetText({});
   drama_top_box_->SetData(desc_, detail_);
 
-  const bool long_layout = ClassifyEpisodes(detail_.episodeList, kSidePanelTitleWidths);
+  const bool long_layout = ClassifyEpisodes(detail_.episodeList, kSidePanelTitles);
   BuildSelector(long_layout, FindStartIndex(detail_.episodeList, current_episode_sid_), false);
 
   const channel::DramaInfoStruct& drama = detail_.dramaInfo;

@@ -4,6 +4,9 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
@@ -60,37 +63,24 @@ void CPlayerSidebarWindow::InitWindow() {
 
 bool CPlayerSidebarWindow::BindPages() {
   pages_.details_opt = Find<ui::Option>("player_details_opt");
-  pages_.comment_opt = Find<ui::Option>("player_comment_opt");
-  pages_.drama_comment_opt = Find<ui::Option>("player_drama_comment_opt");
   pages_.selector = Find<ui::HBox>("selector_side_bar_box");
   pages_.trailers = Find<ui::HBox>("trailer_side_bar_box");
   pages_.intro = Find<ui::HBox>("short_desc_side_bar_box");
   pages_.full_selector = Find<ui::HBox>("full_details_selector_box");
   pages_.lists = Find<ui::VBox>("player_selector_cmt_parent_box");
   pages_.details_area = Find<ui::VBox>("player_details_box");
-  pages_.comment_area = Find<ui::VBox>("player_comment_box");
-  pages_.drama_comment_area = Find<ui::VBox>("player_drama_comment_box");
-  pages_.comment_detail = Find<ui::VBox>("player_comment_detail_box");
-  pages_.drama_comment_detail = Find<ui::VBox>("player_drama_comment_detail_box");
-  pages_.comment_image = Find<ui::VBox>("player_comment_img_box");
-  // Not needed to switch, but hidden or shown with the pages when they are there.
+  // Not needed to switch, but hidden or shown with the pages when it is there.
   pages_.tab_box = Find<ui::HBox>("player_sidebar_tab_box");
-  pages_.comment_writing = Find<ui::VBox>("player_comment_writing_box");
   for (const ui::Control* control :
-       {static_cast<ui::Control*>(pages_.details_opt),
-        static_cast<ui::Control*>(pages_.comment_opt),
-        static_cast<ui::Control*>(pages_.drama_comment_opt), pages_.selector, pages_.trailers,
-        pages_.intro, pages_.full_selector, pages_.lists, pages_.details_area, pages_.comment_area,
-        pages_.drama_comment_area, pages_.comment_detail, pages_.drama_comment_detail,
-        pages_.comment_image}) {
+       {static_cast<ui::Control*>(pages_.details_opt), pages_.selector, pages_.trailers,
+        pages_.intro, pages_.full_selector, pages_.lists, pages_.details_area}) {
     if (!control) return false;
   }
-  return true;
+  return comments_.BindPages();
 }
 
 bool CPlayerSidebarWindow::BindControls() {
-  const bool frame = pages_.tab_box && pages_.comment_writing && Require("sidebar_tip", tip_) &&
-                     Require("vip_box", vip_box_);
+  const bool frame = pages_.tab_box && Require("sidebar_tip", tip_) && Require("vip_box", vip_box_);
   const bool details =
       Require("selectors_root_list_box", selectors_list_) &&
       Require("trailer_root_list_box", trailer_list_) &&
@@ -190,82 +180,41 @@ bool CPlayerSidebarWindow::ShowPage(SidebarPage page) {
   if (!pages_bound_) return false;
   previous_page_ = page_;
   page_ = page;
-  ShowPageControls(page);
+  ShowOwnHolders(page);
   comments_.OnPageShown(page);
   return true;
 }
 
-void CPlayerSidebarWindow::ShowCommentPageHolders(bool full_selector, bool drama_detail,
-                                                  bool comment_detail, bool lists) {
-  pages_.full_selector->SetVisible(full_selector);
-  pages_.drama_comment_detail->SetVisible(drama_detail);
-  pages_.comment_detail->SetVisible(comment_detail);
-  pages_.lists->SetVisible(lists);
-  pages_.comment_image->SetVisible(false);
-  SetShown(pages_.comment_writing, false);
-}
-
-bool CPlayerSidebarWindow::ShowPageControls(SidebarPage page) {
-  const auto show_lists = [this](ui::Control* area) {
-    for (ui::Control* each :
-         {pages_.details_area, pages_.comment_area, pages_.drama_comment_area}) {
-      each->SetVisible(each == area);
-    }
+void CPlayerSidebarWindow::ShowOwnHolders(SidebarPage page) {
+  using enum SidebarPage;
+  if (!ReplacesPageShown(page)) return;
+  // Each list lives only for its call: kept in a table, it would outlive its elements.
+  const auto shown_on = [page](std::initializer_list<SidebarPage> pages) {
+    return std::ranges::find(pages, page) != pages.end();
   };
+  pages_.intro->SetVisible(shown_on({kIntroduction}));
+  pages_.full_selector->SetVisible(shown_on({kAllEpisodes}));
+  pages_.lists->SetVisible(shown_on({kSelector, kTrailers, kComments, kDramaComments}));
+  pages_.details_area->SetVisible(shown_on({kSelector, kTrailers}));
   switch (page) {
-    case SidebarPage::kSelector:
-    case SidebarPage::kTrailers: {
-      const bool episodes = page == SidebarPage::kSelector;
-      pages_.intro->SetVisible(false);
-      ShowCommentPageHolders(false, false, false, true);
-      show_lists(pages_.details_area);
+    case kSelector:
+    case kTrailers: {
+      const bool episodes = page == kSelector;
       pages_.selector->SetVisible(episodes);
       pages_.trailers->SetVisible(!episodes);
       if (episodes) pages_.details_opt->SetSelected(true, ui::Notify::kNo);
       SetShown(pages_.tab_box, episodes);
       break;
     }
-    case SidebarPage::kIntroduction:
-      pages_.intro->SetVisible(true);
-      ShowCommentPageHolders(false, false, false, false);
+    case kIntroduction:
       if (!introduction_built_) LoadShortDescPage();
       break;
-    case SidebarPage::kAllEpisodes:
-      pages_.intro->SetVisible(false);
-      ShowCommentPageHolders(true, false, false, false);
+    case kAllEpisodes:
       LoadFullSelector();
       break;
-    case SidebarPage::kComments:
-    case SidebarPage::kDramaComments: {
-      const bool comments = page == SidebarPage::kComments;
-      pages_.intro->SetVisible(false);
-      ShowCommentPageHolders(false, false, false, true);
-      show_lists(comments ? pages_.comment_area : pages_.drama_comment_area);
-      (comments ? pages_.comment_opt : pages_.drama_comment_opt)
-          ->SetSelected(true, ui::Notify::kNo);
-      break;
-    }
-    case SidebarPage::kCommentDetail:
-    case SidebarPage::kDramaCommentDetail: {
-      const bool comment = page == SidebarPage::kCommentDetail;
-      pages_.intro->SetVisible(false);
-      ShowCommentPageHolders(false, !comment, comment, false);
-      // The tabs say whose detail it is, also when it opens after the panel went elsewhere.
-      (comment ? pages_.comment_opt : pages_.drama_comment_opt)->SetSelected(true, ui::Notify::kNo);
-      break;
-    }
-    case SidebarPage::kCommentImage:
-      pages_.comment_image->SetVisible(true);
-      break;
-    case SidebarPage::kCommentWriting:
-      for (ui::Control* each : {pages_.intro, pages_.full_selector, pages_.drama_comment_detail,
-                                pages_.lists, pages_.comment_image}) {
-        each->SetVisible(false);
-      }
-      SetShown(pages_.comment_writing, true);
+    default:
       break;
   }
-  return true;
 }
 
 // What the player tells the panel.
@@ -391,11 +340,7 @@ LRESULT CPlayerSidebarWindow::HandleMessage(const ui::Message& message) {
 }
 
 void CPlayerSidebarWindow::OnWheel(int delta) {
-  if (!bound_) return;
-  const bool comment_list =
-      (page_ == SidebarPage::kDramaComments && pages_.drama_comment_area->IsVisible()) ||
-      (page_ == SidebarPage::kComments && pages_.comment_area->IsVisible());
-  if (comment_list) return comments_.OnListWheel(delta);
+  if (!bound_ || comments_.OnWheel(delta)) return;
   // Only the details have recommendations below them.
   if (page_ != SidebarPage::kSelector && page_ != SidebarPage::kTrailers) return;
   ui::ListBox* list = CurrentRootList();

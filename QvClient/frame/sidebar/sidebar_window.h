@@ -78,9 +78,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   void BindEvents();
   void ApplyAccount();
   void OnAccountChanged();
-  bool ShowPageControls(SidebarPage page);
-  void ShowCommentPageHolders(bool full_selector, bool drama_detail, bool comment_detail,
-                              bool lists);
+  // The panel's own holders for `page`; the comments tab shows its own.
+  void ShowOwnHolders(SidebarPage page);
   void OnWheel(int delta);
 
   // The episodes and seasons (sidebar_selector.cpp).
@@ -157,24 +156,17 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   CancelableClient upcoming_request_;
   CancelableClient recommend_request_;
 
-  // What the page switch shows and hides.
+  // What the page switch shows and hides of the panel's own pages.
   struct PageHolders {
     ui::HBox* tab_box = nullptr;
     ui::Option* details_opt = nullptr;
-    ui::Option* comment_opt = nullptr;
-    ui::Option* drama_comment_opt = nullptr;
     ui::Control* selector = nullptr;
     ui::Control* trailers = nullptr;
     ui::Control* intro = nullptr;
     ui::Control* full_selector = nullptr;
+    // Holds the details and the comment lists.
     ui::Control* lists = nullptr;
     ui::Control* details_area = nullptr;
-    ui::Control* comment_area = nullptr;
-    ui::Control* drama_comment_area = nullptr;
-    ui::Control* comment_detail = nullptr;
-    ui::Control* drama_comment_detail = nullptr;
-    ui::Control* comment_image = nullptr;
-    ui::Control* comment_writing = nullptr;
   };
   PageHolders pages_;
   ui::Label* tip_ = nullptr;

@@ -8,18 +8,16 @@
 #include "platform/kit/message.h"
 
 // One of the personal centre's two download tabs: the queue of episodes being downloaded, or the
-// episodes on disk. The download queue begins when its tab is made, so the personal centre may
-// create them before anybody opens their tabs. A kit window: destroying it frees the object. UI
-// thread only.
+// episodes on disk. The download queue begins when its tab is made, if the picker has not begun it
+// already, so the personal centre may create them before anybody opens their tabs. A kit window:
+// destroying it frees the object. UI thread only.
 class CDownloadTaskWindowInterface {
  public:
   virtual HWND GetHwnd() const = 0;
   // A task was added, or one finished, somewhere else.
   virtual void OnNewDownloadTask() = 0;
-  // Another user signed in.
+  // Another user signed in. The download queue has followed the account by then.
   virtual void ReloadTasks() = 0;
-  // At logout. The downloading tab stops its transfers; the downloaded tab has none.
-  virtual void StopAllDownloadTasks() = 0;
   // At logout. The downloaded tab empties its list; the downloading tab keeps its rows.
   virtual void ClearTasks() = 0;
 

@@ -20,11 +20,8 @@ struct EventArgs;
 
 // What the windows inside the player may do with it: the cover, its boxes and pop-ups, the
 // overlays. The player's stage hands each of them this reference when it makes them, and it stays
-// good for as long as they live. Windows that live apart from the player use CPlayerInterface.
-//
-// Where an operation is also one of CPlayerInterface's, it has the same name and meaning, so that
-// the player window implements both at once. An operation that only the player's own windows need
-// belongs here, not there. UI thread only.
+// good for as long as they live. Windows that live apart from the player use CPlayerInterface,
+// which extends this with what only they need. UI thread only.
 class CPlayerControls {
  public:
   // Playing. `play_id` is a fresh GUID.
@@ -61,7 +58,9 @@ class CPlayerControls {
 
   // Quality.
 
+  // Goes on from the current position.
   virtual bool SwitchQuality(const std::string& key, const WString& label) = 0;
+  // A quality to switch to once the user's rights allow it. False for an empty key.
   virtual bool SetPendingQuality(const std::string& key, bool needs_vip) = 0;
   virtual std::string GetPendingQuality() const = 0;
 
@@ -69,6 +68,7 @@ class CPlayerControls {
 
   virtual bool SelectSubtitle(SubtitleMode mode, int index) = 0;
   virtual SubtitleMode GetSubtitleMode() const = 0;
+  // All entries of the stream.
   virtual std::vector<channel::SubTitleStruct> GetSubtitleList() const = 0;
   virtual int GetSubtitleIndex() const = 0;
   virtual void SetSubtitleIndex(int index) = 0;

@@ -1,7 +1,9 @@
 #include "QvClient/ui/comment/comment_box_base.h"
 
 #include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_texts.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/controls.h"
 #include "platform/kit/label.h"
 #include "platform/kit/message.h"
 #include "platform/kit/text_metrics.h"
@@ -11,6 +13,54 @@ void CCommentBoxBase::SetPos(const ui::Rect& rect) {
   if (!IsInitialized() || !GetWindow()) return;
   pictures_.Load();
   head_.Load();
+}
+
+namespace {
+
+constexpr int kHeadSize = 32;
+constexpr char kStarLit[] = "comment_star_lit";
+constexpr char kStarDim[] = "comment_star";
+
+}  // namespace
+
+bool CCommentBoxBase::FindHead() {
+  HeadControls& head = head_controls_;
+  if (!Require("head_img", head.picture) || !Require("nick_name", head.name) ||
+      !Require("score_star_box", head.stars) || !Require("score_star_parent_box", head.score_row) ||
+      !Require("img_list_box", head.grid) || !Require("time_area", head.time_area) ||
+      !Require("like", head.like) || !Require("unlike", head.unlike) ||
+      !Require("like_count", head.like_count)) {
+    return false;
+  }
+  head.verdict = Find<ui::Label>("score_star_title");
+  return true;
+}
+
+int CCommentBoxBase::ShowHead(const channel::CommentStruct& comment, bool review,
+                              const CommentPictureLook& look, bool pictures_at_once) {
+  const HeadControls& head = head_controls_;
+  const auto& author = comment.author;
+  head.name->SetText(DisplayName(author));
+  // The layout's picture stands in for a head that has not come, and not an earlier author's.
+  head.picture->SetAttribute("normalimage", "");
+  head_.Set(head.picture, author.headImgUrl, kHeadSize);
+  head.time_area->SetText(TimeAndRegion(comment.createTime, comment.ipAddress));
+  HeadLikeButtons().Show(comment.liked, comment.likeCount);
+  head.score_row->SetVisible(review);
+  if (review) SetScore(static_cast<int>(comment.score + 0.5f));
+  const int grid = pictures_.Fill(head.grid, comment.images, look, pictures_at_once);
+  return grid > 0 ? head.grid->GetMargin().top + grid : 0;
+}
+
+void CCommentBoxBase::SetScore(int score) {
+  const HeadControls& head = head_controls_;
+  if (!head.stars) return;
+  const int lit = comment_text::LitStars(score);
+  const std::vector<ui::Control*> stars = head.stars->GetItems<ui::Control>();
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    stars[i]->SetAttribute("class", static_cast<int>(i) < lit ? kStarLit : kStarDim);
+  }
+  if (head.verdict) head.verdict->SetText(comment_text::Verdict(score));
 }
 
 void CCommentBoxBase::PostToWindow(ui::Message message) const {

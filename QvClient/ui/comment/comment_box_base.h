@@ -11,13 +11,23 @@
 #include "platform/kit/window.h"
 
 class CPlayerControls;
+namespace ui {
+class Button;
+class HBox;
+class Label;
+class TileBox;
+}  // namespace ui
 
 // What every comment box has: the player's controls, which likes ask about the account, the
 // pictures and the author's head, fetched once the box has a place in a window, and the messages
-// by which it tells that window what the user does. UI thread only.
+// by which it tells that window what the user does. A comment's own box also shows its head: the
+// author, the pictures, the time and region, the score of a review and the likes. UI thread only.
 class CCommentBoxBase : public CCustomBaseBox {
  public:
   void SetPos(const ui::Rect& rect) override;
+
+  // Lights a star for each two points, of 2 to 10, and names the verdict where the layout has it.
+  void SetScore(int score);
 
  protected:
   explicit CCommentBoxBase(CPlayerControls& player) : player_(player) {}
@@ -40,9 +50,34 @@ class CCommentBoxBase : public CCustomBaseBox {
   void ToggleLike(const CommentLikeButtons& buttons, bool like, bool review, std::int64_t id,
                   bool& liked, int& like_count) const;
 
+  // The head's controls, of which only the verdict "score_star_title" may be missing.
+  bool FindHead();
+  // Shows the head of `comment` and answers the height that its pictures add, their grid's margin
+  // included. The score shows for a review only.
+  int ShowHead(const channel::CommentStruct& comment, bool review, const CommentPictureLook& look,
+               bool pictures_at_once);
+  CommentLikeButtons HeadLikeButtons() const {
+    return {head_controls_.like, head_controls_.unlike, head_controls_.like_count};
+  }
+
   static constexpr int kTextWidth = 288;
 
   CPlayerControls& player_;
   CCommentPictures pictures_;
   CCommentHead head_;
+
+ private:
+  struct HeadControls {
+    ui::Button* picture = nullptr;
+    ui::Label* name = nullptr;
+    ui::Label* verdict = nullptr;
+    ui::HBox* stars = nullptr;
+    ui::HBox* score_row = nullptr;
+    ui::TileBox* grid = nullptr;
+    ui::Label* time_area = nullptr;
+    ui::Button* like = nullptr;
+    ui::Button* unlike = nullptr;
+    ui::Label* like_count = nullptr;
+  };
+  HeadControls head_controls_;
 };

@@ -18,14 +18,10 @@ namespace {
 
 // The comment without its text and pictures, and the width at which its text wraps.
 constexpr int kBaseHeight = 110;
-constexpr int kHeadSize = 32;
 constexpr CommentPictureLook kPictureLook = {
-    .cell_width = 94, .cell_height = 95, .hand_cursor = true};
+    .cell_width = 94, .cell_height = 95, .cell_class = "comment_picture_link"};
 // All the replies of a discussion; the first page of a review's.
 constexpr int kDiscussionReplyRows = 1000;
-
-constexpr char kStarLit[] = "player/comment/star10hot.png";
-constexpr char kStarDim[] = "player/comment/star10.png";
 
 WString Wide(const std::string& text) {
   return nbase::Utf8ToWide(text);
@@ -40,20 +36,16 @@ void CCommentDetailBox::SetAttribute(std::string_view name, std::string_view val
 }
 
 bool CCommentDetailBox::InitBox() {
-  if (!LoadSkin() || !Require("head_img", head_img_) || !Require("nick_name", nick_name_) ||
-      !Require("score_star_box", score_stars_) || !Require("content", content_) ||
-      !Require("img_list_box", grid_) || !Require("time_area", time_area_) ||
-      !Require("operation", operation_) || !Require("reply", reply_) || !Require("like", like_) ||
-      !Require("unlike", unlike_) || !Require("like_count", like_count_) ||
-      !Require("reply_title", reply_title_) || !Require("reply_list_box", reply_list_) ||
-      !Require("score_star_parent_box", score_box_)) {
+  if (!LoadSkin() || !FindHead() || !Require("content", content_) ||
+      !Require("operation", operation_) || !Require("reply", reply_) ||
+      !Require("reply_title", reply_title_) || !Require("reply_list_box", reply_list_)) {
     return false;
   }
-  score_title_ = Find<ui::Label>("score_star_title");
   operation_->AttachClick(nbase::Bind(&CCommentDetailBox::OnOperationClick, this));
   reply_->AttachClick(nbase::Bind(&CCommentDetailBox::PostReplyRequest, this));
-  like_->AttachClick(nbase::Bind(&CCommentDetailBox::OnLikeClick, this, true));
-  unlike_->AttachClick(nbase::Bind(&CCommentDetailBox::OnLikeClick, this, false));
+  const CommentLikeButtons likes = HeadLikeButtons();
+  likes.like->AttachClick(nbase::Bind(&CCommentDetailBox::OnLikeClick, this, true));
+  likes.unlike->AttachClick(nbase::Bind(&CCommentDetailBox::OnLikeClick, this, false));
   return true;
 }
 
@@ -70,35 +62,13 @@ void CCommentDetailBox::SetCommentData(const channel::CommentStruct& comment) {
   if (!IsInitialized()) return;
   int height = kBaseHeight;
 
-  const auto& author = comment_.author;
-  nick_name_->SetText(DisplayName(author));
-  head_img_->SetAttribute("normalimage", "player/comment/default_head.png");
-  head_.Set(head_img_, author.headImgUrl, kHeadSize);
+  height += ShowHead(comment_, kind_ == Kind::kDramaComment, kPictureLook, false);
   ShowReplyCount(comment_.replyCount);
-
-  if (const int grid = pictures_.Fill(grid_, comment_.images, kPictureLook, false)) {
-    height += grid_->GetMargin().top + grid;
-  }
-
   height += ShowWrappedText(*content_, comment_.content);
-  time_area_->SetText(TimeAndRegion(comment_.createTime, comment_.ipAddress));
-  LikeButtons().Show(comment_.liked, comment_.likeCount);
-  score_box_->SetVisible(kind_ == Kind::kDramaComment);
-  if (kind_ == Kind::kDramaComment) SetScore(static_cast<int>(comment_.score + 0.5f));
 
   base_height_ = height;
   RebuildReplyRows();
   RequestReplies();
-}
-
-void CCommentDetailBox::SetScore(int score) {
-  if (!IsInitialized()) return;
-  const int lit = comment_text::LitStars(score);
-  const std::vector<ui::Control*> stars = score_stars_->GetItems<ui::Control>();
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);
-  }
-  if (score_title_) score_title_->SetText(comment_text::Verdict(score));
 }
 
 void CCommentDetailBox::ShowReplyCount(int count) {
@@ -191,7 +161,7 @@ bool CCommentDetailBox::OnOperationClick() {
 }
 
 bool CCommentDetailBox::OnLikeClick(bool like) {
-  ToggleLike(LikeButtons(), like, kind_ == Kind::kDramaComment, comment_.id, comment_.liked,
+  ToggleLike(HeadLikeButtons(), like, kind_ == Kind::kDramaComment, comment_.id, comment_.liked,
              comment_.likeCount);
   return true;
 }

@@ -5,7 +5,6 @@
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/ui/comment/comment_box_base.h"
-#include "QvClient/ui/comment/comment_like.h"
 
 class CPlayerControls;
 
@@ -38,7 +37,6 @@ class CCommentDetailBox : public CCommentBoxBase {
   void DecrementCommentCount();
   // Asks the side panel for the reply editor, to answer the comment.
   void PostReplyRequest();
-  void SetScore(int score);
 
   Kind GetKind() const { return kind_; }
   int GetReplyRowCount() const { return static_cast<int>(replies_.size()); }
@@ -52,7 +50,6 @@ class CCommentDetailBox : public CCommentBoxBase {
   void OnRepliesResponse(std::int64_t comment, const std::string& body);
   void RebuildReplyRows();
   void ShowReplyCount(int count);
-  CommentLikeButtons LikeButtons() const { return {like_, unlike_, like_count_}; }
   bool OnOperationClick();
   bool OnLikeClick(bool like);
 
@@ -62,19 +59,9 @@ class CCommentDetailBox : public CCommentBoxBase {
   int base_height_ = 0;
   CancelableClient replies_request_;
 
-  ui::Button* head_img_ = nullptr;
-  ui::Label* nick_name_ = nullptr;
-  ui::Label* score_title_ = nullptr;
-  ui::HBox* score_stars_ = nullptr;
   ui::Label* content_ = nullptr;
-  ui::TileBox* grid_ = nullptr;
-  ui::Label* time_area_ = nullptr;
   ui::Button* operation_ = nullptr;
   ui::Button* reply_ = nullptr;
-  ui::Button* like_ = nullptr;
-  ui::Button* unlike_ = nullptr;
-  ui::Label* like_count_ = nullptr;
   ui::Label* reply_title_ = nullptr;
   ui::VBox* reply_list_ = nullptr;
-  ui::HBox* score_box_ = nullptr;
 };

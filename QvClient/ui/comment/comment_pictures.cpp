@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr char kErrorImage[] = "player/comment/error_img.png";
-constexpr char kCoverImage[] = "player/comment/img_cover95.png";
+constexpr char kPlaceholderClass[] = "comment_picture_placeholder";
 
 }  // namespace
 
@@ -37,30 +36,26 @@ int CCommentPictures::Fill(ui::Box* grid, const std::vector<channel::CommentImag
 
   const std::string width = std::to_string(look.cell_width);
   const std::string height = std::to_string(look.cell_height);
-  const auto add_cell = [&] {
+  const auto add_cell = [&](const char* skin_class) {
     auto* control = grid_->Emplace<ui::Button>();
     control->SetAttribute("width", width);
     control->SetAttribute("height", height);
-    if (look.hand_cursor) control->SetAttribute("cursortype", "hand");
+    control->SetAttribute("class", skin_class);
     return control;
   };
   for (std::size_t i = 0; i < count; ++i) {
     auto cell = std::make_unique<Cell>();
     cell->picture = pictures[i];
     cell->picture.localPath = GetCommentPicturePath(cell->picture.url);
-    cell->control = add_cell();
-    cell->control->SetAttribute("bkimage", kErrorImage);
-    cell->control->SetAttribute("forenormalimage", kCoverImage);
+    cell->control = add_cell(look.cell_class);
     cell->control->AttachClick([this, raw = cell.get()] { return OnCellClick(*raw); });
     cells_.push_back(std::move(cell));
   }
   const std::size_t padded =
       look.placeholders && count % kColumns ? count + kColumns - count % kColumns : count;
   for (std::size_t i = count; i < padded; ++i) {
-    ui::Control* placeholder = add_cell();
+    ui::Control* placeholder = add_cell(kPlaceholderClass);
     placeholder->SetName(kPlaceholderName);
-    placeholder->SetAttribute("borderround", "20,20");
-    placeholder->SetAttribute("cursortype", "hand");
     placeholder->AttachClick([this] {
       if (on_placeholder_click) on_placeholder_click();
     });

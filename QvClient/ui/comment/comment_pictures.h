@@ -19,11 +19,12 @@ class Control;
 // these files.
 WString GetCommentPicturePath(std::string_view url);
 
-// How a box lays out its pictures.
+// How a box lays out its pictures. The cells' looks are classes of the skin.
 struct CommentPictureLook {
   int cell_width = 0;
   int cell_height = 0;
-  bool hand_cursor = false;
+  // "comment_picture_link" where a click opens the picture.
+  const char* cell_class = "comment_picture";
   // Empty cells fill the last row of three, and act as a click on the comment.
   bool placeholders = false;
 };

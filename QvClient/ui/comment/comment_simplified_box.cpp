@@ -13,9 +13,10 @@ namespace {
 
 // The row without text, pictures and replies.
 constexpr int kBaseHeight = 96;
-constexpr int kHeadSize = 32;
-constexpr CommentPictureLook kPictureLook = {
-    .cell_width = 94, .cell_height = 95, .hand_cursor = true, .placeholders = true};
+constexpr CommentPictureLook kPictureLook = {.cell_width = 94,
+                                             .cell_height = 95,
+                                             .cell_class = "comment_picture_link",
+                                             .placeholders = true};
 
 // The reply area: a one-line first reply, a second of up to two lines, and the link to the rest.
 constexpr int kReplyAreaHeight = 120;
@@ -24,9 +25,6 @@ constexpr int kMoreRepliesHeight = 28;
 // How many units a reply line holds, name included, and how long a name may stay then.
 constexpr std::size_t kReplyLineLength = 17;
 constexpr std::size_t kReplyNameLength = 10;
-
-constexpr char kStarLit[] = "player/comment/star10hot.png";
-constexpr char kStarDim[] = "player/comment/star10.png";
 
 WString Wide(const std::string& text) {
   return nbase::Utf8ToWide(text);
@@ -44,18 +42,16 @@ WString ReplyName(const channel::CommentReplyStruct& reply) {
 }  // namespace
 
 bool CCommentSimplifiedBox::InitBox() {
-  if (!LoadSkin() || !Require("head_img", head_img_) || !Require("nick_name", nick_name_) ||
-      !Require("score_star_title", score_title_) || !Require("score_star_box", score_stars_) ||
-      !Require("score_star_parent_box", score_box_) || !Require("content", content_) ||
-      !Require("img_list_box", grid_) || !Require("comment_reply_box", reply_box_) ||
+  // Every row of the lists names its verdict.
+  ui::Label* verdict = nullptr;
+  if (!LoadSkin() || !FindHead() || !Require("score_star_title", verdict) ||
+      !Require("content", content_) || !Require("comment_reply_box", reply_box_) ||
       !Require("comment1_box", reply1_box_) || !Require("replyer1", replyer1_) ||
       !Require("reply1_content", reply1_content_) || !Require("comment2_box", reply2_box_) ||
       !Require("replyer2", replyer2_) || !Require("reply2_content", reply2_content_) ||
       !Require("reply2_content2", reply2_content2_) ||
       !Require("check_more_comments", more_replies_) || !Require("expand_content", expand_) ||
-      !Require("time_area", time_area_) || !Require("reply", reply_) || !Require("like", like_) ||
-      !Require("unlike", unlike_) || !Require("like_count", like_count_) ||
-      !Require("comment_content_box", content_box_)) {
+      !Require("reply", reply_) || !Require("comment_content_box", content_box_)) {
     return false;
   }
   const auto open = nbase::Bind(&CCommentSimplifiedBox::OnContentClick, this);
@@ -64,8 +60,9 @@ bool CCommentSimplifiedBox::InitBox() {
   content_->AttachClick(open);
   more_replies_->AttachClick(open);
   reply_->AttachClick(nbase::Bind(&CCommentSimplifiedBox::OnReplyClick, this));
-  like_->AttachClick(nbase::Bind(&CCommentSimplifiedBox::OnLikeClick, this, true));
-  unlike_->AttachClick(nbase::Bind(&CCommentSimplifiedBox::OnLikeClick, this, false));
+  const CommentLikeButtons likes = HeadLikeButtons();
+  likes.like->AttachClick(nbase::Bind(&CCommentSimplifiedBox::OnLikeClick, this, true));
+  likes.unlike->AttachClick(nbase::Bind(&CCommentSimplifiedBox::OnLikeClick, this, false));
   expand_->AttachClick(nbase::Bind(&CCommentSimplifiedBox::OnExpandClick, this));
   pictures_.on_placeholder_click = [this] { OnContentClick(); };
   SetFixedHeight(kBaseHeight);
@@ -84,13 +81,7 @@ void CCommentSimplifiedBox::SetCommentData(const channel::CommentStruct& comment
   if (!IsInitialized()) return;
   int height = kBaseHeight;
 
-  const auto& author = comment_.author;
-  nick_name_->SetText(DisplayName(author));
-  head_.Set(head_img_, author.headImgUrl, kHeadSize);
-
-  if (const int grid = pictures_.Fill(grid_, comment_.images, kPictureLook)) {
-    height += grid_->GetMargin().top + grid;
-  }
+  height += ShowHead(comment_, kind_ == Kind::kDramaComment, kPictureLook, true);
 
   const WString full = Wide(comment_.content);
   const bool cut = full.size() > comment_text::kCollapsedLength;
@@ -114,10 +105,6 @@ void CCommentSimplifiedBox::SetCommentData(const channel::CommentStruct& comment
     height += reply_box_->GetMargin().top + replies;
   }
 
-  time_area_->SetText(TimeAndRegion(comment_.createTime, comment_.ipAddress));
-  score_box_->SetVisible(kind_ == Kind::kDramaComment);
-  if (kind_ == Kind::kDramaComment) SetScore(static_cast<int>(comment_.score + 0.5f));
-  LikeButtons().Show(comment_.liked, comment_.likeCount);
   SetFixedHeight(height);
   full_height_ = height;
 }
@@ -170,16 +157,6 @@ void CCommentSimplifiedBox::FillTwoLineReply(const channel::CommentReplyStruct& 
   }
 }
 
-void CCommentSimplifiedBox::SetScore(int score) {
-  if (!IsInitialized()) return;
-  const int lit = comment_text::LitStars(score);
-  const std::vector<ui::Control*> stars = score_stars_->GetItems<ui::Control>();
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);
-  }
-  score_title_->SetText(comment_text::Verdict(score));
-}
-
 void CCommentSimplifiedBox::AddReply(const channel::CommentStruct& reply) {
   if (comment_.replies.size() >= 2) return;
   comment_.replies.push_back(MakeCommentReplyItem(reply));
@@ -215,11 +192,11 @@ void CCommentSimplifiedBox::ShowLiked(bool liked) {
   if (comment_.liked == liked) return;
   comment_.liked = liked;
   comment_.likeCount += liked ? 1 : -1;
-  if (IsInitialized()) LikeButtons().Show(comment_.liked, comment_.likeCount);
+  if (IsInitialized()) HeadLikeButtons().Show(comment_.liked, comment_.likeCount);
 }
 
 bool CCommentSimplifiedBox::OnLikeClick(bool like) {
-  ToggleLike(LikeButtons(), like, kind_ == Kind::kDramaComment, comment_.id, comment_.liked,
+  ToggleLike(HeadLikeButtons(), like, kind_ == Kind::kDramaComment, comment_.id, comment_.liked,
              comment_.likeCount);
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/ui/comment/comment_box_base.h"
-#include "QvClient/ui/comment/comment_like.h"
 
 class CPlayerControls;
 
@@ -32,7 +31,6 @@ class CCommentSimplifiedBox : public CCommentBoxBase {
   void AddReply(const channel::CommentStruct& reply);
   // A like given or taken back elsewhere, on the comment's detail page.
   void ShowLiked(bool liked);
-  void SetScore(int score);
 
   void Reset() override {}
 
@@ -42,7 +40,6 @@ class CCommentSimplifiedBox : public CCommentBoxBase {
 
   int FillReplies();
   void FillTwoLineReply(const channel::CommentReplyStruct& reply, int& height);
-  CommentLikeButtons LikeButtons() const { return {like_, unlike_, like_count_}; }
   int MeasureContent(const WString& text) const;
 
   bool OnContentClick();
@@ -57,13 +54,7 @@ class CCommentSimplifiedBox : public CCommentBoxBase {
   bool text_cut_ = false;
   int saved_scroll_ = 0;
 
-  ui::Button* head_img_ = nullptr;
-  ui::Label* nick_name_ = nullptr;
-  ui::Label* score_title_ = nullptr;
-  ui::HBox* score_stars_ = nullptr;
-  ui::HBox* score_box_ = nullptr;
   ui::Button* content_ = nullptr;
-  ui::TileBox* grid_ = nullptr;
   ui::VBox* reply_box_ = nullptr;
   ui::HBox* reply1_box_ = nullptr;
   ui::Label* replyer1_ = nullptr;
@@ -74,10 +65,6 @@ class CCommentSimplifiedBox : public CCommentBoxBase {
   ui::Label* reply2_content2_ = nullptr;
   ui::Button* more_replies_ = nullptr;
   ui::Button* expand_ = nullptr;
-  ui::Label* time_area_ = nullptr;
   ui::Button* reply_ = nullptr;
-  ui::Button* like_ = nullptr;
-  ui::Button* unlike_ = nullptr;
-  ui::Label* like_count_ = nullptr;
   ui::VBox* content_box_ = nullptr;
 };

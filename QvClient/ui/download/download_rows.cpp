@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "QvClient/data/local/local_data.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/window.h"
@@ -15,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Skin classes of a row under the mouse and of one at rest.
-constexpr char kHoverClass[] = "download_row_hot";
-constexpr char kNoHoverClass[] = "download_row";
-
 fs::path PathOf(const std::string& utf8) {
   return fs::path(utf8);
 }
@@ -27,16 +22,6 @@ std::int64_t FileSize(const std::string& path) {
   std::error_code error;
   const auto size = fs::file_size(PathOf(path), error);
   return error ? 0 : static_cast<std::int64_t>(size);
-}
-
-void FollowHover(ui::Box* root, std::initializer_list<ui::Control*> controls) {
-  for (ui::Control* control : controls) {
-    if (!control) continue;
-    control->Attach(ui::EventType::kMouseEnter,
-                    [root] { root->SetAttribute("class", kHoverClass); });
-    control->Attach(ui::EventType::kMouseLeave,
-                    [root] { root->SetAttribute("class", kNoHoverClass); });
-  }
 }
 
 WString EpisodeTitle(const channel::DownloadTask& task) {
@@ -76,25 +61,13 @@ void CHDownloadingBox::Init() {
     root_ = nullptr;
     return;
   }
-  FollowHover(root_, {root_, poster_, start_, pause_, delete_});
+  idle_status_ = speed_->GetText();
   // Whether the task may start, and the question before a delete, are the tab's.
   start_->AttachClick([this] { Post(kDownloadCommandStart); });
   pause_->AttachClick([this] { Post(kDownloadCommandPause); });
   delete_->AttachClick([this] { Post(kDownloadCommandDelete); });
   SetFixedHeight(90);
-  if (!task_.episodeId.empty()) SetTask(task_);
-}
-
-void CHDownloadingBox::SetTask(const channel::DownloadTask& task) {
-  task_ = task;
-  if (!root_) return;
-  title_->SetText(EpisodeTitle(task));
-  const std::int64_t done = FileSize(task.localPath + ".jzdownload");
-  SetSizes(done, task.fileSize);
-  progress_->SetValue(task.fileSize > 0 ? 100.0 * done / task.fileSize : 0);
-  ShowRunning(task.state == channel::DownloadTaskState::kDownloading);
-  if (task.state == channel::DownloadTaskState::kPaused) SetStatus(u"暂停中");
-  LoadDownloadPoster(poster_request_, task.cover, *poster_);
+  if (!shown_.task.episodeId.empty()) Show(shown_);
 }
 
 void CHDownloadingBox::SetSizes(std::int64_t done, std::int64_t total) {
@@ -103,44 +76,65 @@ void CHDownloadingBox::SetSizes(std::int64_t done, std::int64_t total) {
 }
 
 void CHDownloadingBox::Show(const DownloadShown& shown) {
-  task_ = shown.task;
+  const bool new_cover = shown.task.cover != shown_.task.cover || !poster_loaded_;
+  shown_ = shown;
   if (!root_) return;
+  const channel::DownloadTask& task = shown.task;
+  title_->SetText(EpisodeTitle(task));
+  SetSizes(shown.done, shown.total);
+  progress_->SetValue(
+      shown.total > 0 ? static_cast<float>(shown.done) / static_cast<float>(shown.total) * 100 : 0);
   switch (shown.look) {
-    case DownloadLook::kListed:
-      return SetTask(shown.task);
+    case DownloadLook::kListed: {
+      const bool paused = task.state == channel::DownloadTaskState::kPaused;
+      ShowRunning(task.state == channel::DownloadTaskState::kDownloading);
+      SetStatus(paused ? WString(u"暂停中") : idle_status_);
+      break;
+    }
     case DownloadLook::kWaiting:
       ShowRunning(true);
-      return SetStatus(u"等待中");
+      SetStatus(u"等待中");
+      break;
     case DownloadLook::kStopped:
       ShowRunning(false);
-      return SetStatus(u"等待中");
+      SetStatus(u"等待中");
+      break;
     case DownloadLook::kPaused:
       ShowRunning(false);
-      return SetStatus(u"暂停中");
-    case DownloadLook::kProgress:
-      return UpdateProgress(shown.total, shown.done);
+      SetStatus(u"暂停中");
+      break;
     case DownloadLook::kSpeed:
-      return SetStatus(shown.speed);
+      ShowRunning(true);
+      SetStatus(shown.speed);
+      break;
     case DownloadLook::kRetry:
       ShowRunning(false);
-      return SetStatus(u"网络异常，点击重试", true);
+      SetStatus(u"网络异常，点击重试", true);
+      break;
     case DownloadLook::kNoNetwork:
-      return SetStatus(u"加载异常，点击重试", true);
+      ShowRunning(false);
+      SetStatus(u"加载异常，点击重试", true);
+      break;
     case DownloadLook::kDiskFull:
-      return SetStatus(u"设备空间不足，请清理后再试", true);
+      ShowRunning(false);
+      SetStatus(u"设备空间不足，请清理后再试", true);
+      break;
     case DownloadLook::kNotMember:
-      return SetStatus(u"VIP权益失效，请先开通VIP再继续下载", true);
+      ShowRunning(false);
+      SetStatus(u"VIP权益失效，请先开通VIP再继续下载", true);
+      break;
+    case DownloadLook::kNoFolder:
+      ShowRunning(false);
+      SetStatus(u"所选目录不存在，请换个目录", true);
+      break;
+  }
+  if (new_cover) {
+    poster_loaded_ = true;
+    LoadDownloadPoster(poster_request_, task.cover, *poster_);
   }
 }
 
-void CHDownloadingBox::UpdateProgress(std::int64_t total, std::int64_t done) {
-  speed_->SetAttribute("class", "download_status");
-  SetSizes(done, total);
-  if (total > 0) progress_->SetValue(static_cast<float>(done) / static_cast<float>(total) * 100);
-}
-
 void CHDownloadingBox::SetStatus(const WString& text, bool failure) {
-  if (!speed_) return;
   speed_->SetText(text);
   speed_->SetAttribute("class", failure ? "download_failure" : "download_status");
 }
@@ -156,7 +150,8 @@ void CHDownloadingBox::Post(DownloadCommand command) {
   ui::PostMessage(window->GetHWND(),
                   {.id = UWM_DOWNLOAD_TASK_COMMAND,
                    .wparam = command,
-                   .payload = DownloadBoxUserData(task_.seasonId, task_.episodeId, task_.quality)});
+                   .payload = DownloadBoxUserData(shown_.task.seasonId, shown_.task.episodeId,
+                                                  shown_.task.quality)});
 }
 
 // The downloaded episode.
@@ -175,7 +170,6 @@ void CHDownloadedItem::Init() {
     root_ = nullptr;
     return;
   }
-  FollowHover(root_, {root_, title_root, size_root, play, remove});
   play->AttachClick(nbase::Bind(&CHDownloadedItem::OnPlayClick, this));
   remove->AttachClick(nbase::Bind(&CHDownloadedItem::OnDeleteClick, this));
   SetFixedHeight(CHDownloadedBox::kItemHeight);
@@ -228,7 +222,6 @@ void CHDownloadedBox::Init() {
     return;
   }
   tag_ = Find<ui::Label>("tag");
-  FollowHover(root_, {poster_, root_, title_root, size_root, expand_, fold_, add, remove});
   expand_->AttachClick([this] { ExpandEpisodes(true); });
   fold_->AttachClick([this] { ExpandEpisodes(false); });
   add->AttachClick(nbase::Bind(&CHDownloadedBox::OnAddDownloadClick, this));
@@ -282,29 +275,7 @@ void CHDownloadedBox::ExpandEpisodes(bool expand) {
   fold_->SetVisible(true);
 }
 
-bool CHDownloadedBox::DeleteEpisodeTask(const std::string& episode_id, const std::string& quality) {
-  const auto task = std::ranges::find_if(group_.tasks, [&](const channel::DownloadTask& task) {
-    return task.episodeId == episode_id && task.quality == quality;
-  });
-  const bool deleted = task == group_.tasks.end() || DeleteTask(*task);
-  ShowLeft();
-  return deleted;
-}
-
-bool CHDownloadedBox::DeleteSeasonTask() {
-  if (group_.seasonId.empty()) return true;
-  bool all = true;
-  for (const channel::DownloadTask& task : std::vector(group_.tasks)) all = DeleteTask(task) && all;
-  ShowLeft();
-  return all;
-}
-
-bool CHDownloadedBox::DeleteTask(const channel::DownloadTask& task) {
-  if (!CLocalData::GetInstance().DeleteDownloadTaskAndFile(task, task.localPath)) {
-    LOG(ERROR) << "CHDownloadedBox::DeleteTask delete downloaded task failed:" << task.seasonId
-               << task.episodeId << task.quality;
-    return false;
-  }
+void CHDownloadedBox::RemoveEpisode(const channel::DownloadTask& task) {
   for (auto* item :
        list_ ? list_->GetItems<CHDownloadedItem>() : std::vector<CHDownloadedItem*>{}) {
     const auto* key = item->GetUserData<DownloadBoxUserData>();
@@ -315,7 +286,7 @@ bool CHDownloadedBox::DeleteTask(const channel::DownloadTask& task) {
   std::erase_if(group_.tasks, [&](const channel::DownloadTask& entry) {
     return entry.episodeId == task.episodeId && entry.quality == task.quality;
   });
-  return true;
+  ShowLeft();
 }
 
 void CHDownloadedBox::ShowLeft() {

@@ -48,27 +48,27 @@ WString FormatMegabytes(std::int64_t bytes);
 void LoadDownloadPoster(CPosterRequest& request, const std::string& cover, ui::Control& poster);
 
 // One unfinished task in the downloading tab: poster, title, progress, status, sizes and the
-// start, pause and delete buttons. It only shows what the download queue says of its task; its
-// buttons ask the tab by posting UWM_DOWNLOAD_TASK_COMMAND. UI thread only.
+// start, pause and delete buttons. It shows what `CDownloadsModel` holds of its task, whole each
+// time; its buttons ask the tab by posting UWM_DOWNLOAD_TASK_COMMAND. UI thread only.
 class CHDownloadingBox : public ui::HBox {
  public:
   void Init() override;
 
-  const channel::DownloadTask& GetTask() const { return task_; }
+  const channel::DownloadTask& GetTask() const { return shown_.task; }
   void Show(const DownloadShown& shown);
 
   WString GetStatusText() const { return speed_ ? speed_->GetText() : WString(); }
 
  private:
-  void SetTask(const channel::DownloadTask& task);
-  void UpdateProgress(std::int64_t total, std::int64_t done);
   // The skin's classes colour the text.
   void SetStatus(const WString& text, bool failure = false);
   void ShowRunning(bool running);
   void SetSizes(std::int64_t done, std::int64_t total);
   void Post(DownloadCommand command);
 
-  channel::DownloadTask task_;
+  DownloadShown shown_;
+  WString idle_status_;  // The skin's text, for a task that neither runs nor waits.
+  bool poster_loaded_ = false;
   ui::Box* root_ = nullptr;
   ui::Control* poster_ = nullptr;
   ui::Label* title_ = nullptr;
@@ -100,7 +100,7 @@ class CHDownloadedItem : public ui::HBox {
 };
 
 // One season of the downloaded list: poster, title, tag, count and size, and its episodes when
-// expanded. It deletes what its window asks it to. UI thread only.
+// expanded. Its buttons ask the list window, which deletes. UI thread only.
 class CHDownloadedBox : public ui::VBox {
  public:
   static constexpr int kFoldedHeight = 90;
@@ -117,18 +117,15 @@ class CHDownloadedBox : public ui::VBox {
   const std::string& GetSeasonId() const { return group_.seasonId; }
   int GetEpisodeItemCount() const { return list_ ? list_->GetCount() : 0; }
   int GetTaskCount() const { return static_cast<int>(group_.tasks.size()); }
+  const channel::DownloadTaskGroup& GetGroup() const { return group_; }
 
-  // The file, the table row and the row of one episode in one quality. An episode whose file
-  // stays keeps its rows, and the answer is false.
-  bool DeleteEpisodeTask(const std::string& episode_id, const std::string& quality);
-  // The same for every episode of the season; false when any of them stays.
-  bool DeleteSeasonTask();
+  // The episode in that quality is deleted: its item goes, and the counts follow.
+  void RemoveEpisode(const channel::DownloadTask& task);
 
  private:
   void ShowCounts(std::int64_t bytes);
   void OnAddDownloadClick();
   void OnDeleteSeasonClick();
-  bool DeleteTask(const channel::DownloadTask& task);
   // The counts and the height for the episodes left.
   void ShowLeft();
 

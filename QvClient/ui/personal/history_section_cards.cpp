@@ -35,8 +35,8 @@ struct ColumnRule {
 };
 
 constexpr ColumnRule kHistoryRuleA = {{1776, 1456, 1136, 0}, 7, 48, 16, 0.74f};
-// The 12 of edition B are the gutter of the list's scroll bar, which lies over its right edge.
-constexpr ColumnRule kHistoryRuleB = {{1666, 1346, 1026, 0}, 8, 12, 12, 1.6437f};
+// Both keep the list's padding of 24 on either side, as the favourites do.
+constexpr ColumnRule kHistoryRuleB = {{1666, 1346, 1026, 0}, 8, 48, 12, 1.6437f};
 
 CardGrid Compute(const ColumnRule& rule, int width) {
   int columns = rule.most;

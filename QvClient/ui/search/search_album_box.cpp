@@ -14,7 +14,6 @@ namespace {
 
 constexpr WStringView kDot = u"·";
 constexpr std::size_t kIntroLength = 88;
-constexpr char kHoverColor[] = "#0AFFFFFF";
 
 // The card's parts in its two layouts.
 struct CardShape {
@@ -98,13 +97,7 @@ bool CSearchAlbumBox::InitBox() {
 bool CSearchAlbumBox::BindEvents() {
   const auto click = nbase::Bind(&CSearchAlbumBox::OnPlayClick, this);
   for (ui::Button* button : {poster_, title_, play_}) button->AttachClick(click);
-  if (content_) {
-    content_->Attach(ui::EventType::kButtonUp, click);
-    for (ui::Control* hot : {content_, static_cast<ui::Control*>(play_)}) {
-      hot->Attach(ui::EventType::kMouseEnter, [this] { content_->SetBkColor(kHoverColor); });
-    }
-    content_->Attach(ui::EventType::kMouseLeave, [this] { content_->SetBkColor(""); });
-  }
+  if (content_) content_->Attach(ui::EventType::kButtonUp, click);
   return true;
 }
 
@@ -122,9 +115,7 @@ void CSearchAlbumBox::SetAlbumData(const search::SearchAlbumStruct& hit) {
   title_text_ = search::StripMatchMarks(hit.title);
   title_->SetText(title_text_);
   const bool precise = kind_ == Kind::kPrecise;
-  title_->SetStateTextColor(ui::State::kNormal, !precise       ? "white85"
-                                                : IsEditionA() ? "#FF0A84FF"
-                                                               : "mainthemecolor");
+  title_->SetAttribute("class", precise ? "search_hit_title_precise" : "search_hit_title");
   corner_mark_->SetVisible(hit.cornerMark == "4K");
   desc_->SetText(hit.description);
   mini_desc_->SetText(hit.description);

@@ -12,23 +12,21 @@
 
 namespace {
 
-constexpr char kHoverColor[] = "#0AFFFFFF";
-
 // The first ranks have colours of their own in the skin.
-constexpr const char* kRankColors[] = {"search_rank_1", "search_rank_2", "search_rank_3"};
-constexpr char kOtherRankColor[] = "search_rank";
+constexpr const char* kRankClasses[] = {"hot_rank_1", "hot_rank_2", "hot_rank_3"};
+constexpr char kOtherRankClass[] = "hot_rank";
 
 // Two digits need the room of the margin and part of the gap.
 constexpr int kNarrowRankFrom = 10;
 
 struct ModeLook {
-  const char* background;
+  const char* root_class;
   bool rich_parts;
   int title_height;
   int row_height;
 };
-constexpr ModeLook kRichLook = {"white4", true, 66, 92};
-constexpr ModeLook kCompactLook = {"", false, 44, 44};
+constexpr ModeLook kRichLook = {"search_hot_row_rich", true, 66, 92};
+constexpr ModeLook kCompactLook = {"search_hot_row_compact", false, 44, 44};
 
 struct FlagPicture {
   const char* mark_type;
@@ -39,9 +37,9 @@ constexpr FlagPicture kFlagPictures[] = {{"NEW", "main/search/new@2x.png"},
 
 }  // namespace
 
-const char* HotRankColor(int rank) {
-  return rank >= 1 && rank <= static_cast<int>(std::size(kRankColors)) ? kRankColors[rank - 1]
-                                                                       : kOtherRankColor;
+const char* HotRankClass(int rank) {
+  return rank >= 1 && rank <= static_cast<int>(std::size(kRankClasses)) ? kRankClasses[rank - 1]
+                                                                        : kOtherRankClass;
 }
 
 bool CSearchHotlistAlbumBox::InitBox() {
@@ -80,7 +78,7 @@ void CSearchHotlistAlbumBox::SetHotItem(const search::HotSearchItem& item) {
   title_->SetText(nbase::Utf8ToWide(item.title));
 
   index_->SetText(nbase::Utf8ToWide(std::to_string(item.rank)));
-  index_->SetStateTextColor(ui::State::kNormal, HotRankColor(item.rank));
+  index_->SetAttribute("class", HotRankClass(item.rank));
   const bool narrow = item.rank >= kNarrowRankFrom;
   index_->SetMargin({narrow ? 0 : 6, 0, 0, 0});
   index_gap_->SetFixedWidth(narrow ? 10 : 14);
@@ -112,7 +110,7 @@ void CSearchHotlistAlbumBox::SetDisplayMode(int mode) {
   CCustomBaseBox::SetDisplayMode(mode);
   if (mode != kRich && mode != kCompact) return;
   const ModeLook& look = mode == kRich ? kRichLook : kCompactLook;
-  root_->SetBkColor(look.background);
+  root_->SetAttribute("class", look.root_class);
   for (ui::Control* part : {poster_box_, search_icon_, static_cast<ui::Control*>(search_count_),
                             tag_box_, static_cast<ui::Control*>(desc_)}) {
     part->SetVisible(look.rich_parts);
@@ -122,11 +120,9 @@ void CSearchHotlistAlbumBox::SetDisplayMode(int mode) {
   SetFixedHeight(look.row_height);
 }
 
+// Edition B's row lights up by its skin alone.
 void CSearchHotlistAlbumBox::OnHover(bool entered) {
-  if (GetEdition().id == EditionId::kB) {
-    root_->SetBkColor(entered ? kHoverColor : "");
-    return;
-  }
+  if (GetEdition().id == EditionId::kB) return;
   const ui::Window* host = GetWindow();
   if (!host) return;
   ui::PostMessage(host->GetHWND(), UWM_SEARCH_HOT_ROW_HOVER, entered ? 0 : 1, item_.rank - 1);
@@ -155,8 +151,6 @@ bool CSearchLenovoAlbumBox::BindEvents() {
   play_->AttachClick(click);
   title_bk_->Attach(ui::EventType::kButtonDown, click);
   if (bk_box_) {
-    bk_box_->Attach(ui::EventType::kMouseEnter, [this] { bk_box_->SetBkColor(kHoverColor); });
-    bk_box_->Attach(ui::EventType::kMouseLeave, [this] { bk_box_->SetBkColor(""); });
     bk_box_->Attach(ui::EventType::kButtonUp, click);
   }
   return true;

@@ -12,7 +12,7 @@ inline constexpr char kSearchAllSection[] = "全部";
 // page gives it its rank and reports what it shows. In edition A it asks its host window, with
 // UWM_SEARCH_HOT_ROW_HOVER, to enlarge it while the pointer is on it. UI thread only.
 // The colour of a rank number.
-const char* HotRankColor(int rank);
+const char* HotRankClass(int rank);
 
 class CSearchHotlistAlbumBox : public CAlbumBox {
  public:

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr char kMarkedTitleColor[] = "#FF0A84FF";
-constexpr char kQuietColor[] = "#7FEAEAEA";
+constexpr char kMarkedText[] = "search_card_text_marked";
+constexpr char kQuietText[] = "search_card_text";
 constexpr int kTagPadding = 12;
 constexpr int kTagGap = 6;
 constexpr int kTagRowStart = 10;
@@ -57,7 +57,7 @@ void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hi
                 .title = title,
                 .subTitle = hit.subtitle,
                 .coverUrl = hit.cover});
-  if (title != hit.title) title_->SetStateTextColor(ui::State::kNormal, kMarkedTitleColor);
+  if (title != hit.title) title_->SetAttribute("class", kMarkedText);
   desc_->SetVisible(true);
   tags_->SetVisible(false);
 
@@ -72,8 +72,7 @@ void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hi
   if (hit.isOperationRecommend) {
     // The promotion's reason, in two blue lines.
     desc_->SetFixedHeight(40);
-    desc_->SetStateTextColor(ui::State::kNormal, kMarkedTitleColor);
-    desc_->SetBkColor("");
+    desc_->SetAttribute("class", kMarkedText);
     desc_->SetSingleLine(false);
     return;
   }
@@ -125,10 +124,9 @@ void CSearchVerticalAlbumBox::SetDisplayMode(int mode) {
 void CSearchVerticalAlbumBox::Reset() {
   CAlbumBox::Reset();
   if (!IsInitialized()) return;
-  title_->SetStateTextColor(ui::State::kNormal, kQuietColor);
+  title_->SetAttribute("class", kQuietText);
   desc_->SetFixedHeight(22);
-  desc_->SetStateTextColor(ui::State::kNormal, kQuietColor);
-  desc_->SetBkColor("");
+  desc_->SetAttribute("class", kQuietText);
   desc_->SetSingleLine(true);
   desc_->SetVisible(true);
   tags_->RemoveAll();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <charconv>
+#include <ranges>
 
 #include "platform/kit/internal/attributes.h"
 
@@ -73,6 +74,17 @@ fs::path ResolveThemeFile(std::string_view name) {
   return ThemeStore::Get().Resolve(name);
 }
 
+std::string_view GetClassAttribute(std::string_view class_name, std::string_view attribute) {
+  if (const AttributeList* attributes = ThemeStore::Get().FindClass(class_name)) {
+    // Like a control, the class's last word on it counts.
+    for (const auto& [name, value] : *attributes | std::views::reverse) {
+      if (name == attribute) return value;
+    }
+  }
+  LOG(WARNING) << "class " << class_name << " gives no " << attribute;
+  return {};
+}
+
 std::string_view SkinNode::Get(std::string_view name) const {
   const auto found = std::ranges::find(attributes, name, &AttributeList::value_type::first);
   return found == attributes.end() ? std::string_view() : found->second;
@@ -80,19 +92,18 @@ std::string_view SkinNode::Get(std::string_view name) const {
 
 ThemeStore::ThemeStore(fs::path folder, std::string edition) : edition_(std::move(edition)) {
   LoadGlobals(folder / "global.xml");
-  if (!edition_.empty()) {
-    folders_.push_back(folder / "editions" / edition_);
-    const fs::path globals = folders_.front() / "global.xml";
-    if (std::error_code ignored; fs::exists(globals, ignored)) LoadGlobals(globals);
-  }
+  if (!edition_.empty()) folders_.push_back(folder / "editions" / edition_);
   folders_.push_back(std::move(folder));
 }
 
 fs::path ThemeStore::Resolve(std::string_view name) const {
   if (name.starts_with('/')) return name;
   const bool may_be_drawn = name.ends_with(".png") || name.ends_with(".gif");
+  // Skins are shared, and mark what differs with `edition`; only pictures have an edition's own.
+  const bool is_skin = name.ends_with(".xml");
   std::error_code ignored;
   for (const fs::path& folder : folders_) {
+    if (is_skin && &folder != &folders_.back()) continue;
     // Where a still picture and a moving one share a stem, the whole name tells them apart.
     const fs::path own_drawing = folder / (std::string(name) + ".svg");
     const fs::path drawing = (folder / name).replace_extension(".svg");

@@ -66,10 +66,33 @@ TEST_F(DownloadsModelTest, AddStoresWhatIsNewAndTellsOnce) {
   worker.join();
   EXPECT_TRUE(model_.LoadSeason("42", "8").empty());
   EXPECT_TRUE(model_.LoadSeason("9", "7").empty());
+}
 
-  // The queue's looks reach the rows that follow them.
-  model_.Show({.task = Task("7", "1"), .look = DownloadLook::kDiskFull});
-  EXPECT_THAT(listener.looks, ElementsAre(DownloadLook::kDiskFull));
+// A task's look is kept with its bytes, so that a row drawn later shows it; the rows hear only of
+// what they would show differently.
+TEST_F(DownloadsModelTest, KeepsEachTasksLookAndTellsOnlyOfChanges) {
+  Listener listener(model_);
+  DownloadTask task = Task("7", "1");
+  model_.Show(task, DownloadLook::kWaiting);
+  task.state = DownloadTaskState::kStarted;
+  model_.Show(task, DownloadLook::kWaiting);
+  model_.ShowProgress(task, 10, 100);
+  model_.ShowSpeed(task, u"1 KB/s");
+  model_.ShowSpeed(task, u"1 KB/s");
+  model_.Show(task, DownloadLook::kRetry);
+  EXPECT_THAT(listener.looks, ElementsAre(DownloadLook::kWaiting, DownloadLook::kWaiting,
+                                          DownloadLook::kSpeed, DownloadLook::kRetry));
+
+  const auto shown = model_.Shown(Task("7", "1"));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->look, DownloadLook::kRetry);
+  EXPECT_EQ(shown->task.state, DownloadTaskState::kStarted);
+  EXPECT_EQ(shown->done, 10);
+  EXPECT_EQ(shown->total, 100);
+  EXPECT_FALSE(model_.Shown(Task("7", "2")));
+
+  model_.Forget(task);
+  EXPECT_FALSE(model_.Shown(task));
 }
 
 // A store that cannot be read is an empty season, not an error for the picker to show.

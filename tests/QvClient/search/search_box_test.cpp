@@ -94,7 +94,7 @@ TEST_P(SearchBoxTest, SuggestionsThatComeAfterEnterStayClosed) {
   ui::Window* page = WaitForPage();
   ASSERT_TRUE(page);
   service().Release();
-  test::RunFor(std::chrono::milliseconds(300));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_FALSE(ShownDropDown());
   // The page's return button is not covered.
   test::Click("return");
@@ -123,7 +123,7 @@ TEST_P(SearchBoxTest, HistorySurvivesARestartAndClearingEmptiesBothBoxes) {
   Start();
   // Nothing to show yet.
   test::Click("main_search_edit");
-  test::RunFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_FALSE(ShownDropDown());
 
   Search(u"悬疑");
@@ -151,7 +151,7 @@ TEST_P(SearchBoxTest, HistorySurvivesARestartAndClearingEmptiesBothBoxes) {
   EXPECT_FALSE(ShownDropDown());
   test::Click("return");
   test::Click("main_search_edit");
-  test::RunFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_FALSE(ShownDropDown());
 }
 

@@ -68,7 +68,7 @@ TEST_P(SearchPageTest, TheWheelAddsPagesByTheirCursorsUntilTheEndTip) {
   }
   // No more asking once the end is known.
   test::Wheel(page->Find("client"), -10);
-  test::RunFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(service().Requests(SearchPath()).size(), 4u);
   Screenshot("search-end");
   // The tip stays below the last card when the list goes back up.
@@ -121,7 +121,7 @@ TEST_P(SearchPageTest, ALongAnswerShowsOnePage) {
   EXPECT_EQ(Cards(*page).size(), 10u);
   if (GetParam() == EditionId::kB) {
     ASSERT_TRUE(WaitForRequest("/drama/detail/intro", 10));
-    test::RunFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
     EXPECT_EQ(service().Requests("/drama/detail/intro").size(), 10u);
   }
   // The next page follows the last hit shown.
@@ -151,7 +151,7 @@ TEST_P(SearchPageTest, AnotherSearchDropsTheLateNextPageOfTheFirst) {
   }
   const std::size_t shown = Cards(*page).size();
   service().Release();
-  test::RunFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(Cards(*page).size(), shown);
 }
 
@@ -175,10 +175,14 @@ TEST_P(SearchPageTest, NoHitsARefusalAndALostConnectionEachSayWhy) {
   EXPECT_EQ(hot_list->GetScrollPos().y, 0);
   Screenshot("search-no-hits");
 
-  // A server's error is no refusal of the word.
-  service().Inject(SearchPath(), Fault::Fail(500), 1);
-  Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
-  ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kOffline; }));
+  // A server's error is no refusal of the word, even with the service's own refusal as its body.
+  for (const Fault& error : {Fault::Fail(500), Fault::Reply(Fault::Refuse().text, 502)}) {
+    Search(u"没有这样的剧");
+    ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kNoHits; }));
+    service().Inject(SearchPath(), error, 1);
+    Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+    ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kOffline; })) << error.text;
+  }
 
   Search(nbase::Utf8ToWide(local_service::demo::kRefusedKeyword));
   ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kRefused; }));
@@ -256,7 +260,7 @@ TEST_P(MixedSearchTest, ExactHitsFoldSeriesTabAndRecommendationsLoadOnFirstShowi
   ASSERT_TRUE(WaitForRequest(kRecommend, 2));
   test::Click(strip->GetItemAt(0));
   test::Click(strip->GetItemAt(1));
-  test::RunFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(service().Requests(kRecommend).size(), 2u);
 
   // Fuzzy hits page without repeats, though the service repeats one on every page.

@@ -14,6 +14,7 @@
 #include "QvClient/main/main_thread.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/pipe/single_instance.h"
+#include "platform/base/thread.h"
 #include "platform/os/folders.h"
 #include "utility/file_system.h"
 
@@ -141,6 +142,17 @@ void ClientTest::Screenshot(const std::string& name) const {
   if (!folder) return;
   const std::string file = name + "-" + std::string(GetEdition().theme_variant) + ".png";
   EXPECT_TRUE(SaveScreenshot(main_window(), std::filesystem::path(folder) / file));
+}
+
+bool WaitForThreads(std::initializer_list<ThreadId> threads) {
+  for (const ThreadId thread : threads) {
+    // Shared, because a marker that comes back after the patience ran out still sets it.
+    const auto back = std::make_shared<bool>(false);
+    const bool posted = nbase::ThreadManager::PostTask(
+        thread, [back] { nbase::ThreadManager::PostTask(kThreadUi, [back] { *back = true; }); });
+    if (!posted || !WaitFor([&] { return *back; })) return false;
+  }
+  return true;
 }
 
 }  // namespace test

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "QvClient/data/config/edition.h"
+#include "QvClient/data/thread_ids.h"
 #include "platform/os/launcher.h"
 #include "platform/os/network_state.h"
 #include "tests/support/desktop/fake_desktop.h"
@@ -90,6 +92,12 @@ class ClientTest : public testing::Test {
   os::ScopedLauncher launcher_;
   std::unique_ptr<Run> run_;
 };
+
+// Until each of `threads` in turn has run what was posted to it so far, and the test's thread what
+// that posted back. An answer that was on its way on the first has then been handled or dropped,
+// and whatever its handling sent on to the next thread has run too. For showing that something
+// did not happen; call it on the test's thread while the client runs.
+[[nodiscard]] bool WaitForThreads(std::initializer_list<ThreadId> threads);
 
 // For TEST_P cases that hold in both editions. Instantiate them with FOR_BOTH_EDITIONS(Suite).
 class EditionsTest : public ClientTest, public testing::WithParamInterface<EditionId> {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/base/clock_for_tests.h"
 #include "platform/base/message_loop.h"
 #include "platform/base/weak_callback.h"
 
@@ -22,6 +23,8 @@ fs::path home;
 
 class TemporaryHome : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
+    // What an earlier test moved on is not carried into this one.
+    nbase::ResetClockForTest();
     // Short, because a socket's path holds only 108 bytes.
     char name[] = "/tmp/qv-XXXXXX";
     PCHECK(mkdtemp(name));
@@ -72,13 +75,16 @@ void WriteFile(const fs::path& path, std::string_view content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+namespace {
+
+bool Poll(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+          nbase::MessageLoop* loop) {
   // Patience is real time, whatever the tasks' clock does meanwhile.
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     bool waited = false;
-    if (auto* loop = nbase::MessageLoop::Current()) {
+    if (loop) {
       const nbase::WeakCallbackFlag scope;
       loop->PostTask(scope.ToWeakCallback([&] { waited = true; }), kPollInterval);
       loop->RunUntil([&] { return waited; });
@@ -86,6 +92,16 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     if (!waited) std::this_thread::sleep_for(kPollInterval);
   }
   return true;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  return Poll(condition, limit, nbase::MessageLoop::Current());
+}
+
+bool WaitForWhileBusy(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  return Poll(condition, limit, nullptr);
 }
 
 void AdvanceClock(std::chrono::milliseconds time) {

@@ -28,10 +28,17 @@ void WriteFile(const std::filesystem::path& path, std::string_view content);
 [[nodiscard]] bool WaitFor(const std::function<bool()>& condition,
                            std::chrono::milliseconds limit = kPatience);
 
-// Moves the clock of posted tasks, window timers and frames ahead by `time`, and runs on the
-// calling thread's loop what comes due on the way, each at its own time: a timer of a second fires
-// five times in five seconds. Nothing waits for the time to pass. Other threads' loops see the new
-// time when they next wake.
+// Like WaitFor, but leaves the calling thread's loop alone meanwhile, as a thread that is busy with
+// something else would: what other threads post to it waits.
+[[nodiscard]] bool WaitForWhileBusy(const std::function<bool()>& condition,
+                                    std::chrono::milliseconds limit = kPatience);
+
+// Moves nbase::Clock ahead by `time`: the clock of posted tasks, window timers and frames, and of
+// everything that measures how long something took (the player's watchdogs and played seconds,
+// the server time). Runs on the calling thread's loop what comes due on the way, each at its own
+// time: a timer of a second fires five times in five seconds. Nothing waits for the time to pass.
+// Other threads' loops see the new time when they next wake. Each test starts with the clock
+// where the steady clock is.
 void AdvanceClock(std::chrono::milliseconds time);
 
 }  // namespace test

@@ -36,8 +36,10 @@ class UiTest : public testing::Test {
 
 // Runs the tasks and messages that are due, and lays out.
 void Settle();
-// Runs the loop for a while of real time. What waits for a time is shown with AdvanceClock, and
-// what waits for another thread with WaitFor on what that thread leaves behind.
+// Runs the loop for a while of real time. What waits for a time is shown with AdvanceClock, what
+// waits for another thread with WaitFor on what that thread leaves behind, and what should not
+// follow an answer with WaitForThreads (client_test.h). Only for another process that gives no
+// sign, with a comment that says so.
 void RunFor(std::chrono::milliseconds time);
 
 // Finding. Only what is shown, in windows on screen, counts; newer windows are searched first.

@@ -37,6 +37,7 @@ using login::login_parser::ParseLoginInfo;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
 
@@ -110,6 +111,9 @@ TEST_F(ClientAgreementTest, ChannelsAreFull) {
     for (const auto& banner : page.bannerTop.banners) {
       EXPECT_TRUE(AllSet(banner.title, banner.cover, banner.redirectUrl));
       ExpectServed(banner.imgUrl + "-w2400jpg");
+      // The thumbnail's label names the drama; its picture, unlike the poster, must not.
+      ExpectServed(banner.cover + "-w200jpg");
+      EXPECT_THAT(banner.cover, Not(HasSubstr("/poster-"))) << banner.targetUrl;
       if (banner.relatedVideo.id != 0) ExpectServed(banner.relatedVideo.videoPlayLink);
     }
     for (const auto& section : page.sections) {

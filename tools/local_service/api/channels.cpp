@@ -135,14 +135,15 @@ json::object SectionRecord(const Call& call, const Section& section) {
 
 json::object Banner(const Call& call, const Channel& channel, const Drama& drama) {
   const bool vip = channel.banners == Banners::kVip;
-  const std::string poster = call.MediaUrl(media::Poster(drama));
+  // The thumbnail: the poster would print the title a second time over the client's own label.
+  const std::string cover = call.MediaUrl(media::BannerCover(drama));
   json::object banner{
       {"id", channel.id * 10000 + drama.id},
       {"name", drama.title},
       {"title", drama.title},
       {"imgUrl", call.MediaUrl(vip ? media::VipBanner(drama) : media::Banner(drama))},
-      {"cover", poster},
-      {"cover3", poster},
+      {"cover", cover},
+      {"cover3", cover},
       {"type", "season"},
       {"targetUrl", std::to_string(drama.id)},
       {"redirectUrl", SeasonLink(drama)},

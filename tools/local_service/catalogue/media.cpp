@@ -74,6 +74,10 @@ std::string Banner(const Drama& drama) {
   return Picture("banner", drama.id);
 }
 
+std::string BannerCover(const Drama& drama) {
+  return Picture("banner-cover", drama.id);
+}
+
 std::string BannerVideo(const Drama& drama) {
   return "videos/banner-" + std::to_string(drama.id) + ".mp4";
 }

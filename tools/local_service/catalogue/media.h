@@ -36,6 +36,9 @@ std::span<const Drama> BannerVideoDramas();
 std::vector<const Drama*> VipBannerDramas();
 std::span<const Drama> TileDramas();
 std::string Banner(const Drama& drama);
+// The banner's thumbnail, shaped as a poster: the client writes the title under it, so the picture
+// has none.
+std::string BannerCover(const Drama& drama);
 std::string BannerVideo(const Drama& drama);
 std::string VipBanner(const Drama& drama);
 std::string Tile(const Drama& drama);

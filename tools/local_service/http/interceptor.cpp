@@ -60,6 +60,11 @@ Response Interceptor::Spoil(const Fault& fault, int releases,
     }
     case kIgnoreRange:
       return answer();
+    case kWithoutHeader: {
+      Response response = answer();
+      response.headers.erase(fault.text);
+      return response;
+    }
     case kRedirect:
       return {.status = 302, .headers = {{"Location", fault.text}}};
     case kReply:

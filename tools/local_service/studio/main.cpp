@@ -71,7 +71,10 @@ Jobs PictureJobs() {
   };
   add_panorama(*FindDrama(demo::kLongDrama));
   for (const Drama& drama : ClipDramas()) add_panorama(drama);
-  for (const Drama& drama : media::BannerDramas()) add(drama, DrawBanner, media::Banner);
+  for (const Drama& drama : media::BannerDramas()) {
+    add(drama, DrawBanner, media::Banner);
+    add(drama, DrawCover, media::BannerCover);
+  }
   for (const Drama* drama : media::VipBannerDramas()) add(*drama, DrawVipBanner, media::VipBanner);
   for (const Drama& drama : media::TileDramas()) add(drama, DrawTile, media::Tile);
   for (const Drama& drama : AllDramas()) {

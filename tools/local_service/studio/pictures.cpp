@@ -22,6 +22,11 @@ bool IsClassical(Scene scene) {
   return scene == Scene::kMountains || scene == Scene::kLanterns;
 }
 
+// A title that runs down leaves the left free, so the subject moves to the right.
+bool TitleRunsDown(const Drama& drama) {
+  return IsClassical(drama.scene) && drama.variant % 3 != 1;
+}
+
 Face TitleFace(Scene scene) {
   const bool modern = scene == Scene::kSkyline || scene == Scene::kPlanets ||
                       scene == Scene::kGeometry || scene == Scene::kBalloons;
@@ -120,7 +125,7 @@ QImage DrawScene(const Drama& drama, QSize size, double focus) {
 }
 
 QImage DrawPoster(const Drama& drama) {
-  const bool downwards = IsClassical(drama.scene) && drama.variant % 3 != 1;
+  const bool downwards = TitleRunsDown(drama);
   Canvas canvas({media::kPosterSize.width, media::kPosterSize.height}, downwards ? 0.6 : 0.5,
                 PaletteOf(drama), drama.id);
   PaintScene(canvas, drama);
@@ -132,6 +137,11 @@ QImage DrawPoster(const Drama& drama) {
   }
   Caption(canvas, Text(drama.tagline), 928, 27, 0.75);
   return canvas.image().copy();
+}
+
+QImage DrawCover(const Drama& drama) {
+  return DrawScene(drama, {media::kPosterSize.width, media::kPosterSize.height},
+                   TitleRunsDown(drama) ? 0.6 : 0.5);
 }
 
 QImage DrawStill(const Drama& drama) {

@@ -12,6 +12,8 @@ namespace local_service::studio {
 QImage DrawScene(const Drama& drama, QSize size, double focus);
 
 QImage DrawPoster(const Drama& drama);
+// The poster's scene, without its title and caption.
+QImage DrawCover(const Drama& drama);
 QImage DrawStill(const Drama& drama);
 
 // Dark and calm on the left and at the bottom, where the client puts navigator and title.

@@ -51,11 +51,11 @@ CUpcomingPreviewPlayer::CUpcomingPreviewPlayer(ui::ListBox& list, ui::Window& vi
 }
 
 void CUpcomingPreviewPlayer::StartEngine() {
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = nbase::Clock::now();
   clip_.SetVolume(GetStartVolume());
   clip_.Prepare();
   nbase::ThreadManager::PostTask(kThreadUpcomingPlayer, [began] {
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
+    const std::chrono::duration<double> elapsed = nbase::Clock::now() - began;
     LOG(INFO) << "CUpcomingPreviewPlayer::StartEngine init small player kernel elapsed "
               << elapsed.count() << "seconds.";
   });

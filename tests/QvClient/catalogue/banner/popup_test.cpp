@@ -24,7 +24,10 @@ class PopupTest : public test::ClientTest {
     const std::size_t asked = service().Requests(kPopupList).size();
     Restart();
     EXPECT_TRUE(WaitForRequest(kPopupList, asked + 1));
-    test::RunFor(std::chrono::milliseconds(400));
+    // The list, the picture's check in the cache or its download, and its sizes.
+    EXPECT_TRUE(
+        test::WaitForThreads({kThreadNet, kThreadBannerImage, kThreadPosterImage1,
+                              kThreadPosterImage2, kThreadPosterImage3, kThreadBannerImage}));
     return !test::Find("main_pupup");
   }
 };

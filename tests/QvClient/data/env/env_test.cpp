@@ -190,8 +190,8 @@ TEST(EnvManagerTest, ServerClockRunsOnFromTheLastAnswer) {
   EXPECT_GE(environment.GetServerNow(), local);
 
   environment.SetServerTimestamp(1000);
-  EXPECT_TRUE(test::WaitFor([&] { return environment.GetServerNow() > 1000; }));
-  EXPECT_LT(environment.GetServerNow(), 1'000'000);
+  test::AdvanceClock(std::chrono::hours(1));
+  EXPECT_NEAR(environment.GetServerNow(), 1000 + 3'600'000, 1000);
 }
 
 TEST(EnvManagerTest, AsksThePartnerUntilItGivesAnId) {

@@ -212,8 +212,9 @@ TEST_P(SignInTest, SuccessWaitsForTheUsersRecordAndItsFailureLeavesTheFormUsable
   ASSERT_TRUE(WaitFor([&] { return !service().SmsCode(demo::kVipPhone).empty(); }));
   Enter("login_sms_code", service().SmsCode(demo::kVipPhone));
   Click("login_btn");
+  // The login's own answer has been handled by the time the record is asked for.
   ASSERT_TRUE(WaitForRequest(kUserInfoPath, 5));
-  test::RunFor(std::chrono::milliseconds(700));
+  test::Settle();
   EXPECT_FALSE(test::FindText(u"登录成功"));
   EXPECT_TRUE(LoginWindow() && LoginWindow()->IsVisible());
 
@@ -322,7 +323,8 @@ TEST_F(QrLoginTest, AnswerAfterClosingSignsNobodyIn) {
   ASSERT_TRUE(WaitForRequest("/scan/status"));
   Click("login_close");
   service().ClearFaults();
-  test::RunFor(std::chrono::milliseconds(500));
+  // The answer, and the record that it would have asked for.
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet, kThreadNet}));
   EXPECT_THAT(service().Requests(kUserInfoPath), testing::IsEmpty());
 }
 

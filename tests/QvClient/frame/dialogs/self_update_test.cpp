@@ -34,7 +34,8 @@ class SelfUpdateTest : public test::EditionsTest {
       offered = true;
       main_frame().Exit();
     }));
-    test::RunFor(std::chrono::milliseconds(300));
+    // The check's answer, and the package that an offer would have fetched.
+    ASSERT_TRUE(test::WaitForThreads({kThreadNet, kThreadLargeFile}));
     EXPECT_FALSE(offered);
   }
 };
@@ -84,7 +85,8 @@ TEST_P(SelfUpdateFlowTest, WaitsForTheCoverAndSurvivesAPackageThatWillNotStart) 
   StartAndCheck();
   main_frame().ShowObscureCover();
   ASSERT_TRUE(test::WaitFor([&] { return exists(Package()); }));
-  test::RunFor(std::chrono::milliseconds(200));
+  // Until the finished download has been handed over.
+  ASSERT_TRUE(test::WaitForThreads({kThreadLargeFile}));
 
   const os::ScopedLauncher failing([](auto&) { return false; });
   main_frame().HideObscureCover();

@@ -64,7 +64,10 @@ TEST_F(WebWindowTest, APageOfAnotherOriginGetsNoTokenAndIsReloadedOnce) {
   for (const char* line : {"ignored a command from", "page is not loaded, reload soon."}) {
     ASSERT_TRUE(test::WaitFor([&] { return Log().find(line) != std::string::npos; })) << line;
   }
-  test::RunFor(std::chrono::milliseconds(300));
+  // The reload comes a second after the page asked, long after any answer would have.
+  ASSERT_TRUE(test::WaitFor([&] {
+    return std::ranges::count(stranger.Requests(), "/", &test::ReceivedRequest::target) >= 2;
+  }));
   for (const auto& request : stranger.Requests()) EXPECT_NE(request.target, "/stolen");
 
   test::CloseFromDesktop(WebWindow()->GetHWND());
@@ -89,6 +92,7 @@ TEST_F(WebWindowTest, TheBrowserKeepsNoAddressOnDisk) {
     const auto requests = site.Requests();
     return std::ranges::any_of(requests, [](auto& request) { return request.target == "/loaded"; });
   }));
+  // The browser files what it keeps on threads of its own, and tells nobody when it is done.
   test::RunFor(std::chrono::milliseconds(500));
   Stop();
   for (const auto& file : std::filesystem::recursive_directory_iterator(DataFolder())) {
@@ -132,7 +136,8 @@ TEST_F(WebWindowTest, ReopenedAtOnceItStaysAndExitTakesItAlong) {
   main_frame().OpenVipPage();
   test::Click("close_cef");
   main_frame().OpenVipPage();
-  test::RunFor(std::chrono::milliseconds(600));
+  // The account that closing asked for again.
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_TRUE(WebWindow());
   EXPECT_TRUE(ui::IsWindowVisible(main_frame().GetObscureCoverHwnd()));
 

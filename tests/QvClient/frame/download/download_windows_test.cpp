@@ -396,10 +396,11 @@ TEST(TileStateTest, TheNewestRowOfTheEpisodeDecides) {
   EXPECT_EQ(TileState(rows, "1", false), EpisodeItemState::kQueued);
   EXPECT_EQ(TileState(rows, "2", true), EpisodeItemState::kDownloadedPlaying);
   EXPECT_EQ(TileState(rows, "3", true), EpisodeItemState::kAvailablePlaying);
-  EXPECT_EQ(ClassOfTitleWidth(48, kDownloadPickerTitleWidths), kEpisodeNarrow);
-  EXPECT_EQ(ClassOfTitleWidth(49, kDownloadPickerTitleWidths), kEpisodeShort);
-  EXPECT_EQ(ClassOfTitleWidth(201, kDownloadPickerTitleWidths), kEpisodeLong);
-  EXPECT_EQ(ClassOfTitleWidth(251, kDownloadPickerTitleWidths), kEpisodeTwoLine);
+  const EpisodeTitleWidths picker = {48, 104, 200, 250};
+  EXPECT_EQ(ClassOfTitleWidth(48, picker), kEpisodeNarrow);
+  EXPECT_EQ(ClassOfTitleWidth(49, picker), kEpisodeShort);
+  EXPECT_EQ(ClassOfTitleWidth(201, picker), kEpisodeLong);
+  EXPECT_EQ(ClassOfTitleWidth(251, picker), kEpisodeTwoLine);
 }
 
 }  // namespace

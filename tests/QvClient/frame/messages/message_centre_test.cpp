@@ -169,7 +169,7 @@ TEST_P(MessageCentreTest, ShowsRepliesLikesAndFollowersAndPagesToTheEnd) {
   WheelAtEnd(MessageKind::kComments);
   ASSERT_TRUE(WaitFor([] { return test::FindText(u"已经到底啦～"); }));
   WheelAtEnd(MessageKind::kComments);
-  test::RunFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_THAT(SentPages("comment"), ElementsAre("1", "2", "3", "4"));
 
   // The badge is part of its tab.
@@ -252,7 +252,7 @@ TEST_P(MessageCentreTest, AFailedPageIsAskedForAgainAndALateOneIsDropped) {
   OpenTab("message_type_like_opt", MessageKind::kLikes, 20);
   OpenTab("message_type_comment_opt", MessageKind::kComments, 20);
   service().Release();
-  test::RunFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(List(MessageKind::kComments).GetCount(), 20);
 
   // Another tab's late page is not shown.
@@ -262,7 +262,7 @@ TEST_P(MessageCentreTest, AFailedPageIsAskedForAgainAndALateOneIsDropped) {
   Click("message_type_comment_opt");
   service().Release();
   ASSERT_TRUE(WaitFor([] { return List(MessageKind::kComments).GetCount() == 20; }));
-  test::RunFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(List(MessageKind::kLikes).GetCount(), 0);
 }
 

@@ -22,8 +22,8 @@ struct GridCase {
 
 TEST(PersonalCenterGrid, ColumnsAndCardSizesFollowTheWidth) {
   const GridCase cases[] = {
-      {EditionId::kB, 1400, {7, 12, {188, 309}}}, {EditionId::kB, 1025, {5, 12, {193, 317}}},
-      {EditionId::kB, 1026, {6, 12, {159, 261}}}, {EditionId::kB, 1666, {8, 12, {196, 322}}},
+      {EditionId::kB, 1400, {7, 12, {182, 299}}}, {EditionId::kB, 1025, {5, 12, {185, 304}}},
+      {EditionId::kB, 1026, {6, 12, {153, 251}}}, {EditionId::kB, 1666, {8, 12, {191, 313}}},
       {EditionId::kA, 1400, {5, 16, {257, 190}}}, {EditionId::kA, 1135, {4, 16, {259, 191}}},
       {EditionId::kA, 1776, {7, 16, {233, 172}}}, {EditionId::kA, 40, {}},
   };

@@ -162,7 +162,7 @@ TEST_P(PersonalCenterTest, TheHistoryPagesOnTheWheelAndAsksForAFailedPageAgain) 
   EXPECT_TRUE(WaitFor([&] { return HistoryTitles().size() == demo::kLibraryHistory - 1; }));
   for (int turn = 0; turn < 3; ++turn) {
     WheelDownAtTheEnd("HistoryModuleWindow");
-    test::RunFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   }
   EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
 }
@@ -272,6 +272,37 @@ TEST_P(PersonalCenterTest, TheHistoryGridKeepsClearOfTheScrollBar) {
       const ui::Control* last = row->GetItemAt(row->GetCount() - 1);
       EXPECT_LE(last->GetPos().right, list->GetPos().right - kScrollBarBreadth)
           << nbase::WideToUtf8(card->GetKey());
+    }
+  }
+  EXPECT_GT(full_rows, 0u);
+}
+
+// Under the tab row, the history grid keeps the margins of the favourites' list: it starts where
+// their cards start, and its full rows end where theirs may.
+TEST_P(PersonalCenterTest, TheHistoryGridLinesUpWithTheFavourites) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kFavorites);
+  ASSERT_TRUE(WaitFor([&] { return !FavoriteTitles().empty(); }));
+  const ui::Window* favourites = Tab("FavoriteModuleWindow");
+  const auto* shelf = favourites->Find<ui::ListBox>("client");
+  const ui::Rect inside = shelf->GetPos().Deflated(shelf->GetPadding());
+  const int left = favourites->ClientToScreen(inside.TopLeft()).x;
+  const int right = left + inside.Width();
+
+  OpenTab(PersonalCenterTab::kHistory);
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  const ui::Window* history = Tab("HistoryModuleWindow");
+  const auto* list = history->Find<ui::ListBox>("client");
+  const CardGrid grid = ComputeHistoryGrid(list->GetWidth());
+  std::size_t full_rows = 0;
+  for (auto* card : list->GetItems<CHistoryModuleCardBox>()) {
+    SCOPED_TRACE(nbase::WideToUtf8(card->GetKey()));
+    for (auto* row : card->Find<ui::Box>("container")->GetItems<CHCategoryCardBox>()) {
+      EXPECT_EQ(history->ClientToScreen(row->GetItemAt(0)->GetPos().TopLeft()).x, left);
+      if (row->GetCount() < grid.columns) continue;
+      ++full_rows;
+      const ui::Control* last = row->GetItemAt(row->GetCount() - 1);
+      EXPECT_LE(history->ClientToScreen(last->GetPos().TopLeft()).x + last->GetWidth(), right);
     }
   }
   EXPECT_GT(full_rows, 0u);
@@ -403,7 +434,6 @@ class FakeTaskWindow : public ui::WindowImplBase, public CDownloadTaskWindowInte
   HWND GetHwnd() const override { return GetHWND(); }
   void OnNewDownloadTask() override { ++new_tasks; }
   void ReloadTasks() override {}
-  void StopAllDownloadTasks() override {}
   void ClearTasks() override {}
 
   int new_tasks = 0;

@@ -154,6 +154,15 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   Wheel(Reviews(), 1);
   EXPECT_FALSE(Shows("no_more_drama_comments_box"));
   EXPECT_EQ(service().Requests("/drama/comment/list").size(), asked);
+  // The end mark lines up with the rows, and goes once the list is back at its top.
+  WheelAtEnd(Reviews());
+  ASSERT_TRUE(WaitFor([] { return Shows("no_more_drama_comments_box"); }));
+  EXPECT_EQ(InPanel<ui::Box>("no_more_drama_comments_box")->GetItemAt(0)->GetScreenRect().left,
+            Items(Reviews()).back()->Find("head_img")->GetScreenRect().left);
+  Click(InPanel("player_details_opt"));
+  OpenReviews();
+  EXPECT_TRUE(WaitFor([] { return Reviews()->GetScrollPos().y == 0; }));
+  EXPECT_FALSE(Shows("no_more_drama_comments_box"));
 
   OpenDiscussions();
   ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
@@ -637,14 +646,20 @@ TEST_F(CommentsTest, ANewEpisodeTakesTheTabsAndThePageBackToTheDetails) {
   EXPECT_FALSE(Shows("drama_comment_detail_box"));
   EXPECT_TRUE(Shows("sidebar_selector_card_parent"));
 
-  // A click on a review that comes after the flip opens its detail under the reviews' tab.
-  const std::int64_t review = Items(Reviews())[1]->GetCommentData().id;
+  // A click on a review or a discussion that comes after the flip leaves the panel where it is.
+  const std::size_t details = service().Requests("/drama/comment/detail").size();
+  const channel::CommentStruct review = Items(Reviews())[1]->GetCommentData();
   ui::SendMessage(Panel().GetHWND(),
-                  {UWM_COMMENT_OPEN_DRAMA_DETAIL, static_cast<WPARAM>(review), 0});
-  EXPECT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
+                  {UWM_COMMENT_OPEN_DRAMA_DETAIL, static_cast<WPARAM>(review.id), 0});
+  ui::SendMessage(Panel().GetHWND(), {.id = UWM_COMMENT_OPEN_DETAIL, .payload = review});
+  Settle();
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kSelector);
   ScreenshotPlayer("sidebar-detail-after-episode");
-  EXPECT_TRUE(InPanel<ui::Option>("player_drama_comment_opt")->IsSelected());
-  EXPECT_FALSE(InPanel<ui::Option>("player_details_opt")->IsSelected());
+  EXPECT_TRUE(InPanel<ui::Option>("player_details_opt")->IsSelected());
+  EXPECT_FALSE(InPanel<ui::Option>("player_drama_comment_opt")->IsSelected());
+  EXPECT_FALSE(InPanel<ui::Option>("player_comment_opt")->IsSelected());
+  EXPECT_TRUE(Shows("sidebar_selector_card_parent"));
+  EXPECT_EQ(service().Requests("/drama/comment/detail").size(), details);
 }
 
 TEST_F(CommentsTest, APictureOpensAsLargeAsThePanelLetsIt) {
@@ -706,6 +721,157 @@ TEST_F(EditionBCommentsTest, HasNoCommentTabsAndAsksOnlyForTheScore) {
   EXPECT_TRUE(service().Requests("/drama/comment/list").empty());
   EXPECT_TRUE(service().Requests("/comment/list").empty());
   ScreenshotPlayer("sidebar-no-comments");
+}
+
+TEST_F(CommentsTest, EveryOpeningAndEveryAccountFetchTheListsAgain) {
+  // The requests of one path; that of the reviews contains that of the discussions.
+  const auto asked = [this](std::string_view path) {
+    return std::ranges::count_if(service().Requests(path), [&](const auto& request) {
+      return request.path.starts_with(path);
+    });
+  };
+  Start();
+  SignIn(kPlainPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+
+  // The drama shown last, opened again after the player closed.
+  const auto reviews = asked("/drama/comment/list");
+  const auto scores = asked("/drama/comment/qv");
+  const auto discussions = asked("/comment/list");
+  ClickInPlayer("close_player_btn");
+  ASSERT_TRUE(Watch(kLongDrama));
+  EXPECT_TRUE(WaitFor([&] {
+    return asked("/drama/comment/list") > reviews && asked("/drama/comment/qv") > scores &&
+           asked("/comment/list") > discussions;
+  }));
+
+  // A like and a reply begun by one account, which another then signs in over.
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  const std::int64_t first = Items(Discussions())[0]->GetCommentData().id;
+  Click(Items(Discussions())[0]->Find("content"));
+  ASSERT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kCommentDetail; }));
+  auto* detail = InPanel<CCommentDetailBox>("comment_detail_box");
+  ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == first; }));
+  ASSERT_FALSE(detail->GetCommentData().liked);
+  Click(detail->Find("like"));
+  ASSERT_TRUE(detail->Find("unlike")->IsVisible());
+  Click(InPanel("comment_detail_write_reply"));
+  ASSERT_TRUE(WaitFor([] { return Visible("player_reply_writing_box"); }));
+  InPanel<ui::RichEdit>("reply_writing_edit")->SetText(u"上一个账号写了一半的回复");
+  Settle();
+  ASSERT_TRUE(InPanel("post_reply_writing")->IsEnabled());
+
+  const auto lists = asked("/comment/list");
+  SignIn(kVipPhone);
+  EXPECT_TRUE(WaitFor([&] { return asked("/comment/list") > lists; }));
+  EXPECT_TRUE(WaitFor([&] { return detail->Find("like")->IsVisible(); }));
+  EXPECT_FALSE(detail->Find("unlike")->IsVisible());
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentDetail);
+  EXPECT_TRUE(InPanel<ui::RichEdit>("reply_writing_edit")->GetText().empty());
+  EXPECT_FALSE(Visible("player_reply_writing_box"));
+  EXPECT_FALSE(InPanel("post_reply_writing")->IsEnabled());
+}
+
+TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesTheList) {
+  Start();
+  SignIn(kPlainPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  EXPECT_EQ(TextOf("player_comment_count"), "23");
+
+  // A like of a review marks no discussion of the same id.
+  CCommentSimplifiedBox* row = Items(Discussions())[0];
+  ASSERT_FALSE(row->GetCommentData().liked);
+  ui::SendMessage(Panel().GetHWND(), {UWM_COMMENT_LIKE, kLikeDramaComment,
+                                      static_cast<LPARAM>(row->GetCommentData().id)});
+  EXPECT_TRUE(row->Find("like")->IsVisible());
+  EXPECT_FALSE(row->Find("unlike")->IsVisible());
+
+  Click(InPanel("comments_write_comment"));
+  ASSERT_TRUE(WaitFor([] { return Visible("player_reply_writing_box"); }));
+  InPanel<ui::RichEdit>("reply_writing_edit")->SetText(u"新开一个讨论");
+  Settle();
+  Click(InPanel("post_reply_writing"));
+  ASSERT_TRUE(WaitFor([] { return LastTip() == "发布成功"; }));
+  EXPECT_EQ(TextOf("player_comment_count"), "24");
+  const channel::CommentStruct posted = Items(Discussions())[0]->GetCommentData();
+  EXPECT_EQ(posted.content, "新开一个讨论");
+
+  // Deleted from its detail, it is gone from the list that the panel goes back to.
+  Click(Items(Discussions())[0]->Find("content"));
+  ASSERT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kCommentDetail; }));
+  OpenMenu({.commentId = posted.id,
+            .secondId = CAccountModel::GetInstance().GetUser().id,
+            .actionKind = CommentActionParam::kMainComment});
+  Click(InPanel("comment_delete"));
+  ASSERT_TRUE(WaitFor([] { return LastTip() == "删除成功"; }));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kComments);
+  EXPECT_FALSE(Shows("comment_detail_write_reply"));
+  EXPECT_TRUE(WaitFor([&] {
+    return TextOf("player_comment_count") == "23" && !Items(Discussions()).empty() &&
+           Items(Discussions())[0]->GetCommentData().id != posted.id;
+  }));
+}
+
+TEST_F(CommentsTest, TheWriteTipShowsWholeBesideEitherButton) {
+  Start();
+  SignIn(kPlainPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  auto* tip = InPanel<ui::Box>("iwant_comment_tip_box");
+  for (const auto& [button, scroll] : {std::pair{"iwant_comment", 0}, {"i_want_comment", 400}}) {
+    Reviews()->SetScrollPosY(scroll);
+    ASSERT_TRUE(WaitFor([&] { return Shows(button); })) << button;
+    Hover(InPanel(button));
+    ASSERT_TRUE(WaitFor([] { return Shows("iwant_comment_tip_box"); })) << button;
+    Settle();
+    ScreenshotPlayer(std::string("sidebar-write-tip-") + button);
+    const ui::Rect shown = tip->GetScreenRect();
+    EXPECT_TRUE(tip->GetParent()->GetScreenRect().Contains(shown)) << button;
+    EXPECT_GE(shown.Height(), tip->GetContentHeight(shown.Width())) << button;
+    for (const char* each : {"iwant_comment", "i_want_comment"}) {
+      EXPECT_FALSE(Shows(each) && InPanel(each)->GetScreenRect().Intersects(shown)) << button;
+    }
+    EXPECT_EQ(TextOf("comment_played_time_tip"), "0/5分钟");
+    Hover(InPanel("player_drama_comment_count"));
+    EXPECT_FALSE(Shows("iwant_comment_tip_box"));
+  }
+}
+
+TEST_F(CommentsTest, AnEditOfTheOwnReviewOutlivesThePanelOpeningInFullScreen) {
+  Start();
+  SignIn(kPlainPhone);
+  ASSERT_GT(PostReview(kLongDrama, 6).id, 0);
+  ASSERT_TRUE(WatchedFiveMinutesOf(kLongDrama));
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
+  Click(InPanel("edit_my_comment"));
+  ASSERT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  auto* edit = InPanel<ui::RichEdit>("comment_writing_edit");
+  ASSERT_EQ(edit->GetText(), u"自己的点评");
+  const auto levels = InPanel<ui::Box>("comment_writing_levels")->GetItems<ui::Option>();
+  EXPECT_TRUE(levels.at(2)->IsSelected());
+  constexpr char16_t kEdited[] = u"改过的点评还没有发布，先留在这里";
+  edit->SetText(kEdited);
+  Click(levels.at(4));
+
+  ClickInPlayer("fullscreen_ctrl");
+  ClickInPlayer("selector_ctrl");
+  Settle();
+  ASSERT_EQ(Panel().GetPage(), SidebarPage::kSelector);
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Shows("my_comment_box"); }));
+  Click(InPanel("edit_my_comment"));
+  ASSERT_EQ(Panel().GetPage(), SidebarPage::kCommentWriting);
+  EXPECT_EQ(edit->GetText(), kEdited);
+  EXPECT_TRUE(levels.at(4)->IsSelected());
+  EXPECT_FALSE(levels.at(2)->IsSelected());
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ std::string Width(int pixels) {
   return std::string(pixels / 10, 'x');
 }
 
+// As wide as the skin makes them beside the video and in the download picker.
+const EpisodeTitleWidths kSidePanelTitleWidths = {40, 88, 170, 250};
+const EpisodeTitleWidths kDownloadPickerTitleWidths = {48, 104, 200, 250};
+
 TEST(EpisodeLayoutTest, TitlesDecideTheTilesAndWhetherEachEpisodeHasARow) {
   struct Case {
     const EpisodeTitleWidths& widths;

@@ -152,15 +152,17 @@ TEST_F(ScaledPaintingTest, RepaintingAPartOfARoundPopupShiftsNothing) {
   }
 }
 
-TEST(ThemeTest, AnEditionsFilesAndColoursWin) {
+// Edition A's colours and classes are marked in the shared files, and only its pictures are files
+// of its own.
+TEST(ThemeTest, AnEditionsMarkedEntriesAndPicturesWin) {
   const auto theme = test::Home() / "theme";
-  test::WriteFile(
-      theme / "global.xml",
-      "<Global><Color name='x' value='#111111'/><Color name='y' value='#222222'/></Global>");
-  test::WriteFile(theme / "editions/a/global.xml",
-                  "<Global><Color name='x' value='#333333'/></Global>");
-  for (const char* file :
-       {"logo.svg", "play.svg", "editions/a/logo.svg", "wait.svg", "editions/a/wait.gif.svg"})
+  test::WriteFile(theme / "global.xml",
+                  "<Global><Color name='x' value='#111111'/><Color name='y' value='#222222'/>"
+                  "<Color edition='a' name='x' value='#333333'/>"
+                  "<Class name='tile' width='40' font='f'/><Class name='wide' class='tile' "
+                  "width='88'/></Global>");
+  for (const char* file : {"logo.svg", "play.svg", "editions/a/logo.svg", "wait.svg",
+                           "editions/a/wait.gif.svg", "page.xml", "editions/a/page.xml"})
     test::WriteFile(theme / file, "");
   test::UseOffscreenPlatform();
   nbase::MessageLoop loop;
@@ -175,6 +177,12 @@ TEST(ThemeTest, AnEditionsFilesAndColoursWin) {
     EXPECT_EQ(ResolveThemeFile("wait.png"), theme / "wait.svg");
     EXPECT_EQ(ResolveThemeFile("wait.gif"),
               theme / (edition == "a" ? "editions/a/wait.gif.svg" : "wait.svg"));
+    EXPECT_EQ(ResolveThemeFile("page.xml"), theme / "page.xml");
+    // A class's own value over the one it takes from another.
+    EXPECT_EQ(GetClassAttribute("wide", "width"), "88");
+    EXPECT_EQ(GetClassAttribute("wide", "font"), "f");
+    EXPECT_EQ(GetClassAttribute("wide", "height"), "");
+    EXPECT_EQ(GetClassAttribute("none", "width"), "");
   }
 }
 

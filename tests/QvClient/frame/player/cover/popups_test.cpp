@@ -1,7 +1,5 @@
 // The pop-ups of the control bar.
 
-#include <thread>
-
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/ui/player/speed_labels.h"
 #include "tests/QvClient/frame/player/cover/cover_test.h"
@@ -150,7 +148,7 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   ASSERT_TRUE(WaitForPlaying());
   ASSERT_TRUE(WaitFor([] { return !Player().GetSubtitles().empty(); }));
   // A busy window hears of the end only after the engine has forgotten the stream's tracks.
-  std::this_thread::sleep_for(std::chrono::seconds(7));
+  ASSERT_TRUE(WaitForWhileBusy([] { return !Player().IsPlaying(); }));
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   Settle();
   const int end = Player().GetTime();
@@ -161,7 +159,10 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   Hover("subtitle_box");
   EXPECT_TRUE(Find<ui::CheckBox>("display_subtitle")->IsSelected());
   Click("subtitle1");
-  RunFor(std::chrono::milliseconds(1500));
+  // The subtitle's file, the engine's part, and the time a failure tip waits for.
+  ASSERT_TRUE(
+      WaitForThreads({kThreadSubtitle1, kThreadSubtitle2, kThreadSubtitleEnd, kThreadPlayer}));
+  AdvanceClock(std::chrono::milliseconds(1500));
   EXPECT_EQ(Player().GetPlayState(), PlayState::kNoNextEpisode);
   EXPECT_FALSE(Player().IsPlaying());
   EXPECT_EQ(Player().GetTime(), end);
@@ -170,8 +171,9 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
 
   Hover("subtitle_box");
   Click("embed_subtitle");
-  RunFor(std::chrono::milliseconds(3000));
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kNoNextEpisode);
+  // That mode has a stream of its own, which opens where the other ended, and ends there too.
+  ASSERT_TRUE(WaitForThreads({kThreadNet, kThreadPlayer}));
+  ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   EXPECT_FALSE(Player().IsPlaying());
 }
 

@@ -96,6 +96,8 @@ TEST_F(ControlsTest, APauseWhileOpeningHolds) {
   ASSERT_TRUE(WaitForRequest("?episode="));
   Player().Pause(PlayState::kPaused);
   service().ClearFaults();
+  // A stream that opens while paused reports nothing, so the engine is given the time it takes to
+  // open one and start playing by mistake.
   RunFor(std::chrono::seconds(2));
   EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
   EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
@@ -231,7 +233,8 @@ TEST_F(ControlsTest, OnlyAMemberGetsTheDownloadPicker) {
   for (const char* phone : {kPlainPhone, kLapsedPhone}) {
     SignIn(phone);
     Player().ShowDownloadWindow();
-    RunFor(std::chrono::milliseconds(300));
+    // Also a picker that asks the service first would have come by now.
+    ASSERT_TRUE(WaitForThreads({kThreadNet}));
     EXPECT_FALSE(FindWindow("PlayerDownloadWindow")) << phone;
     EXPECT_FALSE(FindWindow(EditionName("LoginUI"))) << phone;
   }

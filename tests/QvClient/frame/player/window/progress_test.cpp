@@ -2,6 +2,7 @@
 
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/player/player_trials.h"
+#include "QvClient/frame/player/player_views.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "player/player_messages.h"
@@ -11,6 +12,7 @@ using namespace local_service::demo;
 using namespace test;
 using local_service::Fault;
 using testing::HasSubstr;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -61,6 +63,26 @@ TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_LT(Player().GetTime(), 5000);
   EXPECT_FALSE(Episode().resumed);
+}
+
+// A second counts as really played when the position moved in it; a pause counts nothing.
+TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  // The count begins a little way into the stream.
+  ASSERT_TRUE(WaitFor([] { return PlayerWindow().HasTimer(TIMER_ID_PLAY_SECONDS); }));
+  constexpr int kSeconds = 8;
+  for (int second = 0; second < kSeconds; ++second) {
+    ASSERT_TRUE(WaitForPosition(Player().GetTime() + 1));
+    AdvanceClock(1s);
+  }
+  Player().Pause(PlayState::kPaused);
+  AdvanceClock(60s);
+  Player().Start();
+  Player().Pause(PlayState::kPaused);
+  // The first second falls a moment short, and parts of a second are dropped.
+  EXPECT_GE(HistoryOf(kLongDrama).realPlayTime, (kSeconds - 1) * 1000);
+  EXPECT_LT(HistoryOf(kLongDrama).realPlayTime, 60'000);
 }
 
 TEST_F(ProgressTest, ProgressIsUploadedAndKeptWhenTheServiceRefusesIt) {
@@ -118,7 +140,8 @@ TEST_F(ProgressTest, ClosingOrQuittingWhileLoadingIsFinal) {
     ASSERT_TRUE(WaitForRequest(step, seen + 1));
     CloseFromDesktop(Player().GetWindowHandle());
     service().ClearFaults();
-    RunFor(std::chrono::milliseconds(500));
+    // The late answer, and the play that it would have handed to the engine.
+    ASSERT_TRUE(WaitForThreads({kThreadNet, kThreadPlayer}));
     EXPECT_FALSE(PlayerWindow().IsVisible());
     EXPECT_EQ(Player().GetPlayState(), PlayState::kClosed);
   }

@@ -13,6 +13,7 @@ using namespace local_service::demo;
 using namespace test;
 using local_service::Fault;
 using testing::HasSubstr;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -86,6 +87,29 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_NEAR(Player().GetTime(), 50'000, 10'000);
   EXPECT_FALSE(FindText(kNetworkError));
+}
+
+// Three stalls within a minute propose a lower quality; spread over more, they propose nothing.
+TEST_F(RecoveryTest, OnlyStallsThatComeOftenProposeALowerQuality) {
+  // A guest's try-watch tip would keep the proposal back.
+  StartSignedIn(kVipPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  for (const std::chrono::seconds gap : {0s, 31s}) {
+    SCOPED_TRACE(gap.count());
+    bool proposed = false;
+    for (int stall = 0; stall < 3; ++stall) {
+      // No stall check runs during a pause. The tip of the round before hides after 10 s.
+      Player().Pause(PlayState::kPaused);
+      AdvanceClock(stall == 0 ? 11s : gap);
+      Player().Start();
+      ASSERT_TRUE(WaitForPlaying());
+      ForceStall();
+      Settle();
+      proposed = VisibleText().find("标清") != std::string::npos;
+      ASSERT_TRUE(WaitForPlaying());
+    }
+    EXPECT_EQ(proposed, gap == 0s);
+  }
 }
 
 TEST_F(RecoveryTest, TheThirdStallSwitchesNetworksForTheDay) {

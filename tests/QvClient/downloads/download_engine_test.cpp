@@ -5,10 +5,12 @@
 
 #include "QvClient/data/local/database.h"
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/download/download_queue.h"
+#include "QvClient/downloads/download_files.h"
+#include "QvClient/downloads/download_queue.h"
 #include "QvClient/frame/download/downloading_task_window.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
+#include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
@@ -17,6 +19,7 @@
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 #include "tools/local_service/catalogue/media.h"
+#include "utility/file_system.h"
 
 namespace {
 
@@ -237,8 +240,9 @@ TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
 }
 
 // A partial file that is complete on the disk is finished from a refused range, and that counts
-// as a success; one damaged while it waited differs from the server's ETag, and the episode is
-// downloaded again instead of being listed.
+// as a success; one damaged while it waited differs from the ETag that its first transfer was told,
+// and the episode is downloaded again instead of being listed, whether the refusal names an ETag or
+// not.
 TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
   const std::string original = Original();
   const auto successes = [&] {
@@ -246,16 +250,26 @@ TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
         UsageEvents("UM_Event_Errors"), std::string("DOWNLOAD_SUCCEED"),
         [](const test::UsageEvent& event) { return event.at("UM_Key_ErrorsType"); });
   };
-  const std::pair<const char*, std::function<void(std::string&)>> damages[] = {
-      {"complete", [&](std::string& file) { file = original; }},
-      {"padded to its size", [&](std::string& file) { file.resize(original.size(), '\0'); }},
+  const auto complete = [&](std::string& file) { file = original; };
+  const auto padded = [&](std::string& file) { file.resize(original.size(), '\0'); };
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    bool refused_without_etag;
+  };
+  const Case cases[] = {
+      {"complete", complete, false},
+      {"padded to its size", padded, false},
       {"garbled in its middle",
-       [](std::string& file) { std::fill_n(file.begin() + file.size() / 3, 64 * 1024, 'x'); }},
+       [](std::string& file) { std::fill_n(file.begin() + file.size() / 3, 64 * 1024, 'x'); },
+       false},
+      {"complete, refused without an ETag", complete, true},
+      {"padded, refused without an ETag", padded, true},
   };
   CDownloadingTaskWindow& tab = OpenTab();
   int number = 1;
-  for (const auto& [name, damage] : damages) {
-    SCOPED_TRACE(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const DownloadTask task = Episode(number++);
     service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
     Queue({task});
@@ -265,8 +279,9 @@ TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
     const std::string partial = Stored(task)->localPath + ".jzdownload";
     std::string content = test::ReadFile(partial);
     ASSERT_GT(content.size(), 64u * 1024 * 3);
-    damage(content);
+    c.damage(content);
     test::WriteFile(partial, content);
+    if (c.refused_without_etag) service().Inject(kVideo, Fault::WithoutHeader("ETag"), 1);
     const auto downloads = service().Requests(kVideo).size();
     const auto succeeded = successes();
     test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
@@ -309,6 +324,47 @@ TEST_F(DownloadEngineTest, UnderTheFreeSpaceLimitTheRowSaysSoAndStays) {
   ExpectIdentical(task);
 }
 
+// Without a download folder, and none to be made, nothing starts: the next task, a row's start and
+// "全部开始" say why, as the folder's dialog does, and the task stays paused until there is one.
+TEST_F(DownloadEngineTest, WithoutADownloadFolderTheTaskSaysWhyAndStaysPaused) {
+  std::string own = nbase::WideToUtf8(utility::fs::FileSystem::get_video_dir());
+  while (own.ends_with('/')) own.pop_back();
+  ASSERT_TRUE(CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
+    settings.app.video_cache_dir = nbase::Utf8ToWide((DataFolder() / "gone").string() + "/");
+  }));
+  fs::remove_all(own);
+  test::WriteFile(own, "");  // Where the client would make a folder of its own.
+  ASSERT_EQ(DownloadFolder(), "");
+
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  const WString why = u"所选目录不存在，请换个目录";
+  ui::Label* tip = tab.Find<ui::Label>("download_tip");
+  const auto says_why = [&] {
+    CHDownloadingBox* row = Row(tab, task);
+    const auto stored = Stored(task);
+    return row && row->GetStatusText() == why &&
+           row->Find<ui::Control>("start_download")->IsVisible() && stored &&
+           stored->state == DownloadTaskState::kPaused && tip->IsVisible() && tip->GetText() == why;
+  };
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor(says_why));
+  for (const auto& click : std::vector<std::function<void()>>{
+           [&] { test::Click(Row(tab, task)->Find<ui::Control>("start_download")); },
+           [&] { test::Click(tab.Find<ui::Control>("start_all_download")); }}) {
+    test::AdvanceClock(std::chrono::milliseconds(3100));
+    ASSERT_FALSE(tip->IsVisible());
+    click();
+    EXPECT_TRUE(test::WaitFor(says_why));
+  }
+  EXPECT_TRUE(service().Requests(kAddress).empty());
+
+  fs::remove(own);
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+}
+
 // Starting a paused row stops the one that ran in its place, which then waits, and looks it.
 TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
   const DownloadTask first = Episode(1);
@@ -328,6 +384,88 @@ TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
   EXPECT_FALSE(waiting.Find<ui::Control>("pause_download")->IsVisible());
 }
 
+// A row drawn later, in a tab made afterwards or after a restart, shows at once what the queue
+// said last of its task: its retry, and the bytes that are on the disk.
+TEST_F(DownloadEngineTest, ARowDrawnLaterShowsItsTasksLookAtOnce) {
+  const DownloadTask task = Episode(1);
+  service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
+  CDownloadingTaskWindow& first = OpenTab();
+  Queue({task});
+  ASSERT_TRUE(test::WaitFor([&] {
+    return Row(first, task) && Row(first, task)->GetStatusText() == u"网络异常，点击重试";
+  }));
+  const auto stored = Stored(task);
+  ASSERT_TRUE(stored && stored->fileSize > 0);
+  const WString sizes =
+      FormatMegabytes(PartialSize(*stored)) + u"/" + FormatMegabytes(stored->fileSize);
+  const auto expect_look = [&](CDownloadingTaskWindow& tab, const WString& status, bool running) {
+    CHDownloadingBox* row = Row(tab, task);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetStatusText(), status);
+    EXPECT_EQ(row->Find<ui::Label>("size_info")->GetText(), sizes);
+    EXPECT_GT(row->Find<ui::Progress>("downloading_process_slider")->GetValue(), 0);
+    EXPECT_EQ(row->Find<ui::Control>("pause_download")->IsVisible(), running);
+  };
+
+  expect_look(OpenTab(), u"网络异常，点击重试", false);
+  expect_look(first, u"网络异常，点击重试", false);
+  EXPECT_EQ(service().Requests(kVideo).size(), 1u);  // Nor does the new tab start it again.
+
+  // After a restart the episode goes on, and waits for its first byte with what it has.
+  Restart();
+  service().Inject(kVideo, Fault::Hold());
+  SignIn(demo::kVipPhone);
+  expect_look(OpenTab(), u"等待中", true);
+  service().Release();
+}
+
+// A start shows the row waiting once, and nothing else, until its first byte: through the address
+// request and the transfer's start alike.
+TEST_F(DownloadEngineTest, AStartLooksWaitingOnceUntilItsFirstByte) {
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
+  const DownloadTask& task = second;
+  struct Looks : nbase::SupportWeakCallback {
+    std::vector<DownloadLook> before_first_byte;
+    bool got_bytes = false;
+  } looks;
+  CDownloadsModel::GetInstance().SubscribeShown(
+      looks.ToWeakCallback([&](const DownloadShown& shown) {
+        if (!shown.task.IsSameTask(task) || looks.got_bytes) return;
+        looks.got_bytes = shown.done > 0;
+        if (!looks.got_bytes) looks.before_first_byte.push_back(shown.look);
+      }));
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(test::WaitFor([&] { return looks.got_bytes; }));
+  service().ClearFaults();
+  EXPECT_THAT(looks.before_first_byte, testing::ElementsAre(DownloadLook::kWaiting));
+}
+
+// A sign-out lets every task wait in the store and empties the tab; the next sign-in of a member
+// goes on where the queue stood.
+TEST_F(DownloadEngineTest, ASignOutLetsTheTasksWaitAndTheNextSignInGoesOn) {
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
+  CInterfaceComponent::GetLoginInterface()->Logout();
+  ASSERT_TRUE(test::WaitFor([&] { return !CAccountModel::GetInstance().IsSignedIn(); }));
+  EXPECT_EQ(Row(tab, first), nullptr);
+  EXPECT_TRUE(tab.queue().tasks().empty());
+  EXPECT_FALSE(tab.queue().IsBusy());
+  SignIn(demo::kVipPhone);  // The store is the user's to read.
+  for (const DownloadTask& task : {first, second}) ASSERT_TRUE(Stored(task));
+  EXPECT_EQ(Stored(second)->state, DownloadTaskState::kWaiting);
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kDownloading));
+  EXPECT_NE(Row(tab, second), nullptr);
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kFinished));
+  ExpectIdentical(first);
+  ExpectIdentical(second);
+}
+
 // Reports come many times a second: each must repaint its own row, not lay the tab out again.
 TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
   service().Inject(kAddress, Fault::Hold());
@@ -340,10 +478,10 @@ TEST_F(DownloadEngineTest, ProgressAndSpeedRepaintOnlyTheirRow) {
   CHDownloadingBox& row = *Row(tab, task);
   for (const std::int64_t done : {std::int64_t{1} << 20, std::int64_t{12345} << 20}) {
     row.Show({.task = task,
-              .look = DownloadLook::kProgress,
+              .look = DownloadLook::kSpeed,
               .done = done,
-              .total = std::int64_t{99999} << 20});
-    row.Show({.task = task, .look = DownloadLook::kSpeed, .speed = u"123.45 M/s"});
+              .total = std::int64_t{99999} << 20,
+              .speed = u"123.45 M/s"});
     EXPECT_FALSE(controls.IsLayoutPending()) << done;
   }
   service().Release();

@@ -1,18 +1,18 @@
-#include "QvClient/frame/download/download_engine.h"
+#include "QvClient/downloads/download_engine.h"
 
 #include <glog/logging.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/download/download_queue.h"
-#include "QvClient/main/analytics/analytics.h"
-#include "QvClient/main/interface_component.h"
+#include "QvClient/downloads/download_files.h"
+#include "QvClient/model/account_model.h"
 #include "platform/base/thread.h"
 #include "platform/os/file.h"
 #include "utility/encrypt.h"
@@ -24,15 +24,12 @@ using utility::net::DownloadCallbackState;
 
 namespace {
 
-constexpr char kPartialSuffix[] = ".jzdownload";
 constexpr std::int64_t kFastGrowth = 1 << 20;
 constexpr int kSlowKilobytes = 500;
 constexpr int kSlowSecondsReported = 20;
 
 std::int64_t SizeOf(const std::string& path) {
-  std::error_code error;
-  const auto size = fs::file_size(path, error);
-  return error ? 0 : static_cast<std::int64_t>(size);
+  return FileSizeOf(path);
 }
 
 bool Exists(const std::string& path) {
@@ -67,14 +64,24 @@ bool IsIntact(const std::string& partial, std::int64_t offset, const std::string
       utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
 }
 
-}  // namespace
-
-std::string PartialPath(const DownloadTask& task) {
-  return task.localPath + kPartialSuffix;
+// Whether a partial file that a refused range calls complete is the file the server named. The
+// refusal says only that the sizes agree, and often names no ETag: the one that the first transfer
+// was told is compared, as the task or the file kept it. Without a hash of the content to compare
+// with, the file cannot be vouched for.
+bool IsNamedFile(const std::string& partial, const std::string& task_etag,
+                 const std::string& reply_etag) {
+  std::string etag = task_etag;
+  if (etag.empty()) etag = utility::net::StoredEntityTag(nbase::Utf8ToWide(partial));
+  if (etag.empty()) etag = reply_etag;
+  return utility::encrypt::etag::IsContentHash(etag) &&
+         utility::encrypt::etag::Matches(
+             utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
 }
 
+}  // namespace
+
 void ShowTask(const DownloadTask& task, DownloadLook look) {
-  CDownloadsModel::GetInstance().Show({.task = task, .look = look});
+  CDownloadsModel::GetInstance().Show(task, look);
 }
 
 void SaveTask(const DownloadTask& task, bool with_sizes) {
@@ -83,21 +90,6 @@ void SaveTask(const DownloadTask& task, bool with_sizes) {
   // row never lacks the file it names.
   with_sizes ? store.StartDownloadTask(task) : store.UpdateDownloadTaskState(task);
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
-}
-
-std::string DownloadFileName(const DownloadTask& task, const std::string& address) {
-  std::string name = utility::encrypt::md5::GetMD5(task.title + task.seasonId + task.episodeId +
-                                                   task.quality + "0");
-  const std::size_t query = address.find('?');
-  if (query == std::string::npos) return name;
-  const std::string path = address.substr(0, query);
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return name;
-  // The service chooses the address: an "extension" that holds a separator would lead the file
-  // out of the download folder.
-  const std::string extension = path.substr(dot);
-  if (extension.find_first_of("/\\") == std::string::npos) name += extension;
-  return name;
 }
 
 CDownloadEngine::~CDownloadEngine() {
@@ -111,6 +103,7 @@ bool CDownloadEngine::Begin(DownloadTask& task) {
   if (task.episodeId.empty()) return false;
   if (task.downloadUrl.empty() || task.state == DownloadTaskState::kInit ||
       task.state == DownloadTaskState::kReset) {
+    ShowTask(task, DownloadLook::kWaiting);
     FetchDownloadUrl();
     return false;
   }
@@ -142,7 +135,7 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
   const std::string requested = task.downloadUrl;
   CDataCenter::GetInstance().DownloadEpisodeFile(
       task.downloadUrl, nbase::Utf8ToWide(transfer->partial),
-      [transfer, on_report, requested](
+      [transfer, on_report, requested, report = report_](
           const std::string& /*url*/, const std::string& /*requested_url*/, const WString&,
           utility::net::DownloadState state, std::int64_t offset, std::int64_t content_length,
           std::int64_t downloaded, const std::string& etag, std::uint32_t error,
@@ -153,21 +146,21 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
           return static_cast<DownloadCallbackState>(stop);
         }
         // A refused range that covers the whole file means that the file is complete, too.
-        const bool complete = state == utility::net::DOWNLOAD_STATE_FINISHED ||
-                              (state == utility::net::DOWNLOAD_STATE_FAILED &&
-                               error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE &&
-                               offset == content_length);
-        const bool damaged = complete && !IsIntact(transfer->partial, offset, etag);
+        const bool refused_whole = state == utility::net::DOWNLOAD_STATE_FAILED &&
+                                   error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE &&
+                                   offset == content_length;
+        const bool complete = state == utility::net::DOWNLOAD_STATE_FINISHED || refused_whole;
+        const bool damaged = refused_whole ? !IsNamedFile(transfer->partial, transfer->etag, etag)
+                                           : complete && !IsIntact(transfer->partial, offset, etag);
         if (complete && !damaged) {
-          analytics::ReportErrorPingback("DOWNLOAD_SUCCEED", "downloadurl=" + requested);
+          report("DOWNLOAD_SUCCEED", "downloadurl=" + requested);
         } else if (state == utility::net::DOWNLOAD_STATE_FAILED && !complete) {
           const char* description = error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE
                                         ? "range_ne_offset"
                                     : error == utility::net::DOWNLOAD_ERROR_INCOMPLETE ? "tcp_break"
                                                                                        : "unkown";
-          analytics::ReportErrorPingback("DOWNLOAD_FAILED", "errcode=" + std::to_string(error) +
-                                                                " errdesc=" + description +
-                                                                " downloadurl=" + requested);
+          report("DOWNLOAD_FAILED", "errcode=" + std::to_string(error) + " errdesc=" + description +
+                                        " downloadurl=" + requested);
         }
         // Progress that the UI thread has not shown yet is replaced, not queued; the end of the
         // transfer always goes through.
@@ -187,8 +180,8 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
   last_partial_size_ = SizeOf(transfer->partial);
   slow_report_key_ = Key(task);
   slow_seconds_ = 0;
-  analytics::ReportErrorPingback("DOWNLOAD_START",
-                                 slow_report_key_ + "@" + task.downloadUrl + "@" + task.srcUrl);
+  report_("DOWNLOAD_START", slow_report_key_ + "@" + task.downloadUrl + "@" + task.srcUrl);
+  ScheduleSpeedTick();
 }
 
 void CDownloadEngine::StopTransfer(int answer) {
@@ -236,10 +229,7 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
     }
     SaveTask(*entry, true);
   }
-  CDownloadsModel::GetInstance().Show({.task = *entry,
-                                       .look = DownloadLook::kProgress,
-                                       .done = report.offset + report.downloaded,
-                                       .total = total});
+  CDownloadsModel::GetInstance().ShowProgress(*entry, report.offset + report.downloaded, total);
 }
 
 void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const Report& report) {
@@ -263,6 +253,8 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
     return;
   }
   if (!entry) return;
+  // The row shows what is on the disk, which is more than the last report told.
+  CDownloadsModel::GetInstance().ShowProgress(*entry, SizeOf(transfer->partial), entry->fileSize);
   if (report.error == utility::net::DOWNLOAD_ERROR_BAD_STATUS && report.http_status == 403) {
     // The address has expired. One that is refused at once again will not do better the next
     // time, so after a few the user decides.
@@ -307,7 +299,7 @@ void CDownloadEngine::FetchDownloadUrl() {
   address_request_.CancelTaskTokens();
   fetching_ = true;
   address_request_.AddTaskToken(CDataCenter::GetInstance().RequestEpisodeDownloadUrl(
-      GetLoginToken(), param,
+      CAccountModel::GetInstance().GetToken(), param,
       [this, param](const std::string& body) { OnDownloadAddress(param, body); }));
 }
 
@@ -333,13 +325,17 @@ void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
   if (plain.empty()) return FailAddress("download decrypted url is empty.");
 
   if (task->downloadUrl.empty() || task->localPath.empty()) {
-    if (!PrepareFirstAddress(*task, plain, plain)) return;
+    if (!PrepareFirstAddress(*task, plain, plain)) {
+      // The folder went while the address was asked for; the queue tells the user.
+      const DownloadTask key = std::exchange(current_, {});
+      host_.StartDownloadTask(key);
+      return;
+    }
   } else {
     task->downloadUrl = plain;
     task->srcUrl = plain;
     SaveTask(*task, true);
   }
-  ShowTask(*task, DownloadLook::kListed);
   host_.StartDownloadTask(current_);
 }
 
@@ -389,8 +385,20 @@ void CDownloadEngine::ResetTask(DownloadTask& task, const char* why) {
   task.Reset();
   CLocalData::GetInstance().ResetDownloadTask(task);
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
-  ShowTask(task, DownloadLook::kListed);
+  CDownloadsModel::GetInstance().List(task, SizeOf(PartialPath(task)));
   LOG(INFO) << "[DOWNLOAD] download task was reset, episode:" << task.episodeId << ", " << why;
+}
+
+void CDownloadEngine::ScheduleSpeedTick() {
+  if (speed_tick_posted_) return;
+  speed_tick_posted_ = true;
+  nbase::ThreadManager::PostDelayedTask(kThreadUi, ToWeakCallback([this] {
+                                          speed_tick_posted_ = false;
+                                          if (!transfer_) return;
+                                          OnSpeedTick();
+                                          ScheduleSpeedTick();
+                                        }),
+                                        kSpeedPeriod);
 }
 
 void CDownloadEngine::OnSpeedTick() {
@@ -408,12 +416,10 @@ void CDownloadEngine::OnSpeedTick() {
     std::snprintf(text, sizeof text, "%d KB/s", kilobytes);
     if (kilobytes < kSlowKilobytes) ++slow_seconds_;
   }
-  CDownloadsModel::GetInstance().Show(
-      {.task = *task, .look = DownloadLook::kSpeed, .speed = nbase::Utf8ToWide(text)});
+  CDownloadsModel::GetInstance().ShowSpeed(*task, nbase::Utf8ToWide(text));
   if (slow_seconds_ >= kSlowSecondsReported && !slow_report_key_.empty() &&
       slow_report_key_ == Key(*task)) {
-    analytics::ReportErrorPingback("DOWNLOAD_2SLOW",
-                                   slow_report_key_ + "@" + task->downloadUrl + "@" + task->srcUrl);
+    report_("DOWNLOAD_2SLOW", slow_report_key_ + "@" + task->downloadUrl + "@" + task->srcUrl);
     slow_report_key_.clear();
   }
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "QvClient/data/channel/download.h"
-#include "QvClient/frame/download/download_engine.h"
+#include "QvClient/downloads/download_engine.h"
+#include "QvClient/model/downloads_model.h"
+#include "platform/base/weak_callback.h"
 
 // Why a task may not start now.
 enum class StartRefusal {
@@ -19,15 +20,29 @@ enum class StartRefusal {
   kNoSpace,   // Less than kMinFreeDiskBytes are free there.
 };
 
+// What the queue needs of the client around it.
+struct DownloadQueueHooks {
+  DownloadUsageReporter report;
+  // An episode's file is complete, and its row FINISHED.
+  std::function<void()> finished;
+};
+
 // The signed-in user's unfinished downloads, and the engine that works them off. It holds the one
-// copy of each task, decides in one place whether a task may start, and says what changed through
-// `CDownloadsModel`: the windows follow that, and send their commands here.
-// One for the process, made at start-up; it begins when the downloading tab asks it to. UI thread
-// only.
-class CDownloadQueue : private CDownloadEngineHost {
+// copy of each task, decides in one place whether a task may start or change, and says what
+// changed, and how each task looks, through `CDownloadsModel`: the windows follow that, and send
+// their commands here.
+// One for the process, made by the client's services. It begins when the downloading tab is made
+// or the picker queues episodes; from then on it follows the account, loading the tasks of whoever
+// signs in and letting them wait at a sign-out. UI thread only.
+class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::SupportWeakCallback {
  public:
-  CDownloadQueue();
-  ~CDownloadQueue();
+  explicit CDownloadQueue(DownloadQueueHooks hooks);
+  CDownloadQueue(const CDownloadQueue&) = delete;
+  CDownloadQueue& operator=(const CDownloadQueue&) = delete;
+  ~CDownloadQueue() override;
+
+  // The one that lives now; null before the client's services are up, and after.
+  static CDownloadQueue* Get();
 
   const std::vector<channel::DownloadTask>& tasks() const { return tasks_; }
   const channel::DownloadTask* Find(const channel::DownloadTask& key) const;
@@ -42,6 +57,9 @@ class CDownloadQueue : private CDownloadEngineHost {
   // Pausing and deleting need a member.
   static bool MayChange();
 
+  // Loads the signed-in user's tasks and starts the next one, the first time only.
+  void Begin();
+
   // The signed-in user's unfinished tasks, from the store, in place of those held.
   void LoadDownloadTask();
   // Takes in the tasks that the picker stored. False for a user who may not download.
@@ -51,19 +69,18 @@ class CDownloadQueue : private CDownloadEngineHost {
   // Starts the task if starting is allowed now; its look tells why not.
   bool StartDownloadTask(const channel::DownloadTask& key) override;
 
-  // The user's commands. A task that has left the queue in between (it finished, or was deleted)
-  // is not touched.
+  // The user's commands, each of which asks itself whether it may run. A task that has left the
+  // queue in between (it finished, or was deleted) is not touched.
   StartRefusal StartByUser(const channel::DownloadTask& key);
-  void PauseByUser(const channel::DownloadTask& key);
+  // False when the user may not change the task.
+  bool PauseByUser(const channel::DownloadTask& key);
   bool DeleteByUser(const channel::DownloadTask& key);
   StartRefusal StartAll();
   void PauseAll();
   void DeleteAll();
-  // At logout: every task waits in the store for the next sign-in, and the queue lets go of them.
+  // At a sign-out: every task waits in the store for the next sign-in, and the queue lets go of
+  // them.
   void StopAll();
-
-  // The speed meter, once a second.
-  void OnSpeedTick() { engine_->OnSpeedTick(); }
 
   // What the commands are made of. A stop by the user pauses the task, any other makes it wait. A
   // delete that could not delete the partial file, or the row, keeps the task and answers false.
@@ -73,19 +90,16 @@ class CDownloadQueue : private CDownloadEngineHost {
  private:
   channel::DownloadTask* FindTask(const channel::DownloadTask& key) override;
   void OnTaskFinished(const channel::DownloadTask& task) override;
+  // Starts the task, or shows why it may not start.
+  bool Start(channel::DownloadTask& task, StartRefusal refusal);
   void Announce(CDownloadsModel::Change change, const channel::DownloadTask& task) const;
+  void OnAccountChanged();
+  void OnDownloadsChanged(CDownloadsModel::Change change, const channel::DownloadTask& task);
 
+  const DownloadQueueHooks hooks_;
   std::vector<channel::DownloadTask> tasks_;
+  std::string user_;     // Whose tasks are held; empty when none are.
+  bool member_ = false;  // Whether that user was a member then.
+  bool begun_ = false;
   std::unique_ptr<CDownloadEngine> engine_;
 };
-
-// Below this a task does not start.
-inline constexpr std::uintmax_t kMinFreeDiskBytes = 500ull << 20;
-
-// The download folder of the settings, ending in "/"; empty when it is unset or missing.
-std::string DownloadFolder();
-// Free bytes there for this user; nothing when that cannot be read.
-std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder);
-
-// The signed-in user's id in decimal; empty when nobody is.
-std::string SignedInUserId();

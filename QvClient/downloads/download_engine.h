@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,10 @@
 #include "QvClient/model/downloads_model.h"
 #include "platform/base/weak_callback.h"
 #include "utility/net/download_client.h"
+
+// Sends a usage event of a download: its code and its detail. Any thread.
+using DownloadUsageReporter =
+    std::function<void(const std::string& code, const std::string& detail)>;
 
 // What the engine asks of the queue that holds its tasks.
 class CDownloadEngineHost {
@@ -31,15 +37,19 @@ class CDownloadEngineHost {
 // Turns queued tasks into episode files, one transfer at a time: fetches and decrypts each
 // address, downloads into "<file>.jzdownload" on the download thread with resume, and renames the
 // file when it is whole. Every change of a task is written to the store at once, and shown through
-// `CDownloadsModel`. The tasks themselves are the queue's: the engine keeps only which one is
-// current. UI thread only; the transfer reports on the download thread and hands its reports over
-// here.
+// `CDownloadsModel`, where the speed meter also puts its reading each second while a transfer
+// runs. The tasks themselves are the queue's: the engine keeps only which one is current. UI thread
+// only; the transfer reports on the download thread and hands its reports over here.
 class CDownloadEngine : public virtual nbase::SupportWeakCallback {
  public:
   // Refused addresses, each answered with a fresh one, before the user is offered a retry instead.
   static constexpr int kMaxRefetches = 3;
 
-  explicit CDownloadEngine(CDownloadEngineHost& host) : host_(host) {}
+  // How often the speed meter reads the partial file.
+  static constexpr std::chrono::seconds kSpeedPeriod{1};
+
+  CDownloadEngine(CDownloadEngineHost& host, DownloadUsageReporter report)
+      : host_(host), report_(std::move(report)) {}
   ~CDownloadEngine() override;
 
   // The episode and quality of the task under way; invalid when there is none.
@@ -53,18 +63,17 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   // Ends the task's transfer if it is the current one, keeping its partial file or not.
   void Stop(const channel::DownloadTask& key, bool remove_file);
 
-  // The speed meter, once a second.
-  void OnSpeedTick();
-
  private:
   // One transfer and its stop state: its callback reads that on the download thread.
   struct Transfer {
     Transfer(const channel::DownloadTask& task, std::string partial)
         : key{.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality},
           url(task.downloadUrl),
+          etag(task.etag),
           partial(std::move(partial)) {}
     const channel::DownloadTask key;  // Its episode and quality.
     const std::string url;            // The address it was given.
+    const std::string etag;           // What the task's first transfer was told, if anything.
     const std::string partial;
     std::atomic<int> stop{utility::net::DOWNLOAD_CALLBACK_CONTINUE};
     // A progress report waits on the UI thread; a newer one then need not queue behind it.
@@ -99,8 +108,12 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   void DownloadAgain(const std::shared_ptr<Transfer>& transfer);
   bool FinishDownloadTask(channel::DownloadTask& task);
   void ResetTask(channel::DownloadTask& task, const char* why);
+  // The speed meter: one reading now, the next a period later while a transfer runs.
+  void ScheduleSpeedTick();
+  void OnSpeedTick();
 
   CDownloadEngineHost& host_;
+  const DownloadUsageReporter report_;
   channel::DownloadTask current_;  // Only its episode and quality.
   std::shared_ptr<Transfer> transfer_;
   CancelableClient address_request_;
@@ -109,14 +122,8 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   std::int64_t last_partial_size_ = 0;
   int slow_seconds_ = 0;
   std::string slow_report_key_;
+  bool speed_tick_posted_ = false;
 };
-
-// The episode's file name in the download folder: a digest of what it is, and the address's
-// extension when it is a plain one.
-std::string DownloadFileName(const channel::DownloadTask& task, const std::string& address);
-
-// Where a task's bytes go until its file is whole.
-std::string PartialPath(const channel::DownloadTask& task);
 
 // Tells how a queued task looks now.
 void ShowTask(const channel::DownloadTask& task, DownloadLook look);

@@ -1,23 +1,22 @@
-#include "QvClient/frame/download/download_queue.h"
+#include "QvClient/downloads/download_queue.h"
 
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <utility>
 
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/main/cache_folders.h"
-#include "QvClient/main/event_hub.h"
+#include "QvClient/downloads/download_files.h"
 #include "QvClient/model/account_model.h"
-#include "platform/os/file.h"
 #include "platform/os/network_state.h"
 
-namespace fs = std::filesystem;
 using channel::DownloadTask;
 using channel::DownloadTaskState;
 using Change = CDownloadsModel::Change;
 
 namespace {
+
+CDownloadQueue* the_queue = nullptr;
 
 bool HasNetwork() {
   const auto state = os::QueryNetworkState();
@@ -27,32 +26,53 @@ bool HasNetwork() {
 
 }  // namespace
 
-std::string DownloadFolder() {
-  std::string folder = nbase::WideToUtf8(ChooseDownloadFolder());
-  std::error_code error;
-  if (folder.empty() || !fs::is_directory(folder, error)) return {};
-  if (!folder.ends_with('/')) folder += '/';
-  return folder;
+CDownloadQueue::CDownloadQueue(DownloadQueueHooks hooks)
+    : hooks_(std::move(hooks)),
+      engine_(std::make_unique<CDownloadEngine>(static_cast<CDownloadEngineHost&>(*this),
+                                                hooks_.report)) {
+  the_queue = this;
+  CAccountModel::GetInstance().Subscribe(nbase::Bind(&CDownloadQueue::OnAccountChanged, this));
+  CDownloadsModel::GetInstance().Subscribe(nbase::Bind(&CDownloadQueue::OnDownloadsChanged, this));
 }
 
-std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder) {
-  const auto free = os::FreeDiskBytes(folder);
-  if (!free) {
-    const int error = errno;
-    LOG(ERROR) << "FreeDiskBytes space failed: " << folder << " error=" << error;
+CDownloadQueue::~CDownloadQueue() {
+  if (the_queue == this) the_queue = nullptr;
+  CDownloadsModel::GetInstance().Forget({});
+}
+
+CDownloadQueue* CDownloadQueue::Get() {
+  return the_queue;
+}
+
+void CDownloadQueue::Begin() {
+  if (begun_) return;
+  begun_ = true;
+  LoadDownloadTask();
+  ContinueDownloadTask();
+}
+
+void CDownloadQueue::OnAccountChanged() {
+  if (!begun_) return;
+  const std::string user = SignedInUserId();
+  const bool member = MayChange();
+  if (user == user_) {
+    // The same user may have become a member. Any other news of the account (a head picture)
+    // leaves a failed task to the user's retry.
+    if (member && !std::exchange(member_, true)) ContinueDownloadTask();
+    return;
   }
-  return free;
+  if (!user_.empty()) StopAll();
+  if (user.empty()) return;
+  LoadDownloadTask();
+  ContinueDownloadTask();
 }
 
-std::string SignedInUserId() {
-  const Account account = CAccountModel::GetInstance().Get();
-  return account.IsSignedIn() ? std::to_string(account.user.id) : std::string();
+void CDownloadQueue::OnDownloadsChanged(Change change, const DownloadTask&) {
+  if (change != Change::kAdded) return;
+  if (!begun_) return Begin();
+  const bool idle = !current().IsValid();
+  if (OnNewDownloadTask() && idle) ContinueDownloadTask();
 }
-
-CDownloadQueue::CDownloadQueue()
-    : engine_(std::make_unique<CDownloadEngine>(static_cast<CDownloadEngineHost&>(*this))) {}
-
-CDownloadQueue::~CDownloadQueue() = default;
 
 StartRefusal CDownloadQueue::MayStart() {
   const CAccountModel& account = CAccountModel::GetInstance();
@@ -98,18 +118,29 @@ void CDownloadQueue::Announce(Change change, const DownloadTask& task) const {
 
 void CDownloadQueue::LoadDownloadTask() {
   tasks_.clear();
-  const std::string uid = SignedInUserId();
-  if (uid.empty()) {
+  user_ = SignedInUserId();
+  member_ = MayChange();
+  if (user_.empty()) {
     LOG(INFO) << "CDownloadQueue::LoadDownloadTask can only load download task of vip users.";
   } else {
-    CLocalData::GetInstance().LoadDownloadTasksNotState(uid, DownloadTaskState::kFinished, tasks_);
-    if (tasks_.empty()) LOG(INFO) << "download task of " << uid << " is empty.";
+    CLocalData::GetInstance().LoadDownloadTasksNotState(user_, DownloadTaskState::kFinished,
+                                                        tasks_);
+    if (tasks_.empty()) LOG(INFO) << "download task of " << user_ << " is empty.";
+  }
+  // The task under way goes on, and keeps its look; the others look as the store says.
+  CDownloadsModel& model = CDownloadsModel::GetInstance();
+  const DownloadTask* running = IsBusy() ? Find(current()) : nullptr;
+  const auto kept = running ? model.Shown(*running) : std::nullopt;
+  model.Forget({});
+  for (const DownloadTask& task : tasks_) {
+    if (kept && task.IsSameTask(kept->task)) {
+      model.Show(task, kept->look);
+      model.ShowProgress(task, kept->done, kept->total);
+    } else {
+      model.List(task, FileSizeOf(PartialPath(task)));
+    }
   }
   Announce(Change::kListed, {});
-  // The task under way goes on, and looks it.
-  if (const DownloadTask* running = IsBusy() ? Find(current()) : nullptr) {
-    ShowTask(*running, DownloadLook::kWaiting);
-  }
 }
 
 bool CDownloadQueue::OnNewDownloadTask() {
@@ -157,25 +188,35 @@ bool CDownloadQueue::ContinueDownloadTask() {
 
 bool CDownloadQueue::StartDownloadTask(const DownloadTask& key) {
   DownloadTask* task = FindTask(key);
-  if (!task) return false;
-  switch (MayStart()) {
+  return task && Start(*task, MayStart());
+}
+
+bool CDownloadQueue::Start(DownloadTask& task, StartRefusal refusal) {
+  switch (refusal) {
     case StartRefusal::kNone:
-      return engine_->Begin(*task);
+      return engine_->Begin(task);
     case StartRefusal::kNotSignedIn:
       LOG(INFO) << "CDownloadQueue::StartDownloadTask user is not login.";
       return false;
     case StartRefusal::kNotMember:
       LOG(WARNING)
           << "CDownloadQueue::StartDownloadTask can only start download task of vip users.";
-      ShowTask(*task, DownloadLook::kNotMember);
+      ShowTask(task, DownloadLook::kNotMember);
       return false;
     case StartRefusal::kNoNetwork:
-      ShowTask(*task, DownloadLook::kNoNetwork);
+      ShowTask(task, DownloadLook::kNoNetwork);
       return false;
     case StartRefusal::kNoFolder:
+      // Nothing can start before another folder is chosen: the task waits for the user's start,
+      // and says why.
+      if (task.state != DownloadTaskState::kPaused) {
+        task.state = DownloadTaskState::kPaused;
+        SaveTask(task, false);
+      }
+      ShowTask(task, DownloadLook::kNoFolder);
       return false;
     case StartRefusal::kNoSpace:
-      ShowTask(*task, DownloadLook::kDiskFull);
+      ShowTask(task, DownloadLook::kDiskFull);
       return false;
   }
   return false;
@@ -210,6 +251,7 @@ bool CDownloadQueue::DeleteDownloadTask(const DownloadTask& key) {
     return false;
   }
   std::erase_if(tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(task); });
+  CDownloadsModel::GetInstance().Forget(task);
   LOG(INFO) << "CDownloadQueue::DeleteDownloadTask delete download task succeed: episode:"
             << task.episodeId;
   Announce(Change::kRemoved, task);
@@ -218,7 +260,8 @@ bool CDownloadQueue::DeleteDownloadTask(const DownloadTask& key) {
 
 void CDownloadQueue::OnTaskFinished(const DownloadTask& task) {
   std::erase_if(tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(task); });
-  CEventHub::GetInstance().Notify(AppEvent::kDownloadFinished);
+  CDownloadsModel::GetInstance().Forget(task);
+  if (hooks_.finished) hooks_.finished();
   Announce(Change::kFinished, task);
 }
 
@@ -226,21 +269,23 @@ StartRefusal CDownloadQueue::StartByUser(const DownloadTask& key) {
   if (!FindTask(key)) return StartRefusal::kNone;
   const StartRefusal refusal = MayStart();
   // The one under way goes on when this one may not start.
-  if (refusal == StartRefusal::kNone) {
-    StopDownloadTask(DownloadTask(current()), false, false);
-    ShowTask(*FindTask(key), DownloadLook::kWaiting);
-  }
-  StartDownloadTask(key);
+  if (refusal == StartRefusal::kNone) StopDownloadTask(DownloadTask(current()), false, false);
+  if (DownloadTask* task = FindTask(key)) Start(*task, refusal);
   return refusal;
 }
 
-void CDownloadQueue::PauseByUser(const DownloadTask& key) {
-  if (!FindTask(key)) return;
+bool CDownloadQueue::PauseByUser(const DownloadTask& key) {
+  if (!FindTask(key) || !MayChange()) return false;
   StopDownloadTask(key, true, false);
   ContinueDownloadTask();
+  return true;
 }
 
 bool CDownloadQueue::DeleteByUser(const DownloadTask& key) {
+  if (!MayChange()) {
+    LOG(INFO) << "CDownloadQueue::DeleteByUser can only delete download task of vip users.";
+    return false;
+  }
   const bool deleted = DeleteDownloadTask(key);
   ContinueDownloadTask();
   return deleted;
@@ -251,8 +296,8 @@ StartRefusal CDownloadQueue::StartAll() {
   if (refusal == StartRefusal::kNotSignedIn || refusal == StartRefusal::kNotMember) return refusal;
   if (refusal != StartRefusal::kNone) {
     // Every paused task says why it stays paused.
-    for (const DownloadTask& task : tasks_) {
-      if (task.state == DownloadTaskState::kPaused) StartDownloadTask(task);
+    for (DownloadTask& task : tasks_) {
+      if (task.state == DownloadTaskState::kPaused) Start(task, refusal);
     }
     return refusal;
   }
@@ -286,6 +331,7 @@ void CDownloadQueue::DeleteAll() {
     LOG(ERROR) << "CDownloadQueue::DeleteAll delete all downloading task failed.";
   }
   tasks_.clear();
+  CDownloadsModel::GetInstance().Forget({});
   Announce(Change::kRemoved, {});
 }
 
@@ -293,5 +339,8 @@ void CDownloadQueue::StopAll() {
   StopDownloadTask(DownloadTask(current()), false, false);
   for (const DownloadTask& task : std::vector(tasks_)) StopDownloadTask(task, false, false);
   tasks_.clear();
+  user_.clear();
+  member_ = false;
+  CDownloadsModel::GetInstance().Forget({});
   Announce(Change::kListed, {});
 }

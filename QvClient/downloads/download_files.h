@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "QvClient/data/channel/download.h"
+#include "platform/base/text.h"
+
+// Where the episodes go, and whose they are.
+
+// Below this a task does not start.
+inline constexpr std::uintmax_t kMinFreeDiskBytes = 500ull << 20;
+
+// The folder for downloaded episodes. When the one in the settings is gone, finds another and saves
+// it there. Empty when there never was one and none can be made.
+WString ChooseDownloadFolder();
+
+// The download folder, ending in "/"; empty when it is unset or missing.
+std::string DownloadFolder();
+// Free bytes there for this user; nothing when that cannot be read.
+std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder);
+
+// The signed-in user's id in decimal; empty when nobody is.
+std::string SignedInUserId();
+
+// The episode's file name in the download folder: a digest of what it is, and the address's
+// extension when it is a plain one.
+std::string DownloadFileName(const channel::DownloadTask& task, const std::string& address);
+
+// Where a task's bytes go until its file is whole.
+std::string PartialPath(const channel::DownloadTask& task);
+
+// The size of the file there, 0 when there is none.
+std::int64_t FileSizeOf(const std::string& path);

@@ -1,0 +1,310 @@
+// One comment list of the comments tab: its pages, its rows and its detail page.
+
+#include "QvClient/frame/sidebar/comment_list.h"
+
+#include <glog/logging.h>
+
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/http/data_center.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/ui/catalogue/custom_base_box.h"
+#include "QvClient/ui/comment/comment_detail_box.h"
+#include "platform/base/message_loop.h"
+
+namespace {
+
+constexpr int kRows = 10;
+constexpr std::chrono::milliseconds kScrollRestoreDelay{20};
+constexpr std::chrono::milliseconds kTabScrollDelay{200};
+
+constexpr CommentListSkin kReviewsSkin = {
+    .kind = CommentListKind::kReviews,
+    .page = SidebarPage::kDramaComments,
+    .detail_page = SidebarPage::kDramaCommentDetail,
+    .option = "player_drama_comment_opt",
+    .list = "simplified_drama_comment_list_box",
+    .count = "player_drama_comment_count",
+    .empty = nullptr,
+    .no_more = "no_more_drama_comments_box",
+    .detail = "drama_comment_detail_box",
+    .detail_empty = "drama_comment_detail_empty_box",
+    .detail_list = "drama_comment_detail_listbox",
+    .first_row = 2,
+    .row_kind = CCommentSimplifiedBox::Kind::kDramaComment,
+};
+constexpr CommentListSkin kDiscussionsSkin = {
+    .kind = CommentListKind::kDiscussions,
+    .page = SidebarPage::kComments,
+    .detail_page = SidebarPage::kCommentDetail,
+    .option = "player_comment_opt",
+    .list = "simplified_comment_list_box",
+    .count = "player_comment_count",
+    .empty = "simplified_comment_empty_box",
+    .no_more = "no_more_comments_box",
+    .detail = "comment_detail_box",
+    .detail_empty = "comment_detail_empty_box",
+    .detail_list = "comment_detail_listbox",
+    .first_row = 0,
+    .row_kind = CCommentSimplifiedBox::Kind::kComment,
+};
+
+// A comment that could not be read has no id, and would show as an empty row dated 1970.
+std::vector<channel::CommentStruct> Readable(std::vector<channel::CommentStruct> comments) {
+  std::erase_if(comments, [](const channel::CommentStruct& comment) { return comment.id <= 0; });
+  return comments;
+}
+
+}  // namespace
+
+const CommentListSkin& SkinOf(CommentListKind kind) {
+  return kind == CommentListKind::kReviews ? kReviewsSkin : kDiscussionsSkin;
+}
+
+CCommentList::CCommentList(CommentListKind kind, ui::Window& window, CCommentsTabHost& host,
+                           CPlayerControls& player)
+    : skin_(SkinOf(kind)),
+      window_(window),
+      host_(host),
+      player_(player),
+      pager_(std::bind_front(&CCommentList::RequestPage, this),
+             std::bind_front(&CCommentList::OnPage, this)) {}
+
+bool CCommentList::BindPages() {
+  return window_.Require(skin_.option, option_);
+}
+
+bool CCommentList::Bind() {
+  ui::ListBox* detail_list = nullptr;
+  if (!window_.Require(skin_.list, list_) || !window_.Require(skin_.count, count_) ||
+      !window_.Require(skin_.no_more, no_more_) || !window_.Require(skin_.detail, detail_) ||
+      !window_.Require(skin_.detail_empty, detail_empty_) ||
+      !window_.Require(skin_.detail_list, detail_list)) {
+    return false;
+  }
+  if (skin_.empty && !window_.Require(skin_.empty, empty_)) return false;
+  list_->Attach(ui::EventType::kScrollChange, [this] { OnScroll(); });
+  return true;
+}
+
+// The page switch.
+
+void CCommentList::SetTabSelected(std::function<void()> selected) {
+  option_->SetVisible(true);
+  option_->Attach(ui::EventType::kSelect, std::move(selected));
+}
+
+void CCommentList::OnPageShown(SidebarPage page) {
+  if (page != skin_.page && page != skin_.detail_page) return;
+  // The tabs say whose page it is, also when a detail opens after the panel went elsewhere.
+  option_->SetSelected(true, ui::Notify::kNo);
+  if (!detail_) return;
+  if (page == skin_.detail_page) {
+    detail_empty_->SetVisible(false);
+    detail_->SetVisible(true);
+  } else if (reload_when_shown_) {
+    reload_when_shown_ = false;
+    Reload();
+  }
+}
+
+// Loading.
+
+void CCommentList::Reload() {
+  Clear();
+  pager_.Reload();
+}
+
+void CCommentList::Reset(std::int64_t drama_id) {
+  if (drama_id_ == drama_id) return;
+  drama_id_ = 0;
+  pager_.Reset();
+}
+
+bool CCommentList::Holds(std::int64_t drama_id) const {
+  return drama_id_ == drama_id && (pager_.IsLoading() || list_->GetCount() > skin_.first_row);
+}
+
+TaskToken CCommentList::RequestPage(int page, CPager::Completion done) {
+  if (!GetEdition().has_comments) return {};
+  drama_id_ = host_.GetDramaId();
+  CDataCenter& service = CDataCenter::GetInstance();
+  const std::string token = CAccountModel::GetInstance().GetToken();
+  if (skin_.kind == CommentListKind::kReviews) {
+    return service.RequestDramaCommentList(token, drama_id_, page, kRows, std::move(done));
+  }
+  return service.RequestCommentListPage(token, drama_id_, page, kRows, sort_key_, std::move(done));
+}
+
+void CCommentList::OnPage(const CPager::Page& page) {
+  if (page.body.empty()) return;
+  // A refused page is asked for again by the next turn of the wheel; until then the list shows
+  // what it has.
+  const channel::CommentPageStruct parsed = channel::comment_parser::ParseCommentPage(page.body);
+  if (parsed.isEnd) pager_.MarkEnd();
+  ShowCount(parsed.total);
+  if (page.IsFirst()) Clear();
+  if (const auto comments = Readable(parsed.content); !comments.empty()) {
+    ShowEmpty(false);
+    AppendRows(comments);
+  }
+  if (page.IsFirst() && std::exchange(refresh_detail_from_page_, false)) {
+    ForEachRow([this](CCommentSimplifiedBox& row) {
+      if (row.GetCommentData().id != detail_->GetCommentData().id) return false;
+      detail_->SetCommentData(row.GetCommentData());
+      return true;
+    });
+  }
+  if (page_shown_) page_shown_();
+}
+
+void CCommentList::ShowCount(int total) {
+  total_ = total;
+  count_->SetText(CCustomBaseBox::FormatCount(total));
+  count_->SetVisible(total > 0);
+}
+
+void CCommentList::Clear() {
+  no_more_->SetVisible(false);
+  if (list_->GetCount() <= skin_.first_row - 1) return;
+  ShowEmpty(true);
+  while (list_->GetCount() > skin_.first_row) list_->RemoveAt(skin_.first_row);
+}
+
+void CCommentList::ShowEmpty(bool empty) {
+  if (empty_) {
+    empty_->SetVisible(empty);
+    list_->SetVisible(!empty);
+  } else if (list_->GetCount() > 1) {
+    list_->GetItemAt(1)->SetVisible(empty);
+  }
+}
+
+// A page at the end of the list, which stays where the user had scrolled it.
+void CCommentList::AppendRows(const std::vector<channel::CommentStruct>& comments) {
+  const int scroll = list_->GetScrollPos().y;
+  for (const channel::CommentStruct& comment : comments) {
+    list_
+        ->AddAt(std::make_unique<CCommentSimplifiedBox>(player_, skin_.row_kind), list_->GetCount())
+        ->SetCommentData(comment);
+  }
+  nbase::MessageLoop::Current()->PostTask(
+      ToWeakCallback([this, scroll] { list_->SetScrollPosY(scroll); }), kScrollRestoreDelay);
+}
+
+CCommentSimplifiedBox* CCommentList::AddFirstRow(const channel::CommentStruct& comment,
+                                                 bool shown) {
+  if (shown) ShowEmpty(false);
+  const int index = list_->GetCount() < skin_.first_row ? 0 : skin_.first_row;
+  auto* row = list_->AddAt(std::make_unique<CCommentSimplifiedBox>(player_, skin_.row_kind), index);
+  row->SetCommentData(comment);
+  row->SetVisible(shown);
+  return row;
+}
+
+bool CCommentList::HideRow(std::int64_t comment_id) {
+  bool hidden = false;
+  ForEachRow([&](CCommentSimplifiedBox& row) {
+    if (row.GetCommentData().id != comment_id) return false;
+    row.SetVisible(false);
+    hidden = true;
+    return true;
+  });
+  return hidden;
+}
+
+// Scrolling.
+
+void CCommentList::OnWheel(int delta) {
+  const bool at_bottom = list_->GetScrollPos().y >= list_->GetScrollRange().y;
+  if (pager_.IsAtEnd() && delta < 0 && at_bottom) {
+    no_more_->SetVisible(true);
+  } else {
+    if (delta > 0) no_more_->SetVisible(false);
+    // One page at a time: the pager asks for nothing while a page is on its way.
+    if (delta < 0 && at_bottom) pager_.LoadMore();
+  }
+  if (scrolled_) scrolled_(GetScrollY());
+}
+
+// Dragged or keyed to its end, the list asks for its next page as the wheel does.
+void CCommentList::OnScroll() {
+  if (scrolled_ && host_.GetPage() == skin_.page) scrolled_(GetScrollY());
+  const int range = list_->GetScrollRange().y;
+  if (range > 0 && list_->GetScrollPos().y >= range) pager_.LoadMore();
+}
+
+void CCommentList::ScrollToEnd() {
+  list_->SetScrollPosY(list_->GetScrollRange().y);
+}
+
+// Once laid out again for the page.
+void CCommentList::ScrollToTopLater() {
+  // The end mark belongs under the end of the list only.
+  no_more_->SetVisible(false);
+  nbase::MessageLoop::Current()->PostTask(ToWeakCallback([this] {
+                                            list_->SetScrollPosY(0);
+                                            if (scrolled_) scrolled_(0);
+                                          }),
+                                          kTabScrollDelay);
+}
+
+// The detail page.
+
+// A detail asked for by a click opens while the list's pages are shown, and not once the user, or
+// a new episode, took the panel elsewhere meanwhile.
+bool CCommentList::MayOpenDetail() const {
+  return host_.GetPage() == skin_.page || host_.GetPage() == skin_.detail_page;
+}
+
+void CCommentList::ShowDetail(const channel::CommentStruct& comment) {
+  if (comment.id <= 0 || !MayOpenDetail()) return;
+  host_.ShowPage(skin_.detail_page);
+  detail_->SetCommentData(comment);
+}
+
+void CCommentList::OpenDetail(std::int64_t id, bool deleted) {
+  if (!MayOpenDetail()) return;
+  opened_id_ = id;
+  if (id <= 0) return;
+  host_.ShowPage(skin_.detail_page);
+  if (deleted) {
+    ShowDetailGone();
+    host_.ShowTip(u"影评已删除");
+  } else {
+    RequestDetail(id);
+  }
+}
+
+void CCommentList::ShowDetailGone() {
+  detail_->SetVisible(false);
+  detail_empty_->SetVisible(true);
+}
+
+void CCommentList::RefreshDetail() {
+  if (skin_.kind == CommentListKind::kReviews) {
+    if (opened_id_ > 0 && detail_->IsVisible()) RequestDetail(opened_id_);
+  } else {
+    refresh_detail_from_page_ = true;
+  }
+  detail_->RequestReplies();
+}
+
+void CCommentList::RequestDetail(std::int64_t id) {
+  if (!GetEdition().has_comments) return;
+  detail_request_.CancelTaskTokens();
+  detail_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaCommentDetail(
+      CAccountModel::GetInstance().GetToken(), id,
+      std::bind_front(&CCommentList::OnDetailAnswer, this, id)));
+}
+
+void CCommentList::OnDetailAnswer(std::int64_t id, const std::string& body) {
+  if (body.empty()) return;
+  const channel::CommentStruct comment = channel::comment_parser::ParseCommentDetailPage(body);
+  if (comment.id <= 0) {
+    // Gone meanwhile, or refused: an earlier review must not stand in for it.
+    LOG(WARNING) << "CCommentList::OnDetailAnswer no drama comment " << id;
+    ShowDetailGone();
+    return;
+  }
+  detail_->SetCommentData(comment);
+}

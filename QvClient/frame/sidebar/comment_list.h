@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QvClient/data/channel/comment.h"
+#include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/pager.h"
+#include "QvClient/frame/sidebar/comments_tab_host.h"
+#include "QvClient/frame/sidebar/sidebar_page.h"
+#include "QvClient/ui/comment/comment_simplified_box.h"
+#include "platform/base/weak_callback.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/window.h"
+
+class CCommentDetailBox;
+class CPlayerControls;
+
+// The two lists of the comments tab: the scored reviews of the drama and its discussions.
+enum class CommentListKind { kReviews, kDiscussions };
+
+// What tells one list from the other: the skin's names of its controls, its pages, where its
+// comments begin and the kind of its rows.
+struct CommentListSkin {
+  CommentListKind kind;
+  SidebarPage page;
+  SidebarPage detail_page;
+  const char* option;
+  const char* list;
+  const char* count;
+  const char* empty;  // Beside the list; the review list has its own mark as its second row.
+  const char* no_more;
+  const char* detail;
+  const char* detail_empty;
+  const char* detail_list;
+  // Rows ahead of the comments: the reviews' score header and their mark of an empty list.
+  int first_row;
+  CCommentSimplifiedBox::Kind row_kind;
+};
+
+const CommentListSkin& SkinOf(CommentListKind kind);
+
+// One of the tab's comment lists with its page and its detail page: its pager, its rows, its
+// count, its end marks and its tab option. It is loaded for one drama at a time. UI thread only.
+class CCommentList : public nbase::SupportWeakCallback {
+ public:
+  CCommentList(CommentListKind kind, ui::Window& window, CCommentsTabHost& host,
+               CPlayerControls& player);
+  CCommentList(const CCommentList&) = delete;
+  CCommentList& operator=(const CCommentList&) = delete;
+
+  const CommentListSkin& Skin() const { return skin_; }
+
+  // Finds the tab option, which the page switch selects; false when the skin lacks it.
+  bool BindPages();
+  // Finds the other controls and binds their events; false when the skin lacks one.
+  bool Bind();
+
+  // Shows the tab option, and binds its selection.
+  void SetTabSelected(std::function<void()> selected);
+  // After the panel switched to `page`.
+  void OnPageShown(SidebarPage page);
+  // Called after each page has been shown, also an empty one.
+  void SetPageShown(std::function<void()> shown) { page_shown_ = std::move(shown); }
+
+  // Starts over from the first page of the drama on show.
+  void Reload();
+  // Forgets the rows that belong to another drama than `drama_id`.
+  void Reset(std::int64_t drama_id);
+  // The list holds, or is fetching, the comments of `drama_id`.
+  bool Holds(std::int64_t drama_id) const;
+  std::int64_t GetDramaId() const { return drama_id_; }
+  void SetSortKey(std::string key) { sort_key_ = std::move(key); }
+
+  // A turn of the wheel over the list.
+  void OnWheel(int delta);
+  void ScrollToEnd();
+  void ScrollToTopLater();
+  int GetScrollY() const { return list_->GetScrollPos().y; }
+  // Runs on every scroll of the list.
+  void SetScrolled(std::function<void(int y)> scrolled) { scrolled_ = std::move(scrolled); }
+
+  // Visits the comment rows, the hidden ones too, until `visit` answers true.
+  template <typename Visit>
+  void ForEachRow(Visit visit) const {
+    for (int i = 0; i < list_->GetCount(); ++i) {
+      if (auto* row = dynamic_cast<CCommentSimplifiedBox*>(list_->GetItemAt(i))) {
+        if (visit(*row)) return;
+      }
+    }
+  }
+  // A row at the head of the comments; the mark of an empty list goes when it is shown.
+  CCommentSimplifiedBox* AddFirstRow(const channel::CommentStruct& comment, bool shown);
+  // True when a row of that id was hidden.
+  bool HideRow(std::int64_t comment_id);
+  void ShowCount(int total);
+  int GetCount() const { return total_; }
+
+  // The detail page, with a comment given whole, or fetched by its id.
+  void ShowDetail(const channel::CommentStruct& comment);
+  void OpenDetail(std::int64_t id, bool deleted);
+  // The detail opened last, by its id.
+  std::int64_t GetOpenedId() const { return opened_id_; }
+  void ShowDetailGone();
+  // Fetches the detail shown again, as for another account; a discussion comes with the list's
+  // next first page.
+  void RefreshDetail();
+  CCommentDetailBox& Detail() const { return *detail_; }
+  // The page reloads when it shows next.
+  void ReloadWhenShown() { reload_when_shown_ = true; }
+
+ private:
+  TaskToken RequestPage(int page, CPager::Completion done);
+  void OnPage(const CPager::Page& page);
+  void Clear();
+  void ShowEmpty(bool empty);
+  void AppendRows(const std::vector<channel::CommentStruct>& comments);
+  void OnScroll();
+  bool MayOpenDetail() const;
+  void RequestDetail(std::int64_t id);
+  void OnDetailAnswer(std::int64_t id, const std::string& body);
+
+  const CommentListSkin& skin_;
+  ui::Window& window_;
+  CCommentsTabHost& host_;
+  CPlayerControls& player_;
+  std::function<void()> page_shown_;
+  std::function<void(int)> scrolled_;
+  // The drama whose comments the list holds; also where a new discussion goes.
+  std::int64_t drama_id_ = 0;
+  std::string sort_key_ = "likeCount";
+  int total_ = 0;  // As the count shows it.
+  std::int64_t opened_id_ = 0;
+  bool reload_when_shown_ = false;
+  bool refresh_detail_from_page_ = false;
+  CancelableClient detail_request_;
+
+  ui::Option* option_ = nullptr;
+  ui::ListBox* list_ = nullptr;
+  ui::Label* count_ = nullptr;
+  ui::Control* empty_ = nullptr;
+  ui::Control* no_more_ = nullptr;
+  CCommentDetailBox* detail_ = nullptr;
+  ui::Control* detail_empty_ = nullptr;
+  // Last, so that its requests go before anything that their answers touch.
+  CPager pager_;
+};
