@@ -380,6 +380,9 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
     const std::size_t pages = service().Requests(kFavorites).size();
     service().Inject(kDeleteFavorites, kFailures[i], 1);
     if (i > 0) {
+      // The last failure's notice goes first, so that the one awaited below is this one's.
+      test::AdvanceClock(std::chrono::seconds(5));
+      ASSERT_TRUE(WaitFor([] { return !test::FindText(u"删除失败，请稍后重试"); }));
       Click(test::FindAll("select_it")[0]);
       Click(test::FindAll("select_it")[1]);
     }
