@@ -98,12 +98,11 @@ ThemeStore::ThemeStore(fs::path folder, std::string edition) : edition_(std::mov
 
 fs::path ThemeStore::Resolve(std::string_view name) const {
   if (name.starts_with('/')) return name;
-  const bool may_be_drawn = name.ends_with(".png") || name.ends_with(".gif");
   // Skins are shared, and mark what differs with `edition`; only pictures have an edition's own.
-  const bool is_skin = name.ends_with(".xml");
+  if (name.ends_with(".xml")) return folders_.back() / name;
+  const bool may_be_drawn = name.ends_with(".png") || name.ends_with(".gif");
   std::error_code ignored;
   for (const fs::path& folder : folders_) {
-    if (is_skin && &folder != &folders_.back()) continue;
     // Where a still picture and a moving one share a stem, the whole name tells them apart.
     const fs::path own_drawing = folder / (std::string(name) + ".svg");
     const fs::path drawing = (folder / name).replace_extension(".svg");
