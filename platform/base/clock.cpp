@@ -13,8 +13,11 @@ std::atomic<Clock::rep> moved_ahead{0};
 }  // namespace
 
 Clock::time_point Clock::now() noexcept {
-  return time_point(std::chrono::steady_clock::now().time_since_epoch() +
-                    duration(moved_ahead.load(std::memory_order_relaxed)));
+  return time_point(std::chrono::steady_clock::now().time_since_epoch() + MovedAhead());
+}
+
+Clock::duration Clock::MovedAhead() noexcept {
+  return duration(moved_ahead.load(std::memory_order_relaxed));
 }
 
 void Clock::MoveAhead(duration by) noexcept {

@@ -19,6 +19,8 @@ class Clock {
   // For tests: from now on the clock reads `by` later than the steady clock did before. A loop
   // that is asleep is not woken; post it a task for that.
   static void MoveAhead(duration by) noexcept;
+  // How far tests have moved it ahead of the steady clock; zero outside them.
+  static duration MovedAhead() noexcept;
 };
 
 }  // namespace nbase
