@@ -199,7 +199,7 @@ void CReviewHeader::Reset() {
 }
 
 void CReviewHeader::SetStars(int score) {
-  const int lit = std::clamp(score, 2, 10) / 2;
+  const int lit = comment_text::LitStars(score);
   const std::vector<ui::Control*> stars = own_stars_->GetItems<ui::Control>();
   for (std::size_t i = 0; i < stars.size(); ++i) {
     stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);
