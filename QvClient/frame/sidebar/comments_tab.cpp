@@ -406,11 +406,7 @@ void CCommentsTab::OnReplyPublished(const CommentReplyTarget& target,
   for (CCommentList* list : {&reviews_, &discussions_}) {
     if (page == list->Skin().detail_page) return list->Detail().AddReply(target.target_id, reply);
     if (page != list->Skin().page) continue;
-    list->ForEachRow([&](CCommentSimplifiedBox& row) {
-      if (row.GetCommentData().id != target.target_id) return false;
-      row.AddReply(reply);
-      return true;
-    });
+    if (CCommentSimplifiedBox* row = list->FindRow(target.target_id)) row->AddReply(reply);
   }
 }
 
@@ -452,11 +448,7 @@ void CCommentsTab::OnLikeRequest(WPARAM action, std::int64_t comment_id) {
   const bool like = action == kLikeDramaComment || action == kLikeComment;
   // The list shows what its detail page did. A review and a discussion may share an id.
   CCommentList& list = kind == CommentKind::kDramaComment ? reviews_ : discussions_;
-  list.ForEachRow([&](CCommentSimplifiedBox& row) {
-    if (row.GetCommentData().id != comment_id) return false;
-    row.ShowLiked(like);
-    return true;
-  });
+  if (CCommentSimplifiedBox* row = list.FindRow(comment_id)) row->ShowLiked(like);
   // The box has turned its look over already, and keeps it.
   const auto answered = [](std::string_view what) {
     return [what](const std::string& body) {
