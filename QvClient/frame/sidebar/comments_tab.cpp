@@ -287,9 +287,8 @@ void CCommentsTab::OnDramaDetails() {
 void CCommentsTab::ApplyAccount() {
   const bool signed_in = CAccountModel::GetInstance().IsSignedIn();
   const WString head = signed_in ? CAccountModel::GetInstance().GetHeadImagePath() : u"";
-  for (const auto& [page, button] : head_images_) {
-    button->SetStateImage(ui::State::kNormal, FileExists(head) ? ui::ImageText(head) : "");
-  }
+  const ui::ImageText image = FileExists(head) ? ui::ImageText(head) : ui::ImageText();
+  for (const auto& [page, button] : head_images_) button->SetStateImage(ui::State::kNormal, image);
 }
 
 void CCommentsTab::ShowHeadImage(SidebarPage page) {
