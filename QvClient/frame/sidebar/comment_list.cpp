@@ -148,11 +148,9 @@ void CCommentList::OnPage(const CPager::Page& page) {
     AppendRows(comments);
   }
   if (page.IsFirst() && std::exchange(refresh_detail_from_page_, false)) {
-    ForEachRow([this](CCommentSimplifiedBox& row) {
-      if (row.GetCommentData().id != detail_->GetCommentData().id) return false;
-      detail_->SetCommentData(row.GetCommentData());
-      return true;
-    });
+    if (const CCommentSimplifiedBox* row = FindRow(detail_->GetCommentData().id)) {
+      detail_->SetCommentData(row->GetCommentData());
+    }
   }
   if (page_shown_) page_shown_();
 }
@@ -201,15 +199,20 @@ CCommentSimplifiedBox* CCommentList::AddFirstRow(const channel::CommentStruct& c
   return row;
 }
 
-bool CCommentList::HideRow(std::int64_t comment_id) {
-  bool hidden = false;
+CCommentSimplifiedBox* CCommentList::FindRow(std::int64_t comment_id) const {
+  CCommentSimplifiedBox* found = nullptr;
   ForEachRow([&](CCommentSimplifiedBox& row) {
     if (row.GetCommentData().id != comment_id) return false;
-    row.SetVisible(false);
-    hidden = true;
+    found = &row;
     return true;
   });
-  return hidden;
+  return found;
+}
+
+bool CCommentList::HideRow(std::int64_t comment_id) {
+  CCommentSimplifiedBox* row = FindRow(comment_id);
+  if (row) row->SetVisible(false);
+  return row != nullptr;
 }
 
 // Scrolling.

@@ -91,6 +91,8 @@ class CCommentList : public nbase::SupportWeakCallback {
       }
     }
   }
+  // The first row of the comment `comment_id`, a hidden one too; null when there is none.
+  CCommentSimplifiedBox* FindRow(std::int64_t comment_id) const;
   // A row at the head of the comments; the mark of an empty list goes when it is shown.
   CCommentSimplifiedBox* AddFirstRow(const channel::CommentStruct& comment, bool shown);
   // True when a row of that id was hidden.

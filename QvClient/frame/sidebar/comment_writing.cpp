@@ -4,8 +4,6 @@
 
 #include <glog/logging.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -13,6 +11,7 @@
 #include "QvClient/frame/sidebar/own_review.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/ui/comment/comment_texts.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/desktop/desktop.h"
 #include "platform/os/tick_count.h"
@@ -371,7 +370,7 @@ void CCommentWriting::OnReplyAnswer(const CommentReplyTarget& target, const std:
 void CCommentWriting::LoadForEdit(const channel::CommentStruct& review, bool keep_edit) {
   if (keep_edit && edited_review_id_ == review.id) return;
   edited_review_id_ = review.id;
-  const int score = std::clamp(static_cast<int>(std::lround(review.score)), 2, 10);
+  const int score = comment_text::WholeScore(review.score);
   if (auto* level = dynamic_cast<ui::Option*>(levels_->GetItemAt(score / 2 - 1))) {
     level->SetSelected(true, ui::Notify::kNo);
   }

@@ -287,9 +287,8 @@ void CCommentsTab::OnDramaDetails() {
 void CCommentsTab::ApplyAccount() {
   const bool signed_in = CAccountModel::GetInstance().IsSignedIn();
   const WString head = signed_in ? CAccountModel::GetInstance().GetHeadImagePath() : u"";
-  for (const auto& [page, button] : head_images_) {
-    button->SetStateImage(ui::State::kNormal, FileExists(head) ? ui::ImageText(head) : "");
-  }
+  const ui::ImageText image = FileExists(head) ? ui::ImageText(head) : ui::ImageText();
+  for (const auto& [page, button] : head_images_) button->SetStateImage(ui::State::kNormal, image);
 }
 
 void CCommentsTab::ShowHeadImage(SidebarPage page) {
@@ -406,11 +405,7 @@ void CCommentsTab::OnReplyPublished(const CommentReplyTarget& target,
   for (CCommentList* list : {&reviews_, &discussions_}) {
     if (page == list->Skin().detail_page) return list->Detail().AddReply(target.target_id, reply);
     if (page != list->Skin().page) continue;
-    list->ForEachRow([&](CCommentSimplifiedBox& row) {
-      if (row.GetCommentData().id != target.target_id) return false;
-      row.AddReply(reply);
-      return true;
-    });
+    if (CCommentSimplifiedBox* row = list->FindRow(target.target_id)) row->AddReply(reply);
   }
 }
 
@@ -452,11 +447,7 @@ void CCommentsTab::OnLikeRequest(WPARAM action, std::int64_t comment_id) {
   const bool like = action == kLikeDramaComment || action == kLikeComment;
   // The list shows what its detail page did. A review and a discussion may share an id.
   CCommentList& list = kind == CommentKind::kDramaComment ? reviews_ : discussions_;
-  list.ForEachRow([&](CCommentSimplifiedBox& row) {
-    if (row.GetCommentData().id != comment_id) return false;
-    row.ShowLiked(like);
-    return true;
-  });
+  if (CCommentSimplifiedBox* row = list.FindRow(comment_id)) row->ShowLiked(like);
   // The box has turned its look over already, and keeps it.
   const auto answered = [](std::string_view what) {
     return [what](const std::string& body) {

@@ -5,7 +5,6 @@
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/main/interfaces/player_controls.h"
@@ -182,7 +181,7 @@ void CReviewHeader::ShowOwn(const channel::CommentStruct* review) {
   write_->SetVisible(!review);
   own_box_->SetVisible(review != nullptr);
   if (!review) return;
-  const int score = std::clamp(static_cast<int>(std::lround(review->score)), 2, 10);
+  const int score = comment_text::WholeScore(review->score);
   SetStars(score);
   // The writing page takes the score when the review is loaded there: an edit under way keeps its
   // own.
@@ -199,7 +198,7 @@ void CReviewHeader::Reset() {
 }
 
 void CReviewHeader::SetStars(int score) {
-  const int lit = std::clamp(score, 2, 10) / 2;
+  const int lit = comment_text::LitStars(score);
   const std::vector<ui::Control*> stars = own_stars_->GetItems<ui::Control>();
   for (std::size_t i = 0; i < stars.size(); ++i) {
     stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);

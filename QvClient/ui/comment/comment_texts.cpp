@@ -1,6 +1,7 @@
 #include "QvClient/ui/comment/comment_texts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "QvClient/ui/comment/comment_action.h"
 
@@ -18,6 +19,10 @@ const char16_t* Verdict(int score) {
 
 int LitStars(int score) {
   return std::clamp(score, 2, 10) / 2;
+}
+
+int WholeScore(float score) {
+  return std::clamp(static_cast<int>(std::lround(score)), 2, 10);
 }
 
 }  // namespace comment_text

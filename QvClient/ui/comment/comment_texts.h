@@ -16,5 +16,7 @@ WString Shorten(const WString& text, std::size_t length);
 // The one-word verdict of a score of 2 to 10, and how many of five stars it lights.
 const char16_t* Verdict(int score);
 int LitStars(int score);
+// A review's score as its author gave it: a whole point from 2 to 10.
+int WholeScore(float score);
 
 }  // namespace comment_text
