@@ -50,14 +50,21 @@ DownloadTask KeyOf(const DownloadTask& task) {
   return {.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality};
 }
 
+// Whether `etag` is the object store's hash of the content, and the file's content has it. Reads
+// the whole file.
+bool HasContentHash(const std::string& file, const std::string& etag) {
+  return utility::encrypt::etag::IsContentHash(etag) &&
+         utility::encrypt::etag::Matches(utility::encrypt::etag::GetETag(nbase::Utf8ToWide(file)),
+                                         etag);
+}
+
 // Whether the complete partial file holds what the server named, where its ETag is the object
 // store's hash of the content. Bytes that waited on the disk between two transfers may have been
 // spoilt there; those that one transfer wrote from the first byte on are what the server sent, so
 // they are not read again. Reads the whole file, so it runs on the download thread.
 bool IsIntact(const std::string& partial, std::int64_t offset, const std::string& etag) {
   if (offset <= 0 || !utility::encrypt::etag::IsContentHash(etag)) return true;
-  return utility::encrypt::etag::Matches(
-      utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
+  return HasContentHash(partial, etag);
 }
 
 // Whether a partial file that a refused range calls complete is the file the server named. The
@@ -69,9 +76,7 @@ bool IsNamedFile(const std::string& partial, const std::string& task_etag,
   std::string etag = task_etag;
   if (etag.empty()) etag = utility::net::StoredEntityTag(nbase::Utf8ToWide(partial));
   if (etag.empty()) etag = reply_etag;
-  return utility::encrypt::etag::IsContentHash(etag) &&
-         utility::encrypt::etag::Matches(
-             utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
+  return HasContentHash(partial, etag);
 }
 
 }  // namespace
