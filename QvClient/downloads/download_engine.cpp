@@ -28,10 +28,6 @@ constexpr std::int64_t kFastGrowth = 1 << 20;
 constexpr int kSlowKilobytes = 500;
 constexpr int kSlowSecondsReported = 20;
 
-std::int64_t SizeOf(const std::string& path) {
-  return FileSizeOf(path);
-}
-
 bool Exists(const std::string& path) {
   std::error_code error;
   return fs::exists(path, error);
@@ -54,14 +50,21 @@ DownloadTask KeyOf(const DownloadTask& task) {
   return {.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality};
 }
 
+// Whether `etag` is the object store's hash of the content, and the file's content has it. Reads
+// the whole file.
+bool HasContentHash(const std::string& file, const std::string& etag) {
+  return utility::encrypt::etag::IsContentHash(etag) &&
+         utility::encrypt::etag::Matches(utility::encrypt::etag::GetETag(nbase::Utf8ToWide(file)),
+                                         etag);
+}
+
 // Whether the complete partial file holds what the server named, where its ETag is the object
 // store's hash of the content. Bytes that waited on the disk between two transfers may have been
 // spoilt there; those that one transfer wrote from the first byte on are what the server sent, so
 // they are not read again. Reads the whole file, so it runs on the download thread.
 bool IsIntact(const std::string& partial, std::int64_t offset, const std::string& etag) {
   if (offset <= 0 || !utility::encrypt::etag::IsContentHash(etag)) return true;
-  return utility::encrypt::etag::Matches(
-      utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
+  return HasContentHash(partial, etag);
 }
 
 // Whether a partial file that a refused range calls complete is the file the server named. The
@@ -73,9 +76,7 @@ bool IsNamedFile(const std::string& partial, const std::string& task_etag,
   std::string etag = task_etag;
   if (etag.empty()) etag = utility::net::StoredEntityTag(nbase::Utf8ToWide(partial));
   if (etag.empty()) etag = reply_etag;
-  return utility::encrypt::etag::IsContentHash(etag) &&
-         utility::encrypt::etag::Matches(
-             utility::encrypt::etag::GetETag(nbase::Utf8ToWide(partial)), etag);
+  return HasContentHash(partial, etag);
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ bool CDownloadEngine::Begin(DownloadTask& task) {
     return false;
   }
   if (Exists(task.localPath)) {
-    if (SizeOf(task.localPath) > 0) {
+    if (FileSizeOf(task.localPath) > 0) {
       LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task.episodeId
                 << " " << task.localPath;
       FinishDownloadTask(task);
@@ -177,7 +178,7 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
             << task.sort << "集 " << Loggable(task.downloadUrl);
   task.state = DownloadTaskState::kStarted;
   SaveTask(task, false);
-  last_partial_size_ = SizeOf(transfer->partial);
+  last_partial_size_ = FileSizeOf(transfer->partial);
   slow_report_key_ = Key(task);
   slow_seconds_ = 0;
   report_("DOWNLOAD_START", slow_report_key_ + "@" + task.downloadUrl + "@" + task.srcUrl);
@@ -254,7 +255,8 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
   }
   if (!entry) return;
   // The row shows what is on the disk, which is more than the last report told.
-  CDownloadsModel::GetInstance().ShowProgress(*entry, SizeOf(transfer->partial), entry->fileSize);
+  CDownloadsModel::GetInstance().ShowProgress(*entry, FileSizeOf(transfer->partial),
+                                              entry->fileSize);
   if (report.error == utility::net::DOWNLOAD_ERROR_BAD_STATUS && report.http_status == 403) {
     // The address has expired. One that is refused at once again will not do better the next
     // time, so after a few the user decides.
@@ -357,8 +359,8 @@ bool CDownloadEngine::PrepareFirstAddress(DownloadTask& task, const std::string&
 bool CDownloadEngine::FinishDownloadTask(DownloadTask& task) {
   const std::string& final_path = task.localPath;
   const std::string partial = PartialPath(task);
-  bool done = !final_path.empty() && SizeOf(final_path) > 0;
-  if (!done && !final_path.empty() && !Exists(final_path) && SizeOf(partial) > 0) {
+  bool done = !final_path.empty() && FileSizeOf(final_path) > 0;
+  if (!done && !final_path.empty() && !Exists(final_path) && FileSizeOf(partial) > 0) {
     done = os::MoveFile(partial, final_path);
     if (!done) {
       LOG(ERROR) << "CDownloadEngine::FinishDownloadTask rename video file failed, error=" << errno
@@ -372,7 +374,7 @@ bool CDownloadEngine::FinishDownloadTask(DownloadTask& task) {
   }
   Remove(partial);
   task.state = DownloadTaskState::kFinished;
-  task.downloadedSize = SizeOf(final_path);
+  task.downloadedSize = FileSizeOf(final_path);
   SaveTask(task, true);
   LOG(INFO) << "[DOWNLOAD] download finished, episode:" << task.episodeId << " " << final_path;
   const DownloadTask finished = task;  // The queue lets go of its own.
@@ -385,7 +387,7 @@ void CDownloadEngine::ResetTask(DownloadTask& task, const char* why) {
   task.Reset();
   CLocalData::GetInstance().ResetDownloadTask(task);
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
-  CDownloadsModel::GetInstance().List(task, SizeOf(PartialPath(task)));
+  CDownloadsModel::GetInstance().List(task, FileSizeOf(PartialPath(task)));
   LOG(INFO) << "[DOWNLOAD] download task was reset, episode:" << task.episodeId << ", " << why;
 }
 
@@ -405,7 +407,7 @@ void CDownloadEngine::OnSpeedTick() {
   // Without a transfer there is no speed, and the task's last look (disk full, retry) stays.
   const DownloadTask* task = transfer_ ? Current() : nullptr;
   if (!task) return;
-  const std::int64_t size = SizeOf(transfer_->partial);
+  const std::int64_t size = FileSizeOf(transfer_->partial);
   const std::int64_t growth = std::max<std::int64_t>(size - last_partial_size_, 0);
   last_partial_size_ = size;
   char text[32];

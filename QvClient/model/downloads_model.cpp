@@ -20,6 +20,11 @@ bool Differs(const DownloadShown& before, const DownloadShown& after) {
          before.task.cover != after.task.cover;
 }
 
+// Whether an entry holds the task with the key's user, episode and quality.
+auto OfTask(const DownloadTask& key) {
+  return [&key](const DownloadShown& entry) { return entry.task.IsSameTask(key); };
+}
+
 }  // namespace
 
 CDownloadsModel& CDownloadsModel::GetInstance() {
@@ -82,8 +87,7 @@ DownloadShown CDownloadsModel::Current(const DownloadTask& task) const {
 }
 
 void CDownloadsModel::Update(const DownloadShown& next) {
-  const auto found = std::ranges::find_if(
-      shown_tasks_, [&](const DownloadShown& entry) { return entry.task.IsSameTask(next.task); });
+  const auto found = std::ranges::find_if(shown_tasks_, OfTask(next.task));
   if (found == shown_tasks_.end()) {
     shown_tasks_.push_back(next);
   } else {
@@ -121,14 +125,12 @@ void CDownloadsModel::ShowSpeed(const DownloadTask& task, const WString& speed) 
 }
 
 std::optional<DownloadShown> CDownloadsModel::Shown(const DownloadTask& key) const {
-  const auto found = std::ranges::find_if(
-      shown_tasks_, [&](const DownloadShown& entry) { return entry.task.IsSameTask(key); });
+  const auto found = std::ranges::find_if(shown_tasks_, OfTask(key));
   if (found == shown_tasks_.end()) return std::nullopt;
   return *found;
 }
 
 void CDownloadsModel::Forget(const DownloadTask& key) {
   if (!key.IsValid()) return shown_tasks_.clear();
-  std::erase_if(shown_tasks_,
-                [&](const DownloadShown& entry) { return entry.task.IsSameTask(key); });
+  std::erase_if(shown_tasks_, OfTask(key));
 }

@@ -19,7 +19,7 @@
 
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
-#include "QvClient/model/settings_model.h"
+#include "bench/episode_download/episode.h"
 #include "bench/support/rounds.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/main/environment.h"
@@ -31,7 +31,6 @@ namespace {
 namespace demo = local_service::demo;
 namespace fs = std::filesystem;
 using channel::DownloadTask;
-using channel::DownloadTaskState;
 
 constexpr int kMib = 200;
 constexpr int kRounds = 5;
@@ -84,22 +83,12 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
   for (int round = 1; round <= kWarmUp + kRounds; ++round) {
     if (round == 1) {
       StartSignedIn(demo::kVipPhone);
-      if (const char* folder = std::getenv("QV_DOWNLOAD_FOLDER")) {
-        CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
-          settings.app.video_cache_dir = nbase::Utf8ToWide(folder);
-        });
-      }
+      bench::UseDownloadFolderFromEnvironment();
       uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
     } else {
       Start();
     }
-    const DownloadTask task{.uid = uid,
-                            .seasonId = std::to_string(demo::kLongDrama),
-                            .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, round)),
-                            .title = "bench",
-                            .quality = "HD",
-                            .state = DownloadTaskState::kInit,
-                            .sort = round};
+    const DownloadTask task = bench::QueuedEpisode(uid, round);
     ASSERT_EQ(CDownloadsModel::GetInstance().Add({task}), 1);
     Stop();
 

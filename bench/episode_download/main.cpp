@@ -18,7 +18,7 @@
 #include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/downloads_model.h"
-#include "QvClient/model/settings_model.h"
+#include "bench/episode_download/episode.h"
 #include "bench/support/frames.h"
 #include "bench/support/rounds.h"
 #include "platform/base/message_loop.h"
@@ -63,12 +63,7 @@ std::optional<DownloadTask> Find(const DownloadTask& task) {
 TEST_F(EpisodeDownloadBench, AgainstCurl) {
   StartSignedIn(demo::kVipPhone);
   // Into memory, as the download client's own benchmark does: the disk would time itself.
-  const char* shm = std::getenv("QV_DOWNLOAD_FOLDER");
-  if (shm) {
-    CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
-      settings.app.video_cache_dir = nbase::Utf8ToWide(shm);
-    });
-  }
+  bench::UseDownloadFolderFromEnvironment();
   auto* tabs = dynamic_cast<CDownloadTabsInterface*>(
       CInterfaceComponent::GetInstance().Find(CDownloadTabsInterface::kName));
   ASSERT_TRUE(tabs);
@@ -80,13 +75,7 @@ TEST_F(EpisodeDownloadBench, AgainstCurl) {
   const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
   std::vector<double> ratios;
   for (int round = 1; round <= kWarmUp + kRounds; ++round) {
-    const DownloadTask task{.uid = uid,
-                            .seasonId = std::to_string(demo::kLongDrama),
-                            .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, round)),
-                            .title = "bench",
-                            .quality = "HD",
-                            .state = DownloadTaskState::kInit,
-                            .sort = round};
+    const DownloadTask task = bench::QueuedEpisode(uid, round);
     const auto start = Clock::now();
     ASSERT_EQ(CDownloadsModel::GetInstance().Add({task}), 1);
     ASSERT_TRUE(test::WaitFor([&] { return Find(task).has_value(); }, std::chrono::minutes(2)));
@@ -143,11 +132,7 @@ Frames ScrollFrames(ui::ListBox& list, const std::function<bool()>& go_on) {
 // in a throttled episode and reports its progress to the UI thread.
 TEST_F(EpisodeDownloadBench, ScrollingTheHomePageWhileItDownloads) {
   StartSignedIn(demo::kVipPhone);
-  if (const char* folder = std::getenv("QV_DOWNLOAD_FOLDER")) {
-    CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
-      settings.app.video_cache_dir = nbase::Utf8ToWide(folder);
-    });
-  }
+  bench::UseDownloadFolderFromEnvironment();
   auto* list = test::Find<ui::ListBox>("client");
   ASSERT_TRUE(list);
   ASSERT_TRUE(test::WaitFor([&] { return list->GetScrollRange().y > 2000; }));
@@ -156,13 +141,8 @@ TEST_F(EpisodeDownloadBench, ScrollingTheHomePageWhileItDownloads) {
   ASSERT_TRUE(tabs);
   tabs->CreateTaskWindow(DownloadTab::kDownloading, main_window(), "Downloading");
   service().Inject("sized-", local_service::Fault::Throttle(40 << 20));
-  const DownloadTask task{.uid = std::to_string(CAccountModel::GetInstance().GetUser().id),
-                          .seasonId = std::to_string(demo::kLongDrama),
-                          .episodeId = std::to_string(demo::EpisodeId(demo::kLongDrama, 1)),
-                          .title = "bench",
-                          .quality = "HD",
-                          .state = DownloadTaskState::kInit,
-                          .sort = 1};
+  const DownloadTask task =
+      bench::QueuedEpisode(std::to_string(CAccountModel::GetInstance().GetUser().id), 1);
   ASSERT_EQ(CDownloadsModel::GetInstance().Add({task}), 1);
   const auto downloading = [&] {
     std::vector<DownloadTask> rows;
