@@ -62,7 +62,7 @@ inline constexpr std::string_view kDetail = R"({
                "sortedItems":[{"qualityDescription":"高清","qualityCode":"HD","canPlay":true}]},
   "dramaInfo":{"dramaId":77,"title":"长夜","year":2024,"imageList":[{"url":"i.jpg"},5]},
   "tria4kPlayInfo":{"url":"4k","mediaId":5000000001},
-  "episodeList":[{"id":1,"sid":"e1","episodeNo":1},7],"trailerList":[{"id":2,"duration":"01:30"}],
+  "episodeList":[{"id":1,"sid":"11","episodeNo":1},7],"trailerList":[{"id":2,"duration":"01:30"}],
   "privilege":true,"newSign":"sign"})";
 
 // Serves as a list of qualities and as a download address too.
