@@ -191,12 +191,10 @@ void CCommentsTab::BindEvents() {
   });
   reviews_.SetScrolled([this](int y) { header_.FollowScroll(y); });
   window_.Find("comment_sort_hot_opt")->Attach(ui::EventType::kSelect, [this] {
-    discussions_.SetSortKey("likeCount");
-    discussions_.Reload();
+    discussions_.Resort("likeCount");
   });
   window_.Find("comment_sort_new_opt")->Attach(ui::EventType::kSelect, [this] {
-    discussions_.SetSortKey("id");
-    discussions_.Reload();
+    discussions_.Resort("id");
   });
   window_.Find("detail_write_reply")->AttachClick([this] { reviews_.Detail().PostReplyRequest(); });
   window_.Find("comment_detail_write_reply")->AttachClick([this] {
@@ -414,6 +412,7 @@ void CCommentsTab::OnDeleted(DeletedComment deleted) {
     case DeletedComment::kReview:
       // Only its author deletes a review.
       own_review_.Set(host_.GetDramaId(), std::nullopt);
+      reviews_.ShowDetailGone();
       ReloadReviews();
       RefreshOwnReview();
       host_.ShowPage(SidebarPage::kDramaComments);
@@ -424,6 +423,7 @@ void CCommentsTab::OnDeleted(DeletedComment deleted) {
       break;
     case DeletedComment::kDiscussion:
       // As for a review: back to the list, without it.
+      discussions_.ShowDetailGone();
       discussions_.Reload();
       host_.ShowPage(SidebarPage::kComments);
       break;
