@@ -34,6 +34,8 @@ constexpr CommentListSkin kReviewsSkin = {
     .detail = "drama_comment_detail_box",
     .detail_empty = "drama_comment_detail_empty_box",
     .detail_list = "drama_comment_detail_listbox",
+    .detail_close = "player_drama_comment_detail_close",
+    .write_reply = "detail_write_reply",
     .first_row = 2,
     .row_kind = CCommentSimplifiedBox::Kind::kDramaComment,
 };
@@ -49,6 +51,8 @@ constexpr CommentListSkin kDiscussionsSkin = {
     .detail = "comment_detail_box",
     .detail_empty = "comment_detail_empty_box",
     .detail_list = "comment_detail_listbox",
+    .detail_close = "player_comment_detail_close",
+    .write_reply = "comment_detail_write_reply",
     .first_row = 0,
     .row_kind = CCommentSimplifiedBox::Kind::kComment,
 };
@@ -79,15 +83,20 @@ bool CCommentList::BindPages() {
 }
 
 bool CCommentList::Bind() {
-  ui::ListBox* detail_list = nullptr;
+  ui::Button* detail_close = nullptr;
+  ui::Button* write_reply = nullptr;
   if (!window_.Require(skin_.list, list_) || !window_.Require(skin_.count, count_) ||
       !window_.Require(skin_.no_more, no_more_) || !window_.Require(skin_.detail, detail_) ||
       !window_.Require(skin_.detail_empty, detail_empty_) ||
-      !window_.Require(skin_.detail_list, detail_list)) {
+      !window_.Require(skin_.detail_list, detail_list_) ||
+      !window_.Require(skin_.detail_close, detail_close) ||
+      !window_.Require(skin_.write_reply, write_reply)) {
     return false;
   }
   if (skin_.empty && !window_.Require(skin_.empty, empty_)) return false;
   list_->Attach(ui::EventType::kScrollChange, [this] { OnScroll(); });
+  detail_close->AttachClick([this] { host_.ShowPage(skin_.page); });
+  write_reply->AttachClick([this] { detail_->PostReplyRequest(); });
   return true;
 }
 

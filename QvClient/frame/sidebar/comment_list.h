@@ -35,6 +35,8 @@ struct CommentListSkin {
   const char* detail;
   const char* detail_empty;
   const char* detail_list;
+  const char* detail_close;
+  const char* write_reply;  // Answers the comment of the detail page.
   // Rows ahead of the comments: the reviews' score header and their mark of an empty list.
   int first_row;
   CCommentSimplifiedBox::Kind row_kind;
@@ -55,7 +57,7 @@ class CCommentList : public nbase::SupportWeakCallback {
 
   // Finds the tab option, which the page switch selects; false when the skin lacks it.
   bool BindPages();
-  // Finds the other controls and binds their events; false when the skin lacks one.
+  // Finds the other controls of its pages and binds their events; false when the skin lacks one.
   bool Bind();
 
   // Shows the tab option, and binds its selection.
@@ -80,6 +82,7 @@ class CCommentList : public nbase::SupportWeakCallback {
   void ScrollToEnd();
   void ScrollToTopLater();
   int GetScrollY() const { return list_->GetScrollPos().y; }
+  int GetDetailScrollY() const { return detail_list_->GetScrollPos().y; }
   // Runs on every scroll of the list.
   void SetScrolled(std::function<void(int y)> scrolled) { scrolled_ = std::move(scrolled); }
 
@@ -156,6 +159,7 @@ class CCommentList : public nbase::SupportWeakCallback {
   ui::Control* no_more_ = nullptr;
   CCommentDetailBox* detail_ = nullptr;
   ui::Control* detail_empty_ = nullptr;
+  ui::ListBox* detail_list_ = nullptr;
   // Last, so that its requests go before anything that their answers touch.
   CPager pager_;
 };
