@@ -377,6 +377,11 @@ TEST_F(Parsers, HistoryPage) {
   EXPECT_EQ(entry.state, HistoryState::kFromService);
   EXPECT_EQ(page.content.at(1), HistoryAlbumStruct());
   EXPECT_EQ(historyparser::ParseHistoryData(Edited(sample::kHistory, "true", "null")).total, 0);
+  // A record with an id that is no number is one that could not be read.
+  for (const char* id : {R"(5\r\n)", "05 OR 1", "123456789012345678901"}) {
+    const std::string odd = Edited(sample::kHistory, R"("5")", '"' + std::string(id) + '"');
+    EXPECT_EQ(historyparser::ParseHistoryData(odd).content.at(0), HistoryAlbumStruct()) << id;
+  }
 }
 
 TEST_F(Parsers, SchedulesAndPopups) {

@@ -654,7 +654,7 @@ TEST_F(CommentsTest, ASortThatDoesNotComeKeepsTheListAndItsCount) {
                                                      : "comment_sort_hot_opt"));
     ASSERT_TRUE(WaitForRequest("/comment/list", asked + 1));
     EXPECT_TRUE(WaitFor([] { return LastTip() == "加载失败，请稍后再试"; }));
-    EXPECT_EQ(Items(Discussions()).size(), 10u);
+    ASSERT_EQ(Items(Discussions()).size(), 10u);
     EXPECT_EQ(Items(Discussions())[0]->GetCommentData().id, first);
     EXPECT_TRUE(Shows("simplified_comment_list_box"));
     EXPECT_FALSE(Shows("simplified_comment_empty_box"));
