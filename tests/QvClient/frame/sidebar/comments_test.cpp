@@ -620,6 +620,7 @@ TEST_F(CommentsTest, AReviewThatDoesNotComeShowsNoOtherAndLeavesNothingToAnswer)
   ASSERT_TRUE(WaitFor([] { return LastTip() == "加载失败，请稍后再试"; }));
   EXPECT_FALSE(Shows("drama_comment_detail_box"));
   EXPECT_TRUE(Shows("drama_comment_detail_empty_box"));
+  ScreenshotPlayer("sidebar-review-failed");
   Click(InPanel("detail_write_reply"));
   Settle();
   EXPECT_FALSE(Visible("player_reply_writing_box"));
@@ -672,11 +673,12 @@ TEST_F(CommentsTest, AnotherAccountFetchesADiscussionOpenedFromALaterPageAgain) 
   SignIn(kPlainPhone);
   ASSERT_TRUE(Watch(kLongDrama));
   OpenDiscussions();
-  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
-  WheelAtEnd(Discussions());
-  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 20; }));
-  WheelAtEnd(Discussions());
-  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 23; }));
+  // All three pages; a turn while one is on its way asks for nothing.
+  ASSERT_TRUE(WaitFor([] {
+    if (Items(Discussions()).size() == 23) return true;
+    WheelAtEnd(Discussions());
+    return false;
+  }));
   Discussions()->SetScrollPosY(Discussions()->GetScrollRange().y);
   Settle();
   CCommentSimplifiedBox* last = Items(Discussions()).back();
