@@ -169,6 +169,15 @@ class DownloadEngineTest : public test::ClientTest {
     for (const auto& entry : fs::directory_iterator(DownloadFolder())) fs::remove(entry.path());
   }
 
+  // Queues the episode, whose first transfer is cut: its row then offers the retry, and a partial
+  // file waits.
+  [[nodiscard]] bool CutFirstTransfer(CDownloadingTaskWindow& tab, const DownloadTask& task) {
+    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
+    Queue({task});
+    return test::WaitFor(
+        [&] { return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试"; });
+  }
+
   CHDownloadingBox* Row(CDownloadingTaskWindow& tab, const DownloadTask& task) {
     auto* list = tab.Find<ui::ListBox>("vlist_root");
     if (!list) return nullptr;
@@ -229,11 +238,7 @@ TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
     SCOPED_TRACE(name);
     const DownloadTask task = Episode(number++);
     const auto resumes = Resumes();
-    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
-    Queue({task});
-    ASSERT_TRUE(test::WaitFor([&] {
-      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试";
-    }));
+    ASSERT_TRUE(CutFirstTransfer(tab, task));
     service().Inject(kVideo, answer, 1);
     test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
     ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
@@ -275,11 +280,7 @@ TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DownloadTask task = Episode(number++);
-    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
-    Queue({task});
-    ASSERT_TRUE(test::WaitFor([&] {
-      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试";
-    }));
+    ASSERT_TRUE(CutFirstTransfer(tab, task));
     const std::string partial = Stored(task)->localPath + ".jzdownload";
     std::string content = test::ReadFile(partial);
     ASSERT_GT(content.size(), 64u * 1024 * 3);
@@ -462,11 +463,7 @@ TEST_F(DownloadEngineTest, AFileAtTheFinalNameCountsOnlyWhenItIsTheServicesFile)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DownloadTask task = Episode(number++);
-    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
-    Queue({task});
-    ASSERT_TRUE(test::WaitFor([&] {
-      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试";
-    }));
+    ASSERT_TRUE(CutFirstTransfer(tab, task));
     const std::string final_path = Stored(task)->localPath;
     if (!c.keep_partial) fs::remove(final_path + ".jzdownload");
     test::WriteFile(final_path, c.file);
@@ -482,10 +479,7 @@ TEST_F(DownloadEngineTest, AFileAtTheFinalNameCountsOnlyWhenItIsTheServicesFile)
 TEST_F(DownloadEngineTest, APartialOfAnotherVersionIsReplacedByTheWholeFile) {
   CDownloadingTaskWindow& tab = OpenTab();
   const DownloadTask task = Episode(1);
-  service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
-  Queue({task});
-  ASSERT_TRUE(test::WaitFor(
-      [&] { return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试"; }));
+  ASSERT_TRUE(CutFirstTransfer(tab, task));
   const std::string partial = Stored(task)->localPath + ".jzdownload";
   const std::string other = "\"0123456789abcdef0123456789abcdef\"";
   ASSERT_EQ(setxattr(partial.c_str(), "user.download.etag", other.data(), other.size(), 0), 0);
