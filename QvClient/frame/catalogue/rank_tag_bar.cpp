@@ -25,7 +25,9 @@ CRankTagBar::CRankTagBar(channel::TopListStruct rank_list, int max_entries, Rece
 
 bool CRankTagBar::Attach(const ui::Window& page) {
   ui::Box* filter_box = nullptr;
-  if (!page.Require("filter_box", filter_box) || !page.Require("page_sub_title", rules_)) {
+  if (!page.Require("filter_box", filter_box) || !page.Require("page_sub_title", rules_) ||
+      !page.Require("client", list_) ||
+      !failure_.Attach(*page.GetRoot(), [this] { pager_.Reload(); })) {
     return false;
   }
   tabs_ = filter_box->Emplace<COptionRowBox>(kLineHeight);
@@ -80,6 +82,9 @@ TaskToken CRankTagBar::RequestTagList(int page, CPager::Completion done) {
 }
 
 void CRankTagBar::OnTopDramaList(const CPager::Page& page) {
+  list_->SetVisible(!page.failed);
+  if (page.failed) return failure_.ShowFailure();
+  failure_.Hide();
   const auto entries = channel::top_parser::ParseTopDramaData(page.body);
   if (!entries.empty()) received_name_ = chosen_.name;
   receive_(entries);

@@ -41,6 +41,7 @@ std::string CPlayDatePageWindow::GetWindowClassName() const {
 void CPlayDatePageWindow::InitWindow() {
   is_complete_ = Require("page_box", page_box_) && Require("client", list_) &&
                  Require("end_tip", end_tip_) && Require("empty_box", empty_box_) &&
+                 failure_.Attach(*GetRoot(), [this] { pager_.LoadMore(); }) &&
                  strip_.Attach(*GetRoot(), nbase::Bind(&CPlayDatePageWindow::OnDateSelected, this));
   if (!is_complete_) return;
   list_->Attach(ui::EventType::kScrollChange,
@@ -79,8 +80,10 @@ TaskToken CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done
                                                             kRowsPerPage, std::move(done));
 }
 
+// A later page that fails leaves the list as it is, and the wheel asks for it again.
 void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
-  if (page.body.empty() || (page.failed && listed_date_ == selected_date_)) return;
+  if (page.failed && (!page.IsFirst() || listed_date_ == selected_date_)) return;
+  if (page.failed) return ShowFailure();
   const channel::PlayDatePageStruct answer = channel::playdate::parse_playdate_page(page.body);
   if (answer.isEnd) pager_.MarkEnd();
   if (page.IsFirst()) StartList(answer.content.empty());
@@ -90,7 +93,17 @@ void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
   RelayoutToWidth();
 }
 
+void CPlayDatePageWindow::ShowFailure() {
+  listed_date_.clear();
+  list_->RemoveAll();
+  cards_.RecycleAllBoxes();
+  list_->SetVisible(false);
+  empty_box_->SetVisible(false);
+  failure_.ShowFailure();
+}
+
 void CPlayDatePageWindow::StartList(bool is_empty) {
+  failure_.Hide();
   listed_date_ = selected_date_;
   list_->RemoveAll();
   cards_.RecycleAllBoxes();
