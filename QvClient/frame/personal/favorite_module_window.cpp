@@ -294,12 +294,12 @@ void CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse(const std::vector<Remo
                   "failed, msg="
                << (envelope ? envelope->msg : body);
     RestoreCards(removed);
-    ShowNotice(GetParent(), u"删除失败，请稍后重试");
+    ShowNotice(GetParent(), u"删除失败，请稍后重试", NoticeKind::kFailure);
     return;
   }
   for (const Removed& each : removed) CFavoritesModel::GetInstance().Set(each.favorite.id, false);
   UpdateDeleteButton();
-  ShowNotice(GetParent(), u"已删除");
+  ShowNotice(GetParent(), u"已删除", NoticeKind::kSuccess);
   ExitEditMode();
   LOG(INFO) << "CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse 删除收藏数据成功.";
   ReloadFavorites();

@@ -53,7 +53,8 @@ void CPlayDatePageWindow::OnPageShown() {
 }
 
 LRESULT CPlayDatePageWindow::HandleMessage(const ui::Message& message) {
-  if (message.id == UWM_FAVORITE_STATE_CHANGED) ShowSidebarTip(GetFavoriteTip(message.wparam));
+  if (message.id == UWM_FAVORITE_STATE_CHANGED)
+    ShowSidebarTip(GetFavoriteTip(message.wparam), NoticeKind::kSuccess);
   if (message.id == WM_MOUSEWHEEL && is_complete_) {
     OnWheel(message.GetWheelDelta());
     return CQvClientWindowBase::HandleMessage(AimWheelAtColumn(message, *page_box_));
