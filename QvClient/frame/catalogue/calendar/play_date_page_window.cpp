@@ -1,5 +1,7 @@
 #include "QvClient/frame/catalogue/calendar/play_date_page_window.h"
 
+#include <algorithm>
+
 #include "QvClient/data/channel/schedule.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
@@ -87,7 +89,9 @@ void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
   if (page.failed) return ShowFailure();
   const channel::PlayDatePageStruct answer = channel::playdate::parse_playdate_page(page.body);
   if (answer.isEnd) pager_.MarkEnd();
-  if (page.IsFirst()) StartList(answer.content.empty());
+  const bool has_cards = std::ranges::any_of(
+      answer.content, [](const channel::PlayDateAlbumStruct& album) { return album.dramaId > 0; });
+  if (page.IsFirst()) StartList(!has_cards);
   for (const channel::PlayDateAlbumStruct& album : answer.content) {
     if (album.dramaId > 0) AddCard(album);
   }
