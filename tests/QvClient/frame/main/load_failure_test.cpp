@@ -130,6 +130,7 @@ TEST_P(LoadFailureTest, APageThatCouldNotLoadSaysSoAndAsksAgain) {
     ASSERT_TRUE(WaitForFailureView());
     ExpectNoEmptyText();
     EXPECT_FALSE(Shown(page().content));
+    if (!shown_before) Screenshot(std::string("load-failure-") + page().name);
 
     service().ClearFaults();
     if (shown_before) {

@@ -397,6 +397,7 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
     ASSERT_TRUE(WaitForRequest(kDeleteFavorites, i + 1));
     EXPECT_TRUE(WaitForText(u"删除失败，请稍后重试"));
     EXPECT_EQ(NoticePicture(u"删除失败，请稍后重试"), "login/notice_failed_bg.png");
+    if (i == 0) Screenshot("favourites-delete-failed");
     EXPECT_EQ(FavoriteTitles(), first_page);
     EXPECT_EQ(test::TextOf("delete_favor"), "删除");
     EXPECT_EQ(test::FindAll("select_it").size(), 40u);
