@@ -99,9 +99,7 @@ std::optional<ChannelPageStruct> page_parser::TryParse(std::string_view body) {
       .data = Shape::kNotNull,
       .bad_data = kFailed,
   };
-  std::optional<ChannelPageStruct> page;
-  VisitReply(kRules, body, [&](const Json& data) { page = ReadPage(data); });
-  return page;
+  return TryParseReply(kRules, body, ReadPage);
 }
 
 ChannelPageStruct page_parser::Parse(std::string_view body) {

@@ -84,12 +84,13 @@ void CCategoryPageWindow::Reload() {
 }
 
 void CCategoryPageWindow::OnFilterResponse(const std::string& body) {
-  const auto filters = channel::drama_filter_parser::ParseFilter(body);
+  const auto parsed = channel::drama_filter_parser::TryParseFilter(body);
   // Filters that came before are still good: the page goes on with them.
-  if (filters.empty()) {
+  if (!parsed || parsed->empty()) {
     if (!has_filters_) ShowFailure(/*of_filters=*/true);
     return;
   }
+  const std::vector<channel::DramaFilterStruct>& filters = *parsed;
   has_filters_ = true;
   filters_failed_ = false;
   list()->SetVisible(true);
@@ -108,7 +109,10 @@ TaskToken CCategoryPageWindow::RequestFilterSearch(int page, CPager::Completion 
 
 // A later page that fails leaves the grid as it is, and the wheel asks for it again.
 void CCategoryPageWindow::OnFilterSearchResponse(const CPager::Page& page) {
-  if (page.failed) {
+  std::optional<std::vector<channel::AlbumStruct>> albums;
+  if (!page.failed) albums = channel::drama_filter_parser::TryParseFilteredDrama(page.body);
+  if (!albums) {
+    if (!page.failed) pager_.AskAgain();
     if (page.IsFirst()) ShowFailure(/*of_filters=*/false);
     return;
   }
@@ -117,7 +121,7 @@ void CCategoryPageWindow::OnFilterSearchResponse(const CPager::Page& page) {
     ClearGrid();
     albums_.RecycleAllBoxes();
   }
-  for (const auto& album : channel::drama_filter_parser::ParseFilteredDrama(page.body)) {
+  for (const auto& album : *albums) {
     if (album.dramaId == 0) continue;
     CAlbumBox* card = albums_.TakeRecycledBox();
     card->ShowTagRow();

@@ -82,10 +82,12 @@ TaskToken CRankTagBar::RequestTagList(int page, CPager::Completion done) {
 }
 
 void CRankTagBar::OnTopDramaList(const CPager::Page& page) {
-  list_->SetVisible(!page.failed);
-  if (page.failed) return failure_.ShowFailure();
+  std::optional<std::vector<channel::TopAlbumStruct>> answer;
+  if (!page.failed) answer = channel::top_parser::TryParseTopDramaData(page.body);
+  list_->SetVisible(answer.has_value());
+  if (!answer) return failure_.ShowFailure();
   failure_.Hide();
-  const auto entries = channel::top_parser::ParseTopDramaData(page.body);
+  const std::vector<channel::TopAlbumStruct>& entries = *answer;
   if (!entries.empty()) received_name_ = chosen_.name;
   receive_(entries);
 }

@@ -214,12 +214,14 @@ void CMessageFullWindow::OnUserMessagesResponse(MessageKind kind, const CPager::
   } else if (page.failed) {
     LOG(ERROR) << kLog << "OnUserMessagesResponse the service refused the page.";
   }
-  if (page.failed) {
+  std::optional<login::UserMessagePageStruct> parsed;
+  if (!page.failed) parsed = login::user_message::TryParseUserMessagePage(page.body);
+  if (!parsed) {
+    if (!page.failed) TabOf(kind).pager->AskAgain();
     if (page.IsFirst()) ShowView(View::kFailure);
     return;
   }
-
-  const login::UserMessagePageStruct answer = login::user_message::ParseUserMessagePage(page.body);
+  const login::UserMessagePageStruct& answer = *parsed;
   if (!answer.isEnd || !answer.results.empty()) {
     ShowView(View::kList);
     LoadMessages(kind, answer.results);

@@ -96,10 +96,14 @@ TaskToken CFavoriteModuleWindow::RequestFavorites(int page, CPager::Completion d
 void CFavoriteModuleWindow::OnFavoriteResponse(const CPager::Page& page) {
   LOG_IF(ERROR, page.body.empty())
       << "CFavoriteModuleWindow::OnFavoriteResponse get history data empty.";
-  if (page.failed && !page.IsFirst()) return;
-  if (page.failed) return ShowFailure();
-  const channel::FavoritePageStruct favorites =
-      channel::favorite_parser::ParseFavoriteDramaList(page.body);
+  std::optional<channel::FavoritePageStruct> answer;
+  if (!page.failed) answer = channel::favorite_parser::TryParseFavoriteDramaList(page.body);
+  if (!answer) {
+    if (!page.failed) pager_.AskAgain();
+    if (page.IsFirst()) ShowFailure();
+    return;
+  }
+  const channel::FavoritePageStruct& favorites = *answer;
   if (favorites.isEnd) pager_.MarkEnd();
   auto& model = CFavoritesModel::GetInstance();
   for (const auto& favorite : favorites.results) model.Set(favorite.id, true);

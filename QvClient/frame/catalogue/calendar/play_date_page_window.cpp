@@ -85,9 +85,14 @@ TaskToken CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done
 
 // A later page that fails leaves the list as it is, and the wheel asks for it again.
 void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
-  if (page.failed && (!page.IsFirst() || listed_date_ == selected_date_)) return;
-  if (page.failed) return ShowFailure();
-  const channel::PlayDatePageStruct answer = channel::playdate::parse_playdate_page(page.body);
+  std::optional<channel::PlayDatePageStruct> parsed;
+  if (!page.failed) parsed = channel::playdate::try_parse_playdate_page(page.body);
+  if (!parsed) {
+    if (!page.failed) pager_.AskAgain();
+    if (page.IsFirst() && listed_date_ != selected_date_) ShowFailure();
+    return;
+  }
+  const channel::PlayDatePageStruct& answer = *parsed;
   if (answer.isEnd) pager_.MarkEnd();
   const bool has_cards = std::ranges::any_of(
       answer.content, [](const channel::PlayDateAlbumStruct& album) { return album.dramaId > 0; });

@@ -89,11 +89,14 @@ TaskToken CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done
 void CUpcomingWindow::OnUpcomingPageResponse(const CPager::Page& page) {
   LOG_IF(ERROR, page.body.empty())
       << "CUpcomingWindow::OnUpcomingPageResponse hot search list responde empty.";
-  if (page.failed) {
+  std::optional<channel::UpcomingPageStruct> parsed;
+  if (!page.failed) parsed = channel::upcoming_parser::TryParseUpcomingPage(page.body);
+  if (!parsed) {
+    if (!page.failed) pager_.AskAgain();
     if (page.IsFirst()) content_->ShowLoadFailure();
     return;
   }
-  const channel::UpcomingPageStruct answer = channel::upcoming_parser::ParseUpcomingPage(page.body);
+  const channel::UpcomingPageStruct& answer = *parsed;
   if (answer.isEnd) pager_.MarkEnd();
   if (page.IsFirst()) {
     content_->LoadUpcomingDramaList(answer.content);

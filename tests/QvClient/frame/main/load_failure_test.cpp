@@ -101,20 +101,28 @@ class LoadFailureTest : public test::ClientTest,
   }
 };
 
-// Stopped or failing, the service leaves each page with the failure view, never with an empty
-// text or a blank list; a retry, or showing the page again, asks again and shows the answer.
+// Stopped, failing or answering what does not read, the service leaves each page with the failure
+// view, never with an empty text or a blank list; a retry, or showing the page again, asks again
+// and shows the answer.
 TEST_P(LoadFailureTest, APageThatCouldNotLoadSaysSoAndAsksAgain) {
   if (page().signed_in) {
     StartSignedIn(demo::kLibraryPhone);
   } else {
     Start();
   }
+  // The first showing fails, and showing the page again brings it; after that the page is shown
+  // again while failing, and the retry brings it.
   const struct {
+    const char* what;
     Fault fault;
     bool shown_before;
-  } kRounds[] = {{Fault::Fail(503), false}, {Fault::HangUp(), true}};
-  for (const auto& [fault, shown_before] : kRounds) {
-    SCOPED_TRACE(shown_before ? "stopped, then retried" : "5xx, then shown again");
+  } kRounds[] = {
+      {"5xx", Fault::Fail(503), false},
+      {"data of the wrong kind", Fault::Reply(R"({"code":"0000","msg":"","data":"40"})"), true},
+      {"stopped", Fault::HangUp(), true},
+  };
+  for (const auto& [what, fault, shown_before] : kRounds) {
+    SCOPED_TRACE(what);
     service().Inject(page().path, fault);
     const std::size_t asked = service().Requests(page().path).size();
     if (shown_before) page().leave();
@@ -125,6 +133,7 @@ TEST_P(LoadFailureTest, APageThatCouldNotLoadSaysSoAndAsksAgain) {
       EXPECT_FALSE(Shown("load_failure"));
       EXPECT_TRUE(Shown(page().content));
       ExpectNoEmptyText();
+      service().ClearFaults();
       continue;
     }
     ASSERT_TRUE(WaitForFailureView());
