@@ -62,20 +62,9 @@ std::unique_ptr<soci::session> Connect(const std::string& path) {
   }
 }
 
-std::string SetAside(const std::string& path) {
-  std::string aside = path + ".corrupt";
-  for (int i = 2; fs::exists(aside); ++i) aside = path + ".corrupt" + std::to_string(i);
-  // The journals go too, or they would be replayed into the new file.
-  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
-    if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix);
-  }
-  LOG(ERROR) << "Database::Open corrupt database moved to " << aside;
-  return aside;
-}
-
 // The damaged file is opened read-only, so that nothing, not even a checkpoint of its log, changes
 // what was set aside.
-std::string ReadOnlyUri(const std::string& path) {
+std::string ReadOnlyUri(const std::string& path, bool immutable = false) {
   std::string uri = "file:";
   for (const char c : path) {
     if (c == '%' || c == '?' || c == '#') {
@@ -87,7 +76,62 @@ std::string ReadOnlyUri(const std::string& path) {
       uri += c;
     }
   }
-  return uri + "?mode=ro";
+  return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+enum class Health { kWhole, kDamaged, kNotKnown };
+
+// Checks a file without a connection that could write it: one that finds it damaged would
+// checkpoint the log into it as it closes. Immutable reads the main file alone, the other the log
+// over it as well.
+Health Check(const std::string& path) {
+  using namespace sqlite_api;  // Where soci puts SQLite's own interface.
+  for (const bool immutable : {true, false}) {
+    sqlite3* db = nullptr;
+    int result = sqlite3_open_v2(ReadOnlyUri(path, immutable).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::string answer;
+    if (result == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      result = sqlite3_exec(
+          db, "PRAGMA quick_check(1)",
+          [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+          },
+          &answer, nullptr);
+    }
+    sqlite3_close_v2(db);
+    result &= 0xFF;  // Without the extended part.
+    if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) return Health::kDamaged;
+    if (result != SQLITE_OK) return Health::kNotKnown;
+    if (answer != "ok") return Health::kDamaged;
+  }
+  return Health::kWhole;
+}
+
+std::string SetAside(const std::string& path) {
+  std::string aside = path + ".corrupt";
+  for (int i = 2; fs::exists(aside); ++i) aside = path + ".corrupt" + std::to_string(i);
+  // The journals go too, or they would be replayed into the new file.
+  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+    if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix);
+  }
+  LOG(ERROR) << "Database::Open corrupt database moved to " << aside;
+  return aside;
+}
+
+// Once its rows are read, nothing is to write what was set aside.
+void MakeReadOnly(const std::string& aside) {
+  std::error_code ignored;
+  for (const char* suffix : {"-wal", "-journal", ""}) {
+    if (fs::exists(aside + suffix, ignored)) {
+      fs::permissions(aside + suffix,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                      ignored);
+    }
+  }
+  fs::remove(aside + "-shm", ignored);  // Made again from the log by whoever reads it.
 }
 
 std::string Quoted(const std::string& name) {
@@ -216,11 +260,13 @@ bool Database::Open(const std::string& path) {
   session_.reset();
   try {
     os::CreatePrivateFolders(fs::path(path).remove_filename());
-    session_ = Connect(path);
+    const bool damaged = fs::exists(path) && Check(path) == Health::kDamaged;
+    if (!damaged) session_ = Connect(path);
     if (!session_) {
       const std::string aside = SetAside(path);
       session_ = Connect(path);
       if (session_) Salvage(*session_, aside);
+      MakeReadOnly(aside);
     }
   } catch (const std::exception& error) {
     LOG(ERROR) << "Database::Open cannot open " << path << ": " << error.what();

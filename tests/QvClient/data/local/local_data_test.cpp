@@ -346,6 +346,38 @@ TEST_F(LocalData, ADamagedDatabaseKeepsEveryRowThatCanStillBeRead) {
   EXPECT_TRUE(test::ReadFile(database_ + ".corrupt") == content) << "the damaged file was changed";
 }
 
+// The log holds rows that the damaged file does not: the check must not write them into it.
+TEST_F(LocalData, ADamagedDatabaseIsSetAsideAsItWasAndReadOnly) {
+  const std::string padding(200, 'p');
+  for (int i = 0; i < 100; ++i) {
+    DownloadTask task = Task(std::to_string(i));
+    task.title = padding;
+    ASSERT_TRUE(store_.InsertDownloadTask(task));
+  }
+  Restart();
+  const int pageno =
+      std::stoi(Sql("SELECT pageno FROM dbstat WHERE name = 'download' AND pagetype = 'leaf' "
+                    "ORDER BY pageno LIMIT 1 OFFSET 1"));
+  ASSERT_TRUE(store_.InsertDownloadTask(Task("in the log")));
+  std::string content = test::ReadFile(database_);
+  const std::string log = test::ReadFile(database_ + "-wal");
+  ASSERT_FALSE(log.empty());
+  store_.Close();
+  std::fill_n(content.begin() + (pageno - 1) * 4096, 4096, 'x');
+  test::WriteFile(database_, content);
+  test::WriteFile(database_ + "-wal", log);
+
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(test::ReadFile(database_ + ".corrupt") == content) << "the damaged file was changed";
+  EXPECT_TRUE(test::ReadFile(database_ + ".corrupt-wal") == log) << "its log was changed";
+  for (const char* suffix : {".corrupt", ".corrupt-wal"}) {
+    EXPECT_EQ(fs::status(database_ + suffix).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read)
+        << suffix;
+  }
+  EXPECT_THAT(Tasks(), testing::Contains(Episode("in the log")));
+}
+
 TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {
   store_.Close();
   fs::remove(database_);
