@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "QvClient/data/local/salvage.h"
 #include "QvClient/data/local/schema.h"
 #include "platform/os/fault_countdown.h"
 #include "platform/os/folders.h"
@@ -60,23 +61,6 @@ std::unique_ptr<soci::session> Connect(const std::string& path) {
     if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) return nullptr;
     throw;
   }
-}
-
-// The damaged file is opened read-only, so that nothing, not even a checkpoint of its log, changes
-// what was set aside.
-std::string ReadOnlyUri(const std::string& path, bool immutable = false) {
-  std::string uri = "file:";
-  for (const char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      uri += '%';
-      uri += kHex[(c >> 4) & 0xF];
-      uri += kHex[c & 0xF];
-    } else {
-      uri += c;
-    }
-  }
-  return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
 enum class Health { kWhole, kDamaged, kNotKnown };
@@ -132,98 +116,6 @@ void MakeReadOnly(const std::string& aside) {
     }
   }
   fs::remove(aside + "-shm", ignored);  // Made again from the log by whoever reads it.
-}
-
-std::string Quoted(const std::string& name) {
-  return '"' + name + '"';
-}
-
-// Adds to `rowids` those that one query lists, up to the first row that cannot be read.
-void CollectRowids(soci::session& session, const std::string& sql, std::set<std::int64_t>& rowids) {
-  try {
-    std::int64_t rowid = 0;
-    soci::statement statement(session);
-    statement.exchange(soci::into(rowid));
-    Prepare(statement, sql, {});
-    for (bool more = statement.execute(true); more; more = statement.fetch()) rowids.insert(rowid);
-  } catch (const soci::soci_error&) {
-    // The rest of this b-tree is lost; another one may still lead to the rows.
-  }
-}
-
-std::vector<std::string> Names(soci::session& session, const std::string& sql) {
-  std::vector<std::string> names;
-  std::string name;
-  soci::statement statement(session);
-  statement.exchange(soci::into(name));
-  Prepare(statement, sql, {});
-  for (bool more = statement.execute(true); more; more = statement.fetch()) names.push_back(name);
-  return names;
-}
-
-// Copies into the fresh file every row of `table` that the damaged one can still read, one row at
-// a time. A leaf of the table that cannot be read hides its rows from a scan, but the key's index
-// still leads to the rows on the other leaves. Answers how many rows were kept.
-int SalvageTable(soci::session& session, const std::string& table) {
-  const std::vector<std::string> kept =
-      Names(session, "SELECT d.name FROM pragma_table_info('" + table +
-                         "', 'damaged') AS d JOIN pragma_table_info('" + table +
-                         "', 'main') AS m ON d.name = m.name");
-  if (kept.empty()) return 0;
-  std::string columns;
-  for (const std::string& column : kept) columns += (columns.empty() ? "" : ", ") + Quoted(column);
-
-  std::set<std::int64_t> rowids;
-  const std::string from = "FROM damaged." + Quoted(table);
-  CollectRowids(session, "SELECT rowid " + from + " NOT INDEXED", rowids);
-  for (const std::string& index : Names(
-           session, "SELECT name FROM damaged.sqlite_master WHERE type = 'index' AND tbl_name = '" +
-                        table + "'")) {
-    CollectRowids(session, "SELECT rowid " + from + " INDEXED BY " + Quoted(index), rowids);
-  }
-
-  const std::string copy = "INSERT OR IGNORE INTO main." + Quoted(table) + " (" + columns +
-                           ") SELECT " + columns + " " + from + " WHERE rowid = :rowid";
-  // Each row is a transaction of its own: a row that cannot be read would fail the commit of a
-  // larger one.
-  int copied = 0;
-  for (std::int64_t rowid : rowids) {
-    try {
-      soci::statement statement(session);
-      statement.exchange(soci::use(rowid));
-      Prepare(statement, copy, {});
-      statement.execute(true);
-      copied += statement.get_affected_rows() > 0 ? 1 : 0;
-    } catch (const soci::soci_error&) {
-      // This row's page or its overflow cannot be read.
-    }
-  }
-  return copied;
-}
-
-void Salvage(soci::session& session, const std::string& aside) {
-  const std::string uri = ReadOnlyUri(aside);
-  try {
-    Connection(session).Execute("ATTACH DATABASE ? AS damaged", {uri});
-  } catch (const soci::soci_error& error) {
-    LOG(ERROR) << "Database::Open nothing can be read from " << aside << ": "
-               << error.get_error_message();
-    return;
-  }
-  for (const std::string& table :
-       Names(session, "SELECT name FROM main.sqlite_master WHERE type = 'table'")) {
-    try {
-      LOG(WARNING) << "Database::Open kept " << SalvageTable(session, table) << " rows of "
-                   << table;
-    } catch (const soci::soci_error& error) {
-      LOG(ERROR) << "Database::Open cannot read " << table << ": " << error.get_error_message();
-    }
-  }
-  try {
-    session << "DETACH DATABASE damaged";
-  } catch (const soci::soci_error& error) {
-    LOG(ERROR) << "Database::Open cannot let go of " << aside << ": " << error.get_error_message();
-  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
+#include <sstream>
 
 #include "QvClient/data/thread_ids.h"
 #include "platform/base/thread.h"
@@ -294,6 +296,7 @@ TEST_F(LocalData, ADamagedDatabaseKeepsEveryRowThatCanStillBeRead) {
   HistoryList history;
   for (int i = 0; i < kRows; ++i) {
     HistoryAlbumStruct watched = Watched(std::to_string(i), 1000 + i, "42");
+    watched.episodeId = "1";
     watched.title = padding;
     history.push_back(watched);
     HistoryAlbumStruct position{.seasonId = "7", .episodeId = std::to_string(i), .uid = "42"};
@@ -358,7 +361,7 @@ TEST_F(LocalData, ADamagedDatabaseIsSetAsideAsItWasAndReadOnly) {
   const int pageno =
       std::stoi(Sql("SELECT pageno FROM dbstat WHERE name = 'download' AND pagetype = 'leaf' "
                     "ORDER BY pageno LIMIT 1 OFFSET 1"));
-  ASSERT_TRUE(store_.InsertDownloadTask(Task("in the log")));
+  ASSERT_TRUE(store_.InsertDownloadTask(Task("1000")));
   std::string content = test::ReadFile(database_);
   const std::string log = test::ReadFile(database_ + "-wal");
   ASSERT_FALSE(log.empty());
@@ -375,7 +378,119 @@ TEST_F(LocalData, ADamagedDatabaseIsSetAsideAsItWasAndReadOnly) {
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read)
         << suffix;
   }
-  EXPECT_THAT(Tasks(), testing::Contains(Episode("in the log")));
+  EXPECT_THAT(Tasks(), testing::Contains(Episode("1000")));
+}
+
+// Finished downloads of user 42, season 7, episodes 1 to `rows`, each on a leaf with others.
+void FillDownloads(const std::function<std::string(const std::string&)>& sql, int rows) {
+  sql("INSERT INTO download (UID, SEASON_ID, EPISODE_ID, TITLE, QUALITY, STATE, LOCAL_PATH, "
+      "FILESIZE, DOWNLOADED_SIZE, TIMESTAMP) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+      "i + 1 FROM n WHERE i < " +
+      std::to_string(rows) +
+      ") SELECT '42', '7', i, printf('%.200c', 'p'), 'HD', 6, '/downloads/' || i || '.mp4', "
+      "'1000', '1000', datetime('now', 'localtime') FROM n");
+}
+
+// SQL finds no row of a table whose interior pages are lost, though every leaf is intact; nor
+// any row of a file that lost its end, where the b-trees' roots lie.
+TEST_F(LocalData, RowsOnIntactLeavesComeBackWhereNothingLeadsToThem) {
+  constexpr int kRows = 3000;
+  store_.Close();
+  const auto sql = [this](const std::string& text) { return Sql(text); };
+  FillDownloads(sql, kRows);
+  const std::string whole = test::ReadFile(database_);
+  const auto pages = [&](const std::string& condition) {
+    std::vector<int> numbers;
+    std::stringstream list(
+        Sql("SELECT group_concat(pageno) FROM dbstat WHERE name = 'download' "
+            "AND " +
+            condition));
+    for (std::string number; std::getline(list, number, ',');) numbers.push_back(std::stoi(number));
+    return numbers;
+  };
+
+  std::string interior_lost = whole;
+  for (const int page : pages("pagetype = 'internal'")) {
+    std::fill_n(interior_lost.begin() + (page - 1) * 4096, 4096, 'x');
+  }
+  std::string cut = whole.substr(0, whole.size() * 6 / 10);
+  const int last_page = static_cast<int>(cut.size() / 4096);
+  int on_kept_leaves = 0;
+  for (const int page : pages("pagetype = 'leaf'")) {
+    if (page <= last_page)
+      on_kept_leaves += std::stoi(Sql(
+          "SELECT ncell FROM dbstat WHERE name = 'download' AND pageno = " + std::to_string(page)));
+  }
+  ASSERT_GT(on_kept_leaves, 0);
+  ASSERT_LT(on_kept_leaves, kRows);
+
+  const std::pair<std::string, int> kCases[] = {{interior_lost, kRows}, {cut, on_kept_leaves}};
+  for (const auto& [content, rows] : kCases) {
+    fs::remove(database_);
+    test::WriteFile(database_, content);
+    ASSERT_TRUE(Open());
+    const CLocalData::DownloadTasks tasks = Tasks();
+    EXPECT_EQ(tasks.size(), rows);
+    for (const DownloadTask& task : tasks) {
+      EXPECT_EQ(task.localPath, "/downloads/" + task.episodeId + ".mp4");
+      EXPECT_EQ(task.state, kFinished);
+      EXPECT_EQ(task.fileSize, 1000);
+    }
+    store_.Close();
+  }
+}
+
+// Values that the client never writes: what was read from a damaged page, or a page of another
+// kind read as a leaf.
+TEST_F(LocalData, ASalvagedRowThatHoldsWhatItsColumnsCannotIsDropped) {
+  store_.Close();
+  const auto sql = [this](const std::string& text) { return Sql(text); };
+  FillDownloads(sql, 200);
+  struct Case {
+    std::string values;  // UID, EPISODE_ID, STATE, LOCAL_PATH, FILESIZE, ETAG
+    std::string fault;
+  };
+  const Case kCases[] = {
+      {"'42', '1001', 6, '/d/' || char(0) || char(0), '10', ''", "LOCAL_PATH holds a NUL"},
+      {"'42', '1011', 6, char(0), char(0), char(0)", "FILESIZE holds a NUL"},
+      {"'42', '1002', 6, '', '1000', ''", "it is finished without a file"},
+      {"'42', 'x1003', 1, '', '0', ''", "EPISODE_ID is out of its range"},
+      {"'42', '1004', 99, '', '0', ''", "STATE is out of its range"},
+      {"'42', '1005', 5, '/d/5.mp4', '12ab', ''", "FILESIZE is out of its range"},
+      {"'4 2', '1006', 1, '', '0', ''", "UID is out of its range"},
+      {"'42', '1007', 'six', '/d/7.mp4', '10', ''", "STATE is no integer"},
+      {"'42', '1008', 6, 'd/8.mp4', '10', ''", "LOCAL_PATH is out of its range"},
+      {"'42', '1009', 6, '/d/9.mp4', '10', 'a b'", "ETAG is out of its range"},
+  };
+  for (const Case& bad : kCases) {
+    Sql("INSERT INTO download (UID, EPISODE_ID, STATE, LOCAL_PATH, FILESIZE, ETAG, SEASON_ID, "
+        "QUALITY) VALUES (" +
+        bad.values + ", '7', 'HD')");
+  }
+  Sql("INSERT INTO download (UID, EPISODE_ID, STATE, LOCAL_PATH, FILESIZE, ETAG, SEASON_ID, "
+      "QUALITY) VALUES ('42', '1010', 6, '/d/10.mp4', '10', '\"abc\"', '7', 'HD')");
+  std::string content = test::ReadFile(database_);
+  const int leaf = std::stoi(
+      Sql("SELECT pageno FROM dbstat WHERE name = 'download' AND pagetype = 'leaf' LIMIT 1"));
+  const int lost =
+      std::stoi(Sql("SELECT ncell FROM dbstat WHERE pageno = " + std::to_string(leaf)));
+  std::fill_n(content.begin() + (leaf - 1) * 4096, 4096, 'x');
+  fs::remove(database_);
+  test::WriteFile(database_, content);
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Open());
+  const std::string log = testing::internal::GetCapturedStderr();
+  const CLocalData::DownloadTasks tasks = Tasks();
+  EXPECT_EQ(tasks.size(), 200 - lost + 1);
+  EXPECT_THAT(tasks, testing::Contains(Episode("1010")));
+  for (const DownloadTask& task : tasks) {
+    EXPECT_EQ(task.localPath.find('\0'), std::string::npos);
+    EXPECT_LT(std::stoi(task.episodeId), 1010 + 1);
+    EXPECT_TRUE(std::stoi(task.episodeId) <= 200 || task.episodeId == "1010")
+        << task.episodeId << " " << task.localPath.size() << " " << task.fileSize;
+  }
+  for (const Case& bad : kCases) EXPECT_THAT(log, testing::HasSubstr(bad.fault));
 }
 
 TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {
