@@ -155,12 +155,13 @@ std::vector<DeclaredColumn> ColumnsOf(soci::session& session, const std::string&
   std::vector<DeclaredColumn> columns;
   std::string name, type;
   int not_null = 0;
+  int key = 0;
   soci::statement statement =
-      (session.prepare << "SELECT name, type, \"notnull\" FROM pragma_table_info('" + table +
+      (session.prepare << "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + table +
                               "', '" + schema + "')",
-       soci::into(name), soci::into(type), soci::into(not_null));
+       soci::into(name), soci::into(type), soci::into(not_null), soci::into(key));
   for (bool more = statement.execute(true); more; more = statement.fetch()) {
-    columns.push_back({name, type, not_null != 0});
+    columns.push_back({name, type, not_null != 0, key});
   }
   return columns;
 }
@@ -299,17 +300,50 @@ void Keep(soci::session& session, Target& target, const std::vector<DeclaredColu
   }
 }
 
-// A stray leaf's row goes to the one damaged table that has as many columns; any other guess could
-// give one table another's rows.
-Target* OwnerOfStray(std::vector<Target>& targets, const std::set<std::string>& damaged,
-                     const StoredRow& row) {
-  Target* owner = nullptr;
-  for (Target& target : targets) {
-    if (!damaged.contains(target.name) || target.columns.size() != row.size()) continue;
-    if (owner) return nullptr;
-    owner = &target;
+// The entry that the index of the table's key holds for `row`: the key's values, then the rowid.
+std::string KeyEntryOf(const Target& target, std::int64_t rowid, const StoredRow& row) {
+  std::vector<std::pair<int, const StoredValue*>> key;
+  for (std::size_t i = 0; i < target.columns.size(); ++i) {
+    if (target.columns[i].key > 0) key.emplace_back(target.columns[i].key, &row[i]);
   }
-  return owner;
+  std::ranges::sort(key);
+  StoredRow entry;
+  for (const auto& [place, value] : key) entry.push_back(*value);
+  entry.push_back({.kind = Kind::kInteger, .integer = rowid});
+  return Identity(entry);
+}
+
+// A stray leaf goes to the damaged table with as many columns; of two such, to the one whose key's
+// index names most of its rows. Any other guess could give one table another's rows.
+Target* OwnerOfStray(std::vector<Target>& targets, const std::set<std::string>& damaged,
+                     const std::map<std::string, std::set<std::string>>& key_entries,
+                     const StoredRows::Leaf& leaf) {
+  std::vector<Target*> candidates;
+  for (Target& target : targets) {
+    if (damaged.contains(target.name) && target.columns.size() == leaf.front().second.size()) {
+      candidates.push_back(&target);
+    }
+  }
+  if (candidates.size() == 1) return candidates.front();
+  Target* owner = nullptr;
+  std::size_t most = 0;
+  bool tied = false;
+  for (Target* target : candidates) {
+    const auto entries = key_entries.find(target->name);
+    if (entries == key_entries.end()) continue;
+    const auto named = static_cast<std::size_t>(std::ranges::count_if(leaf, [&](const auto& row) {
+      return row.second.size() == target->columns.size() &&
+             entries->second.contains(KeyEntryOf(*target, row.first, row.second));
+    }));
+    if (named > most) {
+      owner = target;
+      most = named;
+      tied = false;
+    } else if (named == most) {
+      tied = true;
+    }
+  }
+  return most > 0 && !tied ? owner : nullptr;
 }
 
 // Outside the transaction that writes: a read that fails inside one could fail its commit.
@@ -341,12 +375,16 @@ void SalvagePages(soci::session& session, const std::string& aside, std::vector<
     }
     for (const StoredRow& row : rows->second) Keep(session, target, target.columns, row);
   }
+  std::map<std::string, std::set<std::string>> key_entries;
+  for (const auto& [table, entries] : stored.key_entries) {
+    for (const StoredRow& entry : entries) key_entries[table].insert(Identity(entry));
+  }
   int unplaced = 0;
-  for (const StoredRow& row : stored.strays) {
-    if (Target* owner = OwnerOfStray(targets, damaged, row)) {
-      Keep(session, *owner, owner->columns, row);
+  for (const StoredRows::Leaf& leaf : stored.strays) {
+    if (Target* owner = OwnerOfStray(targets, damaged, key_entries, leaf)) {
+      for (const auto& [rowid, row] : leaf) Keep(session, *owner, owner->columns, row);
     } else {
-      ++unplaced;
+      unplaced += static_cast<int>(leaf.size());
     }
   }
   if (unplaced > 0) {

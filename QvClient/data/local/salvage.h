@@ -18,6 +18,7 @@ struct DeclaredColumn {
   std::string name;
   std::string type;
   bool not_null = false;
+  int key = 0;  // Its place in the primary key, from 1; 0 outside it.
 };
 
 // Why a row read back from a damaged file cannot be kept in `table`, whose columns are `columns`

@@ -13,8 +13,11 @@ namespace {
 constexpr std::string_view kMagic{"SQLite format 3\0", 16};
 constexpr std::size_t kFileHeader = 100;
 constexpr std::uint32_t kDefaultPageSize = 4096;
+constexpr std::uint8_t kIndexInterior = 0x02;
 constexpr std::uint8_t kTableInterior = 0x05;
+constexpr std::uint8_t kIndexLeaf = 0x0A;
 constexpr std::uint8_t kTableLeaf = 0x0D;
+constexpr std::string_view kKeyIndexPrefix = "sqlite_autoindex_";
 constexpr std::uint32_t kSchemaRoot = 1;
 constexpr int kMaxDepth = 20;  // Far deeper than any tree of a store this size.
 
@@ -197,22 +200,45 @@ class Reader {
  public:
   explicit Reader(const PageFile& file) : file_(file) {}
 
-  // The rows of the leaf at `number`; nothing when it is no table leaf or a cell pointer leaves it.
-  std::optional<std::vector<StoredRow>> Leaf(std::uint32_t number) {
+  using Rows = std::vector<std::pair<std::int64_t, StoredRow>>;
+
+  // The rows of the leaf at `number`, with their rowids; nothing when it is no table leaf or a cell
+  // pointer leaves it.
+  std::optional<Rows> Leaf(std::uint32_t number) {
     const auto page = file_.Page(number);
     const std::size_t header = number == 1 ? kFileHeader : 0;
     if (!page || static_cast<std::uint8_t>((*page)[header]) != kTableLeaf) return std::nullopt;
     const auto cells = CellOffsets(*page, header, 8);
     if (!cells) return std::nullopt;
-    std::vector<StoredRow> rows;
+    Rows rows;
     for (const std::size_t cell : *cells) {
-      if (auto row = Cell(*page, cell)) {
-        rows.push_back(std::move(*row));
+      std::int64_t rowid = 0;
+      if (auto row = Cell(*page, cell, &rowid)) {
+        rows.emplace_back(rowid, std::move(*row));
       } else {
         ++unreadable_;
       }
     }
     return rows;
+  }
+
+  // The entries of every readable page of the index below `root`.
+  void IndexEntries(std::uint32_t root, std::vector<StoredRow>& entries, int depth = 0) {
+    if (depth > kMaxDepth || !reached_.insert(root).second) return;
+    const auto page = file_.Page(root);
+    if (!page) return;
+    const auto type = static_cast<std::uint8_t>((*page)[0]);
+    const bool interior = type == kIndexInterior;
+    if (!interior && type != kIndexLeaf) return;
+    const auto cells = CellOffsets(*page, 0, interior ? 12 : 8);
+    if (!cells) return;
+    for (const std::size_t cell : *cells) {
+      if (interior) IndexEntries(Big(*page, cell, 4), entries, depth + 1);
+      if (auto entry = Cell(*page, interior ? cell + 4 : cell, nullptr)) {
+        entries.push_back(std::move(*entry));
+      }
+    }
+    if (interior) IndexEntries(Big(*page, 8, 4), entries, depth + 1);
   }
 
   // Collects the leaves below `root` into `leaves`; false when a page on the way was lost.
@@ -254,12 +280,18 @@ class Reader {
     return offsets;
   }
 
-  // A leaf cell: its payload's size, the rowid, the payload's first part and where the rest lies.
-  std::optional<StoredRow> Cell(std::string_view page, std::size_t at) const {
+  // A cell: its payload's size, a table leaf's rowid, the payload's first part and where the rest
+  // lies. Index cells have no rowid, and keep less of their payload on the page.
+  std::optional<StoredRow> Cell(std::string_view page, std::size_t at, std::int64_t* rowid) const {
     const std::size_t usable = file_.usable();
     const auto size = Varint(page, at, usable);
-    if (!size || !Varint(page, at, usable)) return std::nullopt;
-    const std::size_t most_local = usable - 35;
+    if (!size) return std::nullopt;
+    if (rowid) {
+      const auto key = Varint(page, at, usable);
+      if (!key) return std::nullopt;
+      *rowid = static_cast<std::int64_t>(*key);
+    }
+    const std::size_t most_local = rowid ? usable - 35 : (usable - 12) * 64 / 255 - 23;
     std::size_t local = *size;
     if (*size > most_local) {
       const std::size_t least = (usable - 12) * 32 / 255 - 23;
@@ -304,11 +336,14 @@ StoredRows ReadStoredRows(const std::string& path) {
   std::vector<std::uint32_t> schema_leaves;
   reader.Walk(kSchemaRoot, schema_leaves);
   std::map<std::string, std::uint32_t> roots;
+  std::map<std::string, std::uint32_t> key_roots;
   for (const std::uint32_t leaf : schema_leaves) {
-    for (const StoredRow& row : reader.Leaf(leaf).value_or(std::vector<StoredRow>{})) {
-      if (row.size() == 5 && row[0].bytes == "table" &&
-          row[3].kind == StoredValue::Kind::kInteger) {
-        roots[row[1].bytes] = static_cast<std::uint32_t>(row[3].integer);
+    for (const auto& [rowid, row] : reader.Leaf(leaf).value_or(Reader::Rows{})) {
+      if (row.size() != 5 || row[3].kind != StoredValue::Kind::kInteger) continue;
+      const auto root = static_cast<std::uint32_t>(row[3].integer);
+      if (row[0].bytes == "table") roots[row[1].bytes] = root;
+      if (row[0].bytes == "index" && row[1].bytes.starts_with(kKeyIndexPrefix)) {
+        key_roots[row[2].bytes] = root;
       }
     }
   }
@@ -318,17 +353,18 @@ StoredRows ReadStoredRows(const std::string& path) {
     if (!reader.Walk(root, leaves)) result.damaged.push_back(table);
     std::vector<StoredRow>& rows = result.tables[table];
     for (const std::uint32_t leaf : leaves) {
-      for (StoredRow& row : reader.Leaf(leaf).value_or(std::vector<StoredRow>{})) {
+      for (auto& [rowid, row] : reader.Leaf(leaf).value_or(Reader::Rows{})) {
         rows.push_back(std::move(row));
       }
     }
   }
+  for (const auto& [table, root] : key_roots) reader.IndexEntries(root, result.key_entries[table]);
 
   const std::set<std::uint32_t> free = file.FreePages();
   for (std::uint32_t page = 2; page <= file.page_count(); ++page) {
     if (reader.IsReached(page) || free.contains(page)) continue;
-    for (StoredRow& row : reader.Leaf(page).value_or(std::vector<StoredRow>{})) {
-      result.strays.push_back(std::move(row));
+    if (auto leaf = reader.Leaf(page); leaf && !leaf->empty()) {
+      result.strays.push_back(std::move(*leaf));
     }
   }
   result.unreadable = reader.unreadable();

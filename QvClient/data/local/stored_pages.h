@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace local_data {
@@ -25,8 +26,13 @@ struct StoredRows {
   // Tables whose b-tree lost a page, or whose root the schema no longer names. Their other leaves
   // are among the strays.
   std::vector<std::string> damaged;
-  // Rows of intact leaves that no b-tree leads to and no free list names.
-  std::vector<StoredRow> strays;
+  // Intact leaves that no b-tree leads to and no free list names: the rows of each, with their
+  // rowids. The rows of one leaf belong to one table.
+  using Leaf = std::vector<std::pair<std::int64_t, StoredRow>>;
+  std::vector<Leaf> strays;
+  // By table name: the entries of the index that SQLite made for its key, each the key's values
+  // and the rowid. Tells tables of the same columns apart.
+  std::map<std::string, std::vector<StoredRow>> key_entries;
   // Cells that could not be read: a pointer, a record or an overflow page outside the file.
   int unreadable = 0;
 };

@@ -381,60 +381,98 @@ TEST_F(LocalData, ADamagedDatabaseIsSetAsideAsItWasAndReadOnly) {
   EXPECT_THAT(Tasks(), testing::Contains(Episode("1000")));
 }
 
-// Finished downloads of user 42, season 7, episodes 1 to `rows`, each on a leaf with others.
-void FillDownloads(const std::function<std::string(const std::string&)>& sql, int rows) {
+// Finished downloads of user 42, season 7, episodes `first` to `last`, each on a leaf with others.
+void FillDownloads(const std::function<std::string(const std::string&)>& sql, int last,
+                   int first = 1) {
   sql("INSERT INTO download (UID, SEASON_ID, EPISODE_ID, TITLE, QUALITY, STATE, LOCAL_PATH, "
-      "FILESIZE, DOWNLOADED_SIZE, TIMESTAMP) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
-      "i + 1 FROM n WHERE i < " +
-      std::to_string(rows) +
+      "FILESIZE, DOWNLOADED_SIZE, TIMESTAMP) WITH RECURSIVE n(i) AS (SELECT " +
+      std::to_string(first) + " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(last) +
       ") SELECT '42', '7', i, printf('%.200c', 'p'), 'HD', 6, '/downloads/' || i || '.mp4', "
       "'1000', '1000', datetime('now', 'localtime') FROM n");
 }
 
+// Positions of user 42 in `table`, one for each of the seasons or episodes `first` to `last`, each
+// titled after its table.
+void FillWatched(const std::function<std::string(const std::string&)>& sql,
+                 const std::string& table, int last, int first) {
+  const bool by_season = table == "play_history";
+  sql("INSERT INTO " + table + " (UID, SEASON_ID, EPISODE_ID, TITLE, SEEK_TO_POSITION) WITH " +
+      "RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+      " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(last) + ") SELECT '42', " +
+      (by_season ? "i, '1'" : "'7', i") + ", '" + table +
+      "' || printf('%.200c', 'p'), 10 * i FROM n");
+}
+
 // SQL finds no row of a table whose interior pages are lost, though every leaf is intact; nor
-// any row of a file that lost its end, where the b-trees' roots lie.
+// any row of a file that lost its end, where the b-trees' roots lie. The two tables of positions
+// have the same columns: their keys' indexes tell whose a leaf is.
 TEST_F(LocalData, RowsOnIntactLeavesComeBackWhereNothingLeadsToThem) {
   constexpr int kRows = 3000;
+  constexpr const char* kTables[] = {"download", "play_history", "play_info"};
   store_.Close();
   const auto sql = [this](const std::string& text) { return Sql(text); };
-  FillDownloads(sql, kRows);
+  // In turns, so that the cut takes some leaves of each table.
+  constexpr int kTurn = 300;
+  for (int first = 1; first < kRows; first += kTurn) {
+    FillDownloads(sql, first + kTurn - 1, first);
+    FillWatched(sql, "play_history", first + kTurn - 1, first);
+    FillWatched(sql, "play_info", first + kTurn - 1, first);
+  }
   const std::string whole = test::ReadFile(database_);
-  const auto pages = [&](const std::string& condition) {
+  const auto pages = [&](const std::string& table, const std::string& condition) {
     std::vector<int> numbers;
-    std::stringstream list(
-        Sql("SELECT group_concat(pageno) FROM dbstat WHERE name = 'download' "
-            "AND " +
-            condition));
+    std::stringstream list(Sql("SELECT group_concat(pageno) FROM dbstat WHERE name = '" + table +
+                               "' AND " + condition));
     for (std::string number; std::getline(list, number, ',');) numbers.push_back(std::stoi(number));
     return numbers;
   };
 
   std::string interior_lost = whole;
-  for (const int page : pages("pagetype = 'internal'")) {
-    std::fill_n(interior_lost.begin() + (page - 1) * 4096, 4096, 'x');
+  for (const char* table : kTables) {
+    for (const int page : pages(table, "pagetype = 'internal'")) {
+      std::fill_n(interior_lost.begin() + (page - 1) * 4096, 4096, 'x');
+    }
   }
-  std::string cut = whole.substr(0, whole.size() * 6 / 10);
+  const std::string cut = whole.substr(0, whole.size() * 6 / 10);
   const int last_page = static_cast<int>(cut.size() / 4096);
-  int on_kept_leaves = 0;
-  for (const int page : pages("pagetype = 'leaf'")) {
-    if (page <= last_page)
-      on_kept_leaves += std::stoi(Sql(
-          "SELECT ncell FROM dbstat WHERE name = 'download' AND pageno = " + std::to_string(page)));
+  std::map<std::string, int> on_kept_leaves;
+  for (const char* table : kTables) {
+    for (const int page : pages(table, "pagetype = 'leaf'")) {
+      if (page <= last_page) {
+        on_kept_leaves[table] +=
+            std::stoi(Sql("SELECT ncell FROM dbstat WHERE pageno = " + std::to_string(page)));
+      }
+    }
   }
-  ASSERT_GT(on_kept_leaves, 0);
-  ASSERT_LT(on_kept_leaves, kRows);
+  for (const char* table : kTables) {
+    ASSERT_GT(on_kept_leaves[table], 0) << table;
+    ASSERT_LT(on_kept_leaves[table], kRows) << table;
+  }
 
-  const std::pair<std::string, int> kCases[] = {{interior_lost, kRows}, {cut, on_kept_leaves}};
-  for (const auto& [content, rows] : kCases) {
+  for (const bool is_cut : {false, true}) {
     fs::remove(database_);
-    test::WriteFile(database_, content);
+    test::WriteFile(database_, is_cut ? cut : interior_lost);
     ASSERT_TRUE(Open());
     const CLocalData::DownloadTasks tasks = Tasks();
-    EXPECT_EQ(tasks.size(), rows);
+    EXPECT_EQ(tasks.size(), is_cut ? on_kept_leaves["download"] : kRows);
     for (const DownloadTask& task : tasks) {
       EXPECT_EQ(task.localPath, "/downloads/" + task.episodeId + ".mp4");
       EXPECT_EQ(task.state, kFinished);
       EXPECT_EQ(task.fileSize, 1000);
+    }
+    for (const std::string table : {"play_history", "play_info"}) {
+      const int rows = std::stoi(Sql("SELECT count(*) FROM " + table));
+      // Where the cut took a key's index too, a leaf of either table belongs to neither.
+      if (is_cut) {
+        EXPECT_LE(rows, on_kept_leaves[table]) << table;
+      } else {
+        EXPECT_EQ(rows, kRows) << table;
+      }
+      EXPECT_EQ(Sql("SELECT count(*) FROM " + table + " WHERE TITLE NOT LIKE '" + table +
+                    "%' OR SEEK_TO_POSITION <> 10 * CAST(" +
+                    (table == "play_history" ? "SEASON_ID" : "EPISODE_ID") + " AS INT)"),
+                "0")
+          << table;
     }
     store_.Close();
   }
