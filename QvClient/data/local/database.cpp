@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <set>
 
 #include "QvClient/data/local/salvage.h"
 #include "QvClient/data/local/schema.h"

@@ -142,10 +142,20 @@ std::string Quoted(const std::string& name) {
   return '"' + name + '"';
 }
 
+// Binds what the statement's exchanges name, without the prepare syntax whose types the library
+// keeps to itself.
+void Prepare(soci::statement& statement, const std::string& sql) {
+  statement.alloc();
+  statement.prepare(sql);
+  statement.define_and_bind();
+}
+
 std::vector<std::string> Names(soci::session& session, const std::string& sql) {
   std::vector<std::string> names;
   std::string name;
-  soci::statement statement = (session.prepare << sql, soci::into(name));
+  soci::statement statement(session);
+  statement.exchange(soci::into(name));
+  Prepare(statement, sql);
   for (bool more = statement.execute(true); more; more = statement.fetch()) names.push_back(name);
   return names;
 }
@@ -156,10 +166,13 @@ std::vector<DeclaredColumn> ColumnsOf(soci::session& session, const std::string&
   std::string name, type;
   int not_null = 0;
   int key = 0;
-  soci::statement statement =
-      (session.prepare << "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + table +
-                              "', '" + schema + "')",
-       soci::into(name), soci::into(type), soci::into(not_null), soci::into(key));
+  soci::statement statement(session);
+  statement.exchange(soci::into(name));
+  statement.exchange(soci::into(type));
+  statement.exchange(soci::into(not_null));
+  statement.exchange(soci::into(key));
+  Prepare(statement, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + table +
+                         "', '" + schema + "')");
   for (bool more = statement.execute(true); more; more = statement.fetch()) {
     columns.push_back({name, type, not_null != 0, key});
   }
@@ -180,7 +193,9 @@ std::string FromHex(std::string_view hex) {
 void CollectRowids(soci::session& session, const std::string& sql, std::set<std::int64_t>& rowids) {
   try {
     long long rowid = 0;
-    soci::statement statement = (session.prepare << sql, soci::into(rowid));
+    soci::statement statement(session);
+    statement.exchange(soci::into(rowid));
+    Prepare(statement, sql);
     for (bool more = statement.execute(true); more; more = statement.fetch()) rowids.insert(rowid);
   } catch (const soci::soci_error&) {
     // The rest of this b-tree is lost; another one may still lead to the rows.
@@ -214,9 +229,7 @@ std::vector<StoredRow> WalkedRows(soci::session& session, const std::string& tab
       soci::statement statement(session);
       for (std::string& cell : cells) statement.exchange(soci::into(cell));
       statement.exchange(soci::use(rowid));
-      statement.alloc();
-      statement.prepare(sql);
-      statement.define_and_bind();
+      Prepare(statement, sql);
       if (!statement.execute(true)) continue;
       StoredRow& row = rows.emplace_back();
       for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -288,10 +301,8 @@ void Keep(soci::session& session, Target& target, const std::vector<DeclaredColu
       statement.exchange(soci::use(texts[i], indicators[i]));
     }
   }
-  statement.alloc();
-  statement.prepare("INSERT OR IGNORE INTO main." + Quoted(target.name) + " (" + names +
-                    ") VALUES (" + marks + ")");
-  statement.define_and_bind();
+  Prepare(statement, "INSERT OR IGNORE INTO main." + Quoted(target.name) + " (" + names +
+                         ") VALUES (" + marks + ")");
   try {
     statement.execute(true);
     target.kept += statement.get_affected_rows() > 0 ? 1 : 0;
@@ -422,7 +433,10 @@ void Salvage(soci::session& session, const std::string& aside) {
 
   const std::string uri = ReadOnlyUri(aside);
   try {
-    session << "ATTACH DATABASE :uri AS damaged", soci::use(uri);
+    soci::statement attach(session);
+    attach.exchange(soci::use(uri));
+    Prepare(attach, "ATTACH DATABASE :uri AS damaged");
+    attach.execute(true);
     ReadWalked(session, targets);
     session << "DETACH DATABASE damaged";
   } catch (const soci::soci_error& error) {
