@@ -274,7 +274,7 @@ class Reader {
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < count; ++i) {
       const std::size_t offset = Big(page, pointers + 2 * i, 2);
-      if (offset < pointers + 2 * count || offset + 4 > file_.usable()) return std::nullopt;
+      if (offset < pointers + 2 * count || offset >= file_.usable()) return std::nullopt;
       offsets.push_back(offset);
     }
     return offsets;
