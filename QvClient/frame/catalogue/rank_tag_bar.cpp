@@ -25,7 +25,9 @@ CRankTagBar::CRankTagBar(channel::TopListStruct rank_list, int max_entries, Rece
 
 bool CRankTagBar::Attach(const ui::Window& page) {
   ui::Box* filter_box = nullptr;
-  if (!page.Require("filter_box", filter_box) || !page.Require("page_sub_title", rules_)) {
+  if (!page.Require("filter_box", filter_box) || !page.Require("page_sub_title", rules_) ||
+      !page.Require("client", list_) ||
+      !failure_.Attach(*page.GetRoot(), [this] { pager_.Reload(); })) {
     return false;
   }
   tabs_ = filter_box->Emplace<COptionRowBox>(kLineHeight);
@@ -80,7 +82,12 @@ TaskToken CRankTagBar::RequestTagList(int page, CPager::Completion done) {
 }
 
 void CRankTagBar::OnTopDramaList(const CPager::Page& page) {
-  const auto entries = channel::top_parser::ParseTopDramaData(page.body);
+  std::optional<std::vector<channel::TopAlbumStruct>> answer;
+  if (!page.failed) answer = channel::top_parser::TryParseTopDramaData(page.body);
+  list_->SetVisible(answer.has_value());
+  if (!answer) return failure_.ShowFailure();
+  failure_.Hide();
+  const std::vector<channel::TopAlbumStruct>& entries = *answer;
   if (!entries.empty()) received_name_ = chosen_.name;
   receive_(entries);
 }

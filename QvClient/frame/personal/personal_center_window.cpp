@@ -151,6 +151,7 @@ void CPersonalCenterWindow::OnPageShown() {
 void CPersonalCenterWindow::RefreshHistory() {
   UpdateUserInfo();
   if (history_window_ && history_window_->IsVisible()) history_window_->ReloadHistory();
+  if (favorite_window_ && favorite_window_->IsVisible()) favorite_window_->ReloadIfFailed();
 }
 
 void CPersonalCenterWindow::SetHeadImage(const ui::ImageText& normal, const ui::ImageText& hot) {
