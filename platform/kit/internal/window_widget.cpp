@@ -224,7 +224,8 @@ void WindowWidget::SetState(Qt::WindowStates state) {
     state_check_.Cancel();
     if (unaided_normal_) setGeometry(*std::exchange(unaided_normal_, std::nullopt));
     // Lifted before the window fills the monitor, and put back once it has left it.
-    const bool leaving_full_screen = state_ & Qt::WindowFullScreen && !(state & Qt::WindowFullScreen);
+    const bool leaving_full_screen =
+        state_ & Qt::WindowFullScreen && !(state & Qt::WindowFullScreen);
     state_ = state;
     if (!leaving_full_screen) ApplyLeastSize();
     setWindowState(state);
