@@ -19,6 +19,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "QvClient/ui/personal/history_section_cards.h"
 #include "platform/base/thread.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
@@ -76,6 +77,7 @@ std::string CPersonalCenterWindow::GetWindowClassName() const {
 }
 
 std::unique_ptr<ui::Control> CPersonalCenterWindow::CreateControl(std::string_view element) {
+  if (element == "HistoryHCardBox") return std::make_unique<CHistoryHCardBox>();
   return CreateWindowBox(element);
 }
 
