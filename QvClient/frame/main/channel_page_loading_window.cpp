@@ -19,20 +19,19 @@ void CChannelPageLoadingWindow::InitWindow() {
 }
 
 void CChannelPageLoadingWindow::ShowLoading() {
-  ShowState(ByEdition("main/channel_page_default_bg.gif", "main/nonetwork.png"), u"网络加载中");
+  ShowState("channel_page_loading", u"网络加载中");
 }
 
 void CChannelPageLoadingWindow::ShowNetworkError() {
-  ShowState(ByEdition("main/channel_page_default_bg.png", "main/nonetwork.png"),
-            ByEdition(u"网络加载失败", u"网络错误，请检查网络设置"));
+  ShowState("channel_page_failed", ByEdition(u"网络加载失败", u"网络错误，请检查网络设置"));
   if (!retry_) return;
   retry_->SetEnabled(true);
   retry_->SetVisible(true);
 }
 
-void CChannelPageLoadingWindow::ShowState(const char* picture, WStringView text) {
+void CChannelPageLoadingWindow::ShowState(const char* picture_class, WStringView text) {
   if (!picture_ || !tip_) return;
-  picture_->SetBkImage(picture);
+  picture_->SetAttribute("class", picture_class);
   tip_->SetText(text);
 }
 

@@ -20,7 +20,8 @@ class CChannelPageLoadingWindow : public ui::WindowImplBase {
   std::string GetSkinFile() const override { return "ChannelPageDefaultUI.xml"; }
   void InitWindow() override;
 
-  void ShowState(const char* picture, WStringView text);
+  // The picture is a class of the theme.
+  void ShowState(const char* picture_class, WStringView text);
   void OnRetryClick();
 
   ui::Control* picture_ = nullptr;

@@ -165,7 +165,7 @@ void CPlayerCtrlBox::OnDanmuTextChanged() {
   danmu_send_->SetEnabled(length > 0 && !too_long);
   danmu_send_->SetText(too_long ? nbase::Utf8ToWide('-' + std::to_string(length - kMaxDanmuLength))
                                 : u"发送");
-  danmu_send_->SetStateTextColor(ui::State::kDisabled, too_long ? "#FFFF3141" : "#FF747779");
+  danmu_send_->SetAttribute("class", too_long ? "danmu_send_too_long" : "danmu_send_idle");
 }
 
 void CPlayerCtrlBox::SendDanmu() {
