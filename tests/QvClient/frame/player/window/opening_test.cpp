@@ -19,6 +19,15 @@ using OpeningInEditionsTest = EditionsTest;
 FOR_BOTH_EDITIONS(OpeningInEditionsTest);
 using OpeningTest = ClientTest;
 
+// The long drama's second episode, up to 100 s, which its history then holds.
+[[nodiscard]] bool WatchSecondEpisodeTo100Seconds() {
+  if (!Watch(kLongDrama)) return false;
+  Player().PlayNext();
+  if (!WaitForPlaying()) return false;
+  Player().SetTime(100'000);
+  return WaitForPosition(100'000);
+}
+
 TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) {
   Start();
   EXPECT_FALSE(PlayerWindow().IsVisible());
@@ -53,11 +62,7 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
 
 TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   Start();
-  ASSERT_TRUE(Watch(kLongDrama));
-  Player().PlayNext();
-  ASSERT_TRUE(WaitForPlaying());
-  Player().SetTime(100'000);
-  ASSERT_TRUE(WaitForPosition(100'000));
+  ASSERT_TRUE(WatchSecondEpisodeTo100Seconds());
   Restart();
 
   service().Inject("?episode=", Fault::Hold());
@@ -83,11 +88,7 @@ TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
   for (const std::string& bad : {huge, std::string("12ab")}) {
     SCOPED_TRACE(bad.substr(0, 8));
     Start();
-    ASSERT_TRUE(Watch(kLongDrama));
-    Player().PlayNext();
-    ASSERT_TRUE(WaitForPlaying());
-    Player().SetTime(100'000);
-    ASSERT_TRUE(WaitForPosition(100'000));
+    ASSERT_TRUE(WatchSecondEpisodeTo100Seconds());
     ClickInPlayer("close_player_btn");
     channel::HistoryAlbumStruct entry = HistoryOf(kLongDrama);
     ASSERT_EQ(entry.episodeId, EpisodeSid(kLongDrama, 2));
