@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/playback/play_episode_info.h"
 
 // Finds out why a stream could not be played, for the usage events; it never changes the play.
 struct PlayFailureProbe {

@@ -10,6 +10,7 @@
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/failure_probe.h"
+#include "QvClient/main/analytics/play_events.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/model/settings_model.h"

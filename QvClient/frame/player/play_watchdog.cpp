@@ -6,10 +6,10 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/frame/player/play_session.h"
-#include "QvClient/frame/player/player_engine.h"
 #include "QvClient/frame/player/player_stage.h"
-#include "QvClient/frame/player/vod_url.h"
+#include "QvClient/playback/play_session.h"
+#include "QvClient/playback/player_engine.h"
+#include "QvClient/playback/vod_url.h"
 #include "utility/net/network.h"
 
 using analytics::ErrorStage;

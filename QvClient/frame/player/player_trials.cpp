@@ -7,11 +7,11 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/player/player_stage.h"
-#include "QvClient/frame/player/vod_url.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/playback/play_session.h"
+#include "QvClient/playback/vod_url.h"
 
 namespace {
 

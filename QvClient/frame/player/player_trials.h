@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 
 class CPlayerStage;
 class PlaySession;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/playback/play_episode_info.h"
 
 // One subtitle file on its way into the cache. It carries copies of all it needs.
 struct SubtitleDownload {

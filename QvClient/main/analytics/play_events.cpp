@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "QvClient/main/analytics/event_record.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "utility/encrypt.h"
 
 namespace analytics {
@@ -94,6 +95,14 @@ void ReportPlayError(ErrorStage stage, const Detail& detail, const PlayEpisodeIn
                    {"UM_Key_Errors", utility::encrypt::url::UrlEncode(error_detail)}});
   AddTrialKey(record, episode);
   Send(std::move(record));
+}
+
+PlayUsageHooks MakePlayUsageHooks() {
+  return {.state_changed =
+              [](PlayState state) { CEventHub::GetInstance().Notify(AppEvent::kPlayState, state); },
+          .stage = ReportVideoPlayProcess,
+          .left = ReportVideoPlay,
+          .error = ReportPlayError};
 }
 
 }  // namespace analytics

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "QvClient/data/channel/history.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "tests/support/client/client_test.h"
 
 // For whole-client tests that watch something. The client must be running.

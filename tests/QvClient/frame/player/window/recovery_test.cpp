@@ -5,7 +5,7 @@
 
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/player/player_views.h"
-#include "QvClient/frame/player/vod_url.h"
+#include "QvClient/playback/vod_url.h"
 #include "platform/os/acceleration.h"
 #include "tests/support/player/player_test.h"
 

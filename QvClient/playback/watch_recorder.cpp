@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/watch_recorder.h"
+#include "QvClient/playback/watch_recorder.h"
 
 #include <glog/logging.h>
 
@@ -8,10 +8,9 @@
 #include "QvClient/data/json/envelope.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/login/user.h"
-#include "QvClient/frame/player/play_session.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/playback/play_session.h"
 #include "utility/time.h"
 
 namespace {
@@ -90,10 +89,10 @@ void CWatchRecorder::CountPlayedSeconds() {
 }
 
 void CWatchRecorder::ReportFiveMinutesWatched() const {
-  if (!IsUserSignedIn() || session_.episode.drama_id < 1) return;
+  const Account account = CAccountModel::GetInstance().Get();
+  if (!account.IsSignedIn() || session_.episode.drama_id < 1) return;
   CDataCenter::GetInstance().RequestCommentStatusReport(
-      GetLoginToken(), CInterfaceComponent::GetLoginInterface()->GetUserInfo().id,
-      session_.episode.drama_id, [](const std::string& body) {
+      account.token, account.user.id, session_.episode.drama_id, [](const std::string& body) {
         constexpr char kName[] = "CPlayerWindow::OnCommentStatusReportResponse ";
         LOG_IF(ERROR, body.empty()) << kName << "report comment status failed.";
         LOG_IF(INFO, !body.empty()) << kName << "comment status reported.";
@@ -108,7 +107,7 @@ void CWatchRecorder::RecordHistory(Upload upload) {
   channel::HistoryAlbumStruct record = MakeRecord();
   CWatchHistoryModel::GetInstance().Record(record);
   const bool due = ++record_count_ % kUploadEveryRecords == 0 || upload == Upload::kNow;
-  if (due && IsUserSignedIn()) {
+  if (due && CAccountModel::GetInstance().IsSignedIn()) {
     UploadHistory(record);
   } else {
     CWatchHistoryModel::GetInstance().Save(false);
@@ -144,7 +143,8 @@ void CWatchRecorder::UploadHistory(const channel::HistoryAlbumStruct& record) {
   std::erase_if(waiting, [&](const auto& entry) { return entry.seasonId == record.seasonId; });
   waiting.push_back(record);
   requests_.AddTaskToken(CDataCenter::GetInstance().UploadHistory(
-      GetLoginToken(), waiting, std::bind_front(&CWatchRecorder::OnUploadHistoryResponse, this)));
+      CAccountModel::GetInstance().GetToken(), waiting,
+      std::bind_front(&CWatchRecorder::OnUploadHistoryResponse, this)));
 }
 
 // `seasons` are those of the batches that were accepted; the others go with the next upload.
