@@ -46,11 +46,35 @@ void CWatchRecorder::OnStreamOpened() {
   record_count_ = 0;
   last_recorded_second_ = 0;
   played_seconds_ = 0;
-  auto& store = CLocalData::GetInstance();
+  counted_for_ = CLocalData::GetInstance().GetOwnerId();
+  earlier_seconds_ = LoadPlayedSeconds(counted_for_);
+}
+
+int CWatchRecorder::LoadPlayedSeconds(const std::string& owner) const {
   channel::HistoryAlbumStruct stored;
-  const bool known = store.LoadPlayInfoFromDB(store.GetOwnerId(), session_.episode.drama_id,
-                                              session_.episode.episode_id, stored);
-  earlier_seconds_ = known ? stored.realPlayTime / 1000 : 0;
+  const bool known = CLocalData::GetInstance().LoadPlayInfoFromDB(
+      owner, session_.episode.drama_id, session_.episode.episode_id, stored);
+  return known ? stored.realPlayTime / 1000 : 0;
+}
+
+void CWatchRecorder::FollowAccount() {
+  const std::string owner = CLocalData::GetInstance().GetOwnerId();
+  if (owner == counted_for_) return;
+  if (played_seconds_ > 0 && IsRecordable()) {
+    channel::HistoryAlbumStruct record = MakeRecord();
+    record.uid = counted_for_;
+    record.realPlayTime += earlier_seconds_ * 1000;
+    SavePlayInfo(record);
+  }
+  counted_for_ = owner;
+  played_seconds_ = 0;
+  earlier_seconds_ = LoadPlayedSeconds(owner);
+}
+
+bool CWatchRecorder::IsRecordable() const {
+  const PlayEpisodeInfo& episode = session_.episode;
+  return episode.is_online && episode.is_full_episode && episode.drama_id != -1 &&
+         !episode.episode_id.empty() && session_.length_ms > 0;
 }
 
 void CWatchRecorder::OnMediaPlaying() {
@@ -81,6 +105,7 @@ void CWatchRecorder::CountPlayedSeconds() {
       std::chrono::duration_cast<std::chrono::seconds>(now - std::exchange(last_tick_, now))
           .count());
   if (std::exchange(last_counted_position_, session_.position_ms) >= session_.position_ms) return;
+  FollowAccount();
   const int before = earlier_seconds_ + played_seconds_;
   played_seconds_ += elapsed;
   if (before < kCommentAfterSeconds && before + elapsed >= kCommentAfterSeconds) {
@@ -100,9 +125,8 @@ void CWatchRecorder::ReportFiveMinutesWatched() const {
 }
 
 void CWatchRecorder::RecordHistory(Upload upload) {
-  const PlayEpisodeInfo& episode = session_.episode;
-  if (!episode.is_online || !episode.is_full_episode) return;
-  if (episode.drama_id == -1 || episode.episode_id.empty() || session_.length_ms < 1) return;
+  if (!IsRecordable()) return;
+  FollowAccount();
 
   channel::HistoryAlbumStruct record = MakeRecord();
   CWatchHistoryModel::GetInstance().Record(record);
