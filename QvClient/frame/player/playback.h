@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "QvClient/frame/player/play_watchdog.h"
@@ -74,7 +75,7 @@ class CPlayback {
   CPlayerSubtitles subtitles_;
   CPlayerTrials trials_;
 
-  int last_drama_id_ = -1;  // Another drama begins at normal speed.
+  std::int64_t last_drama_id_ = -1;  // Another drama begins at normal speed.
   nbase::Clock::time_point opened_at_;
   bool is_playing_ = false;  // The stream's first position has come.
   bool start_reported_ = false;

@@ -14,14 +14,14 @@ CPlayerInterface& Player();
 CPlayerControls& Controls();
 ui::Window& PlayerWindow();
 PlayEpisodeInfo Episode();
-std::string EpisodeSid(int drama, int number);
+std::string EpisodeSid(std::int64_t drama, int number);
 
 // The poster of the first card of the channel on show, below any banner; null while it loads.
 ui::Control* FirstCard(const ui::Window& main_window);
 // What a click on the drama's card does.
-void OpenDrama(int drama);
+void OpenDrama(std::int64_t drama);
 // That, and WaitForPlaying.
-[[nodiscard]] bool Watch(int drama);
+[[nodiscard]] bool Watch(std::int64_t drama);
 // Until the stream that was last asked for is under way.
 [[nodiscard]] bool WaitForPlaying();
 // The subtitle button comes late, and pushes its neighbours from under the pointer.
