@@ -152,6 +152,11 @@ void CPlayDirector::TryPlayAfterFault(bool fetch_again) {
   pipeline_.InternalPlayId(request);
 }
 
+void CPlayDirector::ProposeQuality(const channel::QualityStruct& lower) {
+  stage_.tips().PrepareDowngradeTip(lower);
+  stage_.tips().ShowTip(PlayerTip::kDowngradeQuality);
+}
+
 void CPlayDirector::GiveUp(PlayerOverlay overlay) {
   playback_.DropStream();
   session_.episode.auto_played = false;

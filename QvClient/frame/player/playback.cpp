@@ -39,7 +39,7 @@ CPlayback::CPlayback(PlaySession& session, CPlayerEngine& engine, CPlayerStage& 
     : session_(session),
       engine_(engine),
       stage_(stage),
-      watchdog_(session, engine, stage, recovery),
+      watchdog_(session, engine, recovery),
       recorder_(session),
       subtitles_(session, engine, stage),
       trials_(session, stage) {}
@@ -287,14 +287,8 @@ bool CPlayback::OnEndReached() {
 void CPlayback::OnTimer(WPARAM id) {
   stage_.window().KillTimer(id);
   switch (id) {
-    case TIMER_ID_PLAY_FAULT_CHECK:
-      return watchdog_.CheckForStall();
     case TIMER_ID_SUBTITLE_ENTRANCE:
       return subtitles_.OnEntranceTimer();
-    case TIMER_ID_BLACK_SCREEN_CHECK:
-      return watchdog_.CheckVideoOutput();
-    case TIMER_ID_SLOW_START_TIP:
-      return watchdog_.ShowLowerQualityTip();
     case TIMER_ID_PLAY_SECONDS: {
       const int before = recorder_.played_seconds();
       recorder_.CountPlayedSeconds();
