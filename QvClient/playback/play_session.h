@@ -40,6 +40,8 @@ class PlaySession {
   // Forgets the drama. The chosen quality, the sources and the continuity survive.
   void ClearEpisode();
 
+  // For work that reports on another thread; the hooks may be called from any.
+  const PlayUsageHooks& hooks() const { return hooks_; }
   void ReportStage(analytics::PlayStage stage) const;
   void ReportError(analytics::ErrorStage stage, const std::string& kind,
                    const std::string& text) const;

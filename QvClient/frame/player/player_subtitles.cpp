@@ -11,10 +11,10 @@
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/player_stage.h"
-#include "QvClient/frame/player/subtitle_download.h"
 #include "QvClient/playback/play_session.h"
 #include "QvClient/playback/player_engine.h"
 #include "QvClient/playback/subtitle_cues.h"
+#include "QvClient/playback/subtitle_download.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/base/thread.h"
 #include "utility/file_system.h"
@@ -87,7 +87,8 @@ void CPlayerSubtitles::LoadSubtitles() {
     const auto done = std::bind_front(&CPlayerSubtitles::OnSubtitleDownloaded, this, list[i],
                                       &list[i] == &preferred);
     StartSubtitleDownload({kDownloadThreads[i % std::size(kDownloadThreads)], list[i],
-                           session_.detail, episode, engine_.WhileThisMedia(done)});
+                           session_.detail, episode, session_.hooks().error,
+                           engine_.WhileThisMedia(done)});
   }
 }
 
