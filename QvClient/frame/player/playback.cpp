@@ -148,7 +148,6 @@ bool CPlayback::ReplayFromOriginUrl(int start_ms) {
 void CPlayback::DropStream(Upload upload) {
   recorder_.RecordHistory(upload);
   StopWatching();
-  stage_.window().KillTimer(TIMER_ID_SUBTITLE_ENTRANCE);
   engine_.Stop();
   subtitles_.OnStreamDropped();
   session_.length_ms = 0;
@@ -159,7 +158,7 @@ void CPlayback::DropStream(Upload upload) {
 
 void CPlayback::StopWatching() {
   watchdog_.OnStreamOver();
-  stage_.window().KillTimer(TIMER_ID_PLAY_SECONDS);
+  played_seconds_.Cancel();
   ui::Desktop::Get().KeepAwake(false);
 }
 
@@ -256,7 +255,7 @@ void CPlayback::DoOnMediaPlaying() {
   KeepAwake();
   session_.Publish(PlayState::kPlaying);
   stage_.cover().SetControlBarVisible(false);
-  stage_.window().SetTimer(TIMER_ID_PLAY_SECONDS, kPlayedSecondsPeriod);
+  played_seconds_.Arm(kPlayedSecondsPeriod, [this] { CountPlayedSecond(); });
   subtitles_.OnMediaPlaying();
   recorder_.OnMediaPlaying();
   trials_.OnMediaPlaying();
@@ -284,17 +283,10 @@ bool CPlayback::OnEndReached() {
   return true;
 }
 
-void CPlayback::OnTimer(WPARAM id) {
-  stage_.window().KillTimer(id);
-  switch (id) {
-    case TIMER_ID_SUBTITLE_ENTRANCE:
-      return subtitles_.OnEntranceTimer();
-    case TIMER_ID_PLAY_SECONDS: {
-      const int before = recorder_.played_seconds();
-      recorder_.CountPlayedSeconds();
-      trials_.OnPlayedSeconds(before, recorder_.played_seconds());
-      // Set anew after counting: an interval a little short of a second would count as none.
-      return stage_.window().SetTimer(id, kPlayedSecondsPeriod);
-    }
-  }
+void CPlayback::CountPlayedSecond() {
+  const int before = recorder_.played_seconds();
+  recorder_.CountPlayedSeconds();
+  trials_.OnPlayedSeconds(before, recorder_.played_seconds());
+  // Armed anew after counting: an interval a little short of a second would count as none.
+  played_seconds_.Arm(kPlayedSecondsPeriod, [this] { CountPlayedSecond(); });
 }

@@ -6,6 +6,7 @@
 #include "QvClient/frame/player/player_stage.h"
 #include "QvClient/frame/player/player_subtitles.h"
 #include "QvClient/frame/player/player_trials.h"
+#include "QvClient/playback/delayed_task.h"
 #include "QvClient/playback/play_session.h"
 #include "QvClient/playback/play_watchdog.h"
 #include "QvClient/playback/player_engine.h"
@@ -57,7 +58,6 @@ class CPlayback {
   void OnPlayerPositionChanged(int position_ms, int length_ms);
   // False when the stream broke off before its end.
   bool OnEndReached();
-  void OnTimer(WPARAM id);
 
  private:
   void DoBeforePlayEpisode();
@@ -66,6 +66,8 @@ class CPlayback {
   void DoOnMediaPlaying();
   void EndTryWatch(PlayState reason);
   void StopWatching();
+  // Once a second while the media plays.
+  void CountPlayedSecond();
 
   PlaySession& session_;
   CPlayerEngine& engine_;
@@ -80,4 +82,5 @@ class CPlayback {
   bool is_playing_ = false;  // The stream's first position has come.
   bool start_reported_ = false;
   bool ended_ = false;
+  CDelayedTask played_seconds_;
 };

@@ -69,7 +69,7 @@ void CPlayerSubtitles::OnMediaPlaying() {
   session_.episode.loaded_subtitles.clear();
   tracks_.clear();
   if (GetEdition().has_subtitles) LoadSubtitles();
-  stage_.window().SetTimer(TIMER_ID_SUBTITLE_ENTRANCE, 5s);
+  entrance_.Arm(5s, [this] { ShowEntrance(); });
 }
 
 void CPlayerSubtitles::LoadSubtitles() {
@@ -174,7 +174,7 @@ void CPlayerSubtitles::OnTrackAdded() {
 }
 
 // Offers the pop-up also when the files never arrived.
-void CPlayerSubtitles::OnEntranceTimer() {
+void CPlayerSubtitles::ShowEntrance() {
   const PlayEpisodeInfo& episode = session_.episode;
   if (episode.is_full_episode && episode.has_subtitles && episode.is_online) {
     stage_.bar().HideSubtitleBox(false);
@@ -189,6 +189,7 @@ void CPlayerSubtitles::OnStreamEnded() {
 }
 
 void CPlayerSubtitles::OnStreamDropped() {
+  entrance_.Cancel();
   ended_.reset();
   tracks_.clear();
   StopDrawing();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QvClient/data/channel/drama.h"
+#include "QvClient/playback/delayed_task.h"
 
 class CPlayerEngine;
 class CPlayerStage;
@@ -32,7 +33,6 @@ class CPlayerSubtitles {
   void Clear();
   void OnMediaPlaying();
   void OnTrackAdded();
-  void OnEntranceTimer();
 
   // The loaded entries with their tracks; empty until the engine has them all.
   List GetSubtitles() const;
@@ -42,6 +42,7 @@ class CPlayerSubtitles {
   // The engine forgets its tracks at the end of a stream; the tracks and the choice are kept from
   // then until the next stream, which takes up the choice.
   void OnStreamEnded();
+  // Also forgets that the button is due.
   void OnStreamDropped();
 
   // A track, or an entry that never reached the engine.
@@ -53,6 +54,8 @@ class CPlayerSubtitles {
   bool IsSubtitleVisible() const { return visible_; }
 
  private:
+  // The button shows a while into the stream, although the files may not have come.
+  void ShowEntrance();
   // False when the file has no cue that the cover can read.
   bool Draw(const channel::SubTitleStruct& entry);
   void StopDrawing();
@@ -78,4 +81,5 @@ class CPlayerSubtitles {
     int shown = -1;
   };
   std::optional<EndedStream> ended_;
+  CDelayedTask entrance_;
 };

@@ -69,9 +69,8 @@ TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
 // A second counts as really played when the position moved in it; a pause counts nothing.
 TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
   Start();
+  // The count begins with the play.
   ASSERT_TRUE(Watch(kLongDrama));
-  // The count begins a little way into the stream.
-  ASSERT_TRUE(WaitFor([] { return PlayerWindow().HasTimer(TIMER_ID_PLAY_SECONDS); }));
   constexpr int kSeconds = 8;
   for (int second = 0; second < kSeconds; ++second) {
     ASSERT_TRUE(WaitForPosition(Player().GetTime() + 1));
@@ -91,7 +90,6 @@ TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
 TEST_F(ProgressTest, PlayedTimeStartsAgainForAnotherAccount) {
   StartSignedIn(kPlainPhone);
   ASSERT_TRUE(Watch(kLongDrama));
-  ASSERT_TRUE(WaitFor([] { return PlayerWindow().HasTimer(TIMER_ID_PLAY_SECONDS); }));
   const auto play_seconds = [](int seconds) {
     for (int second = 0; second < seconds; ++second) {
       if (!WaitForPosition(Player().GetTime() + 1)) return false;
