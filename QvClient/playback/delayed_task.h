@@ -8,10 +8,14 @@
 #include "platform/base/weak_callback.h"
 
 // One task that waits on the clock in the loop of the thread that arms it. Arming it again
-// replaces the wait; cancelling or destroying it drops the task. What arms it must outlive nothing
-// but itself. One thread only.
+// replaces the wait; cancelling or destroying it drops the task, so the task may use what owns it.
+// One thread only.
 class CDelayedTask {
  public:
+  CDelayedTask() = default;
+  CDelayedTask(const CDelayedTask&) = delete;
+  CDelayedTask& operator=(const CDelayedTask&) = delete;
+
   void Arm(std::chrono::milliseconds delay, std::function<void()> task) {
     flag_.Cancel();
     armed_ = true;

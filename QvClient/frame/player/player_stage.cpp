@@ -10,6 +10,7 @@
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/cover/title_band.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/playback/play_session.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
@@ -36,6 +37,36 @@ PlayerViews WithWindows(PlayerViews views, CPlayerControls& controls) {
 }
 
 }  // namespace
+
+bool CPlayerStage::IsSmallWindow() const {
+  return layout_.IsSmall();
+}
+
+bool CPlayerStage::CanSignIn() const {
+  return CInterfaceComponent::GetLoginInterface() != nullptr;
+}
+
+bool CPlayerStage::IsTipVisible(PlayerTip kind) const {
+  return tips().IsTipVisible(kind);
+}
+
+void CPlayerStage::ShowTip(PlayerTip kind, const WString& text, bool force) {
+  tips().ShowTip(kind, text, force);
+}
+
+void CPlayerStage::HideTip(PlayerTip kind) {
+  tips().HideTip(kind);
+}
+
+void CPlayerStage::ShowPreRollCountdown(std::optional<int> seconds) {
+  if (!seconds) return cover().HidePreRollTip();
+  cover().ShowPreRollTip();
+  cover().SetPreRollCountdown(*seconds);
+}
+
+void CPlayerStage::ReportExposure(const std::string& page, const std::string& module) {
+  analytics::ReportModularExposure(page, module);
+}
 
 WString FormatPlayTime(int seconds, bool long_form) {
   char text[32];

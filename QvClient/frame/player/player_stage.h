@@ -3,6 +3,7 @@
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/player/player_layout.h"
 #include "QvClient/frame/player/player_overlays.h"
+#include "QvClient/playback/player_trials.h"
 #include "QvClient/ui/catalogue/poster_request.h"
 
 class CCoverTips;
@@ -14,7 +15,7 @@ class CPlayerCtrlBox;
 //
 // It makes the windows inside the player, and hands each the player's controls: a window that the
 // player hosts acts on the player through those, never through the interface registry.
-class CPlayerStage {
+class CPlayerStage : public CPlayerTrials::View {
  public:
   // Makes the windows that `views` lacks. Throws std::runtime_error when one cannot be made.
   CPlayerStage(const PlayerViews& views, const PlaySession& session, CPlayerControls& controls);
@@ -51,6 +52,15 @@ class CPlayerStage {
 
   // The drama's still in place of a picture, without controls.
   void ShowNoResource();
+
+  // CPlayerTrials::View.
+  bool IsSmallWindow() const override;
+  bool CanSignIn() const override;
+  bool IsTipVisible(PlayerTip kind) const override;
+  void ShowTip(PlayerTip kind, const WString& text, bool force) override;
+  void HideTip(PlayerTip kind) override;
+  void ShowPreRollCountdown(std::optional<int> seconds) override;
+  void ReportExposure(const std::string& page, const std::string& module) override;
 
  private:
   void DownloadVideoStill(const std::string& url);

@@ -1,11 +1,11 @@
 // Going from episode to episode, what is remembered of it, and what the account allows.
 
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/player/player_trials.h"
 #include "QvClient/frame/player/player_views.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/playback/player_trials.h"
 #include "player/player_messages.h"
 #include "tests/support/player/player_test.h"
 
