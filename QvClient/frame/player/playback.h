@@ -4,11 +4,11 @@
 #include <string>
 
 #include "QvClient/frame/player/player_stage.h"
-#include "QvClient/frame/player/player_subtitles.h"
 #include "QvClient/playback/delayed_task.h"
 #include "QvClient/playback/play_session.h"
 #include "QvClient/playback/play_watchdog.h"
 #include "QvClient/playback/player_engine.h"
+#include "QvClient/playback/player_subtitles.h"
 #include "QvClient/playback/player_trials.h"
 #include "QvClient/playback/watch_recorder.h"
 #include "platform/base/message_loop.h"

@@ -6,6 +6,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/player/cover/cover_danmu.h"
+#include "QvClient/frame/player/cover/cover_subtitles.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/cover/title_band.h"
@@ -66,6 +67,22 @@ void CPlayerStage::ShowPreRollCountdown(std::optional<int> seconds) {
 
 void CPlayerStage::ReportExposure(const std::string& page, const std::string& module) {
   analytics::ReportModularExposure(page, module);
+}
+
+void CPlayerStage::ShowSubtitleButton() {
+  bar().HideSubtitleBox(false);
+}
+
+void CPlayerStage::DrawSubtitles(SubtitleCues cues) {
+  cover().subtitles().Show(std::move(cues));
+}
+
+void CPlayerStage::HideSubtitles() {
+  cover().subtitles().Hide();
+}
+
+void CPlayerStage::ShowNotice(const WString& text) {
+  tips().ShowNotice(text);
 }
 
 WString FormatPlayTime(int seconds, bool long_form) {

@@ -3,6 +3,7 @@
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/player/player_layout.h"
 #include "QvClient/frame/player/player_overlays.h"
+#include "QvClient/playback/player_subtitles.h"
 #include "QvClient/playback/player_trials.h"
 #include "QvClient/ui/catalogue/poster_request.h"
 
@@ -15,7 +16,7 @@ class CPlayerCtrlBox;
 //
 // It makes the windows inside the player, and hands each the player's controls: a window that the
 // player hosts acts on the player through those, never through the interface registry.
-class CPlayerStage : public CPlayerTrials::View {
+class CPlayerStage : public CPlayerTrials::View, public CPlayerSubtitles::View {
  public:
   // Makes the windows that `views` lacks. Throws std::runtime_error when one cannot be made.
   CPlayerStage(const PlayerViews& views, const PlaySession& session, CPlayerControls& controls);
@@ -61,6 +62,12 @@ class CPlayerStage : public CPlayerTrials::View {
   void HideTip(PlayerTip kind) override;
   void ShowPreRollCountdown(std::optional<int> seconds) override;
   void ReportExposure(const std::string& page, const std::string& module) override;
+
+  // CPlayerSubtitles::View.
+  void ShowSubtitleButton() override;
+  void DrawSubtitles(SubtitleCues cues) override;
+  void HideSubtitles() override;
+  void ShowNotice(const WString& text) override;
 
  private:
   void DownloadVideoStill(const std::string& url);

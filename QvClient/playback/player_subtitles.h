@@ -7,9 +7,10 @@
 
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/playback/delayed_task.h"
+#include "QvClient/playback/subtitle_cues.h"
+#include "platform/base/text.h"
 
 class CPlayerEngine;
-class CPlayerStage;
 class PlaySession;
 
 // Gets a stream's subtitle files into the engine, and tells their tracks from the stream's own.
@@ -25,8 +26,20 @@ class CPlayerSubtitles {
   // Listed entries count down from here until the engine has a track for them.
   static constexpr int kFirstUnloadedTrack = -100;
 
-  CPlayerSubtitles(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage)
-      : session_(session), engine_(engine), stage_(stage) {}
+  // Where the subtitles show: the bar's button, and the cover that draws a file's cues.
+  class View {
+   public:
+    virtual void ShowSubtitleButton() = 0;
+    virtual void DrawSubtitles(SubtitleCues cues) = 0;
+    virtual void HideSubtitles() = 0;
+    virtual void ShowNotice(const WString& text) = 0;
+
+   protected:
+    ~View() = default;
+  };
+
+  CPlayerSubtitles(PlaySession& session, CPlayerEngine& engine, View& view)
+      : session_(session), engine_(engine), view_(view) {}
 
   void SetStreamSubtitles(List subtitles);
   // For a stream that cannot be had.
@@ -66,7 +79,7 @@ class CPlayerSubtitles {
 
   PlaySession& session_;
   CPlayerEngine& engine_;
-  CPlayerStage& stage_;
+  View& view_;
   std::size_t downloads_left_ = 0;
   bool visible_ = false;
   std::optional<std::string> drawn_;  // The name of the entry that the cover draws.
