@@ -22,6 +22,9 @@ enum class ErrorStage { kStarting = 2, kPlaying = 3 };
 // Its owner fills them in when it makes the play's session; an empty one is not called.
 struct PlayUsageHooks {
   std::function<void(PlayState)> state_changed;
+  // A position has come from the engine, in a stream of that length.
+  std::function<void(int length_ms)> position_changed;
+  std::function<void(float rate)> rate_changed;
   std::function<void(analytics::PlayStage, const channel::DramaDetailStruct&,
                      const PlayEpisodeInfo&, bool is_retry)>
       stage;

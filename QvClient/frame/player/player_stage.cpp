@@ -85,6 +85,45 @@ void CPlayerStage::ShowNotice(const WString& text) {
   tips().ShowNotice(text);
 }
 
+void CPlayerStage::SetOnlineFeatures(bool online) {
+  cover().SetOnlineFeatures(online);
+}
+
+void CPlayerStage::ShowResumeTip(int seconds) {
+  tips().ShowTip(PlayerTip::kReplay, u"您上次播放到 " + FormatPlayTime(seconds, true));
+}
+
+void CPlayerStage::ShowStreamOpening() {
+  bar().EnableControls(true);
+  EnableSkipButton();
+  bar().UpdateResolutionText();
+  ShowProgress();
+}
+
+void CPlayerStage::WakeSubtitles() {
+  cover().subtitles().Wake();
+}
+
+void CPlayerStage::ShowRate() {
+  bar().UpdateSpeedText();
+}
+
+void CPlayerStage::ShowVolume(int volume) {
+  bar().UpdateVolumeIcon(volume);
+}
+
+void CPlayerStage::HideControlBar() {
+  cover().SetControlBarVisible(false);
+}
+
+void CPlayerStage::ExitFullScreen() {
+  layout_.ExitFullScreen();
+}
+
+void CPlayerStage::ShowOverlay(PlayerOverlay overlay) {
+  overlays_.Show(overlay);
+}
+
 WString FormatPlayTime(int seconds, bool long_form) {
   char text[32];
   if (long_form) {

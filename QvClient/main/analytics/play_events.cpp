@@ -1,5 +1,6 @@
 #include "QvClient/main/analytics/play_events.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "QvClient/main/analytics/event_record.h"
@@ -100,6 +101,15 @@ void ReportPlayError(ErrorStage stage, const Detail& detail, const PlayEpisodeIn
 PlayUsageHooks MakePlayUsageHooks() {
   return {.state_changed =
               [](PlayState state) { CEventHub::GetInstance().Notify(AppEvent::kPlayState, state); },
+          .position_changed =
+              [](int length_ms) {
+                CEventHub::GetInstance().Notify(AppEvent::kPlayPosition, length_ms);
+              },
+          .rate_changed =
+              [](float rate) {
+                CEventHub::GetInstance().Notify(AppEvent::kPlayRate,
+                                                static_cast<int>(std::lround(rate * 100)));
+              },
           .stage = ReportVideoPlayProcess,
           .left = ReportVideoPlay,
           .error = ReportPlayError};

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "QvClient/frame/player/player_stage.h"
 #include "QvClient/playback/delayed_task.h"
 #include "QvClient/playback/play_session.h"
 #include "QvClient/playback/play_watchdog.h"
@@ -27,7 +26,32 @@ struct StartPosition {
 // UI thread only.
 class CPlayback {
  public:
-  CPlayback(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage,
+  // What the user sees of the stream.
+  class View : public CPlayerTrials::View, public CPlayerSubtitles::View {
+   public:
+    // Brings the window to the front, unless the play was not the user's doing.
+    virtual void ShowPlayerWindow() = 0;
+    // The controls that only an episode of the service has.
+    virtual void SetOnlineFeatures(bool online) = 0;
+    // That the history has left the episode `seconds` in, where it resumes.
+    virtual void ShowResumeTip(int seconds) = 0;
+    // A stream opens: its controls, its quality and its progress.
+    virtual void ShowStreamOpening() = 0;
+    virtual void ShowProgress() = 0;
+    // The position, the speed or the play's state has changed under the subtitles.
+    virtual void WakeSubtitles() = 0;
+    virtual void ShowRate() = 0;
+    virtual void ShowVolume(int volume) = 0;
+    // The picture clear of the controls, as a stream begins to play.
+    virtual void HideControlBar() = 0;
+    virtual void ExitFullScreen() = 0;
+    virtual void ShowOverlay(PlayerOverlay overlay) = 0;
+
+   protected:
+    ~View() = default;
+  };
+
+  CPlayback(PlaySession& session, CPlayerEngine& engine, View& view,
             CPlayWatchdog::Delegate& recovery);
 
   CPlayWatchdog& watchdog() { return watchdog_; }
@@ -71,7 +95,7 @@ class CPlayback {
 
   PlaySession& session_;
   CPlayerEngine& engine_;
-  CPlayerStage& stage_;
+  View& view_;
   CPlayWatchdog watchdog_;
   CWatchRecorder recorder_;
   CPlayerSubtitles subtitles_;
