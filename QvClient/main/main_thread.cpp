@@ -16,10 +16,12 @@
 #include "platform/web/cef_manager.h"
 #include "utility/service_config.h"
 
-MainThread::MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server)
+MainThread::MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server,
+                       CDownloadQueue& downloads)
     : FrameworkThread(uthread::GetThreadName(kThreadUi)),
       edition_pages_(edition_pages),
-      pipe_server_(pipe_server) {}
+      pipe_server_(pipe_server),
+      downloads_(downloads) {}
 
 MainThread::~MainThread() = default;
 
@@ -55,8 +57,9 @@ void MainThread::Cleanup() {
 }
 
 void MainThread::CreateMainFrame() {
-  main_frame_ = ui::Window::Create(std::make_unique<CMainFrame>(edition_pages_, pipe_server_),
-                                   {.title = WString(GetEdition().display_name)});
+  main_frame_ =
+      ui::Window::Create(std::make_unique<CMainFrame>(edition_pages_, pipe_server_, downloads_),
+                         {.title = WString(GetEdition().display_name)});
   if (!main_frame_) {
     LOG(ERROR) << "MainThread::Init the main window could not be created.";
     nbase::MessageLoop::Current()->Quit();

@@ -38,7 +38,7 @@ struct ClientTest::Run {
   CPipeServer pipe_server{GetPipePath()};
   CClientServices services;
   nbase::MessageLoop loop;
-  MainThread thread{ByEdition(kEditionAPages, kEditionBPages), pipe_server};
+  MainThread thread{ByEdition(kEditionAPages, kEditionBPages), pipe_server, services.downloads()};
 };
 
 ClientTest::ClientTest(const Edition& edition, local_service::Scenario scenario)
