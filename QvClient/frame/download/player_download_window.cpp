@@ -125,6 +125,8 @@ void CPlayerDownloadWindow::InitWindow() {
   start_->SetEnabled(false);
   CDownloadsModel::GetInstance().Subscribe(
       nbase::Bind(&CPlayerDownloadWindow::OnDownloadsChanged, this));
+  CAccountModel::GetInstance().Subscribe(
+      nbase::Bind(&CPlayerDownloadWindow::OnAccountChanged, this));
 }
 
 void CPlayerDownloadWindow::LoadDrama(std::int64_t drama_id, const std::string& quality) {
@@ -234,12 +236,15 @@ void CPlayerDownloadWindow::LoadMixTitleSelector() {
 }
 
 void CPlayerDownloadWindow::MarkTiles() {
+  const std::vector<ui::CheckBox*> tiles = Tiles();
+  if (tiles.empty()) return;
   const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
+  marked_uid_ = uid;
   const auto rows =
       CDownloadsModel::GetInstance().LoadSeason(uid, std::to_string(detail_.dramaInfo.dramaId));
   const std::string playing =
       player_ ? player_->GetPlayEpisodeSnapshot().episode.episode_id : std::string();
-  for (ui::CheckBox* tile : Tiles()) {
+  for (ui::CheckBox* tile : tiles) {
     const channel::EpisodeStruct* episode = EpisodeOf(*tile);
     if (!episode) continue;
     const EpisodeItemState state = TileState(rows, episode->sid, episode->sid == playing);
@@ -255,8 +260,20 @@ void CPlayerDownloadWindow::MarkTiles() {
   }
 }
 
-void CPlayerDownloadWindow::OnDownloadsChanged(CDownloadsModel::Change, const DownloadTask&) {
+// A tile tells only whether the user has a row of the episode and whether it is finished: a row
+// that starts, pauses or waits, or a queue that loads again, leaves every tile as it is.
+void CPlayerDownloadWindow::OnDownloadsChanged(CDownloadsModel::Change change,
+                                               const DownloadTask& task) {
+  using Change = CDownloadsModel::Change;
+  if (change != Change::kAdded && change != Change::kFinished && change != Change::kRemoved) return;
+  // An empty task stands for all of them.
+  if (task.IsValid() && task.seasonId != std::to_string(detail_.dramaInfo.dramaId)) return;
+  if (task.IsValid() && !task.uid.empty() && task.uid != marked_uid_) return;
   MarkTiles();
+}
+
+void CPlayerDownloadWindow::OnAccountChanged() {
+  if (std::to_string(CAccountModel::GetInstance().GetUser().id) != marked_uid_) MarkTiles();
 }
 
 EpisodeDownloadParam CPlayerDownloadWindow::ParamsOf(const channel::EpisodeStruct& episode) const {

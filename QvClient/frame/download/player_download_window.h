@@ -66,6 +66,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   void ShowDownloadList();
   void ShowQualityTip();
   void OnDownloadsChanged(CDownloadsModel::Change change, const channel::DownloadTask& task);
+  void OnAccountChanged();
   EpisodeDownloadParam ParamsOf(const channel::EpisodeStruct& episode) const;
   std::vector<ui::CheckBox*> Tiles() const;
 
@@ -80,6 +81,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
 
   channel::DramaDetailStruct detail_;
   std::vector<channel::QualityStruct> qualities_;
+  std::string marked_uid_;  // The user whose rows the tiles show.
   std::string quality_key_;
   WString quality_label_;
   std::map<std::string, EpisodeDownloadParam> selection_;

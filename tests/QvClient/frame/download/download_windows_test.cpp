@@ -211,6 +211,46 @@ TEST_P(DownloadWindowsTest, AStartThatQueuesNothingSaysSoAndKeepsTheChoice) {
   EXPECT_EQ(test::TextOf("start_download"), "开始下载(2)");
 }
 
+// The tiles read the store again for a row of their drama that comes, finishes or goes, and for
+// another user; not for a row that only moves on, a queue that loads again, or another drama.
+TEST_P(DownloadWindowsTest, ThePickerReadsItsRowsOnlyWhenTheyMayHaveChanged) {
+  using Change = CDownloadsModel::Change;
+  StartSignedIn(demo::kVipPhone);
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 6; }));
+  enum class Of { kDrama, kOther, kAll };
+  const struct {
+    Change change;
+    Of of;
+    bool read;
+  } cases[] = {
+      {Change::kState, Of::kDrama, false},    {Change::kListed, Of::kAll, false},
+      {Change::kFinished, Of::kOther, false}, {Change::kRemoved, Of::kOther, false},
+      {Change::kAdded, Of::kOther, false},    {Change::kFinished, Of::kDrama, true},
+      {Change::kRemoved, Of::kAll, true},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    // A row that the store holds and the tiles do not show yet.
+    const DownloadTask row{.uid = Uid(),
+                           .seasonId = std::to_string(kDrama),
+                           .episodeId = std::to_string(demo::EpisodeId(kDrama, i + 1)),
+                           .quality = "HD",
+                           .state = DownloadTaskState::kInit,
+                           .sort = i + 1};
+    ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(row));
+    const DownloadTask told = cases[i].of == Of::kDrama   ? row
+                              : cases[i].of == Of::kOther ? LongEpisode(1)
+                                                          : DownloadTask{};
+    CDownloadsModel::GetInstance().Announce(cases[i].change, told);
+    EXPECT_EQ(Tiles()[i]->IsEnabled(), !cases[i].read) << i;
+  }
+
+  // Another member has none of these rows.
+  SignIn(demo::kLifetimePhone);
+  ASSERT_TRUE(test::WaitFor([] { return Tiles()[0]->IsEnabled(); }));
+  EXPECT_TRUE(Tiles()[6]->IsEnabled());
+}
+
 // Two qualities of one episode are two files; deleting one keeps the other, and only the dialog's
 // confirm button deletes.
 TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
