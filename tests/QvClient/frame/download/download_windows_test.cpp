@@ -242,6 +242,7 @@ TEST_P(DownloadWindowsTest, ThePickerReadsItsRowsOnlyWhenTheyMayHaveChanged) {
                               : cases[i].of == Of::kOther ? LongEpisode(1)
                                                           : DownloadTask{};
     CDownloadsModel::GetInstance().Announce(cases[i].change, told);
+    ASSERT_TRUE(test::WaitForThreads({kThreadDb}));
     EXPECT_EQ(Tiles()[i]->IsEnabled(), !cases[i].read) << i;
   }
 
@@ -249,6 +250,18 @@ TEST_P(DownloadWindowsTest, ThePickerReadsItsRowsOnlyWhenTheyMayHaveChanged) {
   SignIn(demo::kLifetimePhone);
   ASSERT_TRUE(test::WaitFor([] { return Tiles()[0]->IsEnabled(); }));
   EXPECT_TRUE(Tiles()[6]->IsEnabled());
+}
+
+// What is queued already is not known when the store cannot be read: nothing may be picked then.
+TEST_P(DownloadWindowsTest, RowsThatCannotBeReadLeaveNothingToPick) {
+  StartSignedIn(demo::kVipPhone);
+  CLocalData::GetInstance().Close();
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
+  ASSERT_TRUE(test::WaitForThreads({kThreadDb}));
+  for (ui::CheckBox* tile : Tiles()) EXPECT_FALSE(tile->IsEnabled());
+  test::Click(Tiles()[0]);
+  EXPECT_EQ(test::TextOf("start_download"), "开始下载");
 }
 
 // Two qualities of one episode are two files; deleting one keeps the other, and only the dialog's
