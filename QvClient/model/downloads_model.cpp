@@ -57,11 +57,12 @@ std::optional<std::vector<DownloadTask>> CDownloadsModel::ReadSeason(
   return tasks;
 }
 
-std::vector<DownloadTask> CDownloadsModel::LoadFinished(const std::string& uid) const {
+std::optional<std::vector<DownloadTask>> CDownloadsModel::ReadFinished(
+    const std::string& uid) const {
   std::vector<DownloadTask> tasks;
   if (!CLocalData::GetInstance().LoadDownloadTasks(uid, DownloadTaskState::kFinished, tasks)) {
-    LOG(ERROR) << "CDownloadsModel::LoadFinished load downloaded task of" << uid << "failed.";
-    tasks.clear();
+    LOG(ERROR) << "CDownloadsModel::ReadFinished load downloaded task of" << uid << "failed.";
+    return std::nullopt;
   }
   return tasks;
 }

@@ -272,7 +272,7 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   const DownloadTask sd = Finished(1, "SD");
   const DownloadTask second = Finished(2, "HD");
   OpenTab(DownloadTab::kDownloaded);
-  test::Click(test::Find<ui::Control>("expand_sub_episodes"));
+  test::Click("expand_sub_episodes");
   ASSERT_TRUE(test::WaitForText(u"共3个视频"));
   Screenshot("downloaded");
   const auto items = test::Find<ui::Box>("episode_list_box")->GetItems<CHDownloadedItem>();
@@ -303,6 +303,17 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
 }
 
+// Episodes that cannot be read are not "none": the tab says that it could not load.
+TEST_P(DownloadWindowsTest, ADownloadedListThatCannotBeReadSaysSo) {
+  StartSignedIn(demo::kVipPhone);
+  Finished(1, "HD");
+  CLocalData::GetInstance().Close();
+  OpenTab(DownloadTab::kDownloaded);
+  ASSERT_TRUE(test::WaitForText(u"加载失败"));
+  EXPECT_NE(test::FindText(u"重试"), nullptr);
+  EXPECT_EQ(test::FindText(u"暂无已下载的视频"), nullptr);
+}
+
 // An episode whose file cannot be deleted keeps its row and stays listed: a file without a row
 // would stay on the disk for ever.
 TEST_P(DownloadWindowsTest, ADeletedEpisodeWhoseFileStaysKeepsItsRow) {
@@ -310,7 +321,7 @@ TEST_P(DownloadWindowsTest, ADeletedEpisodeWhoseFileStaysKeepsItsRow) {
   const DownloadTask first = Finished(1, "HD");
   const DownloadTask second = Finished(2, "HD");
   OpenTab(DownloadTab::kDownloaded);
-  test::Click(test::Find<ui::Control>("expand_sub_episodes"));
+  test::Click("expand_sub_episodes");
   ASSERT_TRUE(test::WaitForText(u"共2个视频"));
   const auto item = [](const DownloadTask& task) -> CHDownloadedItem* {
     for (auto* item : test::Find<ui::Box>("episode_list_box")->GetItems<CHDownloadedItem>()) {
