@@ -303,15 +303,20 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
 }
 
-// Episodes that cannot be read are not "none": the tab says that it could not load.
-TEST_P(DownloadWindowsTest, ADownloadedListThatCannotBeReadSaysSo) {
+// Episodes that cannot be read are not "none": either tab says that it could not load.
+TEST_P(DownloadWindowsTest, AListThatCannotBeReadSaysSo) {
   StartSignedIn(demo::kVipPhone);
   Finished(1, "HD");
+  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(LongEpisode(1)));
   CLocalData::GetInstance().Close();
-  OpenTab(DownloadTab::kDownloaded);
-  ASSERT_TRUE(test::WaitForText(u"加载失败"));
-  EXPECT_NE(test::FindText(u"重试"), nullptr);
-  EXPECT_EQ(test::FindText(u"暂无已下载的视频"), nullptr);
+  for (const auto& [tab, none] : {std::pair{DownloadTab::kDownloading, u"暂无下载中的视频"},
+                                  std::pair{DownloadTab::kDownloaded, u"暂无已下载的视频"}}) {
+    const HWND window = OpenTab(tab).GetHwnd();
+    ASSERT_TRUE(test::WaitForText(u"加载失败")) << static_cast<int>(tab);
+    EXPECT_NE(test::FindText(u"重试"), nullptr);
+    EXPECT_EQ(test::FindText(none), nullptr);
+    ui::DestroyWindow(window);
+  }
 }
 
 // An episode whose file cannot be deleted keeps its row and stays listed: a file without a row
