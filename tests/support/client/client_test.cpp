@@ -12,6 +12,7 @@
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/launch_command.h"
 #include "QvClient/main/main_thread.h"
+#include "QvClient/main/run_client.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/pipe/single_instance.h"
 #include "platform/base/thread.h"
@@ -35,7 +36,7 @@ struct ClientTest::Run {
   ~Run() { thread.Cleanup(); }
 
   CInstanceLock lock;
-  CPipeServer pipe_server{GetPipePath()};
+  CPipeServer pipe_server{GetPipePath(), &DeliverForwardedCommand};
   CClientServices services;
   nbase::MessageLoop loop;
   MainThread thread{ByEdition(kEditionAPages, kEditionBPages), pipe_server};
