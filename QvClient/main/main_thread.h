@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "QvClient/frame/main/main_page.h"
+#include "QvClient/main/interfaces/main_window.h"
 #include "QvClient/main/worker_threads.h"
 #include "platform/base/thread.h"
 
 class CLocalStoreOwner;
-class CMainFrame;
+class CMainInterface;
 class CPipeServer;
 namespace os {
 class TerminationWatcher;
@@ -27,16 +27,16 @@ class MainThread : public nbase::FrameworkThread {
   void Cleanup() override;
 
   // Null when its skin could not be built; the loop then quits at once.
-  CMainFrame* main_frame() const { return main_frame_; }
+  CMainInterface* main_window() const { return main_window_; }
 
  private:
-  void CreateMainFrame();
+  void CreateMainWindow();
 
   const EditionPages edition_pages_;
   CPipeServer& pipe_server_;
   uthread::WorkerThreads workers_;
   std::unique_ptr<CLocalStoreOwner> store_;
   std::unique_ptr<ui::Kit> kit_;
-  CMainFrame* main_frame_ = nullptr;
+  CMainInterface* main_window_ = nullptr;
   std::unique_ptr<os::TerminationWatcher> termination_watcher_;
 };

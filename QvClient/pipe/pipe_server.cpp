@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-
 namespace {
 
 constexpr std::size_t kMaxRequestSize = 4096;

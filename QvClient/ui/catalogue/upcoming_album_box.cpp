@@ -9,6 +9,8 @@
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/list_box.h"
+#include "platform/kit/window.h"
+#include "platform/kit/window_functions.h"
 
 using nbase::Utf8ToWide;
 

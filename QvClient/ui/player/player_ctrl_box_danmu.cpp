@@ -9,10 +9,10 @@
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/settings_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
-#include "platform/kit/window.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/window.h"
 
 namespace {
 

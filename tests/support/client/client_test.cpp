@@ -69,7 +69,7 @@ void ClientTest::StartSignedIn(const std::string& phone) {
 void ClientTest::Launch(const std::vector<std::string>& switches) {
   CHECK(!run_) << "The client is running already.";
   run_ = std::make_unique<Run>(ParseSwitches(switches));
-  CHECK(run_->thread.main_frame());
+  CHECK(run_->thread.main_window());
 }
 
 void ClientTest::Stop() {
@@ -95,7 +95,7 @@ void ClientTest::SignIn(const std::string& phone) {
 }
 
 CMainFrame& ClientTest::main_frame() const {
-  return *run_->thread.main_frame();
+  return static_cast<CMainFrame&>(*run_->thread.main_window());
 }
 
 HWND ClientTest::main_window() const {

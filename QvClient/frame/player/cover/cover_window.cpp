@@ -56,7 +56,8 @@ std::string CPlayerSimplifiedCoverWindow::GetWindowClassName() const {
 }
 
 std::unique_ptr<ui::Control> CPlayerSimplifiedCoverWindow::CreateControl(std::string_view element) {
-  if (element == "PlayerCtrlBox") return std::make_unique<CPlayerCtrlBox>(controls_, &CCtrlPopupWindows::Make);
+  if (element == "PlayerCtrlBox")
+    return std::make_unique<CPlayerCtrlBox>(controls_, &CCtrlPopupWindows::Make);
   if (element == "PlayerTipBox") return std::make_unique<CPlayerTipBox>(controls_);
   if (element == "SubtitleBox") return std::make_unique<CSubtitleBox>();
   return CreateWindowBox(element);

@@ -196,6 +196,27 @@ TEST_F(LocalData, TrialsAndPopupsAge) {
   EXPECT_THAT(popups, ElementsAre(Field(&channel::PopupWindowItemStruct::id, 2)));
 }
 
+TEST_F(LocalData, TrialsAndPopupsAgeByTheClockThatTestsMove) {
+  EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = "42", .dramaId = 7, .episodeId = "e"}));
+  EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = 1}));
+  std::vector<channel::TryWatch4KStruct> trials;
+  std::vector<channel::PopupWindowItemStruct> popups;
+  EXPECT_TRUE(store_.LoadTryWatchDataInSeconds(trials, 7200));
+  EXPECT_EQ(trials.size(), 1U);
+
+  test::AdvanceClock(std::chrono::hours(3));
+  trials.clear();
+  EXPECT_TRUE(store_.LoadTryWatchDataInSeconds(trials, 7200));
+  EXPECT_THAT(trials, IsEmpty());
+
+  test::AdvanceClock(std::chrono::days(1));
+  EXPECT_TRUE(store_.LoadPopupsShownToday(popups));
+  EXPECT_THAT(popups, IsEmpty()) << "Yesterday's pop-up counted for today.";
+  EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = 2}));
+  EXPECT_TRUE(store_.LoadPopupsShownToday(popups));
+  EXPECT_THAT(popups, ElementsAre(Field(&channel::PopupWindowItemStruct::id, 2)));
+}
+
 TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
   DownloadTask expected = Task("e");
   expected.title = expected.cover = expected.seasonTag = kAwkward;
