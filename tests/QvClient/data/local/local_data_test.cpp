@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <future>
 #include <map>
 
 #include "QvClient/data/thread_ids.h"
@@ -289,6 +290,17 @@ TEST_F(LocalData, SearchHistoryKeepsTheLastTenKeywords) {
   test::WriteFile(search_file_, R"(["a",1])");
   Restart();
   EXPECT_THAT(GetSearchHistory(), IsEmpty());
+}
+
+TEST_F(LocalData, ASearchLeavesTheFileToTheDatabaseThread) {
+  const DatabaseThread thread;
+  std::promise<void> busy;
+  nbase::ThreadManager::PostTask(kThreadDb, [done = busy.get_future().share()] { done.wait(); });
+  AddSearchHistory(u"雨");
+  EXPECT_FALSE(fs::exists(search_file_)) << "The caller waited for the disk.";
+  busy.set_value();
+  EXPECT_TRUE(test::WaitFor([&] { return fs::exists(search_file_); }));
+  EXPECT_EQ(test::ReadFile(search_file_), R"(["雨"])");
 }
 
 TEST_F(LocalData, ACorruptDatabaseIsSetAside) {
