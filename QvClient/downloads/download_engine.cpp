@@ -9,10 +9,10 @@
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/local/local_data.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/downloads/download_files.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/model/downloads_model.h"
 #include "platform/base/thread.h"
 #include "platform/os/file.h"
 #include "utility/encrypt.h"
@@ -25,6 +25,8 @@ using utility::net::DownloadCallbackState;
 namespace {
 
 constexpr std::int64_t kFastGrowth = 1 << 20;
+// A resume answered with a range of another file.
+constexpr int kPartialContent = 206;
 constexpr int kSlowKilobytes = 500;
 constexpr int kSlowSecondsReported = 20;
 
@@ -79,55 +81,48 @@ bool IsNamedFile(const std::string& partial, const std::string& task_etag,
   return HasContentHash(partial, etag);
 }
 
-}  // namespace
-
-void ShowTask(const DownloadTask& task, DownloadLook look) {
+void Show(const DownloadTask& task, DownloadLook look) {
   CDownloadsModel::GetInstance().Show(task, look);
 }
 
-void SaveTask(const DownloadTask& task, bool with_sizes) {
-  auto& store = CLocalData::GetInstance();
-  // With the local path each time: a write that failed before is then made good, and a finished
-  // row never lacks the file it names.
-  with_sizes ? store.StartDownloadTask(task) : store.UpdateDownloadTaskState(task);
-  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
+// A file at the episode's own name, for a row that is not finished, is not known to be the
+// episode: it may be short, or hold other bytes. It becomes the partial file again, which the
+// transfer then resumes, or finds complete and compares with what the server names. One beside a
+// partial file of its own is not what that transfer wrote, and goes.
+void TakeBackFinalFile(const DownloadTask& task) {
+  if (task.localPath.empty() || !Exists(task.localPath)) return;
+  const std::string partial = PartialPath(task);
+  LOG(INFO) << "CDownloadEngine::Begin video file already exists: episode " << task.episodeId << " "
+            << task.localPath;
+  if (Exists(partial) || !os::MoveFile(task.localPath, partial)) Remove(task.localPath);
 }
+
+}  // namespace
 
 CDownloadEngine::~CDownloadEngine() {
   // The transfer's callback outlives the engine on the download thread; it must stop there.
   StopTransfer(utility::net::DOWNLOAD_CALLBACK_STOP);
 }
 
-bool CDownloadEngine::Begin(DownloadTask& task) {
+bool CDownloadEngine::Begin(const DownloadTask& task) {
   current_ = KeyOf(task);
-  last_partial_size_ = 0;
+  last_partial_size_ = -1;
   if (task.episodeId.empty()) return false;
   if (task.downloadUrl.empty() || task.state == DownloadTaskState::kInit ||
       task.state == DownloadTaskState::kReset) {
-    ShowTask(task, DownloadLook::kWaiting);
+    Show(task, DownloadLook::kWaiting);
     FetchDownloadUrl();
     return false;
   }
-  if (Exists(task.localPath)) {
-    if (FileSizeOf(task.localPath) > 0) {
-      LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task.episodeId
-                << " " << task.localPath;
-      FinishDownloadTask(task);
-      current_ = {};
-      host_.ContinueDownloadTask();
-      return true;
-    }
-    // An empty file there would send the task round from reset to start without end.
-    Remove(task.localPath);
-  }
+  TakeBackFinalFile(task);
   LOG(INFO) << "CDownloadEngine::Begin " << (Exists(PartialPath(task)) ? "continue" : "start")
             << " download task: episode " << task.episodeId;
-  ShowTask(task, DownloadLook::kWaiting);
+  Show(task, DownloadLook::kWaiting);
   BeginTransfer(task);
   return true;
 }
 
-void CDownloadEngine::BeginTransfer(DownloadTask& task) {
+void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
   StopTransfer(utility::net::DOWNLOAD_CALLBACK_STOP);
   auto transfer = std::make_shared<Transfer>(task, PartialPath(task));
   transfer_ = transfer;
@@ -146,6 +141,8 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
             stop != utility::net::DOWNLOAD_CALLBACK_CONTINUE) {
           return static_cast<DownloadCallbackState>(stop);
         }
+        transfer->offset = offset;
+        transfer->on_disk = offset + downloaded;
         // A refused range that covers the whole file means that the file is complete, too.
         const bool refused_whole = state == utility::net::DOWNLOAD_STATE_FAILED &&
                                    error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE &&
@@ -176,9 +173,9 @@ void CDownloadEngine::BeginTransfer(DownloadTask& task) {
       });
   LOG(INFO) << "CDownloadEngine::BeginTransfer start download video file:" << task.episodeId << "第"
             << task.sort << "集 " << Loggable(task.downloadUrl);
-  task.state = DownloadTaskState::kStarted;
-  SaveTask(task, false);
-  last_partial_size_ = FileSizeOf(transfer->partial);
+  DownloadTask started = task;
+  started.state = DownloadTaskState::kStarted;
+  host_.ChangeTask(started, TaskWrite::kState);
   slow_report_key_ = Key(task);
   slow_seconds_ = 0;
   report_("DOWNLOAD_START", slow_report_key_ + "@" + task.downloadUrl + "@" + task.srcUrl);
@@ -208,40 +205,43 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
   if (report.state == utility::net::DOWNLOAD_STATE_FINISHED) {
     transfer_.reset();
     if (report.damaged) return DownloadAgain(transfer);
-    if (DownloadTask* entry = host_.FindTask(transfer->key)) {
-      FinishDownloadTask(*entry);
+    if (const DownloadTask* entry = host_.FindTask(transfer->key)) {
+      FinishDownloadTask(*entry, report.offset + report.downloaded);
     }
     current_ = {};
     host_.ContinueDownloadTask();
     return;
   }
   refetches_ = 0;
-  DownloadTask* entry = host_.FindTask(transfer->key);
+  const DownloadTask* entry = host_.FindTask(transfer->key);
   if (!entry) return;
   const std::int64_t total = report.offset + report.content_length;
   // The first report of every transfer records what a restart needs to show the task again.
   if (!transfer->progressed || entry->fileSize != total) {
     transfer->progressed = true;
-    if (entry->etag.empty()) entry->etag = report.etag;
-    entry->fileSize = total;
-    if (entry->state == DownloadTaskState::kWaiting ||
-        entry->state == DownloadTaskState::kStarted) {
-      entry->state = DownloadTaskState::kDownloading;
+    DownloadTask changed = *entry;
+    if (changed.etag.empty()) changed.etag = report.etag;
+    changed.fileSize = total;
+    if (changed.state == DownloadTaskState::kWaiting ||
+        changed.state == DownloadTaskState::kStarted) {
+      changed.state = DownloadTaskState::kDownloading;
     }
-    SaveTask(*entry, true);
+    host_.ChangeTask(changed, TaskWrite::kWhole);
+    entry = host_.FindTask(transfer->key);
+    if (!entry) return;
   }
   CDownloadsModel::GetInstance().ShowProgress(*entry, report.offset + report.downloaded, total);
 }
 
 void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const Report& report) {
   transfer_.reset();
-  DownloadTask* entry = host_.FindTask(transfer->key);
+  const DownloadTask* entry = host_.FindTask(transfer->key);
   const std::string where = " url=" + Loggable(transfer->url) + " file=" + transfer->partial;
   if (report.error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE) {
     if (report.offset == report.content_length) {
       LOG(INFO) << "[DOWNLOAD] download failed, range = offset(" << report.offset << ")" << where;
       if (report.damaged) return DownloadAgain(transfer);
-      if (entry) FinishDownloadTask(*entry);
+      if (entry) FinishDownloadTask(*entry, report.offset);
     } else {
       // The partial file does not belong to what the address serves: it can never be finished.
       LOG(WARNING) << "[DOWNLOAD] download failed, but range != offset(" << report.offset << ")"
@@ -254,8 +254,16 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
     return;
   }
   if (!entry) return;
+  if (report.error == utility::net::DOWNLOAD_ERROR_BAD_STATUS &&
+      report.http_status == kPartialContent && report.offset > 0) {
+    // The rest of another version, or of another range: the server did not honour If-Range, and
+    // will answer the same way at every start. The partial file is worth nothing then.
+    LOG(WARNING) << "[DOWNLOAD] the resume was answered with another range, episode:"
+                 << entry->episodeId << where;
+    return DownloadWhole(*entry);
+  }
   // The row shows what is on the disk, which is more than the last report told.
-  CDownloadsModel::GetInstance().ShowProgress(*entry, FileSizeOf(transfer->partial),
+  CDownloadsModel::GetInstance().ShowProgress(*entry, report.offset + report.downloaded,
                                               entry->fileSize);
   if (report.error == utility::net::DOWNLOAD_ERROR_BAD_STATUS && report.http_status == 403) {
     // The address has expired. One that is refused at once again will not do better the next
@@ -268,17 +276,34 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
     LOG(WARNING) << "CDownloadEngine::OnFailed every new address was refused:" << where;
     refetches_ = 0;
   }
-  if (report.error == os::kErrorDiskFull) return ShowTask(*entry, DownloadLook::kDiskFull);
+  if (report.error == os::kErrorDiskFull) return Show(*entry, DownloadLook::kDiskFull);
   LOG(WARNING) << "CDownloadEngine::OnFailed error=" << report.error
                << " status=" << report.http_status << where;
-  ShowTask(*entry, DownloadLook::kRetry);
+  Show(*entry, DownloadLook::kRetry);
+}
+
+void CDownloadEngine::DownloadWhole(const DownloadTask& task) {
+  const std::string partial = PartialPath(task);
+  Remove(partial);
+  if (Exists(partial)) {
+    LOG(ERROR) << "CDownloadEngine::DownloadWhole cannot delete " << partial;
+    return Show(task, DownloadLook::kRetry);
+  }
+  // What the first transfer was told belongs to the file that is gone.
+  DownloadTask whole = task;
+  whole.etag.clear();
+  whole.fileSize = 0;
+  host_.ChangeTask(whole, TaskWrite::kWhole);
+  BeginTransfer(whole);
 }
 
 void CDownloadEngine::DownloadAgain(const std::shared_ptr<Transfer>& transfer) {
   LOG(WARNING) << "[DOWNLOAD] the file is not what the server named, episode:"
                << transfer->key.episodeId << " " << transfer->partial;
   Remove(transfer->partial);
-  if (DownloadTask* entry = host_.FindTask(transfer->key)) ResetTask(*entry, "its file is damaged");
+  if (const DownloadTask* entry = host_.FindTask(transfer->key)) {
+    ResetTask(*entry, "its file is damaged");
+  }
   current_ = {};
   host_.ContinueDownloadTask();
 }
@@ -307,13 +332,13 @@ void CDownloadEngine::FetchDownloadUrl() {
 
 void CDownloadEngine::FailAddress(const char* reason) {
   LOG(WARNING) << "CDownloadEngine::OnDownloadAddress " << reason;
-  if (const DownloadTask* task = Current()) ShowTask(*task, DownloadLook::kRetry);
+  if (const DownloadTask* task = Current()) Show(*task, DownloadLook::kRetry);
 }
 
 void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
                                         const std::string& body) {
   fetching_ = false;
-  DownloadTask* task = Current();
+  const DownloadTask* task = Current();
   if (!task || param.seasonId != task->seasonId || param.episodeSid != task->episodeId ||
       param.quality != task->quality) {
     LOG(INFO) << "CDownloadEngine::OnDownloadAddress current download task has changed, skip.";
@@ -326,41 +351,43 @@ void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
   const std::string plain = channel::DecryptStreamUrl(address.url, address.newSign);
   if (plain.empty()) return FailAddress("download decrypted url is empty.");
 
-  if (task->downloadUrl.empty() || task->localPath.empty()) {
-    if (!PrepareFirstAddress(*task, plain, plain)) {
+  DownloadTask changed = *task;
+  if (changed.downloadUrl.empty() || changed.localPath.empty()) {
+    if (!PrepareFirstAddress(changed, plain)) {
       // The folder went while the address was asked for; the queue tells the user.
       const DownloadTask key = std::exchange(current_, {});
       host_.StartDownloadTask(key);
       return;
     }
   } else {
-    task->downloadUrl = plain;
-    task->srcUrl = plain;
-    SaveTask(*task, true);
+    changed.downloadUrl = plain;
+    changed.srcUrl = plain;
   }
+  host_.ChangeTask(changed, TaskWrite::kWhole);
   host_.StartDownloadTask(current_);
 }
 
-bool CDownloadEngine::PrepareFirstAddress(DownloadTask& task, const std::string& address,
-                                          const std::string& plain) {
+bool CDownloadEngine::PrepareFirstAddress(DownloadTask& task, const std::string& address) {
   const std::string folder = DownloadFolder();
   if (folder.empty()) {
     LOG(ERROR) << "CDownloadEngine::PrepareFirstAddress there's no video cache dir available.";
     return false;
   }
   task.downloadUrl = address;
-  task.srcUrl = plain;
+  task.srcUrl = address;
   task.localPath = folder + DownloadFileName(task, address);
   task.state = DownloadTaskState::kWaiting;
-  SaveTask(task, true);
   return true;
 }
 
-bool CDownloadEngine::FinishDownloadTask(DownloadTask& task) {
+bool CDownloadEngine::FinishDownloadTask(const DownloadTask& task, std::int64_t size) {
   const std::string& final_path = task.localPath;
   const std::string partial = PartialPath(task);
-  bool done = !final_path.empty() && FileSizeOf(final_path) > 0;
-  if (!done && !final_path.empty() && !Exists(final_path) && FileSizeOf(partial) > 0) {
+  // The transfer vouched for the partial file; whatever else lies at the final name did not come
+  // from it.
+  bool done = !final_path.empty() && size > 0;
+  if (done) {
+    if (Exists(final_path)) Remove(final_path);
     done = os::MoveFile(partial, final_path);
     if (!done) {
       LOG(ERROR) << "CDownloadEngine::FinishDownloadTask rename video file failed, error=" << errno
@@ -372,22 +399,20 @@ bool CDownloadEngine::FinishDownloadTask(DownloadTask& task) {
     ResetTask(task, "its files are unusable");
     return false;
   }
-  Remove(partial);
-  task.state = DownloadTaskState::kFinished;
-  task.downloadedSize = FileSizeOf(final_path);
-  SaveTask(task, true);
+  DownloadTask finished = task;
+  finished.state = DownloadTaskState::kFinished;
+  finished.downloadedSize = size;
+  host_.ChangeTask(finished, TaskWrite::kWhole);
   LOG(INFO) << "[DOWNLOAD] download finished, episode:" << task.episodeId << " " << final_path;
-  const DownloadTask finished = task;  // The queue lets go of its own.
   if (finished.IsSameTask(current_)) current_ = {};
   host_.OnTaskFinished(finished);
   return true;
 }
 
-void CDownloadEngine::ResetTask(DownloadTask& task, const char* why) {
-  task.Reset();
-  CLocalData::GetInstance().ResetDownloadTask(task);
-  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kState, task);
-  CDownloadsModel::GetInstance().List(task, FileSizeOf(PartialPath(task)));
+void CDownloadEngine::ResetTask(const DownloadTask& task, const char* why) {
+  DownloadTask reset = task;
+  reset.Reset();
+  host_.ChangeTask(reset, TaskWrite::kReset);
   LOG(INFO) << "[DOWNLOAD] download task was reset, episode:" << task.episodeId << ", " << why;
 }
 
@@ -407,9 +432,14 @@ void CDownloadEngine::OnSpeedTick() {
   // Without a transfer there is no speed, and the task's last look (disk full, retry) stays.
   const DownloadTask* task = transfer_ ? Current() : nullptr;
   if (!task) return;
-  const std::int64_t size = FileSizeOf(transfer_->partial);
-  const std::int64_t growth = std::max<std::int64_t>(size - last_partial_size_, 0);
-  last_partial_size_ = size;
+  // The transfer's own reports tell how far the file reaches: nothing reads the disk here.
+  std::int64_t growth = 0;
+  if (const std::int64_t offset = transfer_->offset; offset >= 0) {
+    const std::int64_t size = transfer_->on_disk;
+    if (last_partial_size_ < 0) last_partial_size_ = offset;
+    growth = std::max<std::int64_t>(size - last_partial_size_, 0);
+    last_partial_size_ = size;
+  }
   char text[32];
   if (growth > kFastGrowth) {
     std::snprintf(text, sizeof text, "%.2f M/s", static_cast<double>(growth) / 1024 / 1024);

@@ -10,7 +10,6 @@
 #include "QvClient/data/channel/download.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/http/request_params.h"
-#include "QvClient/model/downloads_model.h"
 #include "platform/base/weak_callback.h"
 #include "utility/net/download_client.h"
 
@@ -18,11 +17,22 @@
 using DownloadUsageReporter =
     std::function<void(const std::string& code, const std::string& detail)>;
 
-// What the engine asks of the queue that holds its tasks.
+// How much of a task a change writes to the store.
+enum class TaskWrite {
+  kState,  // Its state only.
+  kWhole,  // Its state, sizes, addresses, etag and path.
+  kReset,  // All of that and its extra data, after `DownloadTask::Reset`.
+};
+
+// What the engine asks of the queue that holds its tasks. The engine changes a task only through
+// it.
 class CDownloadEngineHost {
  public:
   // The queued task of that episode and quality; null once it has left the queue.
-  virtual channel::DownloadTask* FindTask(const channel::DownloadTask& key) = 0;
+  virtual const channel::DownloadTask* FindTask(const channel::DownloadTask& key) const = 0;
+  // Takes the engine's copy of a queued task in place of the queue's, writes it and says so. False
+  // when the task has left the queue meanwhile.
+  virtual bool ChangeTask(const channel::DownloadTask& changed, TaskWrite write) = 0;
   // Starts the task if starting is allowed now.
   virtual bool StartDownloadTask(const channel::DownloadTask& key) = 0;
   // Starts the next task, if there is one.
@@ -59,7 +69,7 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
 
   // Makes the task current and starts its transfer, or fetches its address first. Whether it may
   // start is for the queue to say.
-  bool Begin(channel::DownloadTask& task);
+  bool Begin(const channel::DownloadTask& task);
   // Ends the task's transfer if it is the current one, keeping its partial file or not.
   void Stop(const channel::DownloadTask& key, bool remove_file);
 
@@ -78,6 +88,10 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     std::atomic<int> stop{utility::net::DOWNLOAD_CALLBACK_CONTINUE};
     // A progress report waits on the UI thread; a newer one then need not queue behind it.
     std::atomic<bool> report_pending{false};
+    // Where the file began, and how far it reaches, as the last report told; the speed meter
+    // reads them. -1 before the first report.
+    std::atomic<std::int64_t> offset{-1};
+    std::atomic<std::int64_t> on_disk{0};
     bool progressed = false;  // UI thread.
   };
   struct Report {
@@ -92,22 +106,24 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     bool damaged;
   };
 
-  channel::DownloadTask* Current() {
+  const channel::DownloadTask* Current() const {
     return current_.IsValid() ? host_.FindTask(current_) : nullptr;
   }
   void FetchDownloadUrl();
   void OnDownloadAddress(const EpisodeDownloadParam& param, const std::string& body);
   void FailAddress(const char* reason);
-  bool PrepareFirstAddress(channel::DownloadTask& task, const std::string& address,
-                           const std::string& plain);
-  void BeginTransfer(channel::DownloadTask& task);
+  bool PrepareFirstAddress(channel::DownloadTask& task, const std::string& address);
+  void BeginTransfer(const channel::DownloadTask& task);
   void StopTransfer(int answer);
   void OnReport(const std::shared_ptr<Transfer>& transfer, const Report& report);
   void OnFailed(const std::shared_ptr<Transfer>& transfer, const Report& report);
   // Throws a damaged file away; the task starts over from its address and first byte.
   void DownloadAgain(const std::shared_ptr<Transfer>& transfer);
-  bool FinishDownloadTask(channel::DownloadTask& task);
-  void ResetTask(channel::DownloadTask& task, const char* why);
+  // Throws the partial file away and asks for the whole file at the same address.
+  void DownloadWhole(const channel::DownloadTask& task);
+  // `size` is the complete partial file's, as its transfer measured it.
+  bool FinishDownloadTask(const channel::DownloadTask& task, std::int64_t size);
+  void ResetTask(const channel::DownloadTask& task, const char* why);
   // The speed meter: one reading now, the next a period later while a transfer runs.
   void ScheduleSpeedTick();
   void OnSpeedTick();
@@ -118,15 +134,9 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   std::shared_ptr<Transfer> transfer_;
   CancelableClient address_request_;
   bool fetching_ = false;
-  int refetches_ = 0;  // Fresh addresses since the last byte arrived.
-  std::int64_t last_partial_size_ = 0;
+  int refetches_ = 0;                    // Fresh addresses since the last byte arrived.
+  std::int64_t last_partial_size_ = -1;  // -1 until the transfer's first report.
   int slow_seconds_ = 0;
   std::string slow_report_key_;
   bool speed_tick_posted_ = false;
 };
-
-// Tells how a queued task looks now.
-void ShowTask(const channel::DownloadTask& task, DownloadLook look);
-
-// Writes a task's state, or also its sizes, addresses and etag, and says so.
-void SaveTask(const channel::DownloadTask& task, bool with_sizes);

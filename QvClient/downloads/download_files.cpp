@@ -24,7 +24,9 @@ WString ChooseDownloadFolder() {
   using utility::fs::FileSystem;
   auto& environment = CQvClientEnvManager::GetInstance();
   const WString stored = environment.GetSettings().app.video_cache_dir;
-  if (!stored.empty() && FileSystem::path_file_exists(stored)) return stored;
+  // A folder that the user chose stays chosen while it is gone: a disk may come back, and nothing
+  // should land elsewhere meanwhile.
+  if (!stored.empty()) return stored;
 
   const WString folder = FileSystem::get_video_dir();
   if (!os::CreatePrivateFolders(utility::string::ws2s(folder))) {

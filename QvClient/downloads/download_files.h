@@ -12,8 +12,9 @@
 // Below this a task does not start.
 inline constexpr std::uintmax_t kMinFreeDiskBytes = 500ull << 20;
 
-// The folder for downloaded episodes. When the one in the settings is gone, finds another and saves
-// it there. Empty when there never was one and none can be made.
+// The folder for downloaded episodes, as the settings name it, whether it is there or not. When
+// they name none, makes the default one and saves it. Empty when there never was one and none can
+// be made.
 WString ChooseDownloadFolder();
 
 // The download folder, ending in "/"; empty when it is unset or missing.
@@ -31,5 +32,5 @@ std::string DownloadFileName(const channel::DownloadTask& task, const std::strin
 // Where a task's bytes go until its file is whole.
 std::string PartialPath(const channel::DownloadTask& task);
 
-// The size of the file there, 0 when there is none.
+// The size of the file there, 0 when there is none. It asks the disk: not on the UI thread.
 std::int64_t FileSizeOf(const std::string& path);

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/data/thread_ids.h"
 #include "QvClient/downloads/download_files.h"
 #include "QvClient/model/account_model.h"
+#include "platform/base/thread.h"
 #include "platform/os/network_state.h"
 
 using channel::DownloadTask;
@@ -16,12 +18,18 @@ using Change = CDownloadsModel::Change;
 
 namespace {
 
-CDownloadQueue* the_queue = nullptr;
-
 bool HasNetwork() {
   const auto state = os::QueryNetworkState();
   return !state || state->ipv4_default_route || state->ipv6_default_route ||
          !state->adapters.empty();
+}
+
+void Show(const DownloadTask& task, DownloadLook look) {
+  CDownloadsModel::GetInstance().Show(task, look);
+}
+
+DownloadTask KeyOf(const DownloadTask& task) {
+  return {.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality};
 }
 
 }  // namespace
@@ -30,18 +38,12 @@ CDownloadQueue::CDownloadQueue(DownloadQueueHooks hooks)
     : hooks_(std::move(hooks)),
       engine_(std::make_unique<CDownloadEngine>(static_cast<CDownloadEngineHost&>(*this),
                                                 hooks_.report)) {
-  the_queue = this;
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CDownloadQueue::OnAccountChanged, this));
-  CDownloadsModel::GetInstance().Subscribe(nbase::Bind(&CDownloadQueue::OnDownloadsChanged, this));
+  CDownloadsModel::GetInstance().SubscribeAdded(nbase::Bind(&CDownloadQueue::OnTasksAdded, this));
 }
 
 CDownloadQueue::~CDownloadQueue() {
-  if (the_queue == this) the_queue = nullptr;
   CDownloadsModel::GetInstance().Forget({});
-}
-
-CDownloadQueue* CDownloadQueue::Get() {
-  return the_queue;
 }
 
 void CDownloadQueue::Begin() {
@@ -56,9 +58,9 @@ void CDownloadQueue::OnAccountChanged() {
   const std::string user = SignedInUserId();
   const bool member = MayChange();
   if (user == user_) {
-    // The same user may have become a member. Any other news of the account (a head picture)
-    // leaves a failed task to the user's retry.
-    if (member && !std::exchange(member_, true)) ContinueDownloadTask();
+    // The same user's membership may have lapsed, or come back: a renewal goes on with the queue.
+    // Any other news of the account (a head picture) leaves a failed task to the user's retry.
+    if (member != std::exchange(member_, member) && member) ContinueDownloadTask();
     return;
   }
   if (!user_.empty()) StopAll();
@@ -67,11 +69,10 @@ void CDownloadQueue::OnAccountChanged() {
   ContinueDownloadTask();
 }
 
-void CDownloadQueue::OnDownloadsChanged(Change change, const DownloadTask&) {
-  if (change != Change::kAdded) return;
+void CDownloadQueue::OnTasksAdded(const std::vector<DownloadTask>& added) {
   if (!begun_) return Begin();
   const bool idle = !current().IsValid();
-  if (OnNewDownloadTask() && idle) ContinueDownloadTask();
+  if (OnNewDownloadTask(added) && idle) ContinueDownloadTask();
 }
 
 StartRefusal CDownloadQueue::MayStart() {
@@ -97,14 +98,48 @@ bool CDownloadQueue::MayChange() {
   return CAccountModel::GetInstance().IsVip();
 }
 
-DownloadTask* CDownloadQueue::FindTask(const DownloadTask& key) {
+DownloadTask* CDownloadQueue::Entry(const DownloadTask& key) {
   const auto found = std::ranges::find_if(
       tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(key); });
   return found == tasks_.end() ? nullptr : &*found;
 }
 
 const DownloadTask* CDownloadQueue::Find(const DownloadTask& key) const {
-  return const_cast<CDownloadQueue*>(this)->FindTask(key);
+  const auto found = std::ranges::find_if(
+      tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(key); });
+  return found == tasks_.end() ? nullptr : &*found;
+}
+
+const DownloadTask* CDownloadQueue::FindTask(const DownloadTask& key) const {
+  return Find(key);
+}
+
+bool CDownloadQueue::ChangeTask(const DownloadTask& changed, TaskWrite write) {
+  DownloadTask* entry = Entry(changed);
+  if (!entry) return false;
+  *entry = changed;
+  Write(*entry, write);
+  return true;
+}
+
+void CDownloadQueue::Write(const DownloadTask& task, TaskWrite write) const {
+  auto& store = CLocalData::GetInstance();
+  switch (write) {
+    case TaskWrite::kState:
+      store.UpdateDownloadTaskState(task);
+      break;
+    case TaskWrite::kWhole:
+      // With the local path each time: a write that failed before is then made good, and a
+      // finished row never lacks the file it names.
+      store.StartDownloadTask(task);
+      break;
+    case TaskWrite::kReset:
+      store.ResetDownloadTask(task);
+      break;
+  }
+  Announce(Change::kState, task);
+  // A reset task has no partial file left, and looks as its state says.
+  if (write == TaskWrite::kReset) CDownloadsModel::GetInstance().List(task, 0);
 }
 
 bool CDownloadQueue::HasPaused() const {
@@ -137,23 +172,53 @@ void CDownloadQueue::LoadDownloadTask() {
       model.Show(task, kept->look);
       model.ShowProgress(task, kept->done, kept->total);
     } else {
-      model.List(task, FileSizeOf(PartialPath(task)));
+      model.List(task, 0);
     }
   }
   Announce(Change::kListed, {});
+  MeasurePartials();
 }
 
-bool CDownloadQueue::OnNewDownloadTask() {
+void CDownloadQueue::MeasurePartials() {
+  std::vector<std::pair<DownloadTask, std::string>> files;
+  for (const DownloadTask& task : tasks_) {
+    if (!task.localPath.empty()) files.emplace_back(KeyOf(task), PartialPath(task));
+  }
+  const int load = ++loads_;
+  if (files.empty()) return;
+  const auto measured =
+      ToWeakCallback([this, load](const std::vector<std::pair<DownloadTask, std::int64_t>>& sizes) {
+        OnPartialsMeasured(load, sizes);
+      });
+  nbase::ThreadManager::PostTask(kThreadFile, [files = std::move(files), measured] {
+    std::vector<std::pair<DownloadTask, std::int64_t>> sizes;
+    for (const auto& [key, path] : files) sizes.emplace_back(key, FileSizeOf(path));
+    nbase::ThreadManager::PostTask(kThreadUi,
+                                   [measured, sizes = std::move(sizes)] { measured(sizes); });
+  });
+}
+
+void CDownloadQueue::OnPartialsMeasured(
+    int load, const std::vector<std::pair<DownloadTask, std::int64_t>>& sizes) {
+  if (load != loads_) return;
+  CDownloadsModel& model = CDownloadsModel::GetInstance();
+  for (const auto& [key, size] : sizes) {
+    const DownloadTask* task = Find(key);
+    const auto shown = task ? model.Shown(*task) : std::nullopt;
+    // A task whose transfer has told more meanwhile shows that.
+    if (shown && shown->done == 0) model.ShowProgress(*task, size, shown->total);
+  }
+}
+
+bool CDownloadQueue::OnNewDownloadTask(const std::vector<DownloadTask>& added) {
   if (!MayChange()) {
     LOG(INFO) << "CDownloadQueue::OnNewDownloadTask can only load download task of vip users.";
     return false;
   }
-  std::vector<DownloadTask> added;
-  CLocalData::GetInstance().LoadDownloadTasks(SignedInUserId(), DownloadTaskState::kInit, added);
+  // The model tells the windows of them next; they find them here.
   for (const DownloadTask& task : added) {
-    if (FindTask(task)) continue;
+    if (task.uid != user_ || Find(task)) continue;
     tasks_.push_back(task);
-    Announce(Change::kState, task);
   }
   return true;
 }
@@ -187,7 +252,7 @@ bool CDownloadQueue::ContinueDownloadTask() {
 }
 
 bool CDownloadQueue::StartDownloadTask(const DownloadTask& key) {
-  DownloadTask* task = FindTask(key);
+  DownloadTask* task = Entry(key);
   return task && Start(*task, MayStart());
 }
 
@@ -201,22 +266,22 @@ bool CDownloadQueue::Start(DownloadTask& task, StartRefusal refusal) {
     case StartRefusal::kNotMember:
       LOG(WARNING)
           << "CDownloadQueue::StartDownloadTask can only start download task of vip users.";
-      ShowTask(task, DownloadLook::kNotMember);
+      Show(task, DownloadLook::kNotMember);
       return false;
     case StartRefusal::kNoNetwork:
-      ShowTask(task, DownloadLook::kNoNetwork);
+      Show(task, DownloadLook::kNoNetwork);
       return false;
     case StartRefusal::kNoFolder:
       // Nothing can start before another folder is chosen: the task waits for the user's start,
       // and says why.
       if (task.state != DownloadTaskState::kPaused) {
         task.state = DownloadTaskState::kPaused;
-        SaveTask(task, false);
+        Write(task, TaskWrite::kState);
       }
-      ShowTask(task, DownloadLook::kNoFolder);
+      Show(task, DownloadLook::kNoFolder);
       return false;
     case StartRefusal::kNoSpace:
-      ShowTask(task, DownloadLook::kDiskFull);
+      Show(task, DownloadLook::kDiskFull);
       return false;
   }
   return false;
@@ -229,21 +294,21 @@ bool CDownloadQueue::StopDownloadTask(const DownloadTask& key, bool by_user, boo
   }
   engine_->Stop(key, remove_file);
   // One that has left the queue keeps the state it has: it may have finished meanwhile.
-  DownloadTask* task = FindTask(key);
+  DownloadTask* task = Entry(key);
   if (!task) return true;
   task->state = by_user ? DownloadTaskState::kPaused : DownloadTaskState::kWaiting;
-  SaveTask(*task, false);
-  ShowTask(*task, by_user ? DownloadLook::kPaused : DownloadLook::kStopped);
+  Write(*task, TaskWrite::kState);
+  Show(*task, by_user ? DownloadLook::kPaused : DownloadLook::kStopped);
   return true;
 }
 
 bool CDownloadQueue::DeleteDownloadTask(const DownloadTask& key) {
-  if (!FindTask(key)) {
+  if (!Find(key)) {
     LOG(INFO) << "CDownloadQueue::DeleteDownloadTask find no available download task.";
     return false;
   }
   StopDownloadTask(key, true, true);
-  const DownloadTask task = *FindTask(key);
+  const DownloadTask task = *Find(key);
   if (!CLocalData::GetInstance().DeleteDownloadTaskAndFile(
           task, task.localPath.empty() ? std::string() : PartialPath(task))) {
     LOG(ERROR) << "CDownloadQueue::DeleteDownloadTask delete download task failed: episode:"
@@ -261,21 +326,23 @@ bool CDownloadQueue::DeleteDownloadTask(const DownloadTask& key) {
 void CDownloadQueue::OnTaskFinished(const DownloadTask& task) {
   std::erase_if(tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(task); });
   CDownloadsModel::GetInstance().Forget(task);
-  if (hooks_.finished) hooks_.finished();
+  // The windows hear it from the model; whoever else listens, after them, so that a window made
+  // then reads the finished row once.
   Announce(Change::kFinished, task);
+  if (hooks_.finished) hooks_.finished();
 }
 
 StartRefusal CDownloadQueue::StartByUser(const DownloadTask& key) {
-  if (!FindTask(key)) return StartRefusal::kNone;
+  if (!Find(key)) return StartRefusal::kNone;
   const StartRefusal refusal = MayStart();
   // The one under way goes on when this one may not start.
   if (refusal == StartRefusal::kNone) StopDownloadTask(DownloadTask(current()), false, false);
-  if (DownloadTask* task = FindTask(key)) Start(*task, refusal);
+  if (DownloadTask* task = Entry(key)) Start(*task, refusal);
   return refusal;
 }
 
 bool CDownloadQueue::PauseByUser(const DownloadTask& key) {
-  if (!FindTask(key) || !MayChange()) return false;
+  if (!Find(key) || !MayChange()) return false;
   StopDownloadTask(key, true, false);
   ContinueDownloadTask();
   return true;
@@ -304,8 +371,8 @@ StartRefusal CDownloadQueue::StartAll() {
   for (DownloadTask& task : tasks_) {
     if (task.state != DownloadTaskState::kPaused) continue;
     task.state = DownloadTaskState::kWaiting;
-    SaveTask(task, false);
-    ShowTask(task, DownloadLook::kWaiting);
+    Write(task, TaskWrite::kState);
+    Show(task, DownloadLook::kWaiting);
   }
   if (!current().IsValid()) ContinueDownloadTask();
   return StartRefusal::kNone;

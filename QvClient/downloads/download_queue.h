@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QvClient/data/channel/download.h"
@@ -31,7 +33,8 @@ struct DownloadQueueHooks {
 // copy of each task, decides in one place whether a task may start or change, and says what
 // changed, and how each task looks, through `CDownloadsModel`: the windows follow that, and send
 // their commands here.
-// One for the process, made by the client's services. It begins when the downloading tab is made
+// One for the process, made by the client's services, which hand it to the windows that show it.
+// It begins when the downloading tab is made
 // or the picker queues episodes; from then on it follows the account, loading the tasks of whoever
 // signs in and letting them wait at a sign-out. UI thread only.
 class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::SupportWeakCallback {
@@ -40,9 +43,6 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   CDownloadQueue(const CDownloadQueue&) = delete;
   CDownloadQueue& operator=(const CDownloadQueue&) = delete;
   ~CDownloadQueue() override;
-
-  // The one that lives now; null before the client's services are up, and after.
-  static CDownloadQueue* Get();
 
   const std::vector<channel::DownloadTask>& tasks() const { return tasks_; }
   const channel::DownloadTask* Find(const channel::DownloadTask& key) const;
@@ -63,7 +63,7 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   // The signed-in user's unfinished tasks, from the store, in place of those held.
   void LoadDownloadTask();
   // Takes in the tasks that the picker stored. False for a user who may not download.
-  bool OnNewDownloadTask();
+  bool OnNewDownloadTask(const std::vector<channel::DownloadTask>& added);
   // Starts the next task unless one is under way. False when none was started.
   bool ContinueDownloadTask() override;
   // Starts the task if starting is allowed now; its look tells why not.
@@ -88,18 +88,28 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   bool DeleteDownloadTask(const channel::DownloadTask& key);
 
  private:
-  channel::DownloadTask* FindTask(const channel::DownloadTask& key) override;
+  const channel::DownloadTask* FindTask(const channel::DownloadTask& key) const override;
+  bool ChangeTask(const channel::DownloadTask& changed, TaskWrite write) override;
   void OnTaskFinished(const channel::DownloadTask& task) override;
+  channel::DownloadTask* Entry(const channel::DownloadTask& key);
+  // Writes the task to the store and tells the model.
+  void Write(const channel::DownloadTask& task, TaskWrite write) const;
+  // Measures the partial files of the tasks just loaded, away from the UI thread, and lists each
+  // task with its bytes on the disk once they are known.
+  void MeasurePartials();
+  void OnPartialsMeasured(int load,
+                          const std::vector<std::pair<channel::DownloadTask, std::int64_t>>& sizes);
   // Starts the task, or shows why it may not start.
   bool Start(channel::DownloadTask& task, StartRefusal refusal);
   void Announce(CDownloadsModel::Change change, const channel::DownloadTask& task) const;
   void OnAccountChanged();
-  void OnDownloadsChanged(CDownloadsModel::Change change, const channel::DownloadTask& task);
+  void OnTasksAdded(const std::vector<channel::DownloadTask>& added);
 
   const DownloadQueueHooks hooks_;
   std::vector<channel::DownloadTask> tasks_;
   std::string user_;     // Whose tasks are held; empty when none are.
   bool member_ = false;  // Whether that user was a member then.
   bool begun_ = false;
+  int loads_ = 0;  // Loads of the tasks so far; a measurement of an earlier one is dropped.
   std::unique_ptr<CDownloadEngine> engine_;
 };

@@ -18,6 +18,9 @@ class CClientServices {
   CClientServices& operator=(const CClientServices&) = delete;
   ~CClientServices();
 
+  // The one download queue, for the windows that show it.
+  CDownloadQueue& downloads() const { return *downloads_; }
+
  private:
   void StartLogging();
 

@@ -16,10 +16,12 @@
 #include "platform/web/cef_manager.h"
 #include "utility/service_config.h"
 
-MainThread::MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server)
+MainThread::MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server,
+                       CDownloadQueue& downloads)
     : FrameworkThread(uthread::GetThreadName(kThreadUi)),
       edition_pages_(edition_pages),
-      pipe_server_(pipe_server) {}
+      pipe_server_(pipe_server),
+      downloads_(downloads) {}
 
 MainThread::~MainThread() = default;
 
@@ -55,7 +57,7 @@ void MainThread::Cleanup() {
 }
 
 void MainThread::CreateMainWindow() {
-  main_window_ = ::CreateMainWindow(edition_pages_, pipe_server_);
+  main_window_ = ::CreateMainWindow(edition_pages_, pipe_server_, downloads_);
   if (!main_window_) {
     LOG(ERROR) << "MainThread::Init the main window could not be created.";
     nbase::MessageLoop::Current()->Quit();

@@ -6,6 +6,7 @@
 #include "QvClient/main/worker_threads.h"
 #include "platform/base/thread.h"
 
+class CDownloadQueue;
 class CLocalStoreOwner;
 class CMainInterface;
 class CPipeServer;
@@ -19,7 +20,9 @@ class Kit;
 // The UI thread. Between Init and Cleanup it owns the workers, the local store and the windows.
 class MainThread : public nbase::FrameworkThread {
  public:
-  MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server);
+  // The main window hands `downloads` to the windows that show it.
+  MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server,
+             CDownloadQueue& downloads);
   ~MainThread() override;
 
   // Throws std::runtime_error when the workers cannot be started.
@@ -34,6 +37,7 @@ class MainThread : public nbase::FrameworkThread {
 
   const EditionPages edition_pages_;
   CPipeServer& pipe_server_;
+  CDownloadQueue& downloads_;
   uthread::WorkerThreads workers_;
   std::unique_ptr<CLocalStoreOwner> store_;
   std::unique_ptr<ui::Kit> kit_;

@@ -24,7 +24,7 @@ void RunFirstInstance(const LaunchCommand& command, const EditionPages& pages) {
   FLAGS_stderrthreshold = google::GLOG_FATAL;
 
   const CClientServices services(command);
-  MainThread(pages, pipe_server).RunOnCurrentThread();
+  MainThread(pages, pipe_server, services.downloads()).RunOnCurrentThread();
 }
 
 bool Forward(const LaunchCommand& command) {

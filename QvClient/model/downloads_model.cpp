@@ -33,19 +33,18 @@ CDownloadsModel& CDownloadsModel::GetInstance() {
 }
 
 int CDownloadsModel::Add(const std::vector<DownloadTask>& tasks) {
-  int stored = 0;
-  const DownloadTask* last = nullptr;
+  std::vector<DownloadTask> stored;
   for (const DownloadTask& task : tasks) {
     // A second row of the same user, episode and quality is refused by the store.
     const bool inserted = CLocalData::GetInstance().InsertDownloadTask(task);
     LOG(INFO) << "CDownloadsModel::Add InsertDownloadTask " << (inserted ? "succeed:" : "failed:")
               << task.title << task.episodeId;
-    if (!inserted) continue;
-    ++stored;
-    last = &task;
+    if (inserted) stored.push_back(task);
   }
-  if (last) changed_.Emit(Change::kAdded, *last);
-  return stored;
+  if (stored.empty()) return 0;
+  added_.Emit(stored);
+  changed_.Emit(Change::kAdded, stored.back());
+  return static_cast<int>(stored.size());
 }
 
 std::vector<DownloadTask> CDownloadsModel::LoadSeason(const std::string& uid,

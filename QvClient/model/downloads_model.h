@@ -48,11 +48,13 @@ class CDownloadsModel {
   };
   using Callback = CChangeSignal<Change, channel::DownloadTask>::Callback;
   using ShownCallback = CChangeSignal<DownloadShown>::Callback;
+  using AddedCallback = CChangeSignal<std::vector<channel::DownloadTask>>::Callback;
 
   static CDownloadsModel& GetInstance();
 
-  // Stores the tasks that the user has not queued yet, and answers how many that were. Tells the
-  // subscribers once, with the last stored task, when it stored any.
+  // Stores the tasks that the user has not queued yet, and answers how many that were. When it
+  // stored any, hands them to the download queue first, and then tells the subscribers once, with
+  // the last stored task.
   int Add(const std::vector<channel::DownloadTask>& tasks);
 
   // The user's rows of one season, oldest first; empty when they cannot be read.
@@ -86,6 +88,8 @@ class CDownloadsModel {
 
   void Subscribe(Callback callback) { changed_.Subscribe(std::move(callback)); }
   void SubscribeShown(ShownCallback callback) { shown_.Subscribe(std::move(callback)); }
+  // For the download queue, which takes the stored tasks in before the windows hear of them.
+  void SubscribeAdded(AddedCallback callback) { added_.Subscribe(std::move(callback)); }
 
  private:
   CDownloadsModel() = default;
@@ -96,5 +100,6 @@ class CDownloadsModel {
 
   CChangeSignal<Change, channel::DownloadTask> changed_;
   CChangeSignal<DownloadShown> shown_;
+  CChangeSignal<std::vector<channel::DownloadTask>> added_;
   std::vector<DownloadShown> shown_tasks_;  // UI thread.
 };

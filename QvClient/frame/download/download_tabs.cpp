@@ -10,25 +10,26 @@ namespace {
 // downloading tab shows the client's one download queue.
 class CDownloadTabs : public CDownloadTabsInterface {
  public:
-  CDownloadTabs() { registration_.Register<CDownloadTabsInterface>(this); }
+  explicit CDownloadTabs(CDownloadQueue& queue) : queue_(queue) {
+    registration_.Register<CDownloadTabsInterface>(this);
+  }
 
   CDownloadTaskWindowInterface* CreateTaskWindow(DownloadTab tab, HWND parent,
                                                  const std::string& title) override {
     const ui::WindowOptions options{ui::WindowKind::kChild, parent, nbase::Utf8ToWide(title)};
     if (tab == DownloadTab::kDownloading) {
-      CDownloadQueue* queue = CDownloadQueue::Get();
-      if (!queue) return nullptr;
-      return ui::Window::Create(std::make_unique<CDownloadingTaskWindow>(*queue), options);
+      return ui::Window::Create(std::make_unique<CDownloadingTaskWindow>(queue_), options);
     }
     return ui::Window::Create(std::make_unique<CDownloadedTaskWindow>(), options);
   }
 
  private:
+  CDownloadQueue& queue_;
   CInterfaceRegistration registration_;
 };
 
 }  // namespace
 
-std::unique_ptr<CDownloadTabsInterface> MakeDownloadTabs() {
-  return std::make_unique<CDownloadTabs>();
+std::unique_ptr<CDownloadTabsInterface> MakeDownloadTabs(CDownloadQueue& queue) {
+  return std::make_unique<CDownloadTabs>(queue);
 }

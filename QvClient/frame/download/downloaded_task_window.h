@@ -18,7 +18,6 @@ class CDownloadedTaskWindow : public ui::WindowImplBase, public CDownloadTaskWin
   std::string GetWindowClassName() const override;
 
   HWND GetHwnd() const override { return GetHWND(); }
-  void OnNewDownloadTask() override;
   void ReloadTasks() override { LoadDownloadTask(); }
   void ClearTasks() override;
 
@@ -31,6 +30,8 @@ class CDownloadedTaskWindow : public ui::WindowImplBase, public CDownloadTaskWin
   LRESULT HandleMessage(const ui::Message& message) override;
 
   void LoadDownloadTask();
+  // An episode finished: the list is read again.
+  void OnNewDownloadTask();
   void AddDownloadTasks(const std::vector<channel::DownloadTask>& tasks);
   void OnDeleteTaskMessage(WPARAM kind, const ui::Message& message);
   // Deletes those episodes of the box's season, file before row; false when any of them stays.

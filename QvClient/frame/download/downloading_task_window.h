@@ -20,8 +20,7 @@ class CDownloadingTaskWindow : public ui::WindowImplBase, public CDownloadTaskWi
   std::string GetWindowClassName() const override;
 
   HWND GetHwnd() const override { return GetHWND(); }
-  // The queue takes in new tasks, and follows the account, itself.
-  void OnNewDownloadTask() override {}
+  // The queue follows the account itself.
   void ReloadTasks() override;
   void ClearTasks() override {}
 

@@ -81,15 +81,18 @@ class CDramaHistory final : public CHistoryInterface {
   CInterfaceRegistration registration_;
 };
 
-CMainInterface* CreateMainWindow(const EditionPages& edition_pages, CPipeServer& pipe_server) {
-  auto* window = ui::Window::Create(std::make_unique<CMainFrame>(edition_pages, pipe_server),
-                                    {.title = WString(GetEdition().display_name)});
+CMainInterface* CreateMainWindow(const EditionPages& edition_pages, CPipeServer& pipe_server,
+                                 CDownloadQueue& downloads) {
+  auto* window =
+      ui::Window::Create(std::make_unique<CMainFrame>(edition_pages, pipe_server, downloads),
+                         {.title = WString(GetEdition().display_name)});
   if (window) window->CenterWindow();
   return window;
 }
 
-CMainFrame::CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server)
-    : edition_pages_(edition_pages), pipe_server_(pipe_server) {}
+CMainFrame::CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server,
+                       CDownloadQueue& downloads)
+    : edition_pages_(edition_pages), pipe_server_(pipe_server), downloads_(downloads) {}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -144,7 +147,7 @@ void CMainFrame::OnPlayerKernelInitializedEvent() {
   if (exiting_ || sign_in_) return;
   sign_in_ = MakeSignIn(*this);
   history_ = std::make_unique<CDramaHistory>();
-  download_tabs_ = MakeDownloadTabs();
+  download_tabs_ = MakeDownloadTabs(downloads_);
   registration_.Register<CMainInterface>(this);
   // Made now, so that it uploads the history, keeps the download queue and offers the history's
   // windows before anybody opens it.

@@ -15,6 +15,7 @@
 #include "platform/kit/window.h"
 
 class CChannelBanner;
+class CDownloadQueue;
 class CDownloadTabsInterface;
 class CDramaHistory;
 class CNavWindow;
@@ -42,7 +43,8 @@ class CMainFrame : public CChannelHostWindow,
                    private CPageSwitcher::Delegate,
                    private CServiceConnection::Delegate {
  public:
-  CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server);
+  CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server,
+             CDownloadQueue& downloads);
   ~CMainFrame() override;
 
   std::string GetWindowClassName() const override;
@@ -150,6 +152,7 @@ class CMainFrame : public CChannelHostWindow,
   // Once the player's engine has started.
   std::unique_ptr<CSignIn> sign_in_;
   std::unique_ptr<CDramaHistory> history_;
+  CDownloadQueue& downloads_;
   std::unique_ptr<CDownloadTabsInterface> download_tabs_;
   nbase::WeakPtr<CAccountTip> account_tip_;
   // Created over the cover on first use, and then only hidden.

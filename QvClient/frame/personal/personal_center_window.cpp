@@ -397,13 +397,11 @@ void CPersonalCenterWindow::OnLogout() {
 }
 
 // A download tab is made, hidden, for a task that comes before the tab was opened, so that it lists
-// the tasks from the start. False, which stops the event, when it cannot be made.
+// the tasks from the start. A tab that is there follows the downloads model, which has told it
+// already. False, which stops the event, when it cannot be made.
 bool CPersonalCenterWindow::OnDownloadEvent(PersonalCenterTab tab) {
-  if (auto* window = GetDownloadWindow(tab)) {
-    window->OnNewDownloadTask();
-    return true;
-  }
-  if (GetTabHwnd(tab)) return true;  // The empty window of a tab without the downloads feature.
+  // Or the empty window of a tab without the downloads feature.
+  if (GetTabHwnd(tab)) return true;
   const bool downloading = tab == PersonalCenterTab::kDownloading;
   return EnsureTabWindow(tab,
                          EditionName(downloading ? u"DownloadingWindow" : u"DownloadedWindow"));

@@ -7,15 +7,16 @@
 #include "QvClient/main/interfaces/interface.h"
 #include "platform/kit/message.h"
 
+class CDownloadQueue;
+
 // One of the personal centre's two download tabs: the queue of episodes being downloaded, or the
-// episodes on disk. The download queue begins when its tab is made, if the picker has not begun it
-// already, so the personal centre may create them before anybody opens their tabs. A kit window:
-// destroying it frees the object. UI thread only.
+// episodes on disk. Each follows `CDownloadsModel`, which tells it of added and finished episodes.
+// The download queue begins when its tab is made, if the picker has not begun it already, so the
+// personal centre may create them before anybody opens their tabs. A kit window: destroying it
+// frees the object. UI thread only.
 class CDownloadTaskWindowInterface {
  public:
   virtual HWND GetHwnd() const = 0;
-  // A task was added, or one finished, somewhere else.
-  virtual void OnNewDownloadTask() = 0;
   // Another user signed in. The download queue has followed the account by then.
   virtual void ReloadTasks() = 0;
   // At logout. The downloaded tab empties its list; the downloading tab keeps its rows.
@@ -40,6 +41,6 @@ class CDownloadTabsInterface : public CInterface {
                                                          const std::string& title) = 0;
 };
 
-// The downloads feature's implementation, which registers itself for as long as it lives. The main
-// window makes it at start-up.
-std::unique_ptr<CDownloadTabsInterface> MakeDownloadTabs();
+// The downloads feature's implementation, which registers itself for as long as it lives; its
+// downloading tab shows `queue`. The main window makes it at start-up.
+std::unique_ptr<CDownloadTabsInterface> MakeDownloadTabs(CDownloadQueue& queue);

@@ -4,6 +4,7 @@
 
 #include "platform/kit/window.h"
 
+class CDownloadQueue;
 class CMainInterface;
 class CPipeServer;
 namespace channel {
@@ -18,7 +19,9 @@ struct EditionPages {
   std::unique_ptr<ui::Window> (*create_rank_page)(const channel::TopListStruct& rank_list);
 };
 
-// Makes the main window, centred on the screen, which then starts the client's other windows and
-// serves `pipe_server` once it can take commands. The kit owns it. Null when its skin could not be
-// built. Defined with the window, in frame/main. UI thread only.
-CMainInterface* CreateMainWindow(const EditionPages& edition_pages, CPipeServer& pipe_server);
+// Makes the main window, centred on the screen, which then starts the client's other windows,
+// hands `downloads` to those that show it and serves `pipe_server` once it can take commands. The
+// kit owns it. Null when its skin could not be built. Defined with the window, in frame/main. UI
+// thread only.
+CMainInterface* CreateMainWindow(const EditionPages& edition_pages, CPipeServer& pipe_server,
+                                 CDownloadQueue& downloads);

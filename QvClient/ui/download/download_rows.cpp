@@ -3,26 +3,12 @@
 #include <glog/logging.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/window.h"
-#include "platform/os/file.h"
-
-namespace fs = std::filesystem;
 
 namespace {
-
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(utf8);
-}
-
-std::int64_t FileSize(const std::string& path) {
-  std::error_code error;
-  const auto size = fs::file_size(PathOf(path), error);
-  return error ? 0 : static_cast<std::int64_t>(size);
-}
 
 WString EpisodeTitle(const channel::DownloadTask& task) {
   return nbase::Utf8ToWide(task.title + " 第" + std::to_string(task.sort) + "集");
@@ -180,7 +166,7 @@ void CHDownloadedItem::SetDownloadTask(const channel::DownloadTask& task) {
   task_ = task;
   if (!root_) return;
   title_->SetText(nbase::Utf8ToWide("第" + std::to_string(task.sort) + "集"));
-  size_info_->SetText(FormatMegabytes(FileSize(task.localPath)));
+  size_info_->SetText(FormatMegabytes(task.downloadedSize));
 }
 
 void CHDownloadedItem::OnPlayClick() {
@@ -236,7 +222,7 @@ void CHDownloadedBox::SetTaskGroup(const channel::DownloadTaskGroup& group) {
   title_->SetText(nbase::Utf8ToWide(group.title));
   tag_->SetText(nbase::Utf8ToWide(group.seasonTag));
   std::int64_t bytes = 0;
-  for (const auto& task : group.tasks) bytes += FileSize(task.localPath);
+  for (const auto& task : group.tasks) bytes += task.downloadedSize;
   ShowCounts(bytes);
   LoadDownloadPoster(poster_request_, group.cover, *poster_);
 }

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/xattr.h>
 
 #include <filesystem>
 #include <set>
@@ -8,6 +9,7 @@
 #include "QvClient/downloads/download_files.h"
 #include "QvClient/downloads/download_queue.h"
 #include "QvClient/frame/download/downloading_task_window.h"
+#include "QvClient/frame/download/player_download_window.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -15,7 +17,9 @@
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
 #include "QvClient/ui/download/download_rows.h"
+#include "platform/kit/button.h"
 #include "platform/kit/internal/control_host.h"
+#include "platform/kit/rich_edit.h"
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 #include "tools/local_service/catalogue/media.h"
@@ -165,6 +169,15 @@ class DownloadEngineTest : public test::ClientTest {
     for (const auto& entry : fs::directory_iterator(DownloadFolder())) fs::remove(entry.path());
   }
 
+  // Queues the episode, whose first transfer is cut: its row then offers the retry, and a partial
+  // file waits.
+  [[nodiscard]] bool CutFirstTransfer(CDownloadingTaskWindow& tab, const DownloadTask& task) {
+    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
+    Queue({task});
+    return test::WaitFor(
+        [&] { return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试"; });
+  }
+
   CHDownloadingBox* Row(CDownloadingTaskWindow& tab, const DownloadTask& task) {
     auto* list = tab.Find<ui::ListBox>("vlist_root");
     if (!list) return nullptr;
@@ -225,11 +238,7 @@ TEST_F(DownloadEngineTest, AResumeTheServerWillNotContinueStartsTheFileOver) {
     SCOPED_TRACE(name);
     const DownloadTask task = Episode(number++);
     const auto resumes = Resumes();
-    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
-    Queue({task});
-    ASSERT_TRUE(test::WaitFor([&] {
-      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试";
-    }));
+    ASSERT_TRUE(CutFirstTransfer(tab, task));
     service().Inject(kVideo, answer, 1);
     test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
     ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
@@ -271,11 +280,7 @@ TEST_F(DownloadEngineTest, APartialFileIsFinishedOnlyWhenItIsTheServicesFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DownloadTask task = Episode(number++);
-    service().Inject(kVideo, Fault::Cut(900 * 1024), 1);
-    Queue({task});
-    ASSERT_TRUE(test::WaitFor([&] {
-      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"网络异常，点击重试";
-    }));
+    ASSERT_TRUE(CutFirstTransfer(tab, task));
     const std::string partial = Stored(task)->localPath + ".jzdownload";
     std::string content = test::ReadFile(partial);
     ASSERT_GT(content.size(), 64u * 1024 * 3);
@@ -359,10 +364,159 @@ TEST_F(DownloadEngineTest, WithoutADownloadFolderTheTaskSaysWhyAndStaysPaused) {
   }
   EXPECT_TRUE(service().Requests(kAddress).empty());
 
-  fs::remove(own);
+  fs::create_directories(DataFolder() / "gone");
   test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
   ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
   ExpectIdentical(task);
+}
+
+// A folder that the user chose and that is gone afterwards stays the user's choice: nothing lands
+// in another, the episode waits paused and says why at every start, and it downloads there once the
+// folder is back.
+TEST_F(DownloadEngineTest, AChosenFolderThatIsGoneKeepsTheTaskPausedAndTheChoice) {
+  CDownloadingTaskWindow& tab = OpenTab();
+  const fs::path chosen = DataFolder() / "chosen";
+  fs::create_directories(chosen);
+  test::When(
+      [] { return test::Find("download_path_edit") != nullptr; },
+      [&] {
+        test::Find<ui::RichEdit>("download_path_edit")->SetText(nbase::Utf8ToWide(chosen.string()));
+        test::Click("ok");
+      });
+  test::Click(tab.Find<ui::Control>("setting"));
+  const WString stored = nbase::Utf8ToWide(chosen.string() + "/");
+  ASSERT_EQ(CSettingsModel::GetInstance().Get().app.video_cache_dir, stored);
+  fs::remove_all(chosen);
+
+  // The episode picker queues one episode.
+  auto* host = ui::Window::Create(std::make_unique<HostWindow>(), {.title = u"Player"});
+  host->Show(ui::Activation::kTakeFocus);
+  auto* picker = ui::Window::Create(std::make_unique<CPlayerDownloadWindow>(nullptr),
+                                    {ui::WindowKind::kPopup, host->GetHWND(), u"Picker"});
+  picker->LoadDrama(kDrama, "");
+  picker->Show(ui::Activation::kTakeFocus);
+  ui::CheckBox* tile = nullptr;
+  ASSERT_TRUE(test::WaitFor([&] {
+    auto* tiles = test::Find<ui::Box>("sidebar_selector_card_parent");
+    if (!tiles || tiles->GetCount() == 0) return false;
+    const auto first = tiles->GetItems<ui::Box>().front()->GetItems<ui::CheckBox>();
+    tile = first.empty() ? nullptr : first.front();
+    return tile != nullptr;
+  }));
+  test::Click(tile);
+  test::Click("start_download");
+  std::vector<DownloadTask> queued;
+  CLocalData::GetInstance().LoadDownloadTasksNotState(Uid(), DownloadTaskState::kFinished, queued);
+  ASSERT_EQ(queued.size(), 1u);
+  const DownloadTask task = queued.front();
+
+  const WString why = u"所选目录不存在，请换个目录";
+  ui::Label* tip = tab.Find<ui::Label>("download_tip");
+  const auto says_why = [&] {
+    CHDownloadingBox* row = Row(tab, task);
+    const auto row_stored = Stored(task);
+    return row && row->GetStatusText() == why && row_stored &&
+           row_stored->state == DownloadTaskState::kPaused && tip->IsVisible() &&
+           tip->GetText() == why;
+  };
+  ASSERT_TRUE(test::WaitFor(says_why));
+  for (const char* start : {"start_download", "start_all_download"}) {
+    SCOPED_TRACE(start);
+    test::AdvanceClock(std::chrono::milliseconds(3100));
+    ASSERT_FALSE(tip->IsVisible());
+    test::Click(std::string_view(start) == "start_download"
+                    ? Row(tab, task)->Find<ui::Control>(start)
+                    : tab.Find<ui::Control>(start));
+    EXPECT_TRUE(test::WaitFor(says_why));
+  }
+  EXPECT_TRUE(service().Requests(kAddress).empty());
+  EXPECT_EQ(CSettingsModel::GetInstance().Get().app.video_cache_dir, stored);
+  const fs::path settings_file = DataFolder() / (std::string(GetEdition().program_word) + ".json");
+  EXPECT_THAT(test::ReadFile(settings_file), testing::HasSubstr(chosen.string() + "/"));
+  const fs::path own = nbase::WideToUtf8(utility::fs::FileSystem::get_video_dir());
+  EXPECT_TRUE(!fs::exists(own) || fs::is_empty(own));
+
+  fs::create_directories(chosen);
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  EXPECT_EQ(fs::path(Stored(task)->localPath).parent_path(), chosen);
+}
+
+// A file at the episode's own name, for a row that is not finished, is the episode only when the
+// server's size and ETag say so: a short one is continued, one of other bytes downloaded again,
+// and one beside a partial file gives way to that.
+TEST_F(DownloadEngineTest, AFileAtTheFinalNameCountsOnlyWhenItIsTheServicesFile) {
+  const std::string original = Original();
+  struct Case {
+    const char* name;
+    std::string file;
+    bool keep_partial;
+  };
+  const Case cases[] = {
+      {"a short start of it", original.substr(0, original.size() / 4), false},
+      {"short, of other bytes", std::string(original.size() / 4, 'x'), false},
+      {"its size, of other bytes", std::string(original.size(), 'x'), false},
+      {"other bytes beside a partial file", std::string(original.size(), 'x'), true},
+  };
+  CDownloadingTaskWindow& tab = OpenTab();
+  int number = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DownloadTask task = Episode(number++);
+    ASSERT_TRUE(CutFirstTransfer(tab, task));
+    const std::string final_path = Stored(task)->localPath;
+    if (!c.keep_partial) fs::remove(final_path + ".jzdownload");
+    test::WriteFile(final_path, c.file);
+    test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+    ExpectIdentical(task);
+  }
+}
+
+// A partial file begun with another version of the episode, at a server that answers the resume
+// with the rest of its own version instead of the whole file, is thrown away, and the whole file is
+// asked for at once.
+TEST_F(DownloadEngineTest, APartialOfAnotherVersionIsReplacedByTheWholeFile) {
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  ASSERT_TRUE(CutFirstTransfer(tab, task));
+  const std::string partial = Stored(task)->localPath + ".jzdownload";
+  const std::string other = "\"0123456789abcdef0123456789abcdef\"";
+  ASSERT_EQ(setxattr(partial.c_str(), "user.download.etag", other.data(), other.size(), 0), 0);
+  const auto requests = service().Requests(kVideo).size();
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+  const auto sent = service().Requests(kVideo);
+  ASSERT_EQ(sent.size(), requests + 2);
+  EXPECT_THAT(sent[requests].Header("range"), testing::StartsWith("bytes="));
+  EXPECT_EQ(sent.back().Header("range"), "");
+}
+
+// A membership that lapses stops the queue at its next task; a renewal in the same run goes on
+// with it.
+TEST_F(DownloadEngineTest, ARenewedMembershipStartsTheQueueAgain) {
+  const DownloadTask first = Episode(1);
+  const DownloadTask second = Episode(2);
+  CDownloadingTaskWindow& tab = RunFirstOf(first, second);
+  ASSERT_FALSE(HasFailure());
+  CAccountModel& account = CAccountModel::GetInstance();
+  const auto set_member = [&](bool member) {
+    Account changed = account.Get();
+    changed.user.vipInfo.valid = member;
+    account.SetAccount(changed);
+  };
+  set_member(false);
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kFinished));
+  ASSERT_TRUE(test::WaitFor([&] {
+    return Row(tab, second) &&
+           Row(tab, second)->GetStatusText() == u"VIP权益失效，请先开通VIP再继续下载";
+  }));
+  EXPECT_FALSE(tab.queue().IsBusy());
+  set_member(true);
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kFinished));
+  ExpectIdentical(second);
 }
 
 // Starting a paused row stops the one that ran in its place, which then waits, and looks it.
@@ -411,11 +565,16 @@ TEST_F(DownloadEngineTest, ARowDrawnLaterShowsItsTasksLookAtOnce) {
   expect_look(first, u"网络异常，点击重试", false);
   EXPECT_EQ(service().Requests(kVideo).size(), 1u);  // Nor does the new tab start it again.
 
-  // After a restart the episode goes on, and waits for its first byte with what it has.
+  // After a restart the episode goes on, and waits for its first byte with what it has, once the
+  // partial file has been measured.
   Restart();
   service().Inject(kVideo, Fault::Hold());
   SignIn(demo::kVipPhone);
-  expect_look(OpenTab(), u"等待中", true);
+  CDownloadingTaskWindow& later = OpenTab();
+  ASSERT_TRUE(test::WaitFor([&] {
+    return Row(later, task) && Row(later, task)->Find<ui::Label>("size_info")->GetText() == sizes;
+  }));
+  expect_look(later, u"等待中", true);
   service().Release();
 }
 

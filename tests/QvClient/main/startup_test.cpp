@@ -48,9 +48,10 @@ TEST_P(StartupTest, AFirstStartSetsUpWhatLaterOnesFind) {
   EXPECT_FALSE(exists(leftover));
   EXPECT_TRUE(exists(poster));
 
+  // A chosen folder that is gone stays the user's choice; the downloads say that it is missing.
   fs::remove(chosen);
   Restart();
-  EXPECT_EQ(Environment().GetSettings().app.video_cache_dir, FileSystem::get_video_dir());
+  EXPECT_EQ(Environment().GetSettings().app.video_cache_dir, chosen.u16string());
 }
 
 using ServicesTest = test::ClientTest;

@@ -39,7 +39,7 @@ struct ClientTest::Run {
   CPipeServer pipe_server{GetPipePath(), &DeliverForwardedCommand};
   CClientServices services;
   nbase::MessageLoop loop;
-  MainThread thread{ByEdition(kEditionAPages, kEditionBPages), pipe_server};
+  MainThread thread{ByEdition(kEditionAPages, kEditionBPages), pipe_server, services.downloads()};
 };
 
 ClientTest::ClientTest(const Edition& edition, local_service::Scenario scenario)

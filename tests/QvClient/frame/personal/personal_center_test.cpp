@@ -435,11 +435,8 @@ class FakeTaskWindow : public ui::WindowImplBase, public CDownloadTaskWindowInte
  public:
   std::string GetWindowClassName() const override { return "FakeTaskWindow"; }
   HWND GetHwnd() const override { return GetHWND(); }
-  void OnNewDownloadTask() override { ++new_tasks; }
   void ReloadTasks() override {}
   void ClearTasks() override {}
-
-  int new_tasks = 0;
 
  private:
   std::string GetSkinFolder() const override { return "main"; }
@@ -473,7 +470,6 @@ TEST_P(PersonalCenterTest, DownloadTabsAreMadeForTheQueueAndOpenOnlyForAVip) {
   ASSERT_EQ(tabs.made.size(), 1u);
   EXPECT_EQ(tabs.made[0].first, DownloadTab::kDownloading);
   EXPECT_EQ(tabs.made[0].second, nbase::WideToUtf8(EditionName(u"DownloadingWindow")));
-  EXPECT_EQ(tabs.windows[0]->new_tasks, 1);
   EXPECT_FALSE(tabs.windows[0]->IsVisible());
 
   // Signed out, without a saved user, the tab stays closed and the login window opens.
