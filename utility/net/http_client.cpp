@@ -1,6 +1,8 @@
 #include "utility/net/http_client.h"
 
+#include <algorithm>
 #include <boost/beast/core/string.hpp>
+#include <chrono>
 #include <iostream>
 
 #include "utility/net/http_exchange.h"
@@ -22,6 +24,15 @@ struct Call {
   int http_version;
 };
 
+// A body that drips in would pass every read's time-out and hold the caller for ever. The whole
+// request may take what its time-outs allow together: sending, then waiting for the answer.
+// Without a receive time-out nothing limits it.
+std::chrono::steady_clock::time_point WholeDeadline(const Timeouts& timeouts) {
+  if (timeouts.receive.count() <= 0) return std::chrono::steady_clock::time_point::max();
+  return std::chrono::steady_clock::now() +
+         std::max(timeouts.send, std::chrono::milliseconds::zero()) + timeouts.receive;
+}
+
 HttpResponse Exchange(HttpRequest request, const Call& call) {
   request.method = call.method;
   request.version = call.http_version;
@@ -29,8 +40,8 @@ HttpResponse Exchange(HttpRequest request, const Call& call) {
   request.body = call.body;
 
   using std::chrono::milliseconds;
-  HttpExchange exchange(
-      request, {milliseconds(call.send_timeout_ms), milliseconds(call.recv_timeout_ms)}, kLimits);
+  const Timeouts timeouts{milliseconds(call.send_timeout_ms), milliseconds(call.recv_timeout_ms)};
+  HttpExchange exchange(request, timeouts, kLimits, WholeDeadline(timeouts));
   if (!exchange.head().is_http) throw TransferError(Step::kRead, "the reply is not HTTP");
 
   HttpResponse response(exchange.head().status);

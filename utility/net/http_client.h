@@ -29,8 +29,10 @@ struct HttpResponse {
 // once. It follows no redirect and retries nothing. TLS peers are verified against the system's
 // authorities and the CA file of the service settings.
 //
-// A time-out limits one blocked write or read, not the whole request. `http_version` is 11 or 10.
-// A request fails promptly once its thread has been asked to stop.
+// A time-out limits one blocked write or read; with a receive time-out, the whole request also
+// ends when the two time-outs together have passed since the call, however steadily the peer
+// drips. `http_version` is 11 or 10. A request fails promptly once its thread has been asked to
+// stop.
 class CHttpClient {
  public:
   HttpResponse Get(const std::string& url, const HeaderMap& headers, int reserved,

@@ -1,5 +1,6 @@
 #include "utility/net/http_exchange.h"
 
+#include <algorithm>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/span_body.hpp>
@@ -105,18 +106,21 @@ std::vector<std::string> ResponseHead::Values(std::string_view name) const {
   return values;
 }
 
-HttpExchange::HttpExchange(const HttpRequest& request, Timeouts timeouts, ResponseLimits limits)
+HttpExchange::HttpExchange(const HttpRequest& request, Timeouts timeouts, ResponseLimits limits,
+                           std::chrono::steady_clock::time_point deadline)
     : parser_(std::make_unique<Parser>()), buffer_(limits.head + kReadSize) {
   const std::string wire = Serialize(request);
   connection_.emplace(request.endpoint, timeouts).Write(wire);
   parser_->header_limit(static_cast<std::uint32_t>(buffer_.size()));
   parser_->body_limit(limits.body);
   // A head that trickles in would otherwise hold the caller for as long as the peer likes.
+  auto head_deadline = deadline;
   if (timeouts.receive.count() > 0) {
-    connection_->LimitReadsUntil(std::chrono::steady_clock::now() + timeouts.receive);
+    head_deadline = std::min(deadline, std::chrono::steady_clock::now() + timeouts.receive);
   }
+  connection_->LimitReadsUntil(head_deadline);
   ReadHead(limits.head);
-  connection_->LimitReadsUntil();
+  connection_->LimitReadsUntil(deadline);
 }
 
 HttpExchange::~HttpExchange() = default;

@@ -22,8 +22,11 @@ AuthorityInfoStruct ReadAuthority(const Json& json) {
 SubTitleStruct ReadSubtitle(const Json& json) {
   using R = SubTitleStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::size>("size"), Value<&R::id>("id"),     Value<&R::path>("path"),
-      Value<&R::type>("type"), Value<&R::name>("name"),
+      Value<&R::size>("size"),
+      Value<&R::id>("id"),
+      Value<&R::path, AsAddress>("path"),
+      Value<&R::type, AsShortText>("type"),
+      Value<&R::name, AsShortText>("name"),
   };
   return Read(json, kFields);
 }
@@ -32,7 +35,7 @@ QualityStruct ReadQuality(const Json& json) {
   using R = QualityStruct;
   static constexpr Field<R> kFields[] = {
       Value<&R::qualityDescription>("qualityDescription"),
-      Value<&R::qualityCode>("qualityCode"),
+      Value<&R::qualityCode, AsShortText>("qualityCode"),
       Value<&R::canPlay>("canPlay"),
       Value<&R::canShowVip>("canShowVip"),
   };
@@ -42,13 +45,13 @@ QualityStruct ReadQuality(const Json& json) {
 PlayInfoStruct ReadPlayInfo(const Json& json) {
   using R = PlayInfoStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::url>("url"),
-      Value<&R::currentQuality>("currentQuality"),
+      Value<&R::url, AsAddress>("url"),
+      Value<&R::currentQuality, AsShortText>("currentQuality"),
       Value<&R::commentRestricted>("commentRestricted"),
-      Value<&R::episodeSid>("episodeSid"),
+      Value<&R::episodeSid, AsIdText>("episodeSid"),
       Value<&R::mediaId>("mediaId"),
       Value<&R::openingLength>("openingLength"),
-      Value<&R::ptype>("ptype"),
+      Value<&R::ptype, AsShortText>("ptype"),
       Required<&R::subtitle, ListOf<ReadSubtitle>>("subtitle"),
   };
   return Read(json, kFields);
@@ -68,10 +71,10 @@ TryWatch4KPlayInfoStruct ReadTrial(const Json& json) {
   static constexpr Field<R> kFields[] = {
       Value<&R::commentRestricted>("commentRestricted"),
       Value<&R::mediaId>("mediaId"),
-      Value<&R::episodeSid>("episodeSid"),
-      Value<&R::url>("url"),
-      Value<&R::ptype>("ptype"),
-      Value<&R::currentQuality>("currentQuality"),
+      Value<&R::episodeSid, AsIdText>("episodeSid"),
+      Value<&R::url, AsAddress>("url"),
+      Value<&R::ptype, AsShortText>("ptype"),
+      Value<&R::currentQuality, AsShortText>("currentQuality"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -112,8 +115,11 @@ DramaInfoStruct ReadDramaInfo(const Json& json) {
 EpisodeStruct ReadEpisode(const Json& json) {
   using R = EpisodeStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::id>("id"),           Value<&R::sid>("sid"),     Value<&R::episodeNo>("episodeNo"),
-      Value<&R::feeMode>("feeMode"), Value<&R::title>("title"),
+      Value<&R::id>("id"),
+      Value<&R::sid, AsIdText>("sid"),
+      Value<&R::episodeNo>("episodeNo"),
+      Value<&R::feeMode, AsShortText>("feeMode"),
+      Value<&R::title, AsShortText>("title"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -137,7 +143,7 @@ DramaDetailStruct ReadDetail(const Json& json) {
       Nullable<&R::episodeList, ListOf<ReadEpisode>>("episodeList"),
       Nullable<&R::trailerList, ListOf<ReadTrailer>>("trailerList"),
       Value<&R::privilege>("privilege"),
-      Value<&R::newSign>("newSign"),
+      Value<&R::newSign, AsAddress>("newSign"),
   };
   R detail = Read(json, kFields);
   for (EpisodeStruct& episode : detail.episodeList) episode.dramaId = detail.dramaInfo.dramaId;
@@ -150,7 +156,7 @@ PlayStruct ReadPlay(const Json& json) {
   static constexpr Field<R> kFields[] = {
       Required<&R::m3u8, ReadPlayInfo>("m3u8"),
       Value<&R::privilege>("privilege"),
-      Value<&R::newSign>("newSign"),
+      Value<&R::newSign, AsAddress>("newSign"),
       Required<&R::sortedItems, ListOf<ReadQuality>>("sortedItems"),
       Guarded<&R::tria4kPlayInfo, ReadTrial>("tria4kPlayInfo"),
   };
@@ -164,12 +170,14 @@ std::vector<QualityStruct> ReadQualities(const Json& data) {
 DownloadStruct ReadDownload(const Json& json) {
   using R = DownloadStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::url>("url"),     Value<&R::currentQuality>("currentQuality"),
-      Value<&R::size>("size"),   Value<&R::mediaId>("mediaId"),
-      Value<&R::ptype>("ptype"),
+      Value<&R::url, AsAddress>("url"),
+      Value<&R::currentQuality, AsShortText>("currentQuality"),
+      Value<&R::size, AsShortText>("size"),
+      Value<&R::mediaId>("mediaId"),
+      Value<&R::ptype, AsShortText>("ptype"),
   };
   R download = ReadOrDefault(At(json, "m3u8"), kFields);
-  download.newSign = As<std::string>(At(json, "newSign"));
+  download.newSign = AsAddress(At(json, "newSign"));
   return download;
 }
 

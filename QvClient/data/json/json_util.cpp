@@ -15,6 +15,23 @@ const Json& At(const Json& object, std::string_view key) {
   return *member;
 }
 
+std::string AsIdText(const Json& json) {
+  const std::string_view text = json.as_string();
+  if (text.size() > kMaxIdDigits ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    throw std::out_of_range("an id that is not a number");
+  }
+  return std::string(text);
+}
+
+std::string AsBoundedText(const Json& json, std::size_t max_bytes) {
+  const std::string_view text = json.as_string();
+  if (text.size() > max_bytes) {
+    throw std::length_error("a text of " + std::to_string(text.size()) + " bytes");
+  }
+  return std::string(text);
+}
+
 float AsScore(const Json& json) {
   if (json.is_number()) return As<float>(json);
   if (!json.is_string() || json.get_string().empty()) return 0;

@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 #include <concepts>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,6 +51,26 @@ void GetValue(const boost::json::object& object, std::string_view key, T& member
 
 // The member `key` of an object, which must be there.
 const Json& At(const Json& object, std::string_view key);
+
+// The longest id that the service hands out as text: the digits of a 64-bit number.
+inline constexpr std::size_t kMaxIdDigits = 20;
+// Addresses, which the service encrypts, and signatures are long; nothing else comes near this.
+inline constexpr std::size_t kMaxAddressBytes = 8 * 1024;
+// Codes, names and titles.
+inline constexpr std::size_t kMaxShortTextBytes = 1024;
+
+// An id given as a text: empty, or up to kMaxIdDigits decimal digits. Anything else throws, so
+// that no such id is stored, sent in an address or logged.
+std::string AsIdText(const Json& json);
+
+// A text of at most `kMaxBytes` bytes of UTF-8; a longer one throws.
+std::string AsBoundedText(const Json& json, std::size_t max_bytes);
+template <std::size_t kMaxBytes>
+std::string AsBounded(const Json& json) {
+  return AsBoundedText(json, kMaxBytes);
+}
+inline constexpr auto AsAddress = AsBounded<kMaxAddressBytes>;
+inline constexpr auto AsShortText = AsBounded<kMaxShortTextBytes>;
 
 // A number, or a text that begins with one. An empty text or another kind gives 0.
 float AsScore(const Json& json);

@@ -8,7 +8,6 @@
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/shell/vip_activity_window.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/page_id.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/search/search_rows.h"
 #include "platform/base/thread.h"
@@ -81,13 +80,28 @@ void CSearchPageBase::OnPageArgument(const PageArgument& argument) {
   StartSearch(query->keyword, static_cast<search::KeywordKind>(query->source), query->portal);
 }
 
-// While a search is out, the page shows that it loads.
+// While a search is out, the page shows that it loads. One that was given up when the user left
+// is asked for again.
 void CSearchPageBase::OnPageShown() {
-  if (!search_pending_) DoSearch();
+  if (std::exchange(search_abandoned_, false) && !search_pending_) {
+    StartSearch(keyword_, keyword_kind_, portal_);
+  } else if (!search_pending_) {
+    DoSearch();
+  }
+}
+
+// The user went elsewhere: what the search still brings would change a page that is not shown,
+// or take the user back to it.
+void CSearchPageBase::OnPageHidden() {
+  if (!search_pending_) return;
+  pager_->Reset();
+  search_pending_ = false;
+  search_abandoned_ = true;
 }
 
 void CSearchPageBase::StartSearch(const WString& keyword, search::KeywordKind kind,
                                   const std::string& portal) {
+  search_abandoned_ = false;
   keyword_ = keyword;
   keyword_kind_ = kind;
   portal_ = portal;
@@ -109,11 +123,8 @@ void CSearchPageBase::OnPage(const CPager::Page& page) {
   search_pending_ = false;
   ShowLoading(false);
   ReportSearch(portal_, TakeFirstPage(page.body));
-  if (IsVisible()) {
-    DoSearch();
-  } else if (auto* main = CInterfaceComponent::GetMainInterface()) {
-    main->ShowChannelPage(kPageSearch);
-  }
+  // A page that is not shown yet shows the results when it is.
+  if (IsVisible()) DoSearch();
 }
 
 void CSearchPageBase::OnNextPage(const CPager::Page& page) {

@@ -28,6 +28,7 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
   // CMainPage. A search shows the page at once, loading, and its results when they come.
   void OnPageArgument(const PageArgument& argument) override;
   void OnPageShown() override;
+  void OnPageHidden() override;
 
   // Shows the held result from the start, and asks for the hot list again.
   virtual void DoSearch() = 0;
@@ -109,6 +110,8 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
   bool has_controls_ = false;
   bool following_scroll_ = false;
   bool search_pending_ = false;
+  // A search whose first page had not come when the user left the page.
+  bool search_abandoned_ = false;
   WString keyword_;
   search::KeywordKind keyword_kind_ = search::KeywordKind::kHistory;
   std::string portal_;  // The page that the search began on.

@@ -4,8 +4,12 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/comment/comment_detail_box.h"
@@ -16,6 +20,7 @@ namespace {
 constexpr int kRows = 10;
 constexpr std::chrono::milliseconds kScrollRestoreDelay{20};
 constexpr std::chrono::milliseconds kTabScrollDelay{200};
+constexpr char16_t kLoadFailedTip[] = u"加载失败，请稍后再试";
 
 constexpr CommentListSkin kReviewsSkin = {
     .kind = CommentListKind::kReviews,
@@ -29,6 +34,8 @@ constexpr CommentListSkin kReviewsSkin = {
     .detail = "drama_comment_detail_box",
     .detail_empty = "drama_comment_detail_empty_box",
     .detail_list = "drama_comment_detail_listbox",
+    .detail_close = "player_drama_comment_detail_close",
+    .write_reply = "detail_write_reply",
     .first_row = 2,
     .row_kind = CCommentSimplifiedBox::Kind::kDramaComment,
 };
@@ -44,6 +51,8 @@ constexpr CommentListSkin kDiscussionsSkin = {
     .detail = "comment_detail_box",
     .detail_empty = "comment_detail_empty_box",
     .detail_list = "comment_detail_listbox",
+    .detail_close = "player_comment_detail_close",
+    .write_reply = "comment_detail_write_reply",
     .first_row = 0,
     .row_kind = CCommentSimplifiedBox::Kind::kComment,
 };
@@ -74,15 +83,20 @@ bool CCommentList::BindPages() {
 }
 
 bool CCommentList::Bind() {
-  ui::ListBox* detail_list = nullptr;
+  ui::Button* detail_close = nullptr;
+  ui::Button* write_reply = nullptr;
   if (!window_.Require(skin_.list, list_) || !window_.Require(skin_.count, count_) ||
       !window_.Require(skin_.no_more, no_more_) || !window_.Require(skin_.detail, detail_) ||
       !window_.Require(skin_.detail_empty, detail_empty_) ||
-      !window_.Require(skin_.detail_list, detail_list)) {
+      !window_.Require(skin_.detail_list, detail_list_) ||
+      !window_.Require(skin_.detail_close, detail_close) ||
+      !window_.Require(skin_.write_reply, write_reply)) {
     return false;
   }
   if (skin_.empty && !window_.Require(skin_.empty, empty_)) return false;
   list_->Attach(ui::EventType::kScrollChange, [this] { OnScroll(); });
+  detail_close->AttachClick([this] { host_.ShowPage(skin_.page); });
+  write_reply->AttachClick([this] { detail_->PostReplyRequest(); });
   return true;
 }
 
@@ -99,8 +113,9 @@ void CCommentList::OnPageShown(SidebarPage page) {
   option_->SetSelected(true, ui::Notify::kNo);
   if (!detail_) return;
   if (page == skin_.detail_page) {
-    detail_empty_->SetVisible(false);
-    detail_->SetVisible(true);
+    // Until its answer comes, a detail shows nothing: not the one opened before.
+    detail_empty_->SetVisible(!ShowsDetail());
+    detail_->SetVisible(ShowsDetail());
   } else if (reload_when_shown_) {
     reload_when_shown_ = false;
     Reload();
@@ -111,6 +126,13 @@ void CCommentList::OnPageShown(SidebarPage page) {
 
 void CCommentList::Reload() {
   Clear();
+  pager_.Reload();
+}
+
+void CCommentList::Resort(std::string key) {
+  sort_key_ = std::move(key);
+  // The rows stay until the first page in the new order replaces them.
+  no_more_->SetVisible(false);
   pager_.Reload();
 }
 
@@ -136,9 +158,17 @@ TaskToken CCommentList::RequestPage(int page, CPager::Completion done) {
 }
 
 void CCommentList::OnPage(const CPager::Page& page) {
-  if (page.body.empty()) return;
-  // A refused page is asked for again by the next turn of the wheel; until then the list shows
-  // what it has.
+  // A page that failed or was refused is asked for again by the next turn of the wheel; until
+  // then the list shows what it has, and the count stays.
+  if (page.failed) {
+    LOG(WARNING) << "CCommentList::OnPage page " << page.number << " did not come";
+    if (std::exchange(refresh_detail_until_page_, 0) != 0) {
+      ShowDetailFailed();
+    } else if (page.IsFirst() && list_->GetCount() > skin_.first_row) {
+      host_.ShowTip(kLoadFailedTip);
+    }
+    return;
+  }
   const channel::CommentPageStruct parsed = channel::comment_parser::ParseCommentPage(page.body);
   if (parsed.isEnd) pager_.MarkEnd();
   ShowCount(parsed.total);
@@ -147,12 +177,24 @@ void CCommentList::OnPage(const CPager::Page& page) {
     ShowEmpty(false);
     AppendRows(comments);
   }
-  if (page.IsFirst() && std::exchange(refresh_detail_from_page_, false)) {
-    if (const CCommentSimplifiedBox* row = FindRow(detail_->GetCommentData().id)) {
-      detail_->SetCommentData(row->GetCommentData());
-    }
-  }
+  if (page.IsFirst()) pages_shown_ = 0;
+  pages_shown_ = std::max(pages_shown_, page.number);
+  RefreshDetailFromPage(page.number);
   if (page_shown_) page_shown_();
+}
+
+// A discussion has no request of its own: it comes again with the page that holds it, however
+// far down the list the user had found it.
+void CCommentList::RefreshDetailFromPage(int page) {
+  if (refresh_detail_until_page_ == 0) return;
+  if (const CCommentSimplifiedBox* row = FindRow(detail_->GetCommentData().id)) {
+    refresh_detail_until_page_ = 0;
+    detail_->SetCommentData(row->GetCommentData());
+  } else if (page >= refresh_detail_until_page_ || !pager_.LoadMore()) {
+    // Not found where it was: what it says now is not known.
+    refresh_detail_until_page_ = 0;
+    ShowDetailFailed();
+  }
 }
 
 void CCommentList::ShowCount(int total) {
@@ -261,17 +303,18 @@ bool CCommentList::MayOpenDetail() const {
 
 void CCommentList::ShowDetail(const channel::CommentStruct& comment) {
   if (comment.id <= 0 || !MayOpenDetail()) return;
-  host_.ShowPage(skin_.detail_page);
   detail_->SetCommentData(comment);
+  host_.ShowPage(skin_.detail_page);
 }
 
 void CCommentList::OpenDetail(std::int64_t id, bool deleted) {
   if (!MayOpenDetail()) return;
   opened_id_ = id;
   if (id <= 0) return;
+  // Nothing of the detail before may show, nor be answered or deleted, while this one comes.
+  ShowDetailGone();
   host_.ShowPage(skin_.detail_page);
   if (deleted) {
-    ShowDetailGone();
     host_.ShowTip(u"影评已删除");
   } else {
     RequestDetail(id);
@@ -279,15 +322,26 @@ void CCommentList::OpenDetail(std::int64_t id, bool deleted) {
 }
 
 void CCommentList::ShowDetailGone() {
+  detail_->SetCommentData({});
   detail_->SetVisible(false);
   detail_empty_->SetVisible(true);
 }
 
+void CCommentList::ShowDetailFailed() {
+  ShowDetailGone();
+  if (host_.GetPage() == skin_.detail_page) host_.ShowTip(kLoadFailedTip);
+}
+
+bool CCommentList::ShowsDetail() const {
+  return detail_->GetCommentData().id > 0;
+}
+
 void CCommentList::RefreshDetail() {
+  if (!ShowsDetail()) return;
   if (skin_.kind == CommentListKind::kReviews) {
-    if (opened_id_ > 0 && detail_->IsVisible()) RequestDetail(opened_id_);
+    RequestDetail(detail_->GetCommentData().id);
   } else {
-    refresh_detail_from_page_ = true;
+    refresh_detail_until_page_ = std::max(pages_shown_, 1);
   }
   detail_->RequestReplies();
 }
@@ -301,13 +355,23 @@ void CCommentList::RequestDetail(std::int64_t id) {
 }
 
 void CCommentList::OnDetailAnswer(std::int64_t id, const std::string& body) {
-  if (body.empty()) return;
+  // No answer, or a refusal: the page says it could not load, and opening the review again asks
+  // again. Not even the review as it was shown before stays, as it may be another account's.
+  if (!json_util::IsSuccessReply(body)) {
+    LOG(WARNING) << "CCommentList::OnDetailAnswer drama comment " << id << " did not come";
+    ShowDetailFailed();
+    return;
+  }
   const channel::CommentStruct comment = channel::comment_parser::ParseCommentDetailPage(body);
   if (comment.id <= 0) {
-    // Gone meanwhile, or refused: an earlier review must not stand in for it.
+    // Gone meanwhile: an earlier review must not stand in for it.
     LOG(WARNING) << "CCommentList::OnDetailAnswer no drama comment " << id;
     ShowDetailGone();
     return;
   }
   detail_->SetCommentData(comment);
+  if (host_.GetPage() == skin_.detail_page) {
+    detail_empty_->SetVisible(false);
+    detail_->SetVisible(true);
+  }
 }

@@ -35,6 +35,8 @@ struct CommentListSkin {
   const char* detail;
   const char* detail_empty;
   const char* detail_list;
+  const char* detail_close;
+  const char* write_reply;  // Answers the comment of the detail page.
   // Rows ahead of the comments: the reviews' score header and their mark of an empty list.
   int first_row;
   CCommentSimplifiedBox::Kind row_kind;
@@ -55,7 +57,7 @@ class CCommentList : public nbase::SupportWeakCallback {
 
   // Finds the tab option, which the page switch selects; false when the skin lacks it.
   bool BindPages();
-  // Finds the other controls and binds their events; false when the skin lacks one.
+  // Finds the other controls of its pages and binds their events; false when the skin lacks one.
   bool Bind();
 
   // Shows the tab option, and binds its selection.
@@ -72,13 +74,15 @@ class CCommentList : public nbase::SupportWeakCallback {
   // The list holds, or is fetching, the comments of `drama_id`.
   bool Holds(std::int64_t drama_id) const;
   std::int64_t GetDramaId() const { return drama_id_; }
-  void SetSortKey(std::string key) { sort_key_ = std::move(key); }
+  // Loads the list again in another order. The rows shown stay until the first page comes.
+  void Resort(std::string key);
 
   // A turn of the wheel over the list.
   void OnWheel(int delta);
   void ScrollToEnd();
   void ScrollToTopLater();
   int GetScrollY() const { return list_->GetScrollPos().y; }
+  int GetDetailScrollY() const { return detail_list_->GetScrollPos().y; }
   // Runs on every scroll of the list.
   void SetScrolled(std::function<void(int y)> scrolled) { scrolled_ = std::move(scrolled); }
 
@@ -105,9 +109,14 @@ class CCommentList : public nbase::SupportWeakCallback {
   void OpenDetail(std::int64_t id, bool deleted);
   // The detail opened last, by its id.
   std::int64_t GetOpenedId() const { return opened_id_; }
+  // The detail page shows no comment, and acts on none.
   void ShowDetailGone();
-  // Fetches the detail shown again, as for another account; a discussion comes with the list's
-  // next first page.
+  // As ShowDetailGone, with a tip that it could not load.
+  void ShowDetailFailed();
+  // Whether the detail page holds a comment that came.
+  bool ShowsDetail() const;
+  // Fetches the detail shown again, as for another account; a discussion comes with the page of
+  // the list that holds it, which the list asks for again after its first.
   void RefreshDetail();
   CCommentDetailBox& Detail() const { return *detail_; }
   // The page reloads when it shows next.
@@ -116,6 +125,7 @@ class CCommentList : public nbase::SupportWeakCallback {
  private:
   TaskToken RequestPage(int page, CPager::Completion done);
   void OnPage(const CPager::Page& page);
+  void RefreshDetailFromPage(int page);
   void Clear();
   void ShowEmpty(bool empty);
   void AppendRows(const std::vector<channel::CommentStruct>& comments);
@@ -136,7 +146,10 @@ class CCommentList : public nbase::SupportWeakCallback {
   int total_ = 0;  // As the count shows it.
   std::int64_t opened_id_ = 0;
   bool reload_when_shown_ = false;
-  bool refresh_detail_from_page_ = false;
+  int pages_shown_ = 0;  // Of the current order.
+  // While a discussion shown on the detail page is to come again with the list: the last page
+  // to look for it on.
+  int refresh_detail_until_page_ = 0;
   CancelableClient detail_request_;
 
   ui::Option* option_ = nullptr;
@@ -146,6 +159,7 @@ class CCommentList : public nbase::SupportWeakCallback {
   ui::Control* no_more_ = nullptr;
   CCommentDetailBox* detail_ = nullptr;
   ui::Control* detail_empty_ = nullptr;
+  ui::ListBox* detail_list_ = nullptr;
   // Last, so that its requests go before anything that their answers touch.
   CPager pager_;
 };

@@ -32,10 +32,7 @@ CCommentMenu::CCommentMenu(ui::Window& window, CCommentsTabHost& host, CPlayerCo
 bool CCommentMenu::Bind(Deleted deleted) {
   ui::Button* copy = nullptr;
   if (!window_.Require("comment_operation_box", box_) || !window_.Require("comment_copy", copy) ||
-      !window_.Require("comment_report", report_) || !window_.Require("comment_delete", delete_) ||
-      !window_.Require("simplified_drama_comment_list_box", review_list_) ||
-      !window_.Require("drama_comment_detail_listbox", review_detail_list_) ||
-      !window_.Require("comment_detail_listbox", discussion_detail_list_)) {
+      !window_.Require("comment_report", report_) || !window_.Require("comment_delete", delete_)) {
     return false;
   }
   deleted_ = std::move(deleted);
@@ -47,7 +44,7 @@ bool CCommentMenu::Bind(Deleted deleted) {
   return true;
 }
 
-void CCommentMenu::Open(const CommentActionParam* param, ui::Point click) {
+void CCommentMenu::Open(const CommentActionParam* param, ui::Point click, int scroll_y) {
   if (param) comment_ = *param;
   if (!CAccountModel::GetInstance().IsSignedIn()) return;
   // Only the author deletes, and nobody reports their own comment.
@@ -55,13 +52,8 @@ void CCommentMenu::Open(const CommentActionParam* param, ui::Point click) {
   delete_->SetVisible(own);
   report_->SetVisible(!own);
 
-  const SidebarPage page = host_.GetPage();
-  const ui::ListBox* list = page == SidebarPage::kCommentDetail        ? discussion_detail_list_
-                            : page == SidebarPage::kDramaComments      ? review_list_
-                            : page == SidebarPage::kDramaCommentDetail ? review_detail_list_
-                                                                       : nullptr;
   // The point is the bottom of the button, as laid out before the list scrolled.
-  const ui::Point button{click.x, click.y - (list ? list->GetScrollPos().y : 0)};
+  const ui::Point button{click.x, click.y - scroll_y};
   // The menu opens under the button, or over it where there is no room below, and stays within
   // the pages. Its margin counts from the box that it floats in.
   const ui::Rect area = box_->GetParent()->GetPos();

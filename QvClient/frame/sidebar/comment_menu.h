@@ -36,8 +36,9 @@ class CCommentMenu : public nbase::SupportWeakCallback {
   // once the service has deleted what the menu was opened on.
   bool Bind(Deleted deleted);
 
-  // Opens the menu for `param` under the button whose bottom centre is `click`.
-  void Open(const CommentActionParam* param, ui::Point click);
+  // Opens the menu for `param` under the button whose bottom centre is `click`, as laid out
+  // before its list scrolled by `scroll_y`.
+  void Open(const CommentActionParam* param, ui::Point click, int scroll_y);
   // It stays while the pointer rests on it, unless `force`.
   void Hide(bool force);
 
@@ -60,8 +61,4 @@ class CCommentMenu : public nbase::SupportWeakCallback {
   ui::Control* box_ = nullptr;
   ui::Button* report_ = nullptr;
   ui::Button* delete_ = nullptr;
-  // The lists under the pages whose menus open on a scrolled row.
-  ui::ListBox* review_list_ = nullptr;
-  ui::ListBox* review_detail_list_ = nullptr;
-  ui::ListBox* discussion_detail_list_ = nullptr;
 };

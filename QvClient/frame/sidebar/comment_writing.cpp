@@ -398,6 +398,11 @@ void CCommentWriting::ClearReply() {
   OnReplyTextChanged();
 }
 
+WString CCommentWriting::ScoreWord(int score) const {
+  const auto* level = dynamic_cast<const ui::Option*>(levels_->GetItemAt(score / 2 - 1));
+  return level ? level->GetText() : WString();
+}
+
 void CCommentWriting::Reset() {
   edited_review_id_ = 0;
   review_edit_->SetText(u"");

@@ -61,6 +61,8 @@ class CCommentWriting : public nbase::SupportWeakCallback {
   // Fills the writing page with the user's review, unless `keep_edit` and the page holds an edit
   // of it already, which is kept as a draft of a new review is.
   void LoadForEdit(const channel::CommentStruct& review, bool keep_edit);
+  // The word of the score's option, empty for a score that has none.
+  WString ScoreWord(int score) const;
   // Empties the writing page: a review begun for the last drama is not one for the next.
   void Reset();
   // Closes and empties the reply editor.

@@ -46,81 +46,6 @@ constexpr std::pair<SidebarPage, const char*> kHeadImages[] = {
     {SidebarPage::kDramaCommentDetail, "detail_head_img"},
 };
 
-template <typename T>
-bool IsA(ui::Control* control) {
-  return dynamic_cast<T*>(control) != nullptr;
-}
-
-// The controls of the comment pages, each of its kind. All must be there before any is bound, so
-// that a skin without one is noticed at once and nothing half works.
-struct NamedControl {
-  const char* name;
-  bool (*is_kind)(ui::Control*);
-};
-
-constexpr NamedControl kCommentControls[] = {
-    {"simplified_drama_comment_list_box", IsA<ui::ListBox>},
-    {"simplified_comment_list_box", IsA<ui::ListBox>},
-    {"simplified_comment_empty_box", IsA<ui::VBox>},
-    {"no_more_comments_box", IsA<ui::VBox>},
-    {"no_more_drama_comments_box", IsA<ui::VBox>},
-    {"player_comment_count", IsA<ui::Label>},
-    {"player_drama_comment_count", IsA<ui::Label>},
-    {"comment_list_score_title", IsA<ui::Label>},
-    {"comment_list_score", IsA<ui::Label>},
-    {"comment_list_score_subtitle", IsA<ui::Button>},
-    {"comment_list_score_warning", IsA<ui::Button>},
-    {"comment_score_1_slider", IsA<ui::Slider>},
-    {"comment_score_2_slider", IsA<ui::Slider>},
-    {"comment_score_3_slider", IsA<ui::Slider>},
-    {"comment_score_4_slider", IsA<ui::Slider>},
-    {"comment_score_5_slider", IsA<ui::Slider>},
-    {"comment_rules_tip_box", IsA<ui::VBox>},
-    {"iwant_comment_tip_box", IsA<ui::VBox>},
-    {"iwant_comment_activity_tip", IsA<ui::Label>},
-    {"comment_played_time_tip", IsA<ui::Label>},
-    {"comment_played_time_slider", IsA<ui::Slider>},
-    {"iwant_comment", IsA<ui::Button>},
-    {"my_comment_box", IsA<ui::VBox>},
-    {"my_score_star_box", IsA<ui::HBox>},
-    {"edit_my_comment", IsA<ui::Button>},
-    {"comment_sort_hot_opt", IsA<ui::Option>},
-    {"comment_sort_new_opt", IsA<ui::Option>},
-    {"comments_write_comment", IsA<ui::Button>},
-    {"drama_comment_detail_box", IsA<CCommentDetailBox>},
-    {"comment_detail_box", IsA<CCommentDetailBox>},
-    {"drama_comment_detail_empty_box", IsA<ui::VBox>},
-    {"comment_detail_empty_box", IsA<ui::VBox>},
-    {"drama_comment_detail_listbox", IsA<ui::ListBox>},
-    {"comment_detail_listbox", IsA<ui::ListBox>},
-    {"detail_write_reply", IsA<ui::Button>},
-    {"comment_detail_write_reply", IsA<ui::Button>},
-    {"player_drama_comment_detail_close", IsA<ui::Button>},
-    {"player_comment_detail_close", IsA<ui::Button>},
-    {"player_comment_img", IsA<ui::Button>},
-    {"player_comment_img_close", IsA<ui::Button>},
-    {"comment_writing_levels", IsA<ui::HBox>},
-    {"comment_writing_edit", IsA<ui::RichEdit>},
-    {"comment_writing_img_list", IsA<ui::ListBox>},
-    {"comment_writing_words_tip", IsA<ui::Label>},
-    {"comment_writing_add_img", IsA<ui::Button>},
-    {"comment_writing_add_img1", IsA<ui::Button>},
-    {"post_comment_writing", IsA<ui::Button>},
-    {"player_comment_writing_close", IsA<ui::Button>},
-    {"reply_writing_edit", IsA<ui::RichEdit>},
-    {"reply_writing_words_tip", IsA<ui::Label>},
-    {"reply_writing_limit_words_tip", IsA<ui::Label>},
-    {"reply_writing_img_list", IsA<ui::ListBox>},
-    {"reply_writing_add_img", IsA<ui::Button>},
-    {"reply_writing_add_img1", IsA<ui::Button>},
-    {"post_reply_writing", IsA<ui::Button>},
-    {"cancel_reply_writing", IsA<ui::Button>},
-    {"comment_operation_box", IsA<ui::VBox>},
-    {"comment_copy", IsA<ui::Button>},
-    {"comment_report", IsA<ui::Button>},
-    {"comment_delete", IsA<ui::Button>},
-};
-
 }  // namespace
 
 CCommentsTab::CCommentsTab(ui::Window& window, CCommentsTabHost& host, CPlayerControls& player)
@@ -148,23 +73,20 @@ bool CCommentsTab::BindPages() {
 }
 
 bool CCommentsTab::Bind() {
-  for (const NamedControl& control : kCommentControls) {
-    if (!control.is_kind(window_.Find(control.name))) {
-      LOG(WARNING) << "CCommentsTab::Bind the skin has no " << control.name;
-      return false;
-    }
-  }
   for (const auto& [page, name] : kHeadImages) {
     ui::Button* button = nullptr;
     if (!window_.Require(name, button)) return false;
     head_images_.emplace_back(page, button);
   }
+  // Each part finds its own controls. Until all have, the tab stays unbound and acts on nothing.
   const bool found =
-      window_.Require("player_comment_img", picture_) && reviews_.Bind() && discussions_.Bind() &&
-      header_.Bind([this] {
-        host_.ShowPage(SidebarPage::kCommentWriting);
-        LoadOwnReviewForEdit(true);
-      }) &&
+      BindOwnControls() && reviews_.Bind() && discussions_.Bind() &&
+      header_.Bind(
+          [this] {
+            host_.ShowPage(SidebarPage::kCommentWriting);
+            LoadOwnReviewForEdit(true);
+          },
+          [this](int score) { return writing_.ScoreWord(score); }) &&
       writing_.Bind({.review_published = std::bind_front(&CCommentsTab::OnReviewPublished, this),
                      .reply_published = std::bind_front(&CCommentsTab::OnReplyPublished, this),
                      .own_review_needed = [this] { RequestOwnReview(); },
@@ -179,6 +101,31 @@ bool CCommentsTab::Bind() {
   return true;
 }
 
+bool CCommentsTab::BindOwnControls() {
+  ui::Option* sort_by_likes = nullptr;
+  ui::Option* sort_by_time = nullptr;
+  ui::Button* picture_close = nullptr;
+  ui::Button* writing_close = nullptr;
+  if (!window_.Require("comment_sort_hot_opt", sort_by_likes) ||
+      !window_.Require("comment_sort_new_opt", sort_by_time) ||
+      !window_.Require("player_comment_img", picture_) ||
+      !window_.Require("player_comment_img_close", picture_close) ||
+      !window_.Require("player_comment_writing_close", writing_close)) {
+    return false;
+  }
+  sort_by_likes->Attach(ui::EventType::kSelect, [this] {
+    if (bound_) discussions_.Resort("likeCount");
+  });
+  sort_by_time->Attach(ui::EventType::kSelect, [this] {
+    if (bound_) discussions_.Resort("id");
+  });
+  // The buttons that leave a comment page.
+  for (ui::Button* button : {picture_, picture_close, writing_close}) {
+    button->AttachClick([this] { host_.ShowPage(host_.GetPreviousPage()); });
+  }
+  return true;
+}
+
 void CCommentsTab::BindEvents() {
   if (GetEdition().has_comments) {
     for (CCommentList* list : {&reviews_, &discussions_}) {
@@ -190,29 +137,6 @@ void CCommentsTab::BindEvents() {
     RefreshOwnReview();
   });
   reviews_.SetScrolled([this](int y) { header_.FollowScroll(y); });
-  window_.Find("comment_sort_hot_opt")->Attach(ui::EventType::kSelect, [this] {
-    discussions_.SetSortKey("likeCount");
-    discussions_.Reload();
-  });
-  window_.Find("comment_sort_new_opt")->Attach(ui::EventType::kSelect, [this] {
-    discussions_.SetSortKey("id");
-    discussions_.Reload();
-  });
-  window_.Find("detail_write_reply")->AttachClick([this] { reviews_.Detail().PostReplyRequest(); });
-  window_.Find("comment_detail_write_reply")->AttachClick([this] {
-    discussions_.Detail().PostReplyRequest();
-  });
-  // The buttons that leave a comment page.
-  for (const char* name :
-       {"player_comment_img", "player_comment_img_close", "player_comment_writing_close"}) {
-    window_.Find(name)->AttachClick([this] { host_.ShowPage(host_.GetPreviousPage()); });
-  }
-  window_.Find("player_drama_comment_detail_close")->AttachClick([this] {
-    host_.ShowPage(SidebarPage::kDramaComments);
-  });
-  window_.Find("player_comment_detail_close")->AttachClick([this] {
-    host_.ShowPage(SidebarPage::kComments);
-  });
 }
 
 // The pages.
@@ -414,6 +338,7 @@ void CCommentsTab::OnDeleted(DeletedComment deleted) {
     case DeletedComment::kReview:
       // Only its author deletes a review.
       own_review_.Set(host_.GetDramaId(), std::nullopt);
+      reviews_.ShowDetailGone();
       ReloadReviews();
       RefreshOwnReview();
       host_.ShowPage(SidebarPage::kDramaComments);
@@ -424,6 +349,7 @@ void CCommentsTab::OnDeleted(DeletedComment deleted) {
       break;
     case DeletedComment::kDiscussion:
       // As for a review: back to the list, without it.
+      discussions_.ShowDetailGone();
       discussions_.Reload();
       host_.ShowPage(SidebarPage::kComments);
       break;
@@ -458,6 +384,16 @@ void CCommentsTab::OnLikeRequest(WPARAM action, std::int64_t comment_id) {
   likes_.AddTaskToken(
       like ? service.RequestAddUserLike(token, kind, comment_id, answered("add user like"))
            : service.RequestCancelUserLike(token, kind, comment_id, answered("cancel user like")));
+}
+
+// A row's menu button was laid out before its list scrolled. The discussions' rows need no
+// correction.
+int CCommentsTab::MenuScrollOf(SidebarPage page) const {
+  if (page == reviews_.Skin().page) return reviews_.GetScrollY();
+  for (const CCommentList* list : {&reviews_, &discussions_}) {
+    if (page == list->Skin().detail_page) return list->GetDetailScrollY();
+  }
+  return 0;
 }
 
 void CCommentsTab::ShowPicture(const WString& path) {
@@ -506,7 +442,10 @@ bool CCommentsTab::HandleMessage(const ui::Message& message) {
       if (bound_) OnLikeRequest(message.wparam, static_cast<std::int64_t>(message.lparam));
       return true;
     case UWM_COMMENT_MENU:
-      if (bound_) menu_.Open(message.GetPayload<CommentActionParam>(), message.GetPoint());
+      if (bound_) {
+        menu_.Open(message.GetPayload<CommentActionParam>(), message.GetPoint(),
+                   MenuScrollOf(host_.GetPage()));
+      }
       return true;
     case UWM_COMMENT_MENU_LEAVE:
       if (bound_) menu_.Hide(false);

@@ -33,8 +33,8 @@ class CCommentsTab : public nbase::SupportWeakCallback {
 
   // Finds what the page switch shows of the tab; false when the skin lacks it.
   bool BindPages();
-  // Finds the tab's controls and binds their events; false, with nothing bound, when the skin
-  // lacks one.
+  // Has each part find its controls and bind their events; false when the skin lacks one, and
+  // the tab then acts on nothing.
   bool Bind();
   // After the panel switched to `page`, the tab's pages are shown or hidden.
   void OnPageShown(SidebarPage page);
@@ -50,7 +50,10 @@ class CCommentsTab : public nbase::SupportWeakCallback {
 
  private:
   CCommentList* ShownList();
+  // The sort options and the buttons of the picture and writing pages.
+  bool BindOwnControls();
   void BindEvents();
+  int MenuScrollOf(SidebarPage page) const;
   void ApplyAccount();
   void OnAccountChanged();
   void ShowHeadImage(SidebarPage page);

@@ -44,7 +44,7 @@ WString Wide(const std::string& text) {
 CReviewHeader::CReviewHeader(ui::Window& window, CCommentsTabHost& host, CPlayerControls& player)
     : window_(window), host_(host), player_(player) {}
 
-bool CReviewHeader::Bind(std::function<void()> edit_own) {
+bool CReviewHeader::Bind(std::function<void()> edit_own, ScoreWord score_word) {
   ui::Button* rules = nullptr;
   if (!window_.Require("comment_list_score_title", score_title_) ||
       !window_.Require("comment_list_score_subtitle", score_subtitle_) ||
@@ -59,8 +59,7 @@ bool CReviewHeader::Bind(std::function<void()> edit_own) {
       !window_.Require("comment_played_time_slider", write_tip_bar_) ||
       !window_.Require("my_comment_box", own_box_) ||
       !window_.Require("my_score_star_box", own_stars_) ||
-      !window_.Require("edit_my_comment", edit_own_) ||
-      !window_.Require("comment_writing_levels", levels_)) {
+      !window_.Require("edit_my_comment", edit_own_)) {
     return false;
   }
   for (std::size_t i = 0; i < bars_.size(); ++i) {
@@ -74,6 +73,7 @@ bool CReviewHeader::Bind(std::function<void()> edit_own) {
     write->AttachClick([this] { OnWriteClick(); });
   }
   edit_own_->AttachClick(std::move(edit_own));
+  score_word_ = std::move(score_word);
   return true;
 }
 
@@ -185,11 +185,8 @@ void CReviewHeader::ShowOwn(const channel::CommentStruct* review) {
   SetStars(score);
   // The writing page takes the score when the review is loaded there: an edit under way keeps its
   // own.
-  if (auto* level = dynamic_cast<ui::Option*>(levels_->GetItemAt(score / 2 - 1))) {
-    edit_own_->SetText(level->GetText());
-  } else {
-    edit_own_->SetText(comment_text::Verdict(score));
-  }
+  const WString word = score_word_(score);
+  edit_own_->SetText(word.empty() ? comment_text::Verdict(score) : word);
 }
 
 void CReviewHeader::Reset() {

@@ -22,9 +22,12 @@ class CReviewHeader {
   CReviewHeader(const CReviewHeader&) = delete;
   CReviewHeader& operator=(const CReviewHeader&) = delete;
 
+  // The word that the writing page gives a score, empty for none.
+  using ScoreWord = std::function<WString(int score)>;
+
   // Finds the controls and binds their events; false when the skin lacks one. `edit_own` runs on
   // a click on the own review.
-  bool Bind(std::function<void()> edit_own);
+  bool Bind(std::function<void()> edit_own, ScoreWord score_word);
 
   // Asks for the score of the drama on show; `applied` runs once it has been shown.
   void LoadScore(std::function<void()> applied);
@@ -68,6 +71,6 @@ class CReviewHeader {
   ui::Control* own_box_ = nullptr;
   ui::Box* own_stars_ = nullptr;
   ui::Button* edit_own_ = nullptr;
-  // The writing page's score options, whose texts name the own score.
-  ui::Box* levels_ = nullptr;
+  // Names the own score as the writing page's options do.
+  ScoreWord score_word_;
 };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/envelope.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_action.h"
@@ -88,7 +89,12 @@ void CCommentDetailBox::RequestReplies() {
 }
 
 void CCommentDetailBox::OnRepliesResponse(std::int64_t comment, const std::string& body) {
-  if (body.empty() || comment != comment_.id) return;
+  if (comment != comment_.id) return;
+  if (!json_util::IsSuccessReply(body)) {
+    // No rows would read as a comment that nobody answered.
+    reply_title_->SetText(u"回复加载失败，请稍后再试");
+    return;
+  }
   const channel::CommentPageStruct page = channel::comment_parser::ParseCommentPage(body);
   // A reply that could not be read has no id, and nothing to show.
   replies_.clear();
@@ -140,6 +146,8 @@ void CCommentDetailBox::DecrementCommentCount() {
 }
 
 void CCommentDetailBox::PostReplyRequest() {
+  // Until a comment has come, there is nothing to answer.
+  if (comment_.id <= 0) return;
   const std::string& name =
       comment_.authorName.empty() ? comment_.author.nickName : comment_.authorName;
   PostToWindow({.id = UWM_COMMENT_REPLY,
@@ -150,6 +158,7 @@ void CCommentDetailBox::PostReplyRequest() {
 }
 
 bool CCommentDetailBox::OnOperationClick() {
+  if (comment_.id <= 0) return true;
   PostMenuRequest(*operation_,
                   CommentActionParam{.commentId = comment_.id,
                                      .secondId = comment_.authorId,

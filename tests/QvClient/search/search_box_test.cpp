@@ -101,6 +101,28 @@ TEST_P(SearchBoxTest, SuggestionsThatComeAfterEnterStayClosed) {
   EXPECT_TRUE(WaitFor([&] { return !page->IsVisible(); }));
 }
 
+// The user went on to a channel while the service kept silent: its late answers leave the
+// channel where it is, with nothing over it.
+TEST_P(SearchBoxTest, AnswersForASearchThatWasLeftChangeNothing) {
+  StartSignedIn();
+  service().Inject(kSuggestions, Fault::Hold());
+  service().Inject("/search/co", Fault::Hold());  // The results of either edition.
+  TypeIntoBox(u"灯");
+  ASSERT_TRUE(WaitForRequest(kSuggestions));
+  test::PressKey(VK_RETURN);
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  test::Click(u"动漫");
+  ASSERT_TRUE(WaitFor([&] { return !page->IsVisible(); }));
+
+  service().Release();
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
+  test::Settle();
+  EXPECT_FALSE(page->IsVisible());
+  EXPECT_FALSE(ShownDropDown());
+  EXPECT_TRUE(test::WaitForText(u"新番推荐"));
+}
+
 // Of four suggestions every row shows, and none needs scrolling.
 TEST_P(SearchBoxTest, TheSuggestionsFitTheirRows) {
   StartSignedIn();

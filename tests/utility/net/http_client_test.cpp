@@ -108,6 +108,20 @@ TEST_P(HttpClientTest, AHeadThatTricklesInMustArriveWithinTheTimeOut) {
               testing::AnyOf(0, Failure(DOWNLOAD_STAGE_READ)));
 }
 
+TEST_P(HttpClientTest, ABodyThatDripsInMustArriveWithinBothTimeOuts) {
+  // Each byte comes well within the receive time-out, and the whole body would take four times
+  // what both time-outs allow together.
+  constexpr int kLimitMs = 500;
+  Reply drip{"HTTP/1.1 200 OK\r\n\r\n" + std::string(4 * 2 * kLimitMs / 20, 'x')};
+  drip.piece_size = 1;
+  drip.pause = std::chrono::milliseconds(20);
+  const ScriptedServer server(drip, GetParam());
+  const HttpResponse response = Get(server.Url("/"), {}, kLimitMs);
+  EXPECT_EQ(response.status, Failure(DOWNLOAD_STAGE_READ));
+  EXPECT_TRUE(response.body.empty());
+  EXPECT_EQ(client_.Post(server.Url("/"), {}, "", 0, kLimitMs, kLimitMs, 11), "");
+}
+
 TEST_P(HttpClientTest, StoppingTheThreadEndsARequestThatHasNoLimit) {
   const ScriptedServer server(Reply::Silence(), GetParam());
   struct Worker : nbase::FrameworkThread {

@@ -192,13 +192,18 @@ TEST_P(ChannelPageTest, TheAnswerForAChannelThatWasLeftIsDropped) {
 TEST_P(ChannelPageTest, AChannelThatDoesNotAnswerOffersARetry) {
   Start();
   Row(u"正在热播");
-  service().Inject("/v3plus/index/channel", Fault::HangUp());
-  test::Click(u"动漫");
-  ASSERT_TRUE(test::WaitForControl("retry_btn"));
+  // An answer that drips in byte by byte passes every read's time-out, but not the request's.
+  for (const Fault& fault : {Fault::HangUp(), Fault::Throttle(1)}) {
+    service().Inject("/v3plus/index/channel", fault);
+    test::Click(u"动漫");
+    ASSERT_TRUE(test::WaitForControl("retry_btn"));
 
-  service().ClearFaults();
-  test::Click("retry_btn");
-  EXPECT_TRUE(test::WaitForControl("card_title"));
+    service().ClearFaults();
+    test::Click("retry_btn");
+    EXPECT_TRUE(test::WaitForControl("card_title"));
+    test::Click(u"精选");
+    ASSERT_TRUE(WaitForText(u"正在热播"));
+  }
 }
 
 // Edition B has a box that says the page is empty; edition A offers a retry.

@@ -290,6 +290,38 @@ TEST_F(Parsers, PlayAndDownloadAddresses) {
   EXPECT_EQ(drama_parser::ParseDownloadSruct(Edited(sample::kPlay, "newSign", "other")).url, "");
 }
 
+// One such answer once put an episode id of 33,339 characters into the play records, and from
+// there into every later request for the drama and the log.
+TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
+  const std::string huge(100 * 1024, '7');
+  const std::string played =
+      Edited(sample::kPlay, R"("subtitle")", R"("episodeSid":"12345678901234567890","subtitle")");
+  ASSERT_EQ(drama_parser::ParsePlay(played).m3u8.episodeSid, "12345678901234567890");
+  for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"12345678901234567890", huge},
+           {"12345678901234567890", "123456789012345678901"},
+           {"12345678901234567890", "12 OR 1"},
+           {"12345678901234567890", "-1"},
+           {R"("secret")", '"' + huge + '"'},
+           {R"("sign")", '"' + huge + '"'},
+           {R"("SD")", '"' + huge + '"'},
+       }) {
+    std::string text = played;
+    text.replace(text.find(from), from.size(), to);
+    const PlayStruct play = drama_parser::ParsePlay(text);
+    EXPECT_EQ(play.m3u8.url, "") << to.substr(0, 30);
+    EXPECT_EQ(play.m3u8.episodeSid, "") << to.substr(0, 30);
+  }
+  for (const std::string& line : log_) EXPECT_LT(line.size(), 2048u);
+
+  // In a drama's details such an episode is one that could not be read.
+  const DramaDetailStruct detail = drama_parser::ParseDetail(
+      Edited(sample::kDetail, R"("sid":"11")", R"("sid":")" + huge + '"'));
+  EXPECT_EQ(detail.episodeList.at(0).sid, "");
+  EXPECT_EQ(detail.episodeList.at(0).id, -1);
+  EXPECT_EQ(detail.watchInfo.m3u8.url, "secret");
+}
+
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
   EXPECT_THAT(drama_parser::ParseSeasonList(Reply(sample::kSeasons)).dramaSeriesList,
               ElementsAre(Field(&SeasonTitle::dramaId, 78), Field(&SeasonTitle::dramaId, 0)));
@@ -345,6 +377,11 @@ TEST_F(Parsers, HistoryPage) {
   EXPECT_EQ(entry.state, HistoryState::kFromService);
   EXPECT_EQ(page.content.at(1), HistoryAlbumStruct());
   EXPECT_EQ(historyparser::ParseHistoryData(Edited(sample::kHistory, "true", "null")).total, 0);
+  // A record with an id that is no number is one that could not be read.
+  for (const char* id : {R"(5\r\n)", "05 OR 1", "123456789012345678901"}) {
+    const std::string odd = Edited(sample::kHistory, R"("5")", '"' + std::string(id) + '"');
+    EXPECT_EQ(historyparser::ParseHistoryData(odd).content.at(0), HistoryAlbumStruct()) << id;
+  }
 }
 
 TEST_F(Parsers, SchedulesAndPopups) {

@@ -62,7 +62,7 @@ inline constexpr std::string_view kDetail = R"({
                "sortedItems":[{"qualityDescription":"高清","qualityCode":"HD","canPlay":true}]},
   "dramaInfo":{"dramaId":77,"title":"长夜","year":2024,"imageList":[{"url":"i.jpg"},5]},
   "tria4kPlayInfo":{"url":"4k","mediaId":5000000001},
-  "episodeList":[{"id":1,"sid":"e1","episodeNo":1},7],"trailerList":[{"id":2,"duration":"01:30"}],
+  "episodeList":[{"id":1,"sid":"11","episodeNo":1},7],"trailerList":[{"id":2,"duration":"01:30"}],
   "privilege":true,"newSign":"sign"})";
 
 // Serves as a list of qualities and as a download address too.
@@ -86,7 +86,7 @@ inline constexpr std::string_view kFavorites = R"({"total":2,"isEnd":true,
   "results":[{"id":1,"title":"长夜","year":"2024","horizontalUrl":"h.jpg"},{"id":2,"year":2024}]})";
 
 inline constexpr std::string_view kHistory = R"({"total":2,"end":true,"currentPage":1,"content":[
-  {"seasonId":"7","episodeId":"e","verticalCoverUrl":"v.jpg","coverUrl":"c.jpg","totalLen":99.9,
+  {"seasonId":"7","episodeId":"5","verticalCoverUrl":"v.jpg","coverUrl":"c.jpg","totalLen":99.9,
    "seekToPosition":16777217,"localTime":1700000000000},
   {"seasonId":"8","totalLen":1e30}]})";
 

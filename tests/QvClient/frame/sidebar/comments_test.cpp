@@ -172,8 +172,9 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   // A refused page is asked for again by the next turn, not skipped.
   service().Inject("/comment/list", Fault::Refuse(), 1);
   WheelAtEnd(Discussions());
-  // A page without comments hides the count.
-  ASSERT_TRUE(WaitFor([] { return !Shows("player_comment_count"); }));
+  // It says nothing of the list: the count stays.
+  ASSERT_TRUE(WaitFor([&] { return Log().find("page 2 did not come") != std::string::npos; }));
+  EXPECT_EQ(TextOf("player_comment_count"), "23");
   EXPECT_EQ(Items(Discussions()).size(), 10u);
   WheelAtEnd(Discussions());
   ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 20; }));
@@ -597,6 +598,103 @@ TEST_F(CommentsTest, AReviewOpensOnItsPageOrSaysItIsGone) {
   EXPECT_FALSE(Shows("drama_comment_detail_box"));
   EXPECT_EQ(LastTip(), "影评已删除");
   EXPECT_EQ(service().Requests("/drama/comment/detail").size(), asked);
+}
+
+TEST_F(CommentsTest, AReviewThatDoesNotComeShowsNoOtherAndLeavesNothingToAnswer) {
+  Start();
+  SignIn(kPlainPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  auto* detail = InPanel<CCommentDetailBox>("drama_comment_detail_box");
+  const std::int64_t first = Items(Reviews())[0]->GetCommentData().id;
+  Click(Items(Reviews())[0]->Find("content"));
+  ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == first; }));
+  Click(InPanel("player_drama_comment_detail_close"));
+
+  // The service has stopped: the next review opens on the failure, without the first.
+  service().Inject("/drama/comment/detail", Fault::HangUp(), 1);
+  Click(Items(Reviews())[1]->Find("content"));
+  ASSERT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
+  EXPECT_FALSE(Shows("drama_comment_detail_box"));
+  ASSERT_TRUE(WaitFor([] { return LastTip() == "加载失败，请稍后再试"; }));
+  EXPECT_FALSE(Shows("drama_comment_detail_box"));
+  EXPECT_TRUE(Shows("drama_comment_detail_empty_box"));
+  ScreenshotPlayer("sidebar-review-failed");
+  Click(InPanel("detail_write_reply"));
+  Settle();
+  EXPECT_FALSE(Visible("player_reply_writing_box"));
+
+  // Once it answers again, opening the review asks for it.
+  Click(InPanel("player_drama_comment_detail_close"));
+  const std::int64_t second = Items(Reviews())[1]->GetCommentData().id;
+  Click(Items(Reviews())[1]->Find("content"));
+  ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == second; }));
+  EXPECT_TRUE(Shows("drama_comment_detail_box"));
+
+  // Nor does a deleted one leave the review before it to answer.
+  Click(InPanel("player_drama_comment_detail_close"));
+  ui::SendMessage(Panel().GetHWND(),
+                  {UWM_COMMENT_OPEN_DRAMA_DETAIL, static_cast<WPARAM>(first), 1});
+  EXPECT_EQ(detail->GetCommentData().id, 0);
+  Click(InPanel("detail_write_reply"));
+  Settle();
+  EXPECT_FALSE(Visible("player_reply_writing_box"));
+}
+
+TEST_F(CommentsTest, ASortThatDoesNotComeKeepsTheListAndItsCount) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  const std::int64_t first = Items(Discussions())[0]->GetCommentData().id;
+  for (const Fault& fault : {Fault::HangUp(), Fault::Refuse()}) {
+    service().Inject("/comment/list", fault, 1);
+    const std::size_t asked = service().Requests("/comment/list").size();
+    Click(InPanel(fault.kind == Fault::Kind::kHangUp ? "comment_sort_new_opt"
+                                                     : "comment_sort_hot_opt"));
+    ASSERT_TRUE(WaitForRequest("/comment/list", asked + 1));
+    EXPECT_TRUE(WaitFor([] { return LastTip() == "加载失败，请稍后再试"; }));
+    ASSERT_EQ(Items(Discussions()).size(), 10u);
+    EXPECT_EQ(Items(Discussions())[0]->GetCommentData().id, first);
+    EXPECT_TRUE(Shows("simplified_comment_list_box"));
+    EXPECT_FALSE(Shows("simplified_comment_empty_box"));
+    EXPECT_EQ(TextOf("player_comment_count"), "23");
+    InPanel<ui::Label>("sidebar_tip")->SetText(u"");
+  }
+  // The next turn at the end asks for the first page in the new order.
+  WheelAtEnd(Discussions());
+  EXPECT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  EXPECT_EQ(service().Requests("/comment/list").back().Param("page"), "1");
+}
+
+TEST_F(CommentsTest, AnotherAccountFetchesADiscussionOpenedFromALaterPageAgain) {
+  Start();
+  SignIn(kPlainPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenDiscussions();
+  // All three pages; a turn while one is on its way asks for nothing.
+  ASSERT_TRUE(WaitFor([] {
+    if (Items(Discussions()).size() == 23) return true;
+    WheelAtEnd(Discussions());
+    return false;
+  }));
+  Discussions()->SetScrollPosY(Discussions()->GetScrollRange().y);
+  Settle();
+  CCommentSimplifiedBox* last = Items(Discussions()).back();
+  const std::int64_t id = last->GetCommentData().id;
+  ASSERT_FALSE(last->GetCommentData().liked);
+  Click(last->Find("content"));
+  auto* detail = InPanel<CCommentDetailBox>("comment_detail_box");
+  ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == id; }));
+  Click(detail->Find("like"));
+  ASSERT_TRUE(detail->Find("unlike")->IsVisible());
+
+  SignIn(kVipPhone);
+  EXPECT_TRUE(WaitFor([&] { return detail->Find("like")->IsVisible(); }));
+  EXPECT_EQ(detail->GetCommentData().id, id);
+  EXPECT_FALSE(detail->GetCommentData().liked);
+  EXPECT_TRUE(Shows("comment_detail_box"));
 }
 
 TEST_F(CommentsTest, ALikeInADetailAndANewReviewShowInTheListAndItsHeader) {
