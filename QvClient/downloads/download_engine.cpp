@@ -126,6 +126,10 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
   StopTransfer(utility::net::DOWNLOAD_CALLBACK_STOP);
   auto transfer = std::make_shared<Transfer>(task, PartialPath(task));
   transfer_ = transfer;
+  // Marked before its first byte, so that the file is known again if its row is lost.
+  if (os::File::Open(transfer->partial, os::File::Mode::kAppend, os::File::Lock::kNone)) {
+    WriteEpisodeIdentity(transfer->partial, task);
+  }
   const auto on_report =
       ToWeakCallback([this, transfer](const Report& report) { OnReport(transfer, report); });
   const std::string requested = task.downloadUrl;

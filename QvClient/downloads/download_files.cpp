@@ -1,8 +1,12 @@
 #include "QvClient/downloads/download_files.h"
 
 #include <glog/logging.h>
+#include <sys/xattr.h>
 
+#include <algorithm>
+#include <boost/json.hpp>
 #include <filesystem>
+#include <string_view>
 
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/model/account_model.h"
@@ -82,4 +86,83 @@ std::int64_t FileSizeOf(const std::string& path) {
   std::error_code error;
   const auto size = fs::file_size(path, error);
   return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+namespace {
+
+constexpr char kIdentityAttribute[] = "user.download.episode";
+constexpr std::size_t kDigestLength = 32;
+// What one attribute may hold on the common file systems, with room for the entity tag's.
+constexpr std::size_t kMaxIdentity = 3000;
+
+bool IsDigits(const std::string& text) {
+  return !text.empty() && text.size() <= 20 &&
+         std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool IsEpisodeFileName(const std::string& name) {
+  std::string_view rest = name;
+  if (rest.ends_with(kPartialSuffix)) rest.remove_suffix(std::string_view(kPartialSuffix).size());
+  if (rest.size() < kDigestLength) return false;
+  const bool digest = std::ranges::all_of(rest.substr(0, kDigestLength), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+  });
+  const std::string_view extension = rest.substr(kDigestLength);
+  return digest && (extension.empty() || (extension.starts_with('.') &&
+                                          extension.find('.', 1) == std::string_view::npos));
+}
+
+void WriteEpisodeIdentity(const std::string& path, const channel::DownloadTask& task) {
+  const std::string identity = boost::json::serialize(boost::json::object{
+      {"product", os::ProductWord()},
+      {"uid", task.uid},
+      {"seasonId", task.seasonId},
+      {"seasonTag", task.seasonTag},
+      {"episodeId", task.episodeId},
+      {"title", task.title},
+      {"cover", task.cover},
+      {"quality", task.quality},
+      {"sort", task.sort},
+      {"extraData", task.extraData},
+  });
+  if (identity.size() > kMaxIdentity ||
+      setxattr(path.c_str(), kIdentityAttribute, identity.data(), identity.size(), 0) != 0) {
+    const int error = errno;
+    LOG(WARNING) << "WriteEpisodeIdentity cannot mark " << path << " error=" << error;
+  }
+}
+
+std::optional<channel::DownloadTask> ReadEpisodeIdentity(const std::string& path) {
+  std::string identity(kMaxIdentity, '\0');
+  const ssize_t size = getxattr(path.c_str(), kIdentityAttribute, identity.data(), identity.size());
+  if (size <= 0) return std::nullopt;
+  identity.resize(size);
+  try {
+    const boost::json::value parsed = boost::json::parse(identity);
+    const boost::json::object& object = parsed.as_object();
+    const auto text = [&](const char* key) { return std::string(object.at(key).as_string()); };
+    if (text("product") != os::ProductWord()) return std::nullopt;
+    channel::DownloadTask task{.uid = text("uid"),
+                               .seasonId = text("seasonId"),
+                               .seasonTag = text("seasonTag"),
+                               .episodeId = text("episodeId"),
+                               .title = text("title"),
+                               .cover = text("cover"),
+                               .quality = text("quality"),
+                               .extraData = text("extraData"),
+                               .sort = static_cast<int>(object.at("sort").as_int64())};
+    if (!IsDigits(task.uid) || !IsDigits(task.seasonId) || !IsDigits(task.episodeId) ||
+        task.quality.empty()) {
+      return std::nullopt;
+    }
+    return task;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool HasEpisodeIdentity(const std::string& path) {
+  return getxattr(path.c_str(), kIdentityAttribute, nullptr, 0) > 0;
 }

@@ -34,3 +34,16 @@ std::string PartialPath(const channel::DownloadTask& task);
 
 // The size of the file there, 0 when there is none. It asks the disk: not on the UI thread.
 std::int64_t FileSizeOf(const std::string& path);
+
+// Whether `name` is one that DownloadFileName gives, or its partial file's.
+bool IsEpisodeFileName(const std::string& name);
+
+// The episode that a file in the download folder holds and whose it is, kept in the file's
+// attributes beside its entity tag, so that the file is known again if its row is lost. A file
+// system without attributes keeps none. Any thread.
+void WriteEpisodeIdentity(const std::string& path, const channel::DownloadTask& task);
+// What WriteEpisodeIdentity kept there; nothing when the file holds none, or one that another
+// program or a damaged disk wrote.
+std::optional<channel::DownloadTask> ReadEpisodeIdentity(const std::string& path);
+// Whether the file keeps any such mark, readable or not.
+bool HasEpisodeIdentity(const std::string& path);

@@ -3,6 +3,8 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/downloads/download_files.h"
+#include "QvClient/downloads/download_recovery.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
@@ -21,10 +23,13 @@ std::string GetSignedInUser() {
 CLocalStoreOwner::CLocalStoreOwner() {
   using utility::string::ws2s;
   const WString folder = utility::fs::FileSystem::get_history_cache_dir();
-  CLocalData::GetInstance().Open({.database_path = ws2s(folder) + ws2s(GetEdition().database_file),
-                                  .search_history_path = ws2s(folder) + "search_history.dat",
-                                  .client_id = CQvClientEnvManager::GetInstance().GetClientId(),
-                                  .signed_in_user = GetSignedInUser});
+  const bool opened = CLocalData::GetInstance().Open(
+      {.database_path = ws2s(folder) + ws2s(GetEdition().database_file),
+       .search_history_path = ws2s(folder) + "search_history.dat",
+       .client_id = CQvClientEnvManager::GetInstance().GetClientId(),
+       .signed_in_user = GetSignedInUser});
+  // Rows that a damaged store lost come back from the files before anything lists them.
+  if (opened) RestoreDownloadRows(DownloadFolder());
 
   auto& hub = CEventHub::GetInstance();
   auto& history = CWatchHistoryModel::GetInstance();

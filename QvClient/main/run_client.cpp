@@ -12,6 +12,7 @@
 #include "QvClient/main/main_thread.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/pipe/single_instance.h"
+#include "platform/os/folders.h"
 #include "platform/os/termination.h"
 #include "utility/crash_dump.h"
 
@@ -27,12 +28,23 @@ void RunFirstInstance(const LaunchCommand& command, const EditionPages& pages) {
   MainThread(pages, pipe_server, services.downloads()).RunOnCurrentThread();
 }
 
-bool Forward(const LaunchCommand& command) {
+bool Forward(const LaunchCommand& command, const CInstanceLock& lock) {
   // A second launch has no log file; the terminal should hear only of its failures.
   const int level = std::exchange(FLAGS_minloglevel, google::GLOG_ERROR);
-  const bool delivered = ForwardToRunningInstance(ipc::serialize(command.ToMessage()));
+  const bool delivered =
+      ForwardToRunningInstance(ipc::serialize(command.ToMessage()), lock.pipe_path());
   FLAGS_minloglevel = level;
   return delivered;
+}
+
+// Said where a second launch gives up, so that the user learns why nothing opened.
+void SayWhyItEnds(const CInstanceLock& lock) {
+  if (lock.IsHeldInDataFolderOnly()) {
+    LOG(ERROR) << "Another client, started with another runtime folder, is using "
+               << os::DataFolder() << "; it did not take this command.";
+  } else {
+    LOG(ERROR) << "Another client is running and did not take this command.";
+  }
 }
 
 }  // namespace
@@ -49,13 +61,15 @@ int RunClient(const Edition& edition, const EditionPages& pages, int argc,
   if (command.is_sub_process) return 0;
 
   // An instance that doesn't take the command is on its way out, and may be gone by a second try.
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  constexpr int kAttempts = 2;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     const CInstanceLock lock;
     if (!lock.IsAnotherInstanceRunning()) {
       RunFirstInstance(command, pages);
       break;
     }
-    if (Forward(command)) break;
+    if (Forward(command, lock)) break;
+    if (attempt == kAttempts) SayWhyItEnds(lock);
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,35 @@ std::optional<File> File::CreateUnique(std::string& path) {
   const int descriptor = mkostemp(path.data(), O_CLOEXEC);
   if (descriptor < 0) return std::nullopt;
   return File(descriptor);
+}
+
+std::optional<File> File::CreateLockedUnique(std::string& sibling) {
+  const std::string folder = sibling.substr(0, sibling.rfind('/') + 1);
+  const int descriptor = TEMP_FAILURE_RETRY(
+      open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (descriptor < 0) return std::nullopt;
+  File file(descriptor);
+  os::Lock(descriptor, File::Lock::kExclusive);
+  const std::string proc = "/proc/self/fd/" + std::to_string(descriptor);
+  // mkstemp's letters, without its file.
+  thread_local unsigned seed =
+      static_cast<unsigned>(getpid()) ^
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  constexpr int kTries = 100;
+  const std::string pattern = sibling;
+  for (int i = 0; i < kTries; ++i) {
+    sibling = pattern;
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (std::size_t at = sibling.size() - 6; at < sibling.size(); ++at) {
+      sibling[at] = kLetters[rand_r(&seed) % (sizeof kLetters - 1)];
+    }
+    if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, sibling.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return file;
+    }
+    if (errno != EEXIST) break;
+  }
+  sibling = pattern;
+  return std::nullopt;
 }
 
 File::File(File&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
@@ -149,13 +179,14 @@ std::mutex saving_mutex;
 std::set<std::string> swept_folders;  // Guarded by saving_mutex.
 
 // The first save into a folder also clears what an earlier process left there, so no folder that
-// the program writes keeps them. The new file is locked before another thread may sweep.
+// the program writes keeps them. A save is locked before its name appears: another process sweeps
+// the folder at any time.
 std::optional<File> CreateSaving(std::string& sibling) {
   const std::lock_guard lock(saving_mutex);
   const std::string folder = sibling.substr(0, sibling.rfind('/') + 1);
   if (swept_folders.insert(folder).second) DeleteUnfinishedSaves(folder.empty() ? "." : folder);
+  if (auto file = File::CreateLockedUnique(sibling)) return file;
   auto file = File::CreateUnique(sibling);
-  // Tells DeleteUnfinishedSaves of another process that this one is still writing.
   if (file) os::Lock(file->descriptor(), File::Lock::kExclusive);
   return file;
 }
@@ -232,7 +263,15 @@ bool DeleteUnlockedFile(const std::string& path) {
   if (lstat(path.c_str(), &status) != 0) return false;
   if (!S_ISREG(status.st_mode)) return unlink(path.c_str()) == 0;
   const auto held = File::Open(path, File::Mode::kRead);
-  return (held || errno != EWOULDBLOCK) && unlink(path.c_str()) == 0;
+  if (!held && errno == EWOULDBLOCK) return false;
+  // The lock was taken on what the name meant when it was opened; a save may since have renamed
+  // that file and a new one taken the name.
+  struct stat locked {};
+  if (held && (fstat(held->descriptor(), &locked) != 0 || lstat(path.c_str(), &status) != 0 ||
+               locked.st_ino != status.st_ino || locked.st_dev != status.st_dev)) {
+    return false;
+  }
+  return unlink(path.c_str()) == 0;
 }
 
 std::uint32_t FileErrorCode(int error_number) {

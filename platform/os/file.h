@@ -36,6 +36,9 @@ class File {
 
   // Creates a file for the user alone, replacing the "XXXXXX" that ends `path` to make it new.
   static std::optional<File> CreateUnique(std::string& path);
+  // The same, but locked (kExclusive) before its name appears. Nothing where the file system has
+  // no unnamed files.
+  static std::optional<File> CreateLockedUnique(std::string& path);
 
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
-#include <set>
 
+#include "QvClient/data/local/salvage.h"
 #include "QvClient/data/local/schema.h"
 #include "platform/base/clock.h"
 #include "platform/os/fault_countdown.h"
@@ -72,6 +72,37 @@ std::unique_ptr<soci::session> Connect(const std::string& path) {
   }
 }
 
+enum class Health { kWhole, kDamaged, kNotKnown };
+
+// Checks a file without a connection that could write it: one that finds it damaged would
+// checkpoint the log into it as it closes. Immutable reads the main file alone, the other the log
+// over it as well.
+Health Check(const std::string& path) {
+  using namespace sqlite_api;  // Where soci puts SQLite's own interface.
+  for (const bool immutable : {true, false}) {
+    sqlite3* db = nullptr;
+    int result = sqlite3_open_v2(ReadOnlyUri(path, immutable).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::string answer;
+    if (result == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      result = sqlite3_exec(
+          db, "PRAGMA quick_check(1)",
+          [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+          },
+          &answer, nullptr);
+    }
+    sqlite3_close_v2(db);
+    result &= 0xFF;  // Without the extended part.
+    if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) return Health::kDamaged;
+    if (result != SQLITE_OK) return Health::kNotKnown;
+    if (answer != "ok") return Health::kDamaged;
+  }
+  return Health::kWhole;
+}
+
 std::string SetAside(const std::string& path) {
   std::string aside = path + ".corrupt";
   for (int i = 2; fs::exists(aside); ++i) aside = path + ".corrupt" + std::to_string(i);
@@ -83,113 +114,17 @@ std::string SetAside(const std::string& path) {
   return aside;
 }
 
-// The damaged file is opened read-only, so that nothing, not even a checkpoint of its log, changes
-// what was set aside.
-std::string ReadOnlyUri(const std::string& path) {
-  std::string uri = "file:";
-  for (const char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      uri += '%';
-      uri += kHex[(c >> 4) & 0xF];
-      uri += kHex[c & 0xF];
-    } else {
-      uri += c;
+// Once its rows are read, nothing is to write what was set aside.
+void MakeReadOnly(const std::string& aside) {
+  std::error_code ignored;
+  for (const char* suffix : {"-wal", "-journal", ""}) {
+    if (fs::exists(aside + suffix, ignored)) {
+      fs::permissions(aside + suffix,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                      ignored);
     }
   }
-  return uri + "?mode=ro";
-}
-
-std::string Quoted(const std::string& name) {
-  return '"' + name + '"';
-}
-
-// Adds to `rowids` those that one query lists, up to the first row that cannot be read.
-void CollectRowids(soci::session& session, const std::string& sql, std::set<std::int64_t>& rowids) {
-  try {
-    std::int64_t rowid = 0;
-    soci::statement statement(session);
-    statement.exchange(soci::into(rowid));
-    Prepare(statement, sql, {});
-    for (bool more = statement.execute(true); more; more = statement.fetch()) rowids.insert(rowid);
-  } catch (const soci::soci_error&) {
-    // The rest of this b-tree is lost; another one may still lead to the rows.
-  }
-}
-
-std::vector<std::string> Names(soci::session& session, const std::string& sql) {
-  std::vector<std::string> names;
-  std::string name;
-  soci::statement statement(session);
-  statement.exchange(soci::into(name));
-  Prepare(statement, sql, {});
-  for (bool more = statement.execute(true); more; more = statement.fetch()) names.push_back(name);
-  return names;
-}
-
-// Copies into the fresh file every row of `table` that the damaged one can still read, one row at
-// a time. A leaf of the table that cannot be read hides its rows from a scan, but the key's index
-// still leads to the rows on the other leaves. Answers how many rows were kept.
-int SalvageTable(soci::session& session, const std::string& table) {
-  const std::vector<std::string> kept =
-      Names(session, "SELECT d.name FROM pragma_table_info('" + table +
-                         "', 'damaged') AS d JOIN pragma_table_info('" + table +
-                         "', 'main') AS m ON d.name = m.name");
-  if (kept.empty()) return 0;
-  std::string columns;
-  for (const std::string& column : kept) columns += (columns.empty() ? "" : ", ") + Quoted(column);
-
-  std::set<std::int64_t> rowids;
-  const std::string from = "FROM damaged." + Quoted(table);
-  CollectRowids(session, "SELECT rowid " + from + " NOT INDEXED", rowids);
-  for (const std::string& index : Names(
-           session, "SELECT name FROM damaged.sqlite_master WHERE type = 'index' AND tbl_name = '" +
-                        table + "'")) {
-    CollectRowids(session, "SELECT rowid " + from + " INDEXED BY " + Quoted(index), rowids);
-  }
-
-  const std::string copy = "INSERT OR IGNORE INTO main." + Quoted(table) + " (" + columns +
-                           ") SELECT " + columns + " " + from + " WHERE rowid = :rowid";
-  // Each row is a transaction of its own: a row that cannot be read would fail the commit of a
-  // larger one.
-  int copied = 0;
-  for (std::int64_t rowid : rowids) {
-    try {
-      soci::statement statement(session);
-      statement.exchange(soci::use(rowid));
-      Prepare(statement, copy, {});
-      statement.execute(true);
-      copied += statement.get_affected_rows() > 0 ? 1 : 0;
-    } catch (const soci::soci_error&) {
-      // This row's page or its overflow cannot be read.
-    }
-  }
-  return copied;
-}
-
-void Salvage(soci::session& session, const std::string& aside) {
-  const std::string uri = ReadOnlyUri(aside);
-  try {
-    Connection(session).Execute("ATTACH DATABASE ? AS damaged", {uri});
-  } catch (const soci::soci_error& error) {
-    LOG(ERROR) << "Database::Open nothing can be read from " << aside << ": "
-               << error.get_error_message();
-    return;
-  }
-  for (const std::string& table :
-       Names(session, "SELECT name FROM main.sqlite_master WHERE type = 'table'")) {
-    try {
-      LOG(WARNING) << "Database::Open kept " << SalvageTable(session, table) << " rows of "
-                   << table;
-    } catch (const soci::soci_error& error) {
-      LOG(ERROR) << "Database::Open cannot read " << table << ": " << error.get_error_message();
-    }
-  }
-  try {
-    session << "DETACH DATABASE damaged";
-  } catch (const soci::soci_error& error) {
-    LOG(ERROR) << "Database::Open cannot let go of " << aside << ": " << error.get_error_message();
-  }
+  fs::remove(aside + "-shm", ignored);  // Made again from the log by whoever reads it.
 }
 
 }  // namespace
@@ -226,11 +161,13 @@ bool Database::Open(const std::string& path) {
   session_.reset();
   try {
     os::CreatePrivateFolders(fs::path(path).remove_filename());
-    session_ = Connect(path);
+    const bool damaged = fs::exists(path) && Check(path) == Health::kDamaged;
+    if (!damaged) session_ = Connect(path);
     if (!session_) {
       const std::string aside = SetAside(path);
       session_ = Connect(path);
       if (session_) Salvage(*session_, aside);
+      MakeReadOnly(aside);
     }
   } catch (const std::exception& error) {
     LOG(ERROR) << "Database::Open cannot open " << path << ": " << error.what();

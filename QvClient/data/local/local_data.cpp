@@ -191,6 +191,12 @@ bool CLocalData::LoadDownloadTasksNotState(const std::string& uid, DownloadTaskS
               tasks);
 }
 
+bool CLocalData::LoadEveryDownloadTask(DownloadTasks& tasks) {
+  download_writes_->Flush();
+  return Load(*database_, "CLocalData::LoadEveryDownloadTask load download tasks failed", kDownload,
+              std::string("1") + kOldestFirst, {}, tasks);
+}
+
 void CLocalData::UpdateDownloadTaskState(const DownloadTask& task) {
   UpdateTask(*download_writes_, __func__, task, "STATE");
 }

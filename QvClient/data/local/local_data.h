@@ -90,6 +90,8 @@ class CLocalData {
                          DownloadTasks& tasks);
   bool LoadDownloadTasksNotState(const std::string& uid, channel::DownloadTaskState state,
                                  DownloadTasks& tasks);
+  // Every user's.
+  bool LoadEveryDownloadTask(DownloadTasks& tasks);
 
   // Each writes what the one before it writes, and more.
   void UpdateDownloadTaskState(const channel::DownloadTask& task);

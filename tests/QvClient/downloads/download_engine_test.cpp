@@ -874,6 +874,54 @@ TEST_F(DownloadEngineTest, ADeleteWhoseFileStaysKeepsItsRow) {
   EXPECT_EQ(Row(tab, task), nullptr);
 }
 
+// What a damaged store loses: the rows of a finished and of a running episode. Their files say
+// which episodes they hold; a file of the client's naming that says nothing is deleted, and
+// nothing else in the folder is touched.
+TEST_F(DownloadEngineTest, EpisodeFilesWhoseRowsWereLostGetThemBack) {
+  OpenTab();
+  const DownloadTask finished = Episode(1);
+  Queue({finished});
+  ASSERT_TRUE(WaitForState(finished, DownloadTaskState::kFinished));
+  service().Inject(kVideo, Fault::Throttle(1 << 20));
+  const DownloadTask running = Episode(2);
+  Queue({running});
+  ASSERT_TRUE(WaitForState(running, DownloadTaskState::kDownloading));
+  ASSERT_TRUE(test::WaitFor([&] { return PartialSize(*Stored(running)) > (1 << 20); }));
+  const std::string folder = DownloadFolder();
+  const std::string unmarked = folder + "0123456789ABCDEF0123456789ABCDEF.mp4";
+  const std::string foreign[] = {folder + "notes.txt", folder + "0123456789abcdef0123456789abcdef",
+                                 folder + "0123456789ABCDEF0123456789ABCDEF.mp4.part"};
+  test::WriteFile(unmarked, "lost");
+  for (const std::string& file : foreign) test::WriteFile(file, "mine");
+  const std::string finished_file = Stored(finished)->localPath;
+  const auto finished_size = fs::file_size(finished_file);
+  for (const DownloadTask& task : {finished, running}) {
+    ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(task));
+  }
+
+  Restart();
+  service().ClearFaults();
+  const auto restored = Stored(finished);
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->state, DownloadTaskState::kFinished);
+  EXPECT_EQ(restored->localPath, finished_file);
+  EXPECT_EQ(restored->fileSize, finished_size);
+  EXPECT_EQ(restored->title, finished.title);
+  EXPECT_EQ(restored->sort, 1);
+  ASSERT_TRUE(Stored(running));
+  EXPECT_NE(Stored(running)->state, DownloadTaskState::kFinished);
+  EXPECT_FALSE(fs::exists(unmarked));
+  for (const std::string& file : foreign) EXPECT_EQ(test::ReadFile(file), "mine") << file;
+  for (const std::string& file : foreign) fs::remove(file);
+
+  SignIn(demo::kVipPhone);
+  OpenTab();
+  ASSERT_TRUE(WaitForState(running, DownloadTaskState::kFinished));
+  ExpectIdentical(running);
+  ExpectIdentical(finished);
+  EXPECT_THAT(service().Requests(kVideo).back().Header("range"), testing::StartsWith("bytes="));
+}
+
 TEST(DownloadFileNameTest, TakesOnlyAPlainExtension) {
   const DownloadTask task{.seasonId = "1", .episodeId = "2", .title = "t", .quality = "HD"};
   const std::string digest = DownloadFileName(task, "http://h/x");

@@ -42,6 +42,25 @@ TEST(PipeServerTest, AStalledInstanceDoesNotHangALaunch) {
   EXPECT_TRUE(ForwardToRunningInstance("{}"));
 }
 
+// Both would open the same store and download folder.
+TEST(PipeServerTest, AClientWithAnotherRuntimeFolderFindsTheOneUsingItsData) {
+  const CInstanceLock first;
+  ASSERT_FALSE(first.IsAnotherInstanceRunning());
+  const std::string first_pipe = GetPipePath();
+  const CPipeServer never_serving(first_pipe);
+  const std::string runtime = test::Home() / "other runtime";
+  for (const char* value : {runtime.c_str(), static_cast<const char*>(nullptr)}) {
+    value ? setenv("XDG_RUNTIME_DIR", value, 1) : unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(GetPipePath(), first_pipe);
+    const CInstanceLock second;
+    EXPECT_TRUE(second.IsAnotherInstanceRunning());
+    EXPECT_TRUE(second.IsHeldInDataFolderOnly());
+    EXPECT_EQ(second.pipe_path(), first_pipe);
+    EXPECT_FALSE(ForwardToRunningInstance("{}"));
+    EXPECT_TRUE(ForwardToRunningInstance("{}", second.pipe_path()));
+  }
+}
+
 TEST(PipeServerTest, TalksToNoOtherUser) {
   constexpr uid_t kNobody = 65534;
   permissions(test::Home(), std::filesystem::perms::all);

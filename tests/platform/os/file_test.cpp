@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/main/environment.h"
 
@@ -24,6 +26,23 @@ TEST(ReplaceFile, TheFirstSaveIntoAFolderDeletesWhatEndedSavesLeftThere) {
   EXPECT_TRUE(std::filesystem::exists(folder + ".saving-Ef34Gh"));
   EXPECT_EQ(test::ReadFile(folder + "a.jpg"), "picture");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+}
+
+// Another process sweeps whenever it makes its first save into the folder.
+TEST(ReplaceFile, ASweepNeverTakesASaveThatHasBegun) {
+  const std::string folder = (test::Home() / "shared").string() + "/";
+  test::WriteFile(folder + "a.json", "");
+  std::atomic<bool> saving{true};
+  std::thread sweeper([&] {
+    while (saving) DeleteUnfinishedSaves(folder);
+  });
+  int failed = 0;
+  for (int i = 0; i < 5000; ++i)
+    failed += ReplaceFile(folder + "a.json", std::to_string(i)) ? 0 : 1;
+  saving = false;
+  sweeper.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(test::ReadFile(folder + "a.json"), "4999");
 }
 
 }  // namespace

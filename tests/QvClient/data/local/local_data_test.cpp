@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <future>
 #include <map>
+#include <sstream>
 
 #include "QvClient/data/thread_ids.h"
 #include "platform/base/thread.h"
@@ -327,6 +329,7 @@ TEST_F(LocalData, ADamagedDatabaseKeepsEveryRowThatCanStillBeRead) {
   HistoryList history;
   for (int i = 0; i < kRows; ++i) {
     HistoryAlbumStruct watched = Watched(std::to_string(i), 1000 + i, "42");
+    watched.episodeId = "1";
     watched.title = padding;
     history.push_back(watched);
     HistoryAlbumStruct position{.seasonId = "7", .episodeId = std::to_string(i), .uid = "42"};
@@ -377,6 +380,188 @@ TEST_F(LocalData, ADamagedDatabaseKeepsEveryRowThatCanStillBeRead) {
     EXPECT_EQ(task.state, kFinished);
   }
   EXPECT_TRUE(test::ReadFile(database_ + ".corrupt") == content) << "the damaged file was changed";
+}
+
+// The log holds rows that the damaged file does not: the check must not write them into it.
+TEST_F(LocalData, ADamagedDatabaseIsSetAsideAsItWasAndReadOnly) {
+  const std::string padding(200, 'p');
+  for (int i = 0; i < 100; ++i) {
+    DownloadTask task = Task(std::to_string(i));
+    task.title = padding;
+    ASSERT_TRUE(store_.InsertDownloadTask(task));
+  }
+  Restart();
+  const int pageno =
+      std::stoi(Sql("SELECT pageno FROM dbstat WHERE name = 'download' AND pagetype = 'leaf' "
+                    "ORDER BY pageno LIMIT 1 OFFSET 1"));
+  ASSERT_TRUE(store_.InsertDownloadTask(Task("1000")));
+  std::string content = test::ReadFile(database_);
+  const std::string log = test::ReadFile(database_ + "-wal");
+  ASSERT_FALSE(log.empty());
+  store_.Close();
+  std::fill_n(content.begin() + (pageno - 1) * 4096, 4096, 'x');
+  test::WriteFile(database_, content);
+  test::WriteFile(database_ + "-wal", log);
+
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(test::ReadFile(database_ + ".corrupt") == content) << "the damaged file was changed";
+  EXPECT_TRUE(test::ReadFile(database_ + ".corrupt-wal") == log) << "its log was changed";
+  for (const char* suffix : {".corrupt", ".corrupt-wal"}) {
+    EXPECT_EQ(fs::status(database_ + suffix).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read)
+        << suffix;
+  }
+  EXPECT_THAT(Tasks(), testing::Contains(Episode("1000")));
+}
+
+// Finished downloads of user 42, season 7, episodes `first` to `last`, each on a leaf with others.
+void FillDownloads(const std::function<std::string(const std::string&)>& sql, int last,
+                   int first = 1) {
+  sql("INSERT INTO download (UID, SEASON_ID, EPISODE_ID, TITLE, QUALITY, STATE, LOCAL_PATH, "
+      "FILESIZE, DOWNLOADED_SIZE, TIMESTAMP) WITH RECURSIVE n(i) AS (SELECT " +
+      std::to_string(first) + " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(last) +
+      ") SELECT '42', '7', i, printf('%.200c', 'p'), 'HD', 6, '/downloads/' || i || '.mp4', "
+      "'1000', '1000', datetime('now', 'localtime') FROM n");
+}
+
+// Positions of user 42 in `table`, one for each of the seasons or episodes `first` to `last`, each
+// titled after its table.
+void FillWatched(const std::function<std::string(const std::string&)>& sql,
+                 const std::string& table, int last, int first) {
+  const bool by_season = table == "play_history";
+  sql("INSERT INTO " + table + " (UID, SEASON_ID, EPISODE_ID, TITLE, SEEK_TO_POSITION) WITH " +
+      "RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+      " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(last) + ") SELECT '42', " +
+      (by_season ? "i, '1'" : "'7', i") + ", '" + table +
+      "' || printf('%.200c', 'p'), 10 * i FROM n");
+}
+
+// SQL finds no row of a table whose interior pages are lost, though every leaf is intact; nor
+// any row of a file that lost its end, where the b-trees' roots lie. The two tables of positions
+// have the same columns: their keys' indexes tell whose a leaf is.
+TEST_F(LocalData, RowsOnIntactLeavesComeBackWhereNothingLeadsToThem) {
+  constexpr int kRows = 3000;
+  constexpr const char* kTables[] = {"download", "play_history", "play_info"};
+  store_.Close();
+  const auto sql = [this](const std::string& text) { return Sql(text); };
+  // In turns, so that the cut takes some leaves of each table.
+  constexpr int kTurn = 300;
+  for (int first = 1; first < kRows; first += kTurn) {
+    FillDownloads(sql, first + kTurn - 1, first);
+    FillWatched(sql, "play_history", first + kTurn - 1, first);
+    FillWatched(sql, "play_info", first + kTurn - 1, first);
+  }
+  const std::string whole = test::ReadFile(database_);
+  const auto pages = [&](const std::string& table, const std::string& condition) {
+    std::vector<int> numbers;
+    std::stringstream list(Sql("SELECT group_concat(pageno) FROM dbstat WHERE name = '" + table +
+                               "' AND " + condition));
+    for (std::string number; std::getline(list, number, ',');) numbers.push_back(std::stoi(number));
+    return numbers;
+  };
+
+  std::string interior_lost = whole;
+  for (const char* table : kTables) {
+    for (const int page : pages(table, "pagetype = 'internal'")) {
+      std::fill_n(interior_lost.begin() + (page - 1) * 4096, 4096, 'x');
+    }
+  }
+  const std::string cut = whole.substr(0, whole.size() * 6 / 10);
+  const int last_page = static_cast<int>(cut.size() / 4096);
+  std::map<std::string, int> on_kept_leaves;
+  for (const char* table : kTables) {
+    for (const int page : pages(table, "pagetype = 'leaf'")) {
+      if (page <= last_page) {
+        on_kept_leaves[table] +=
+            std::stoi(Sql("SELECT ncell FROM dbstat WHERE pageno = " + std::to_string(page)));
+      }
+    }
+  }
+  for (const char* table : kTables) {
+    ASSERT_GT(on_kept_leaves[table], 0) << table;
+    ASSERT_LT(on_kept_leaves[table], kRows) << table;
+  }
+
+  for (const bool is_cut : {false, true}) {
+    fs::remove(database_);
+    test::WriteFile(database_, is_cut ? cut : interior_lost);
+    ASSERT_TRUE(Open());
+    const CLocalData::DownloadTasks tasks = Tasks();
+    EXPECT_EQ(tasks.size(), is_cut ? on_kept_leaves["download"] : kRows);
+    for (const DownloadTask& task : tasks) {
+      EXPECT_EQ(task.localPath, "/downloads/" + task.episodeId + ".mp4");
+      EXPECT_EQ(task.state, kFinished);
+      EXPECT_EQ(task.fileSize, 1000);
+    }
+    for (const std::string table : {"play_history", "play_info"}) {
+      const int rows = std::stoi(Sql("SELECT count(*) FROM " + table));
+      // Where the cut took a key's index too, a leaf of either table belongs to neither.
+      if (is_cut) {
+        EXPECT_LE(rows, on_kept_leaves[table]) << table;
+      } else {
+        EXPECT_EQ(rows, kRows) << table;
+      }
+      EXPECT_EQ(Sql("SELECT count(*) FROM " + table + " WHERE TITLE NOT LIKE '" + table +
+                    "%' OR SEEK_TO_POSITION <> 10 * CAST(" +
+                    (table == "play_history" ? "SEASON_ID" : "EPISODE_ID") + " AS INT)"),
+                "0")
+          << table;
+    }
+    store_.Close();
+  }
+}
+
+// Values that the client never writes: what was read from a damaged page, or a page of another
+// kind read as a leaf.
+TEST_F(LocalData, ASalvagedRowThatHoldsWhatItsColumnsCannotIsDropped) {
+  store_.Close();
+  const auto sql = [this](const std::string& text) { return Sql(text); };
+  FillDownloads(sql, 200);
+  struct Case {
+    std::string values;  // UID, EPISODE_ID, STATE, LOCAL_PATH, FILESIZE, ETAG
+    std::string fault;
+  };
+  const Case kCases[] = {
+      {"'42', '1001', 6, '/d/' || char(0) || char(0), '10', ''", "LOCAL_PATH holds a NUL"},
+      {"'42', '1011', 6, char(0), char(0), char(0)", "FILESIZE holds a NUL"},
+      {"'42', '1002', 6, '', '1000', ''", "it is finished without a file"},
+      {"'42', 'x1003', 1, '', '0', ''", "EPISODE_ID is out of its range"},
+      {"'42', '1004', 99, '', '0', ''", "STATE is out of its range"},
+      {"'42', '1005', 5, '/d/5.mp4', '12ab', ''", "FILESIZE is out of its range"},
+      {"'4 2', '1006', 1, '', '0', ''", "UID is out of its range"},
+      {"'42', '1007', 'six', '/d/7.mp4', '10', ''", "STATE is no integer"},
+      {"'42', '1008', 6, 'd/8.mp4', '10', ''", "LOCAL_PATH is out of its range"},
+      {"'42', '1009', 6, '/d/9.mp4', '10', 'a b'", "ETAG is out of its range"},
+  };
+  for (const Case& bad : kCases) {
+    Sql("INSERT INTO download (UID, EPISODE_ID, STATE, LOCAL_PATH, FILESIZE, ETAG, SEASON_ID, "
+        "QUALITY) VALUES (" +
+        bad.values + ", '7', 'HD')");
+  }
+  Sql("INSERT INTO download (UID, EPISODE_ID, STATE, LOCAL_PATH, FILESIZE, ETAG, SEASON_ID, "
+      "QUALITY) VALUES ('42', '1010', 6, '/d/10.mp4', '10', '\"abc\"', '7', 'HD')");
+  std::string content = test::ReadFile(database_);
+  const int leaf = std::stoi(
+      Sql("SELECT pageno FROM dbstat WHERE name = 'download' AND pagetype = 'leaf' LIMIT 1"));
+  const int lost =
+      std::stoi(Sql("SELECT ncell FROM dbstat WHERE pageno = " + std::to_string(leaf)));
+  std::fill_n(content.begin() + (leaf - 1) * 4096, 4096, 'x');
+  fs::remove(database_);
+  test::WriteFile(database_, content);
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Open());
+  const std::string log = testing::internal::GetCapturedStderr();
+  const CLocalData::DownloadTasks tasks = Tasks();
+  EXPECT_EQ(tasks.size(), 200 - lost + 1);
+  EXPECT_THAT(tasks, testing::Contains(Episode("1010")));
+  for (const DownloadTask& task : tasks) {
+    EXPECT_EQ(task.localPath.find('\0'), std::string::npos);
+    EXPECT_LT(std::stoi(task.episodeId), 1010 + 1);
+    EXPECT_TRUE(std::stoi(task.episodeId) <= 200 || task.episodeId == "1010")
+        << task.episodeId << " " << task.localPath.size() << " " << task.fileSize;
+  }
+  for (const Case& bad : kCases) EXPECT_THAT(log, testing::HasSubstr(bad.fault));
 }
 
 TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {
