@@ -49,7 +49,9 @@ void CUpcomingPageContentAreaWindow::InitWindow() {
 LRESULT CUpcomingPageContentAreaWindow::HandleMessage(const ui::Message& message) {
   if (player_ && message.id == UWM_PLAYER_ANCHOR_MOUSE_ENTER) player_->OnVideoMouseEnter();
   if (message.id == UWM_SHOW_NOTICE) {
-    if (const auto* text = message.GetPayload<WString>()) ShowNotice(GetParent(), *text);
+    if (const auto* text = message.GetPayload<WString>()) {
+      ShowNotice(GetParent(), *text, NoticeKind::kSuccess);
+    }
     return 0;
   }
   if (player_ && message.id == WM_MOUSEWHEEL) {
