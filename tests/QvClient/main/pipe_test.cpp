@@ -47,7 +47,7 @@ TEST(PipeServerTest, AClientWithAnotherRuntimeFolderFindsTheOneUsingItsData) {
   const CInstanceLock first;
   ASSERT_FALSE(first.IsAnotherInstanceRunning());
   const std::string first_pipe = GetPipePath();
-  const CPipeServer never_serving(first_pipe);
+  const CPipeServer never_serving(first_pipe, &DeliverForwardedCommand);
   const std::string runtime = test::Home() / "other runtime";
   for (const char* value : {runtime.c_str(), static_cast<const char*>(nullptr)}) {
     value ? setenv("XDG_RUNTIME_DIR", value, 1) : unsetenv("XDG_RUNTIME_DIR");
