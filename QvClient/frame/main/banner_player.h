@@ -2,7 +2,7 @@
 
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/banner_player_interface.h"
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 #include "QvClient/ui/video/clip_player.h"
 
 class CBannerBox;
