@@ -199,7 +199,7 @@ TEST_F(LocalData, TrialsAndPopupsAge) {
 }
 
 TEST_F(LocalData, TrialsAndPopupsAgeByTheClockThatTestsMove) {
-  EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = "42", .dramaId = 7, .episodeId = "e"}));
+  EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = "42", .dramaId = 7, .episodeId = "5"}));
   EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = 1}));
   std::vector<channel::TryWatch4KStruct> trials;
   std::vector<channel::PopupWindowItemStruct> popups;
