@@ -157,12 +157,12 @@ struct Table {
 
   void Put(Connection& db, std::string_view verb, const Record& record) const {
     std::vector<std::string_view> names = ColumnNames();
-    const Values values = ValuesOf(record, names);
-    std::vector<std::string_view> marks(names.size(), "?");
+    Values values = ValuesOf(record, names);
     if (stamped) {
       names.push_back("TIMESTAMP");
-      marks.push_back("datetime('now', 'localtime')");
+      values.push_back(LocalNow());
     }
+    const std::vector<std::string_view> marks(names.size(), "?");
     db.Execute(std::string(verb) + " INTO " + std::string(name) + " (" + Join(names, ", ") +
                    ") VALUES (" + Join(marks, ", ") + ")",
                values);

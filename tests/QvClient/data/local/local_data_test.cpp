@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -197,6 +198,27 @@ TEST_F(LocalData, TrialsAndPopupsAge) {
   EXPECT_THAT(popups, ElementsAre(Field(&channel::PopupWindowItemStruct::id, 2)));
 }
 
+TEST_F(LocalData, TrialsAndPopupsAgeByTheClockThatTestsMove) {
+  EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = "42", .dramaId = 7, .episodeId = "5"}));
+  EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = 1}));
+  std::vector<channel::TryWatch4KStruct> trials;
+  std::vector<channel::PopupWindowItemStruct> popups;
+  EXPECT_TRUE(store_.LoadTryWatchDataInSeconds(trials, 7200));
+  EXPECT_EQ(trials.size(), 1U);
+
+  test::AdvanceClock(std::chrono::hours(3));
+  trials.clear();
+  EXPECT_TRUE(store_.LoadTryWatchDataInSeconds(trials, 7200));
+  EXPECT_THAT(trials, IsEmpty());
+
+  test::AdvanceClock(std::chrono::days(1));
+  EXPECT_TRUE(store_.LoadPopupsShownToday(popups));
+  EXPECT_THAT(popups, IsEmpty()) << "Yesterday's pop-up counted for today.";
+  EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = 2}));
+  EXPECT_TRUE(store_.LoadPopupsShownToday(popups));
+  EXPECT_THAT(popups, ElementsAre(Field(&channel::PopupWindowItemStruct::id, 2)));
+}
+
 TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
   DownloadTask expected = Task("5");
   expected.title = expected.cover = expected.seasonTag = kAwkward;
@@ -343,6 +365,17 @@ TEST_F(LocalData, ARowThatCannotBeRightIsNotReadBack) {
       }
     }
   }
+}
+
+TEST_F(LocalData, ASearchLeavesTheFileToTheDatabaseThread) {
+  const DatabaseThread thread;
+  std::promise<void> busy;
+  nbase::ThreadManager::PostTask(kThreadDb, [done = busy.get_future().share()] { done.wait(); });
+  AddSearchHistory(u"雨");
+  EXPECT_FALSE(fs::exists(search_file_)) << "The caller waited for the disk.";
+  busy.set_value();
+  EXPECT_TRUE(test::WaitFor([&] { return fs::exists(search_file_); }));
+  EXPECT_EQ(test::ReadFile(search_file_), R"(["雨"])");
 }
 
 TEST_F(LocalData, ACorruptDatabaseIsSetAside) {
