@@ -16,33 +16,42 @@ ImageStruct ReadImage(const Json& json) {
   return Read(json, kFields);
 }
 
+namespace {
+
+using R = AlbumStruct;
+constexpr Field<R> kAlbumFields[] = {
+    Value<&R::dramaId>("dramaId"),
+    Value<&R::title>("title"),
+    Value<&R::subTitle>("subTitle"),
+    Fallback<&R::subTitle>("subtitle"),
+    Value<&R::shortDesc>("shortDesc"),
+    Value<&R::coverUrl>("coverUrl"),
+    Value<&R::dramaType>("dramaType"),
+    Value<&R::feeMode>("feeMode"),
+    Guarded<&R::imageList, ListOf<ReadImage>>("imageList"),
+    Value<&R::vipFlag>("vipFlag"),
+    Value<&R::cornerMark>("cornerMark"),
+    Value<&R::videoPlayLink>("videoPlayLink"),
+    Guarded<&R::year, AsYear>("year", SentTo::kEditionB),
+    Guarded<&R::plotTypeList>("plotTypeList", SentTo::kEditionB),
+    Guarded<&R::normalLabelList>("normalLabelList", SentTo::kEditionB),
+    Value<&R::episodeCount>("episodeCount"),
+    Guarded<&R::score, AsScore>("score"),
+    Guarded<&R::seasonNo>("seasonNo"),
+    Value<&R::icon>("icon"),
+    Value<&R::targetType>("targetType"),
+    Value<&R::targetId>("targetId"),
+    Value<&R::sectionId>("sectionId"),
+};
+
+}  // namespace
+
 AlbumStruct ReadAlbum(const Json& json) {
-  using R = AlbumStruct;
-  static constexpr Field<R> kFields[] = {
-      Value<&R::dramaId>("dramaId"),
-      Value<&R::title>("title"),
-      Value<&R::subTitle>("subTitle"),
-      Fallback<&R::subTitle>("subtitle"),
-      Value<&R::shortDesc>("shortDesc"),
-      Value<&R::coverUrl>("coverUrl"),
-      Value<&R::dramaType>("dramaType"),
-      Value<&R::feeMode>("feeMode"),
-      Guarded<&R::imageList, ListOf<ReadImage>>("imageList"),
-      Value<&R::vipFlag>("vipFlag"),
-      Value<&R::cornerMark>("cornerMark"),
-      Value<&R::videoPlayLink>("videoPlayLink"),
-      Guarded<&R::year, AsYear>("year", SentTo::kEditionB),
-      Guarded<&R::plotTypeList>("plotTypeList", SentTo::kEditionB),
-      Guarded<&R::normalLabelList>("normalLabelList", SentTo::kEditionB),
-      Value<&R::episodeCount>("episodeCount"),
-      Guarded<&R::score, AsScore>("score"),
-      Guarded<&R::seasonNo>("seasonNo"),
-      Value<&R::icon>("icon"),
-      Value<&R::targetType>("targetType"),
-      Value<&R::targetId>("targetId"),
-      Value<&R::sectionId>("sectionId"),
-  };
-  return ReadOrDefault(json, kFields);
+  return ReadOrDefault(json, kAlbumFields);
+}
+
+AlbumStruct ReadAlbumOrThrow(const Json& json) {
+  return Read(json, kAlbumFields);
 }
 
 }  // namespace channel

@@ -11,5 +11,7 @@ ImageStruct ReadImage(const json_util::Json& json);
 
 // A bad card reads as a default one.
 AlbumStruct ReadAlbum(const json_util::Json& json);
+// Throws for a bad card, for lists that a bad card spoils.
+AlbumStruct ReadAlbumOrThrow(const json_util::Json& json);
 
 }  // namespace channel

@@ -35,20 +35,30 @@ DramaFilterStruct ReadFilter(const Json& json) {
 
 }  // namespace
 
-std::vector<DramaFilterStruct> drama_filter_parser::ParseFilter(std::string_view body) {
+std::optional<std::vector<DramaFilterStruct>> drama_filter_parser::TryParseFilter(
+    std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_filter_parser::ParseFilter",
       .data = Shape::kArray,
   };
-  return ParseReply(kRules, body, ListOf<ReadFilter>);
+  return TryParseReply(kRules, body, ListOf<ReadFilter>);
 }
 
-std::vector<AlbumStruct> drama_filter_parser::ParseFilteredDrama(std::string_view body) {
+std::vector<DramaFilterStruct> drama_filter_parser::ParseFilter(std::string_view body) {
+  return TryParseFilter(body).value_or(std::vector<DramaFilterStruct>());
+}
+
+std::optional<std::vector<AlbumStruct>> drama_filter_parser::TryParseFilteredDrama(
+    std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_filter_parser::ParseFilteredDrama",
       .data = Shape::kArray,
   };
-  return ParseReply(kRules, body, ListOf<ReadAlbum>);
+  return TryParseReply(kRules, body, ListOf<ReadAlbum>);
+}
+
+std::vector<AlbumStruct> drama_filter_parser::ParseFilteredDrama(std::string_view body) {
+  return TryParseFilteredDrama(body).value_or(std::vector<AlbumStruct>());
 }
 
 std::string drama_filter_parser::SerializeFilterQuery(const DramaFilterQueryStruct& query) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +41,11 @@ struct DramaFilterQueryStruct {
 
 namespace drama_filter_parser {
 
+// Nothing for a reply that was refused or whose data did not read.
+std::optional<std::vector<DramaFilterStruct>> TryParseFilter(std::string_view body);
 std::vector<DramaFilterStruct> ParseFilter(std::string_view body);
+// Nothing for a reply that was refused or whose data did not read.
+std::optional<std::vector<AlbumStruct>> TryParseFilteredDrama(std::string_view body);
 std::vector<AlbumStruct> ParseFilteredDrama(std::string_view body);
 std::string SerializeFilterQuery(const DramaFilterQueryStruct& query);
 

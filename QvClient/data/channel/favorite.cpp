@@ -71,14 +71,19 @@ FavoriteStates favorite_parser::ParseFavoriteState(std::string_view body) {
   return ParseReply(kRules, body, ReadStates);
 }
 
-FavoritePageStruct favorite_parser::ParseFavoriteDramaList(std::string_view body) {
+std::optional<FavoritePageStruct> favorite_parser::TryParseFavoriteDramaList(
+    std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::favorite_parser::ParseFavoriteDramaList",
       .data = Shape::kObject,
       .bad_data = kKeyDataFailedBriefly,
       .refusal = kFailedWithMsg,
   };
-  return ParseReply(kRules, body, ReadPage);
+  return TryParseReply(kRules, body, ReadPage);
+}
+
+FavoritePageStruct favorite_parser::ParseFavoriteDramaList(std::string_view body) {
+  return TryParseFavoriteDramaList(body).value_or(FavoritePageStruct());
 }
 
 }  // namespace channel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -48,6 +50,8 @@ namespace favorite_parser {
 // By drama id in decimal. A drama that is not listed is no favourite.
 std::map<std::string, bool> ParseFavoriteState(std::string_view body);
 
+// Nothing for a reply that was refused or whose data did not read.
+std::optional<FavoritePageStruct> TryParseFavoriteDramaList(std::string_view body);
 FavoritePageStruct ParseFavoriteDramaList(std::string_view body);
 
 }  // namespace favorite_parser

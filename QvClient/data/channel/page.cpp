@@ -50,7 +50,7 @@ BannerAlbumStruct ReadBanner(const Json& json) {
       Value<&R::filmScore>("filmScore"),
       Guarded<&R::relatedVideo, ReadVideo>("relatedVideo"),
   };
-  return ReadOrDefault(json, kFields);
+  return Read(json, kFields);
 }
 
 BannerListStruct ReadBannerList(const Json& json) {
@@ -66,10 +66,13 @@ SectionStruct ReadSection(const Json& json) {
       Value<&R::sectionType>("sectionType"),
       Value<&R::targetId>("targetId"),
       Value<&R::displayTitle>("displayTitle"),
-      Required<&R::sectionContents, ListOf<ReadAlbum>>("sectionContents", SentTo::kEditionA),
-      Guarded<&R::sectionContents, ListOf<ReadAlbum>>("sectionContents", SentTo::kEditionB),
+      Required<&R::sectionContents, ListOf<ReadAlbumOrThrow>>("sectionContents", SentTo::kEditionA),
+      Guarded<&R::sectionContents, ListOf<ReadAlbumOrThrow>>("sectionContents", SentTo::kEditionB),
   };
-  return ReadOrDefault(json, kFields);
+  // Edition A's service leaves the cards out of a section that has none, which is then skipped.
+  const Json* cards = json.is_object() ? json.get_object().if_contains("sectionContents") : nullptr;
+  if (IsThisEdition(SentTo::kEditionA) && (!cards || cards->is_null())) return SectionStruct();
+  return Read(json, kFields);
 }
 
 ChannelPageStruct ReadPage(const Json& json) {
@@ -90,13 +93,17 @@ std::vector<ChannelNavigatorStruct> navigator_parser::Parse(std::string_view bod
   return ParseReply(kRules, body, ListOf<ReadNavigator>);
 }
 
-ChannelPageStruct page_parser::Parse(std::string_view body) {
+std::optional<ChannelPageStruct> page_parser::TryParse(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::page_parser::Parse",
       .data = Shape::kNotNull,
       .bad_data = kFailed,
   };
-  return ParseReply(kRules, body, ReadPage);
+  return TryParseReply(kRules, body, ReadPage);
+}
+
+ChannelPageStruct page_parser::Parse(std::string_view body) {
+  return TryParse(body).value_or(ChannelPageStruct());
 }
 
 std::vector<AlbumStruct> page_parser::ParseSection(std::string_view body) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,10 @@ std::vector<ChannelNavigatorStruct> Parse(std::string_view body);
 
 namespace page_parser {
 
+// Nothing for an answer that was refused or does not parse. A banner, section or card of the
+// wrong shape spoils the whole page, which would otherwise show blank tiles.
+std::optional<ChannelPageStruct> TryParse(std::string_view body);
+// An empty page where TryParse gives nothing.
 ChannelPageStruct Parse(std::string_view body);
 
 // Unlike every other parser, throws a std::exception for JSON that is no envelope.

@@ -115,18 +115,26 @@ ShareRewardStruct ReadShareReward(const Json& json) {
 
 }  // namespace
 
-PlayDatePageStruct playdate::parse_playdate_page(std::string_view body) {
+std::optional<PlayDatePageStruct> playdate::try_parse_playdate_page(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::playdate::parse_playdate_page",
   };
-  return ParseReply(kRules, body, ReadPlayDatePage);
+  return TryParseReply(kRules, body, ReadPlayDatePage);
 }
 
-UpcomingPageStruct upcoming_parser::ParseUpcomingPage(std::string_view body) {
+PlayDatePageStruct playdate::parse_playdate_page(std::string_view body) {
+  return try_parse_playdate_page(body).value_or(PlayDatePageStruct());
+}
+
+std::optional<UpcomingPageStruct> upcoming_parser::TryParseUpcomingPage(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::upcoming_parser::ParseUpcomingPage",
   };
-  return ParseReply(kRules, body, ReadUpcomingPage);
+  return TryParseReply(kRules, body, ReadUpcomingPage);
+}
+
+UpcomingPageStruct upcoming_parser::ParseUpcomingPage(std::string_view body) {
+  return TryParseUpcomingPage(body).value_or(UpcomingPageStruct());
 }
 
 ShareRewardStruct upcoming_parser::ParseUpcomingDramaInfo(std::string_view body) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -86,12 +88,16 @@ struct ShareRewardStruct {
 
 namespace playdate {
 
+// Nothing for a reply that was refused or whose data did not read.
+std::optional<PlayDatePageStruct> try_parse_playdate_page(std::string_view body);
 PlayDatePageStruct parse_playdate_page(std::string_view body);
 
 }  // namespace playdate
 
 namespace upcoming_parser {
 
+// Nothing for a reply that was refused or whose data did not read.
+std::optional<UpcomingPageStruct> TryParseUpcomingPage(std::string_view body);
 UpcomingPageStruct ParseUpcomingPage(std::string_view body);
 ShareRewardStruct ParseUpcomingDramaInfo(std::string_view body);
 

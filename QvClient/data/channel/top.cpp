@@ -88,12 +88,16 @@ std::vector<TopListStruct> top_parser::ParseTopData(std::string_view body) {
   return ParseReply(kRules, body, ReadGroups);
 }
 
-std::vector<TopAlbumStruct> top_parser::ParseTopDramaData(std::string_view body) {
+std::optional<std::vector<TopAlbumStruct>> top_parser::TryParseTopDramaData(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::top_parser::ParseTopDramaData",
       .data = Shape::kObject,
   };
-  return ParseReply(kRules, body, ReadRankedDramas);
+  return TryParseReply(kRules, body, ReadRankedDramas);
+}
+
+std::vector<TopAlbumStruct> top_parser::ParseTopDramaData(std::string_view body) {
+  return TryParseTopDramaData(body).value_or(std::vector<TopAlbumStruct>());
 }
 
 }  // namespace channel

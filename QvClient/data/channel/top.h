@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,8 @@ struct TopAlbumStruct : AlbumStruct {
 namespace top_parser {
 
 std::vector<TopListStruct> ParseTopData(std::string_view body);
+// Nothing for a reply that was refused or whose data did not read.
+std::optional<std::vector<TopAlbumStruct>> TryParseTopDramaData(std::string_view body);
 std::vector<TopAlbumStruct> ParseTopDramaData(std::string_view body);
 
 }  // namespace top_parser

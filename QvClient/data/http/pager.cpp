@@ -18,6 +18,10 @@ bool CPager::LoadMore() {
   return true;
 }
 
+void CPager::AskAgain() {
+  if (state_ == State::kMoreAvailable && next_page_ > 1) --next_page_;
+}
+
 void CPager::Reset() {
   awaited_.CancelTaskTokens();
   ++query_;

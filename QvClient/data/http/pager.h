@@ -33,6 +33,9 @@ class CPager {
   bool LoadMore();
   // For the receiver, when the service says that this page is the last. Holds until Reload.
   void MarkEnd() { state_ = State::kEnd; }
+  // For the receiver, when a page that the service sent does not read: LoadMore asks for it again
+  // instead of passing over it.
+  void AskAgain();
   // Forgets the list and any answer still to come.
   void Reset();
 

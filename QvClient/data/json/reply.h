@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,15 @@ void LogException(std::string_view parser, const std::exception& error);
 template <typename Reader>
 auto ParseReply(const ReplyRules& rules, std::string_view body, Reader read) {
   std::invoke_result_t<Reader, const Json&> result;
+  VisitReply(rules, body, [&](const Json& data) { result = read(data); });
+  return result;
+}
+
+// As ParseReply, but nothing where the reply was refused or its data did not read: a failure, not
+// an empty result.
+template <typename Reader>
+auto TryParseReply(const ReplyRules& rules, std::string_view body, Reader read) {
+  std::optional<std::invoke_result_t<Reader, const Json&>> result;
   VisitReply(rules, body, [&](const Json& data) { result = read(data); });
   return result;
 }

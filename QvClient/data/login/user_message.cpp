@@ -78,7 +78,7 @@ UserMessageCountStruct ReadCounts(const Json& json) {
 
 }  // namespace
 
-UserMessagePageStruct user_message::ParseUserMessagePage(std::string_view body) {
+std::optional<UserMessagePageStruct> user_message::TryParseUserMessagePage(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "login::user_message::ParseUserMessagePage",
       .data = Shape::kObject,
@@ -86,7 +86,11 @@ UserMessagePageStruct user_message::ParseUserMessagePage(std::string_view body) 
       .refusal = kWrongCode,
       .refusal_has_msg = false,
   };
-  return ParseReply(kRules, body, ReadPage);
+  return TryParseReply(kRules, body, ReadPage);
+}
+
+UserMessagePageStruct user_message::ParseUserMessagePage(std::string_view body) {
+  return TryParseUserMessagePage(body).value_or(UserMessagePageStruct());
 }
 
 UserMessageCountStruct user_message::ParseUserMessageCount(std::string_view body) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +58,8 @@ struct UserMessageCountStruct {
 
 namespace user_message {
 
+// Nothing for a reply that was refused or whose data did not read.
+std::optional<UserMessagePageStruct> TryParseUserMessagePage(std::string_view body);
 UserMessagePageStruct ParseUserMessagePage(std::string_view body);
 UserMessageCountStruct ParseUserMessageCount(std::string_view body);
 

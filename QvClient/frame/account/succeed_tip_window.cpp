@@ -11,8 +11,8 @@ constexpr std::chrono::milliseconds kShowTime{2000};
 
 }  // namespace
 
-void CSucceedTipWindow::ShowOver(HWND owner, WString text) {
-  const auto* tip = Create(std::make_unique<CSucceedTipWindow>(std::move(text)),
+void CSucceedTipWindow::ShowOver(HWND owner, WString text, NoticeKind kind) {
+  const auto* tip = Create(std::make_unique<CSucceedTipWindow>(std::move(text), kind),
                            {.kind = ui::WindowKind::kPopup,
                             .parent = owner,
                             .title = EditionName(u"MsgBoxWindow"),
@@ -20,8 +20,8 @@ void CSucceedTipWindow::ShowOver(HWND owner, WString text) {
   if (tip) utility::window::CenterShowWindow(tip->GetHWND());
 }
 
-void ShowNotice(HWND owner, WString text) {
-  CSucceedTipWindow::ShowOver(owner, std::move(text));
+void ShowNotice(HWND owner, WString text, NoticeKind kind) {
+  CSucceedTipWindow::ShowOver(owner, std::move(text), kind);
 }
 
 std::string CSucceedTipWindow::GetWindowClassName() const {
@@ -29,6 +29,7 @@ std::string CSucceedTipWindow::GetWindowClassName() const {
 }
 
 void CSucceedTipWindow::InitWindow() {
+  if (auto* box = Find("notice_box")) box->SetAttribute("class", GetNoticeLook(kind_).popup_class);
   if (auto* label = Find<ui::Label>("tip_text")) label->SetText(text_);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "QvClient/frame/shell/notice.h"
 #include "platform/kit/window.h"
 
-// A notice of one line that destroys itself two seconds after it is shown. UI thread only.
+// A notice of one line that destroys itself two seconds after it is shown, with the look of its
+// kind. UI thread only.
 class CSucceedTipWindow : public ui::WindowImplBase {
  public:
-  static void ShowOver(HWND owner, WString text);
+  static void ShowOver(HWND owner, WString text, NoticeKind kind = NoticeKind::kSuccess);
 
-  explicit CSucceedTipWindow(WString text) : text_(std::move(text)) {}
+  CSucceedTipWindow(WString text, NoticeKind kind) : text_(std::move(text)), kind_(kind) {}
 
   std::string GetWindowClassName() const override;
 
@@ -19,4 +21,5 @@ class CSucceedTipWindow : public ui::WindowImplBase {
   void OnTimer(WPARAM) override { Destroy(); }
 
   const WString text_;
+  const NoticeKind kind_;
 };

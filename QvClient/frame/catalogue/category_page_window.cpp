@@ -37,7 +37,8 @@ void CCategoryPageWindow::InitWindow() {
   has_controls_ = list() && Require("filter_box", filter_box_) &&
                   Require("empty_box", empty_box_) && Require("unfolded_top_gap", summary_gap_) &&
                   Require(ByEdition("selected_filters", "unfold_filter"), summary_) &&
-                  Require(ByEdition("unfold_filter", "unfold_filter_btn_box"), unfold_button_);
+                  Require(ByEdition("unfold_filter", "unfold_filter_btn_box"), unfold_button_) &&
+                  failure_.Attach(*GetRoot(), [this] { Retry(); });
   if (!has_controls_) return;
 
   list()->Attach(ui::EventType::kScrollChange,
@@ -83,9 +84,16 @@ void CCategoryPageWindow::Reload() {
 }
 
 void CCategoryPageWindow::OnFilterResponse(const std::string& body) {
-  if (body.empty()) return;
-  const auto filters = channel::drama_filter_parser::ParseFilter(body);
-  if (filters.empty()) return;
+  const auto parsed = channel::drama_filter_parser::TryParseFilter(body);
+  // Filters that came before are still good: the page goes on with them.
+  if (!parsed || parsed->empty()) {
+    if (!has_filters_) ShowFailure(/*of_filters=*/true);
+    return;
+  }
+  const std::vector<channel::DramaFilterStruct>& filters = *parsed;
+  has_filters_ = true;
+  filters_failed_ = false;
+  list()->SetVisible(true);
   filter_box_->BuildFilterRows(filters, GetSize().width);
   PlaceEmptyBox();
   pager_.Reload();
@@ -99,12 +107,21 @@ TaskToken CCategoryPageWindow::RequestFilterSearch(int page, CPager::Completion 
       channel::drama_filter_parser::SerializeFilterQuery(query), std::move(done));
 }
 
+// A later page that fails leaves the grid as it is, and the wheel asks for it again.
 void CCategoryPageWindow::OnFilterSearchResponse(const CPager::Page& page) {
+  std::optional<std::vector<channel::AlbumStruct>> albums;
+  if (!page.failed) albums = channel::drama_filter_parser::TryParseFilteredDrama(page.body);
+  if (!albums) {
+    if (!page.failed) pager_.AskAgain();
+    if (page.IsFirst()) ShowFailure(/*of_filters=*/false);
+    return;
+  }
+  failure_.Hide();
   if (page.IsFirst()) {
     ClearGrid();
     albums_.RecycleAllBoxes();
   }
-  for (const auto& album : channel::drama_filter_parser::ParseFilteredDrama(page.body)) {
+  for (const auto& album : *albums) {
     if (album.dramaId == 0) continue;
     CAlbumBox* card = albums_.TakeRecycledBox();
     card->ShowTagRow();
@@ -113,6 +130,22 @@ void CCategoryPageWindow::OnFilterSearchResponse(const CPager::Page& page) {
   }
   empty_box_->SetVisible(albums_.boxes_in_use().empty());
   ExposeRows();
+}
+
+void CCategoryPageWindow::ShowFailure(bool of_filters) {
+  filters_failed_ = of_filters;
+  pager_.Reset();
+  ClearGrid();
+  albums_.RecycleAllBoxes();
+  list()->SetVisible(!of_filters);
+  empty_box_->SetVisible(false);
+  failure_.ShowFailure();
+  PlaceEmptyBox();
+}
+
+void CCategoryPageWindow::Retry() {
+  if (filters_failed_) return Reload();
+  pager_.Reload();
 }
 
 void CCategoryPageWindow::SetFilterFolded(bool folded) {
@@ -137,5 +170,8 @@ void CCategoryPageWindow::UpdateFoldSummary() {
 }
 
 void CCategoryPageWindow::PlaceEmptyBox() {
-  empty_box_->SetMargin({0, filter_box_->IsVisible() ? filter_box_->GetFixedHeight() : 0, 0, 0});
+  const bool under_filters = list()->IsVisible() && filter_box_->IsVisible();
+  const ui::Insets margin = {0, under_filters ? filter_box_->GetFixedHeight() : 0, 0, 0};
+  empty_box_->SetMargin(margin);
+  if (ui::Control* failure = Find("load_failure")) failure->SetMargin(margin);
 }

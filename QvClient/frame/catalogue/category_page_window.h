@@ -3,6 +3,7 @@
 #include "QvClient/data/http/pager.h"
 #include "QvClient/frame/catalogue/rank_list_page_window.h"
 #include "QvClient/frame/main/main_page.h"
+#include "QvClient/ui/load_failure_view.h"
 
 class CCategoryFilterBox;
 
@@ -31,6 +32,11 @@ class CCategoryPageWindow : public CRankListPageWindow, public CMainPage {
   TaskToken RequestFilterSearch(int page, CPager::Completion done);
   void OnFilterSearchResponse(const CPager::Page& page);
 
+  // The first filters, or the first page of their dramas, did not come. Without filters the list
+  // goes too; with them, the view takes the grid's place under them.
+  void ShowFailure(bool of_filters);
+  void Retry();
+
   void SetFilterFolded(bool folded);
   void UpdateFoldSummary();
   void PlaceEmptyBox();
@@ -42,6 +48,9 @@ class CCategoryPageWindow : public CRankListPageWindow, public CMainPage {
   ui::Control* summary_gap_ = nullptr;
   ui::Control* unfold_button_ = nullptr;
   ui::Control* fold_button_ = nullptr;  // Edition A only.
+  CLoadFailureView failure_;
+  bool has_filters_ = false;
+  bool filters_failed_ = false;
 
   CBoxPool<CAlbumBox> albums_;
   CPager pager_;

@@ -2,7 +2,6 @@
 
 #include <glog/logging.h>
 
-#include "QvClient/data/json/envelope.h"
 #include "QvClient/ui/catalogue/cache_card_box.h"
 #include "QvClient/ui/catalogue/empty_page_box.h"
 
@@ -57,15 +56,14 @@ void CChannelHostWindow::CloseChannel() {
 void CChannelHostWindow::OnRequestChannelPageResponse(const std::string& position,
                                                       const std::string& body) {
   if (position != entry_.target || !page_list()->IsVisible()) return;
-  // Without an empty-page box, an error page from the service would leave the user with nothing
-  // to click: it is treated as no answer at all.
-  const bool is_unusable =
-      body.empty() || (!CChannelEmptyPageBox::IsAvailable() && !json_util::IsSuccessReply(body));
-  if (is_unusable) {
+  // An error page, a refusal or an answer that does not parse is no answer at all: it must not
+  // pass for an empty channel.
+  std::optional<channel::ChannelPageStruct> page = channel::page_parser::TryParse(body);
+  if (!page) {
     if (page_list()->GetCount() == 0) OnChannelUnreachable();
     return;
   }
-  CChannelPageWindow::OnRequestChannelPageResponse(position, body);
+  LoadParsedPage(position, std::move(*page));
 }
 
 bool CChannelHostWindow::LoadChannelPageData(const std::string& /*position*/,

@@ -55,7 +55,11 @@ void CChannelPageWindow::RequestChannelPageData(const std::string& position) {
 void CChannelPageWindow::OnRequestChannelPageResponse(const std::string& position,
                                                       const std::string& body) {
   if (body.empty() || !page_list_) return;
-  channel::ChannelPageStruct page = channel::page_parser::Parse(body);
+  LoadParsedPage(position, channel::page_parser::Parse(body));
+}
+
+void CChannelPageWindow::LoadParsedPage(const std::string& position,
+                                        channel::ChannelPageStruct page) {
   StampPosition(page, position);
   LoadChannelPageData(position, page);
 }

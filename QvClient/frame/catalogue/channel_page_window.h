@@ -37,6 +37,9 @@ class CChannelPageWindow : public ui::WindowImplBase {
   virtual bool LoadChannelPageData(const std::string& position,
                                    const channel::ChannelPageStruct& page);
 
+  // Tags the page's sections and cards with the position, and loads it.
+  void LoadParsedPage(const std::string& position, channel::ChannelPageStruct page);
+
   // Null when the skin has none.
   ui::ListBox* page_list() const { return page_list_; }
   // Empties the list; its rows go to the pools.

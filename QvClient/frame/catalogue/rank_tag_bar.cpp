@@ -25,7 +25,9 @@ CRankTagBar::CRankTagBar(channel::TopListStruct rank_list, int max_entries, Rece
 
 bool CRankTagBar::Attach(const ui::Window& page) {
   ui::Box* filter_box = nullptr;
-  if (!page.Require("filter_box", filter_box) || !page.Require("page_sub_title", rules_)) {
+  if (!page.Require("filter_box", filter_box) || !page.Require("page_sub_title", rules_) ||
+      !page.Require("client", list_) ||
+      !failure_.Attach(*page.GetRoot(), [this] { pager_.Reload(); })) {
     return false;
   }
   tabs_ = filter_box->Emplace<COptionRowBox>(kLineHeight);
@@ -45,9 +47,7 @@ void CRankTagBar::AddTab(const channel::TopTagStruct& tag) {
   tab->SetGroup("tags_page_group");
   tab->SetText(nbase::Utf8ToWide(tag.name));
   tab->SetFixedHeight(kLineHeight);
-  tab->SetStateTextColor(ui::State::kNormal, "white50");
-  tab->SetStateTextColor(ui::State::kHot, "white70");
-  tab->SetStateTextColor(ui::State::kSelected, "white85");
+  tab->SetAttribute("class", "rank_tag");
   tab->Attach(ui::EventType::kSelect, [this, &tag] { OnTagSelected(tag); });
 }
 
@@ -69,7 +69,8 @@ void CRankTagBar::OnTagSelected(const channel::TopTagStruct& tag) {
 
 void CRankTagBar::RelayoutTagRows() {
   for (ui::Option* tab : tabs_->GetItems<ui::Option>()) {
-    tab->SetFont(tab->IsSelected() ? "system_bold_16" : "system_16");
+    // The chosen tag is bold, and so wider.
+    tab->SetAttribute("class", tab->IsSelected() ? "rank_tag_chosen" : "rank_tag");
   }
   tabs_->Wrap({.width = width_, .gap = kTabGap});
 }
@@ -80,7 +81,12 @@ TaskToken CRankTagBar::RequestTagList(int page, CPager::Completion done) {
 }
 
 void CRankTagBar::OnTopDramaList(const CPager::Page& page) {
-  const auto entries = channel::top_parser::ParseTopDramaData(page.body);
+  std::optional<std::vector<channel::TopAlbumStruct>> answer;
+  if (!page.failed) answer = channel::top_parser::TryParseTopDramaData(page.body);
+  list_->SetVisible(answer.has_value());
+  if (!answer) return failure_.ShowFailure();
+  failure_.Hide();
+  const std::vector<channel::TopAlbumStruct>& entries = *answer;
   if (!entries.empty()) received_name_ = chosen_.name;
   receive_(entries);
 }

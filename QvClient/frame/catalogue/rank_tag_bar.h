@@ -5,6 +5,7 @@
 
 #include "QvClient/data/channel/top.h"
 #include "QvClient/data/http/pager.h"
+#include "QvClient/ui/load_failure_view.h"
 
 class CCustomBaseBox;
 class COptionRowBox;
@@ -15,15 +16,17 @@ class Window;
 }  // namespace ui
 
 // What both editions' rank pages have in common: a tab for each ranking of a list, its rules, and
-// fetching the entries of the one that is chosen. A member of the page. UI thread only.
+// fetching the entries of the one that is chosen. Where they could not be fetched, the page's list
+// gives way to the failure view, whose retry asks again. A member of the page. UI thread only.
 class CRankTagBar {
  public:
-  // The entries of the chosen tag; none when the request failed.
+  // The entries of the chosen tag, which may be none. Not called when the request failed.
   using Receiver = std::function<void(const std::vector<channel::TopAlbumStruct>& entries)>;
 
   CRankTagBar(channel::TopListStruct rank_list, int max_entries, Receiver receive);
 
-  // Finds its controls in the page. The operations below need that to have succeeded.
+  // Finds its controls in the page: the tabs' box, the rules, the list "client" and the failure
+  // view. The operations below need that to have succeeded.
   bool Attach(const ui::Window& page);
 
   // Builds the tabs and chooses the first. False, with nothing changed, for a list without tags.
@@ -50,6 +53,8 @@ class CRankTagBar {
 
   COptionRowBox* tabs_ = nullptr;
   ui::Label* rules_ = nullptr;
+  ui::Control* list_ = nullptr;
+  CLoadFailureView failure_;
   int width_ = 0;
 
   channel::TopTagStruct chosen_;

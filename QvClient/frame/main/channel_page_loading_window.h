@@ -1,10 +1,7 @@
 #pragma once
 
+#include "QvClient/ui/load_failure_view.h"
 #include "platform/kit/window.h"
-
-namespace ui {
-class Label;
-}
 
 // The page that is shown until the channels have arrived, or says that they didn't. Its retry
 // button posts UWM_CHANNEL_PAGE_RETRY to the parent.
@@ -12,18 +9,13 @@ class CChannelPageLoadingWindow : public ui::WindowImplBase {
  public:
   std::string GetWindowClassName() const override;
 
-  void ShowLoading();
-  void ShowNetworkError();
+  void ShowLoading() { view_.ShowLoading(); }
+  void ShowNetworkError() { view_.ShowFailure(); }
 
  private:
   std::string GetSkinFolder() const override { return "main"; }
   std::string GetSkinFile() const override { return "ChannelPageDefaultUI.xml"; }
   void InitWindow() override;
 
-  void ShowState(const char* picture, WStringView text);
-  void OnRetryClick();
-
-  ui::Control* picture_ = nullptr;
-  ui::Label* tip_ = nullptr;
-  ui::Control* retry_ = nullptr;
+  CLoadFailureView view_;
 };

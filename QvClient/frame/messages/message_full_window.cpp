@@ -87,7 +87,8 @@ ui::ListBox* CMessageFullWindow::GetList(MessageKind kind) const {
 void CMessageFullWindow::InitWindow() {
   ui::Button* close = nullptr;
   bool complete = Require("wnd_close", close) && Require("content_root_box", content_root_) &&
-                  Require("empty_root_box", empty_root_) && Require("loading_box", loading_);
+                  Require("empty_root_box", empty_root_) && Require("loading_box", loading_) &&
+                  failure_.Attach(*GetRoot(), [this] { ReloadMessages(current_); });
   for (int i = 0; i < kMessageKindCount && complete; ++i) {
     Tab& tab = *tabs_[i];
     complete = Require(kTabs[i].option, tab.option) && Require(kTabs[i].badge, tab.badge) &&
@@ -159,9 +160,8 @@ void CMessageFullWindow::SwitchPage(MessageKind kind) {
   for (int i = 0; i < kMessageKindCount; ++i) {
     tabs_[i]->view->SetVisible(static_cast<MessageKind>(i) == kind);
   }
-  // The empty view was another tab's; this one's first page says again if it has nothing.
-  content_root_->SetVisible(true);
-  empty_root_->SetVisible(false);
+  // The empty or failure view was another tab's; this one's first page says again.
+  ShowView(View::kList);
   current_ = kind;
 }
 
@@ -206,29 +206,41 @@ void CMessageFullWindow::OnUserMessagesResponse(MessageKind kind, const CPager::
     LOG(ERROR) << kLog << "OnUserMessagesResponse discard messages.";
     return;
   }
-  // A page that did not come is asked for again by the next turn of the wheel.
+  // A later page that did not come is asked for again by the next turn of the wheel; a first one
+  // by the failure view's retry too.
   loading_->SetVisible(false);
   if (page.body.empty()) {
     LOG(ERROR) << kLog << "OnUserMessagesResponse get empty json data.";
-    return;
-  }
-  if (page.failed) {
+  } else if (page.failed) {
     LOG(ERROR) << kLog << "OnUserMessagesResponse the service refused the page.";
+  }
+  std::optional<login::UserMessagePageStruct> parsed;
+  if (!page.failed) parsed = login::user_message::TryParseUserMessagePage(page.body);
+  if (!parsed) {
+    if (!page.failed) TabOf(kind).pager->AskAgain();
+    if (page.IsFirst()) ShowView(View::kFailure);
     return;
   }
-
-  const login::UserMessagePageStruct answer = login::user_message::ParseUserMessagePage(page.body);
+  const login::UserMessagePageStruct& answer = *parsed;
   if (!answer.isEnd || !answer.results.empty()) {
-    content_root_->SetVisible(true);
-    empty_root_->SetVisible(false);
+    ShowView(View::kList);
     LoadMessages(kind, answer.results);
   } else if (!page.IsFirst()) {
     AppendEndLabel(TabOf(kind));
     TabOf(kind).pager->MarkEnd();
   } else {
-    content_root_->SetVisible(false);
-    empty_root_->SetVisible(true);
+    ShowView(View::kEmpty);
     TabOf(kind).pager->MarkEnd();
+  }
+}
+
+void CMessageFullWindow::ShowView(View view) {
+  content_root_->SetVisible(view == View::kList);
+  empty_root_->SetVisible(view == View::kEmpty);
+  if (view == View::kFailure) {
+    failure_.ShowFailure();
+  } else {
+    failure_.Hide();
   }
 }
 
@@ -303,7 +315,7 @@ void CMessageFullWindow::LoadSystemMessages(Tab& tab,
     if (i + 1 < groups.size()) {
       auto* connector = tab.list->Emplace<ui::Control>();
       connector->SetFixedSize(kConnectorSize);
-      connector->SetBkColor("white8");
+      connector->SetAttribute("class", "message_group_connector");
       connector->SetMargin({kConnectorIndent, 0, 0, 0});
     }
   }
@@ -312,9 +324,7 @@ void CMessageFullWindow::LoadSystemMessages(Tab& tab,
 void CMessageFullWindow::AppendEndLabel(Tab& tab) {
   auto* label = tab.list->Emplace<ui::Label>();
   label->SetText(u"已经到底啦～");
-  label->SetFont("system_14");
-  label->SetStateTextColor(ui::State::kNormal, "white45");
-  label->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
+  label->SetAttribute("class", "message_list_end");
   label->SetFixedSize(kEndLabelSize);
   label->SetAlignment(ui::Align::kCenter, ui::Align::kStart);
   label->SetMargin({0, kEndLabelGap, 0, kEndLabelGap});

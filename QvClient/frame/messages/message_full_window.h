@@ -11,6 +11,7 @@
 #include "QvClient/main/interfaces/message_centre.h"
 #include "QvClient/model/messages_model.h"
 #include "QvClient/ui/box_pool.h"
+#include "QvClient/ui/load_failure_view.h"
 #include "QvClient/ui/messages/comment_message_box.h"
 #include "QvClient/ui/messages/message_fans_box.h"
 #include "QvClient/ui/messages/system_message_group_box.h"
@@ -57,6 +58,9 @@ class CMessageFullWindow : public CQvClientWindowBase, public CMessageCentre {
   TaskToken RequestMessages(MessageKind kind, int page, CPager::Completion done);
   void OnUserMessagesResponse(MessageKind kind, const CPager::Page& page);
   void OnWheel(int delta);
+  // Which of the list, the empty text and the failure view the tab shows.
+  enum class View { kList, kEmpty, kFailure };
+  void ShowView(View view);
 
   void LoadMessages(MessageKind kind, const std::vector<login::UserMessageStruct>& messages);
   void LoadCommentMessages(Tab& tab, CCommentMessageBox::Kind box_kind,
@@ -77,6 +81,7 @@ class CMessageFullWindow : public CQvClientWindowBase, public CMessageCentre {
   ui::Control* content_root_ = nullptr;
   ui::Control* empty_root_ = nullptr;
   ui::Control* loading_ = nullptr;
+  CLoadFailureView failure_;
   std::array<std::unique_ptr<Tab>, kMessageKindCount> tabs_;
   MessageKind current_ = MessageKind::kComments;
 

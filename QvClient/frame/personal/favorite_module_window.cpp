@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kPageSize = 40;
 constexpr char kSourceChannel[] = "收藏框";
-constexpr char kIdleDeleteColor[] = "white85";
-constexpr char kTickedDeleteColor[] = "#FFFF2D61";
 
 }  // namespace
 
@@ -34,7 +32,8 @@ void CFavoriteModuleWindow::InitWindow() {
                   Require("edit_box", edit_box_) && Require("delete_favor", delete_) &&
                   Require("select_all_favor", select_all_) &&
                   Require("cancel_select_all_favor", cancel_select_all_) &&
-                  Require("cancel_edit_favor", cancel_edit) && Require("edit_favor", edit_);
+                  Require("cancel_edit_favor", cancel_edit) && Require("edit_favor", edit_) &&
+                  failure_.Attach(*GetRoot(), [this] { ReloadFavorites(); });
   if (!has_controls_) return;
   grid_ = ComputeFavoriteGrid(GetSize().width);
   by_favor_time->Attach(ui::EventType::kSelect, [this] { SetOrder(Order::kByFavorTime); });
@@ -54,12 +53,20 @@ void CFavoriteModuleWindow::InitWindow() {
 
 void CFavoriteModuleWindow::ReloadFavorites() {
   if (!has_controls_) return;
+  const bool failed = failure_.IsShown();
   ClearContent();
+  // Until the answer comes, the view says that it is trying again.
+  if (failed) failure_.ShowLoading();
   pager_.Reload();
+}
+
+void CFavoriteModuleWindow::ReloadIfFailed() {
+  if (failure_.IsShown()) ReloadFavorites();
 }
 
 void CFavoriteModuleWindow::ClearContent() {
   if (!has_controls_) return;
+  failure_.Hide();
   pager_.Reset();
   delete_request_.CancelTaskTokens();
   for (const auto& row : rows_.boxes_in_use()) row->ClearItems();
@@ -87,9 +94,14 @@ TaskToken CFavoriteModuleWindow::RequestFavorites(int page, CPager::Completion d
 void CFavoriteModuleWindow::OnFavoriteResponse(const CPager::Page& page) {
   LOG_IF(ERROR, page.body.empty())
       << "CFavoriteModuleWindow::OnFavoriteResponse get history data empty.";
-  if (page.failed && !page.IsFirst()) return;
-  const channel::FavoritePageStruct favorites =
-      channel::favorite_parser::ParseFavoriteDramaList(page.body);
+  std::optional<channel::FavoritePageStruct> answer;
+  if (!page.failed) answer = channel::favorite_parser::TryParseFavoriteDramaList(page.body);
+  if (!answer) {
+    if (!page.failed) pager_.AskAgain();
+    if (page.IsFirst()) ShowFailure();
+    return;
+  }
+  const channel::FavoritePageStruct& favorites = *answer;
   if (favorites.isEnd) pager_.MarkEnd();
   auto& model = CFavoritesModel::GetInstance();
   for (const auto& favorite : favorites.results) model.Set(favorite.id, true);
@@ -100,8 +112,15 @@ void CFavoriteModuleWindow::OnFavoriteResponse(const CPager::Page& page) {
   }
 }
 
+void CFavoriteModuleWindow::ShowFailure() {
+  client_box_->SetVisible(false);
+  empty_box_->SetVisible(false);
+  failure_.ShowFailure();
+}
+
 void CFavoriteModuleWindow::BuildFavoriteCards(
     const std::vector<channel::FavoriteAlbumStruct>& favorites) {
+  failure_.Hide();
   const bool empty = favorites.empty();
   client_box_->SetVisible(!empty);
   empty_box_->SetVisible(empty);
@@ -240,7 +259,7 @@ void CFavoriteModuleWindow::OnItemSelectChanged(bool selected) {
 void CFavoriteModuleWindow::UpdateDeleteButton() {
   const bool any = ticked_ >= 1;
   delete_->SetText(any ? u"删除(" + nbase::Utf8ToWide(std::to_string(ticked_)) + u")" : u"删除");
-  delete_->SetStateTextColor(ui::State::kNormal, any ? kTickedDeleteColor : kIdleDeleteColor);
+  delete_->SetAttribute("class", any ? "favorite_delete_ticked" : "favorite_delete");
 }
 
 // The ticked cards go at once; a failed deletion brings them back.
@@ -277,12 +296,12 @@ void CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse(const std::vector<Remo
                   "failed, msg="
                << (envelope ? envelope->msg : body);
     RestoreCards(removed);
-    ShowNotice(GetParent(), u"删除失败，请稍后重试");
+    ShowNotice(GetParent(), u"删除失败，请稍后重试", NoticeKind::kFailure);
     return;
   }
   for (const Removed& each : removed) CFavoritesModel::GetInstance().Set(each.favorite.id, false);
   UpdateDeleteButton();
-  ShowNotice(GetParent(), u"已删除");
+  ShowNotice(GetParent(), u"已删除", NoticeKind::kSuccess);
   ExitEditMode();
   LOG(INFO) << "CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse 删除收藏数据成功.";
   ReloadFavorites();

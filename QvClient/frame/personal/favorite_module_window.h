@@ -7,6 +7,7 @@
 #include "QvClient/data/http/pager.h"
 #include "QvClient/ui/box_pool.h"
 #include "QvClient/ui/catalogue/category_card_box.h"
+#include "QvClient/ui/load_failure_view.h"
 #include "QvClient/ui/personal/favorite_album_box.h"
 #include "QvClient/ui/personal/history_section_cards.h"
 #include "platform/kit/button.h"
@@ -26,6 +27,8 @@ class CFavoriteModuleWindow : public ui::WindowImplBase, public FavoriteModuleIn
   void ReloadFavorites();
   // Empties the grid, as for a user who signed out.
   void ClearContent();
+  // The tab is shown again: a list that could not be loaded is asked for again.
+  void ReloadIfFailed();
 
   void OnItemSelectChanged(bool selected) override;
 
@@ -40,6 +43,8 @@ class CFavoriteModuleWindow : public ui::WindowImplBase, public FavoriteModuleIn
 
   TaskToken RequestFavorites(int page, CPager::Completion done) const;
   void OnFavoriteResponse(const CPager::Page& page);
+  // The first page did not come: neither the grid nor the empty text stands for the user's list.
+  void ShowFailure();
   void BuildFavoriteCards(const std::vector<channel::FavoriteAlbumStruct>& favorites);
   void AppendFavoriteCards(const std::vector<channel::FavoriteAlbumStruct>& favorites);
   // Puts the cards in use into rows of the current width.
@@ -74,6 +79,7 @@ class CFavoriteModuleWindow : public ui::WindowImplBase, public FavoriteModuleIn
   ui::Control* select_all_ = nullptr;
   ui::Control* cancel_select_all_ = nullptr;
   ui::Control* edit_ = nullptr;
+  CLoadFailureView failure_;
 
   Order order_ = Order::kByFavorTime;
   std::vector<channel::FavoriteAlbumStruct> kept_;

@@ -16,9 +16,10 @@ std::string CQvClientWindowBase::GetWindowClassName() const {
   return EditionName("WindowBaseClass");
 }
 
-void CQvClientWindowBase::ShowSidebarTip(const WString& text) {
+void CQvClientWindowBase::ShowSidebarTip(const WString& text, NoticeKind kind) {
   auto* tip = Find<ui::Label>(kSidebarTip);
   if (!tip) return;
+  tip->SetAttribute("class", GetNoticeLook(kind).label_class);
   tip->SetText(text);
   tip->SetVisible(true);
   SetTimer(TIMER_ID_HIDE_SIDEBAR_TIP, kSidebarTipTime);

@@ -4,6 +4,7 @@
 
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/shell/nothing_window.h"
+#include "QvClient/frame/shell/notice.h"
 #include "platform/kit/window.h"
 
 // Base of content windows that issue requests and lay their boxes out by width. One that refills a
@@ -20,8 +21,9 @@ class CQvClientWindowBase : public ui::WindowImplBase, public CancelableClient {
   bool IsObscureCoverVisible() const { return cover_.IsVisible(); }
   HWND GetObscureCoverHwnd() const { return cover_.GetHwnd(); }
 
-  // Shows the text for two seconds in the label "sidebar_tip", if the skin has one.
-  void ShowSidebarTip(const WString& text);
+  // Shows the text for two seconds in the label "sidebar_tip", if the skin has one, with the look
+  // of its kind.
+  void ShowSidebarTip(const WString& text, NoticeKind kind);
 
  protected:
   std::string GetSkinFolder() const override { return "main"; }

@@ -85,8 +85,7 @@ bool CPlayerCtrlBox::BindEvents() {
 void CPlayerCtrlBox::SetDisplayMode(DisplayMode mode) {
   if (mode == DisplayMode::kSmall) return;
   const bool solid = mode == DisplayMode::kNormal;
-  background_->SetBkColor(solid ? "player_chrome" : "transbkblack");
-  background_->SetBkImage(solid ? "" : "player/player_ctrl_bg.png");
+  background_->SetAttribute("class", solid ? "player_bar_solid" : "player_bar_over_picture");
   full_screen_->SetVisible(mode != DisplayMode::kFullScreen);
   exit_full_screen_->SetVisible(mode == DisplayMode::kFullScreen);
 }

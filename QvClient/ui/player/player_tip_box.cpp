@@ -81,8 +81,7 @@ bool CPlayerTipBox::InitBox() {
     part->SetVisible(true);
   }
   if (layout.kind != kTryWatchVip) {  // The skin's gold and crown speak of membership.
-    text->SetStateTextColor(ui::State::kNormal, "white85");
-    text->SetIcon({});
+    text->SetAttribute("class", "player_tip_plain");
   }
   SetLabel(kTextLabel, layout.text);
   SetDowngradeQuality(downgrade_quality_);

@@ -1,5 +1,7 @@
 #include "QvClient/frame/catalogue/calendar/play_date_page_window.h"
 
+#include <algorithm>
+
 #include "QvClient/data/channel/schedule.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
@@ -41,6 +43,7 @@ std::string CPlayDatePageWindow::GetWindowClassName() const {
 void CPlayDatePageWindow::InitWindow() {
   is_complete_ = Require("page_box", page_box_) && Require("client", list_) &&
                  Require("end_tip", end_tip_) && Require("empty_box", empty_box_) &&
+                 failure_.Attach(*GetRoot(), [this] { pager_.LoadMore(); }) &&
                  strip_.Attach(*GetRoot(), nbase::Bind(&CPlayDatePageWindow::OnDateSelected, this));
   if (!is_complete_) return;
   list_->Attach(ui::EventType::kScrollChange,
@@ -52,7 +55,8 @@ void CPlayDatePageWindow::OnPageShown() {
 }
 
 LRESULT CPlayDatePageWindow::HandleMessage(const ui::Message& message) {
-  if (message.id == UWM_FAVORITE_STATE_CHANGED) ShowSidebarTip(GetFavoriteTip(message.wparam));
+  if (message.id == UWM_FAVORITE_STATE_CHANGED)
+    ShowSidebarTip(GetFavoriteTip(message.wparam), NoticeKind::kSuccess);
   if (message.id == WM_MOUSEWHEEL && is_complete_) {
     OnWheel(message.GetWheelDelta());
     return CQvClientWindowBase::HandleMessage(AimWheelAtColumn(message, *page_box_));
@@ -79,18 +83,37 @@ TaskToken CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done
                                                             kRowsPerPage, std::move(done));
 }
 
+// A later page that fails leaves the list as it is, and the wheel asks for it again.
 void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
-  if (page.body.empty() || (page.failed && listed_date_ == selected_date_)) return;
-  const channel::PlayDatePageStruct answer = channel::playdate::parse_playdate_page(page.body);
+  std::optional<channel::PlayDatePageStruct> parsed;
+  if (!page.failed) parsed = channel::playdate::try_parse_playdate_page(page.body);
+  if (!parsed) {
+    if (!page.failed) pager_.AskAgain();
+    if (page.IsFirst() && listed_date_ != selected_date_) ShowFailure();
+    return;
+  }
+  const channel::PlayDatePageStruct& answer = *parsed;
   if (answer.isEnd) pager_.MarkEnd();
-  if (page.IsFirst()) StartList(answer.content.empty());
+  const bool has_cards = std::ranges::any_of(
+      answer.content, [](const channel::PlayDateAlbumStruct& album) { return album.dramaId > 0; });
+  if (page.IsFirst()) StartList(!has_cards);
   for (const channel::PlayDateAlbumStruct& album : answer.content) {
     if (album.dramaId > 0) AddCard(album);
   }
   RelayoutToWidth();
 }
 
+void CPlayDatePageWindow::ShowFailure() {
+  listed_date_.clear();
+  list_->RemoveAll();
+  cards_.RecycleAllBoxes();
+  list_->SetVisible(false);
+  empty_box_->SetVisible(false);
+  failure_.ShowFailure();
+}
+
 void CPlayDatePageWindow::StartList(bool is_empty) {
+  failure_.Hide();
   listed_date_ = selected_date_;
   list_->RemoveAll();
   cards_.RecycleAllBoxes();

@@ -6,6 +6,7 @@
 #include "QvClient/frame/shell/client_window_base.h"
 #include "QvClient/ui/box_pool.h"
 #include "QvClient/ui/catalogue/play_date_album_box.h"
+#include "QvClient/ui/load_failure_view.h"
 
 // The broadcast calendar: a strip of fifteen days, and the dramas that air on the chosen one.
 // UI thread only.
@@ -26,6 +27,8 @@ class CPlayDatePageWindow : public CQvClientWindowBase, public CMainPage {
   void OnDateSelected(const std::string& date);
   TaskToken RequestSchedule(int page, CPager::Completion done) const;
   void OnPlayDateResponse(const CPager::Page& page);
+  // The first page of the chosen day did not come.
+  void ShowFailure();
   void StartList(bool is_empty);
   void AddCard(const channel::PlayDateAlbumStruct& album);
   void OnWheel(int delta);
@@ -36,6 +39,7 @@ class CPlayDatePageWindow : public CQvClientWindowBase, public CMainPage {
   ui::ListBox* list_ = nullptr;
   ui::Control* end_tip_ = nullptr;
   ui::Control* empty_box_ = nullptr;
+  CLoadFailureView failure_;
   CDateStrip strip_;
 
   CBoxPool<CPlayDateAlbumBox> cards_;

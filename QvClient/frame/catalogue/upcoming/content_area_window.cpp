@@ -36,7 +36,9 @@ std::unique_ptr<ui::Control> CUpcomingPageContentAreaWindow::CreateControl(
 
 void CUpcomingPageContentAreaWindow::InitWindow() {
   if (!Require("client", list_) || !Require("empty_box", empty_box_) ||
-      !Require("upcoming_page_root", page_root_)) {
+      !Require("upcoming_page_root", page_root_) || !failure_.Attach(*GetRoot(), [this] {
+        ui::PostMessage(GetParent(), UWM_UPCOMING_LOAD_MORE);
+      })) {
     return;
   }
   player_ = CUpcomingPreviewPlayer::Create(*list_);
@@ -81,6 +83,7 @@ void CUpcomingPageContentAreaWindow::OnTimer(WPARAM id) {
 void CUpcomingPageContentAreaWindow::LoadUpcomingDramaList(const Albums& albums) {
   if (!player_) return;
   player_->Stop();
+  failure_.Hide();
   empty_box_->SetVisible(albums.empty());
   page_root_->SetVisible(!albums.empty());
   list_->RemoveAll();
@@ -88,6 +91,16 @@ void CUpcomingPageContentAreaWindow::LoadUpcomingDramaList(const Albums& albums)
   AppendUpcomingDramaList(albums);
   SetTimer(TIMER_ID_FIRST_PREVIEW, kFirstPreviewDelay);
   SetTimer(TIMER_ID_UPCOMING_POSTER, kPosterTime);
+}
+
+void CUpcomingPageContentAreaWindow::ShowLoadFailure() {
+  if (!player_) return;
+  player_->Stop();
+  KillTimer(TIMER_ID_FIRST_PREVIEW);
+  list_->RemoveAll();
+  empty_box_->SetVisible(false);
+  page_root_->SetVisible(false);
+  failure_.ShowFailure();
 }
 
 void CUpcomingPageContentAreaWindow::AppendUpcomingDramaList(const Albums& albums) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/ui/load_failure_view.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/window.h"
 
@@ -25,6 +26,8 @@ class CUpcomingPageContentAreaWindow : public ui::WindowImplBase {
   std::string GetWindowClassName() const override;
 
   void LoadUpcomingDramaList(const Albums& albums);
+  // The first page did not come. The view's retry, like the wheel, posts UWM_UPCOMING_LOAD_MORE.
+  void ShowLoadFailure();
   void AppendUpcomingDramaList(const Albums& albums);
 
   void RelayoutPreviewPlayer();
@@ -48,6 +51,7 @@ class CUpcomingPageContentAreaWindow : public ui::WindowImplBase {
 
   ui::Control* page_root_ = nullptr;
   ui::Control* empty_box_ = nullptr;
+  CLoadFailureView failure_;
   ui::ListBox* list_ = nullptr;
   // Null when the skin is incomplete, and the window does nothing then.
   std::unique_ptr<CUpcomingPreviewPlayer> player_;

@@ -85,13 +85,18 @@ TaskToken CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done
                                                              std::move(done));
 }
 
+// A later page that fails leaves the list as it is, and the wheel asks for it again.
 void CUpcomingWindow::OnUpcomingPageResponse(const CPager::Page& page) {
-  channel::UpcomingPageStruct answer;
-  if (page.body.empty()) {
-    LOG(ERROR) << "CUpcomingWindow::OnUpcomingPageResponse hot search list responde empty.";
-  } else {
-    answer = channel::upcoming_parser::ParseUpcomingPage(page.body);
+  LOG_IF(ERROR, page.body.empty())
+      << "CUpcomingWindow::OnUpcomingPageResponse hot search list responde empty.";
+  std::optional<channel::UpcomingPageStruct> parsed;
+  if (!page.failed) parsed = channel::upcoming_parser::TryParseUpcomingPage(page.body);
+  if (!parsed) {
+    if (!page.failed) pager_.AskAgain();
+    if (page.IsFirst()) content_->ShowLoadFailure();
+    return;
   }
+  const channel::UpcomingPageStruct& answer = *parsed;
   if (answer.isEnd) pager_.MarkEnd();
   if (page.IsFirst()) {
     content_->LoadUpcomingDramaList(answer.content);

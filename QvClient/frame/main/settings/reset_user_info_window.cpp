@@ -76,7 +76,8 @@ void CResetUserInfoWindow::OnUploadNewHeadImgClicked() {
   if (!self || !file) return;
   const WString chosen = nbase::Utf8ToWide(*file);
   if (!FileSystem::path_file_exists(chosen)) return;
-  if (!picture_upload::IsUploadable(chosen)) return ShowSidebarTip(picture_upload::kNotAPicture);
+  if (!picture_upload::IsUploadable(chosen))
+    return ShowSidebarTip(picture_upload::kNotAPicture, NoticeKind::kFailure);
   const WString path = CopyToUserFolder(chosen);
   ShowHeadImagePreview(path);
   StartUpload(path);
@@ -113,30 +114,30 @@ void CResetUserInfoWindow::OnUploadResult(const WString& path, const std::string
   upload.state = key.empty() ? UploadState::kFailed : UploadState::kUploaded;
   LOG(INFO) << "CResetUserInfoWindow::OnUploadResult " << (key.empty() ? "failed: " : "stored: ")
             << nbase::WideToUtf8(path);
-  if (key.empty()) ShowSidebarTip(u"图片上传失败");
+  if (key.empty()) ShowSidebarTip(u"图片上传失败", NoticeKind::kFailure);
 }
 
 void CResetUserInfoWindow::OnConfirmNewHeadImgClicked() {
   constexpr char kName[] = "CResetUserInfoWindow::OnConfirmNewHeadImgClicked";
   const Account account = CAccountModel::GetInstance().Get();
-  if (!account.IsSignedIn()) return ShowSidebarTip(u"请先登录");
+  if (!account.IsSignedIn()) return ShowSidebarTip(u"请先登录", NoticeKind::kFailure);
   if (chosen_.empty()) {
     LOG(WARNING) << kName << " GetStateImage new headimg is empty.";
-    return ShowSidebarTip(u"图片格式不对，请重新上传");
+    return ShowSidebarTip(u"图片格式不对，请重新上传", NoticeKind::kFailure);
   }
   const auto upload = uploads_.find(chosen_);
   if (upload == uploads_.end() || upload->second.state == UploadState::kFailed) {
     // A failed upload is retried by choosing the file again.
     LOG(WARNING) << kName << " 上传文件失败:" << nbase::WideToUtf8(chosen_);
-    return ShowSidebarTip(u"图片上传失败，请稍后重试");
+    return ShowSidebarTip(u"图片上传失败，请稍后重试", NoticeKind::kFailure);
   }
   if (upload->second.state != UploadState::kUploaded) {
     LOG(WARNING) << kName << " 文件还没上传成功:" << nbase::WideToUtf8(chosen_);
-    return ShowSidebarTip(u"正在上传图片，请稍后");
+    return ShowSidebarTip(u"正在上传图片，请稍后", NoticeKind::kFailure);
   }
   if (upload->second.key.empty()) {
     LOG(WARNING) << kName << " 上传文件URL为空:" << nbase::WideToUtf8(chosen_);
-    return ShowSidebarTip(u"图片上传失败，请稍后重试");
+    return ShowSidebarTip(u"图片上传失败，请稍后重试", NoticeKind::kFailure);
   }
   UpdateUserInfoStruct form = profile::FormFor(account.user);
   form.nickName = profile::EncodeNickName(account.user.nickName);
@@ -149,8 +150,8 @@ void CResetUserInfoWindow::OnConfirmNewHeadImgClicked() {
 void CResetUserInfoWindow::OnUpdateUserInfoResponse(const WString& path, const std::string& body) {
   const profile::UpdateAnswer answer =
       profile::ReadUpdateAnswer(body, "CResetUserInfoWindow::OnUpdateUserInfoResponse", false);
-  if (!answer.ok) return ShowSidebarTip(answer.tip);
-  ShowSidebarTip(u"修改成功");
+  if (!answer.ok) return ShowSidebarTip(answer.tip, NoticeKind::kFailure);
+  ShowSidebarTip(u"修改成功", NoticeKind::kSuccess);
   if (confirm_) confirm_->SetEnabled(false);
   // The account's record names the new picture, which the top bar and the personal centre follow.
   if (CLoginInterface* login = CInterfaceComponent::GetLoginInterface()) login->RefreshUserInfo();

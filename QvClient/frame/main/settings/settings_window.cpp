@@ -287,9 +287,10 @@ void CSettingsWindow::OnNickNameTextChange() {
 void CSettingsWindow::OnSaveNickNameClick() {
   if (!nick_name_edit_ || nick_name_edit_->GetText() == nick_name_->GetText()) return;
   const Account account = CAccountModel::GetInstance().Get();
-  if (!account.IsSignedIn()) return ShowSidebarTip(u"请先登录");
+  if (!account.IsSignedIn()) return ShowSidebarTip(u"请先登录", NoticeKind::kFailure);
   const WString cleaned = profile::CleanNickName(nick_name_edit_->GetText());
-  if (const auto problem = profile::CheckNickName(cleaned)) return ShowSidebarTip(*problem);
+  if (const auto problem = profile::CheckNickName(cleaned))
+    return ShowSidebarTip(*problem, NoticeKind::kFailure);
 
   UpdateUserInfoStruct form = profile::FormFor(account.user);
   form.nickName = profile::EncodeNickName(cleaned);
@@ -302,12 +303,12 @@ void CSettingsWindow::OnSaveNickNameClick() {
 void CSettingsWindow::OnUpdateUserInfoResponse(const WString& sent, const std::string& body) {
   const profile::UpdateAnswer answer =
       profile::ReadUpdateAnswer(body, "CSettingsWindow::OnUpdateUserInfoResponse", true);
-  if (!answer.ok) return ShowSidebarTip(answer.tip);
+  if (!answer.ok) return ShowSidebarTip(answer.tip, NoticeKind::kFailure);
   ShowNickNameEditor(false);
   // The name that was sent, without the blanks that the edit may still hold.
   nick_name_->SetText(sent);
   nick_name_edit_->SetText(sent);
-  ShowSidebarTip(u"修改成功");
+  ShowSidebarTip(u"修改成功", NoticeKind::kSuccess);
   if (CLoginInterface* login = CInterfaceComponent::GetLoginInterface()) login->RefreshUserInfo();
 }
 

@@ -290,7 +290,7 @@ void CPlayerSimplifiedCoverWindow::OnPausedForRights() {
 
 void CPlayerSimplifiedCoverWindow::ShowLoading(bool loading) {
   state_.loading = loading;
-  GetRoot()->SetBkColor(loading ? "#FF000000" : "#00FFFFFF");
+  GetRoot()->SetAttribute("class", loading ? "cover_loading" : "cover_playing");
   if (state_.IsSmall()) {
     small_face_->ShowLoading(loading);
     return;

@@ -2,6 +2,7 @@
 
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/ui/catalogue/magic_cube_box.h"
+#include "platform/kit/theme.h"
 #include "tests/support/client/client_test.h"
 
 namespace {
@@ -206,23 +207,29 @@ TEST_P(ChannelPageTest, AChannelThatDoesNotAnswerOffersARetry) {
   }
 }
 
-// Edition B has a box that says the page is empty; edition A offers a retry.
-TEST_P(ChannelPageTest, AnErrorPageFromTheServiceOffersARetryInEditionA) {
+// Neither an error page nor an answer of the wrong shape passes for an empty channel or for blank
+// tiles: the retry asks again.
+TEST_P(ChannelPageTest, AnErrorPageOrAnAnswerThatDoesNotParseOffersARetry) {
   Start();
   Row(u"正在热播");
-  for (const Fault& fault : {Fault::Fail(500), Fault::Reply("<html>portal</html>")}) {
-    service().Inject("/v3plus/index/channel", fault);
+  const Fault kFaults[] = {
+      Fault::Fail(500),
+      Fault::Reply("<html>portal</html>"),
+      Fault::Reply(R"({"code":"0000","data":{"bannerTop":{"banners":[]},"sections":[]}})"),
+      Fault::Reply(R"({"code":"0000","data":{"bannerTop":[{"id":"7","imgUrl":"a.jpg"}],
+                       "sections":[]}})"),
+      Fault::Reply(R"({"code":"0000","data":{"bannerTop":[],"sections":[{"id":5,
+                       "sectionType":"VIDEO_RECOMMEND","sectionContents":[{"dramaId":"8"}]}]}})"),
+  };
+  for (std::size_t i = 0; i < std::size(kFaults); ++i) {
+    SCOPED_TRACE(i);
+    service().Inject("/v3plus/index/channel", kFaults[i]);
     test::Click(u"动漫");
-    if (GetParam() == EditionId::kB) {
-      EXPECT_TRUE(WaitForText(u"暂无内容，去别处看看吧"));
-      service().ClearFaults();
-      test::Click(u"精选");
-    } else {
-      ASSERT_TRUE(test::WaitForControl("retry_btn"));
-      Screenshot("retry");
-      service().ClearFaults();
-      test::Click("retry_btn");
-    }
+    ASSERT_TRUE(test::WaitForControl("retry_btn"));
+    EXPECT_FALSE(test::FindText(u"暂无内容，去别处看看吧"));
+    if (i == 0) Screenshot("retry");
+    service().ClearFaults();
+    test::Click("retry_btn");
     EXPECT_TRUE(WaitForText(u"正在热播"));
   }
 }
@@ -237,7 +244,7 @@ TEST_P(ChannelPageTest, AnEmptyChannelSaysSoInEditionB) {
 
   test::Click(u"VIP会员");
   ui::Label* title = Cards(Row(u"会员专享"))[0]->Find<ui::Label>("title");
-  EXPECT_EQ(title->GetStateTextColor(ui::State::kHot), "#FFFFDD99");
+  EXPECT_EQ(ui::ParseColor(title->GetStateTextColor(ui::State::kHot)), 0xFFFFDD99);
   EXPECT_FALSE(test::FindText(u"暂无内容，去别处看看吧"));
 }
 

@@ -78,17 +78,15 @@ TEST_P(RankPageTest, AFailureLeavesTheTabsUsableAndEachShowingStartsAtTheFirst) 
 
   service().Inject(kEntries, Fault::Refuse(), 1);
   test::Click(Tabs()[1]);
-  ASSERT_TRUE(WaitFor([&] { return Log().find("ParseTopDramaData") != std::string::npos; }));
-  if (GetParam() == EditionId::kA) {
-    EXPECT_EQ(Titles(), overall);
-  } else {
-    EXPECT_TRUE(test::WaitForText(u"暂无内容，去别处看看吧"));
-    EXPECT_THAT(Titles(), testing::IsEmpty());
-  }
+  // Neither the last tag's entries nor the empty text stand for the refused ones.
+  ASSERT_TRUE(WaitFor([&] { return page_->Find("load_failure")->IsShown(); }));
+  EXPECT_FALSE(list().IsShown());
+  EXPECT_FALSE(test::FindText(u"暂无内容，去别处看看吧"));
 
   test::Click(Tabs()[2]);
   ASSERT_TRUE(WaitFor([&] { return !Titles().empty() && Titles() != overall; }));
-  EXPECT_FALSE(test::FindText(u"暂无内容，去别处看看吧"));
+  EXPECT_TRUE(list().IsShown());
+  EXPECT_FALSE(page_->Find("load_failure")->IsShown());
 
   test::Click(u"高分榜");
   test::Click(u"飙升榜");

@@ -210,3 +210,29 @@ TEST_P(CalendarTest, AReusedCardIgnoresTheAnswerForItsFormerDrama) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(CalendarTest, TheFirstScreenfulIsReportedAndAnEmptyDayHasNoEnd) {
+  Start();
+  OpenPage();
+  // Before any scrolling: the cards that the page shows, and only those.
+  ASSERT_TRUE(WaitFor([] { return Cards().front()->IsExposureReported(); }));
+  EXPECT_FALSE(Cards().back()->IsExposureReported());
+
+  // A day without dramas, and one whose dramas all lack an id.
+  Click(Day(demo::kEmptyDay));
+  ASSERT_TRUE(WaitFor([] { return Part("empty_box")->IsShown(); }));
+  for (int turn = 0; turn < 3; ++turn) test::Wheel(Part("empty_box"), -1);
+  test::Settle();
+  EXPECT_FALSE(Part("end_tip")->IsShown());
+
+  service().Inject(kSchedulePath, DayOf(R"({"dramaId":0,"title":"无"})"), 1);
+  Click(Day(-1));
+  ASSERT_TRUE(WaitForRequest(kSchedulePath, 3));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
+  EXPECT_TRUE(Part("empty_box")->IsShown());
+  EXPECT_FALSE(List().IsShown());
+}
+
+}  // namespace

@@ -11,6 +11,8 @@ namespace {
 
 constexpr char kAccepted[] = R"({"code":"0000"})";
 constexpr char kRefused[] = R"({"code":"9999"})";
+// Accepted, but what the receiver reads of it is not a page.
+constexpr char kUnreadable[] = R"({"code":"0000","data":"40"})";
 
 class PagerTest : public testing::Test {
  protected:
@@ -24,6 +26,7 @@ class PagerTest : public testing::Test {
                 },
                 [this](const CPager::Page& page) {
                   received_.push_back(page.failed ? -page.number : page.number);
+                  if (page.body == kUnreadable) pager_.AskAgain();
                 }};
 };
 
@@ -37,6 +40,15 @@ TEST_F(PagerTest, AsksForOnePageAtATimeAndRepeatsAFailedOne) {
   }
   EXPECT_EQ(asked_, (std::vector{1, 1, 2, 2, 2, 3}));
   EXPECT_EQ(received_, (std::vector{-1, 1, -2, -2, 2}));
+}
+
+TEST_F(PagerTest, APageThatDoesNotReadIsAskedForAgain) {
+  pager_.Reload();
+  for (const char* body : {kUnreadable, kAccepted, kUnreadable, kAccepted}) {
+    CPager::Completion(answer_.back())(body);
+    EXPECT_TRUE(pager_.LoadMore());
+  }
+  EXPECT_EQ(asked_, (std::vector{1, 1, 2, 2, 3}));
 }
 
 TEST_F(PagerTest, ReloadDropsEarlierAnswersAndForgetsTheEnd) {

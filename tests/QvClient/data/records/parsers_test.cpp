@@ -164,7 +164,13 @@ TEST_F(Parsers, ChannelPage) {
     return page_parser::Parse(Edited(sample::kPage, from, to)).bannerTop.banners.at(0);
   };
   EXPECT_EQ(banner("wide.jpg", "").cover, "tall.jpg");
-  EXPECT_EQ(banner(R"("v.mp4")", "1").id, 0);
+  EXPECT_TRUE(page_parser::TryParse(Reply(sample::kPage)));
+  // One record of the wrong shape spoils the page, which would otherwise show a blank tile.
+  for (const auto& [from, to] :
+       {std::pair{R"("v.mp4")", "1"}, std::pair{"\"dramaId\":8,", "\"dramaId\":\"8\","}}) {
+    EXPECT_FALSE(page_parser::TryParse(Edited(sample::kPage, from, to))) << to;
+    EXPECT_TRUE(page_parser::Parse(Edited(sample::kPage, from, to)).IsEmpty()) << to;
+  }
 
   const AlbumStruct card = page_parser::ParseSection(Reply(sample::kCards)).at(0);
   EXPECT_EQ(card.dramaId, 4000000000);

@@ -114,10 +114,15 @@ TEST_F(WindowBasesTest, TheCoverFollowsItsWindowAndServesTheDialogsOverIt) {
   EXPECT_EQ(parent_->GetObscureCoverHwnd(), cover);
 }
 
-TEST_F(WindowBasesTest, TheSidebarTipGoesAwayByItself) {
-  parent_->GetRoot()->Emplace<ui::Label>()->SetName("sidebar_tip");
-  parent_->ShowSidebarTip(u"已保存");
+TEST_F(WindowBasesTest, TheSidebarTipGoesAwayByItselfAndAFailureHasNoCheck) {
+  auto* tip = parent_->GetRoot()->Emplace<ui::Label>();
+  tip->SetName("sidebar_tip");
+  parent_->ShowSidebarTip(u"图片上传失败", NoticeKind::kFailure);
+  EXPECT_TRUE(test::WaitForText(u"图片上传失败"));
+  EXPECT_EQ(tip->GetIcon(), "warning");
+  parent_->ShowSidebarTip(u"已保存", NoticeKind::kSuccess);
   EXPECT_TRUE(test::WaitForText(u"已保存"));
+  EXPECT_EQ(tip->GetIcon(), "check_circle");
   EXPECT_TRUE(test::WaitFor([] { return !test::Find("sidebar_tip"); }));
 }
 

@@ -91,6 +91,13 @@ class PersonalCenterTest : public test::EditionsTest {
     return pages;
   }
 
+  // The picture of the notice that says that, which tells a success from a failure.
+  static std::string NoticePicture(WStringView text) {
+    const ui::Control* label = test::FindText(text);
+    const ui::Control* box = label ? label->GetWindow()->Find("notice_box") : nullptr;
+    return box ? box->GetBkImage() : "<no notice>";
+  }
+
   void WheelDownAtTheEnd(std::string_view class_name) {
     ui::Window* window = Tab(class_name);
     auto* list = window->Find<ui::ListBox>("client");
@@ -365,7 +372,11 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
   ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
   const std::vector<std::string> first_page = FavoriteTitles();
 
+  // The buttons keep within the line under the tabs.
+  const ui::Rect tab_line = test::Find("tab_line")->GetScreenRect();
+  EXPECT_LE(test::Find("edit_favor")->GetScreenRect().right, tab_line.right);
   Click("edit_favor");
+  EXPECT_LE(test::Find("cancel_edit_favor")->GetScreenRect().right, tab_line.right);
   const std::vector<ui::Control*> ticks = test::FindAll("select_it");
   Click(ticks[0]);
   Click(ticks[1]);
@@ -389,6 +400,8 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
     Click("delete_favor");
     ASSERT_TRUE(WaitForRequest(kDeleteFavorites, i + 1));
     EXPECT_TRUE(WaitForText(u"删除失败，请稍后重试"));
+    EXPECT_EQ(NoticePicture(u"删除失败，请稍后重试"), "login/notice_failed_bg.png");
+    if (i == 0) Screenshot("favourites-delete-failed");
     EXPECT_EQ(FavoriteTitles(), first_page);
     EXPECT_EQ(test::TextOf("delete_favor"), "删除");
     EXPECT_EQ(test::FindAll("select_it").size(), 40u);
@@ -399,6 +412,7 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
   Click(test::FindAll("select_it")[1]);
   Click("delete_favor");
   EXPECT_TRUE(WaitForText(u"已删除"));
+  EXPECT_EQ(NoticePicture(u"已删除"), "login/login_succeed_bg.png");
   ASSERT_TRUE(WaitForRequest(kDeleteFavorites, 3));
   EXPECT_EQ(service().Requests(kDeleteFavorites).back().Param("seasonIdStr"),
             service().Requests(kDeleteFavorites).front().Param("seasonIdStr"));
