@@ -937,6 +937,8 @@ TEST_F(CommentsTest, TheWriteTipShowsWholeBesideEitherButton) {
   ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  // The tab takes its list back to the top a moment after it opens, which would undo the scroll.
+  test::AdvanceClock(std::chrono::seconds(1));
   auto* tip = InPanel<ui::Box>("iwant_comment_tip_box");
   for (const auto& [button, scroll] : {std::pair{"iwant_comment", 0}, {"i_want_comment", 400}}) {
     Reviews()->SetScrollPosY(scroll);
