@@ -18,13 +18,12 @@ bool CLoadFailureView::Attach(ui::Box& root, std::function<void()> retry) {
 }
 
 void CLoadFailureView::ShowLoading() {
-  SetState(ByEdition("main/channel_page_default_bg.gif", "main/nonetwork.png"), u"网络加载中");
+  SetState("channel_page_loading", u"网络加载中");
 }
 
 void CLoadFailureView::ShowFailure() {
   if (!view_) return;
-  SetState(ByEdition("main/channel_page_default_bg.png", "main/nonetwork.png"),
-           ByEdition(u"网络加载失败", u"网络错误，请检查网络设置"));
+  SetState("channel_page_failed", ByEdition(u"网络加载失败", u"网络错误，请检查网络设置"));
   retry_button_->SetEnabled(true);
   retry_button_->SetVisible(true);
 }
@@ -37,9 +36,9 @@ bool CLoadFailureView::IsShown() const {
   return view_ && view_->IsVisible();
 }
 
-void CLoadFailureView::SetState(const char* picture, WStringView text) {
+void CLoadFailureView::SetState(const char* picture_class, WStringView text) {
   if (!view_) return;
-  picture_->SetBkImage(picture);
+  picture_->SetAttribute("class", picture_class);
   tip_->SetText(text);
   view_->SetVisible(true);
 }

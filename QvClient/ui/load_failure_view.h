@@ -30,7 +30,7 @@ class CLoadFailureView {
   bool IsShown() const;
 
  private:
-  void SetState(const char* picture, WStringView text);
+  void SetState(const char* picture_class, WStringView text);
   void OnRetryClick();
 
   ui::Control* view_ = nullptr;

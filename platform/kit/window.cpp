@@ -238,7 +238,7 @@ void Window::CenterWindow() {
 }
 
 void Window::SetMinSize(Size size) {
-  widget_->setMinimumSize(ToQt(size));
+  widget_->SetLeastSize(ToQt(size));
 }
 
 void Window::SetMaxSize(Size size) {

@@ -120,6 +120,12 @@ Rect GetWorkArea(Point screen_point) {
   return screen ? FromQt(screen->availableGeometry()) : Rect();
 }
 
+Rect GetMonitorRect(Point screen_point) {
+  const QScreen* screen = QGuiApplication::screenAt(ToQt(screen_point));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? FromQt(screen->geometry()) : Rect();
+}
+
 int GetScreenCount() {
   return static_cast<int>(QGuiApplication::screens().size());
 }

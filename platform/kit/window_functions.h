@@ -47,6 +47,8 @@ HWND WindowFromPoint(Point screen_point);
 
 // The part of the screen nearest to the point that panels leave free.
 Rect GetWorkArea(Point screen_point);
+// The whole of that screen, panels and all.
+Rect GetMonitorRect(Point screen_point);
 
 // The screens, and how many times a second the only one shows a new picture: 0 with several
 // screens, or where the desktop does not tell.

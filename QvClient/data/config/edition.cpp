@@ -18,6 +18,7 @@ constexpr Edition kEditionA{
     .has_subtitles = true,
     .has_qr_login = true,
     .has_mixed_search = true,
+    .has_growing_hot_rows = true,
 };
 
 constexpr Edition kEditionB{
@@ -30,6 +31,7 @@ constexpr Edition kEditionB{
     .pipe_name = "JZ_TV_PLATFORM_PC_CLIENT",
     .database_file = u"jzclient.db",
     .temp_suffix = u".jzclient.tmp",
+    .has_history_chips = true,
 };
 
 namespace {

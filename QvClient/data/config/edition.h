@@ -30,6 +30,10 @@ struct Edition {
   bool has_subtitles;
   bool has_qr_login;
   bool has_mixed_search;
+  // A hot-list row of the search page grows under the pointer, and the list leaves room for it.
+  bool has_growing_hot_rows;
+  // The search box's history drops down as chips, not as a list beside the hot searches.
+  bool has_history_chips;
 };
 
 extern const Edition kEditionA;

@@ -47,9 +47,7 @@ void CRankTagBar::AddTab(const channel::TopTagStruct& tag) {
   tab->SetGroup("tags_page_group");
   tab->SetText(nbase::Utf8ToWide(tag.name));
   tab->SetFixedHeight(kLineHeight);
-  tab->SetStateTextColor(ui::State::kNormal, "white50");
-  tab->SetStateTextColor(ui::State::kHot, "white70");
-  tab->SetStateTextColor(ui::State::kSelected, "white85");
+  tab->SetAttribute("class", "rank_tag");
   tab->Attach(ui::EventType::kSelect, [this, &tag] { OnTagSelected(tag); });
 }
 
@@ -71,7 +69,8 @@ void CRankTagBar::OnTagSelected(const channel::TopTagStruct& tag) {
 
 void CRankTagBar::RelayoutTagRows() {
   for (ui::Option* tab : tabs_->GetItems<ui::Option>()) {
-    tab->SetFont(tab->IsSelected() ? "system_bold_16" : "system_16");
+    // The chosen tag is bold, and so wider.
+    tab->SetAttribute("class", tab->IsSelected() ? "rank_tag_chosen" : "rank_tag");
   }
   tabs_->Wrap({.width = width_, .gap = kTabGap});
 }

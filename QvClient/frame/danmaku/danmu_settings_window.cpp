@@ -220,36 +220,14 @@ void CDanmuSettingsWindow::AddFilterWordChip(const WString& word) {
   if (word.empty()) return;
   const std::string id = nbase::WideToUtf8(word);
   auto chip = std::make_unique<ui::HBox>();
-  chip->SetAttribute("width", "auto");
-  chip->SetAttribute("maxwidth", "90");
-  chip->SetAttribute("height", "stretch");
-  chip->SetAttribute("bkimage", "file='player/danmu/filter_word_bg.svg' corner='12,12,12,12'");
+  chip->SetAttribute("class", "danmu_chip");
   chip->SetMargin({0, 0, kChipMargin, 0});
   chip->SetDataID(id);
   auto* label = chip->Emplace<ui::Label>();
-  for (const auto& [name, value] : {std::pair{"textpadding", "8,4,0,0"},
-                                    {"normaltextcolor", "white85"},
-                                    {"font", "system_12"},
-                                    {"width", "auto"},
-                                    {"maxwidth", "73"},
-                                    {"endellipsis", "true"},
-                                    {"height", "stretch"}}) {
-    label->SetAttribute(name, value);
-  }
+  label->SetAttribute("class", "danmu_chip_text");
   label->SetText(word);
   auto* close = chip->Emplace<ui::Button>();
-  for (const auto& [name, value] : {std::pair{"width", "16"},
-                                    {"height", "16"},
-                                    {"margin", "0,0,4,0"},
-                                    {"valign", "center"},
-                                    {"icon", "close"},
-                                    {"iconsize", "12"},
-                                    {"normaltextcolor", "white50"},
-                                    {"hottextcolor", "white90"},
-                                    {"cursortype", "hand"},
-                                    {"tooltiptext", "删除"}}) {
-    close->SetAttribute(name, value);
-  }
+  close->SetAttribute("class", "danmu_chip_close");
   close->SetDataID(id);
   close->AttachClick(ToWeakCallback([this, id] { OnChipCloseClick(id); }));
 

@@ -1,12 +1,21 @@
 #include "QvClient/frame/main/app_loading_window.h"
 
-#include "QvClient/data/config/edition.h"
+#include <cmath>
 
-HWND CAppLoadingWindow::Open(ui::Size size) {
+#include "QvClient/data/config/edition.h"
+#include "platform/kit/window_functions.h"
+
+namespace {
+
+// Of the whole monitor, panels included.
+constexpr double kShareOfMonitor = 0.8333;
+
+}  // namespace
+
+HWND CAppLoadingWindow::Open() {
   auto* window =
       Create(std::make_unique<CAppLoadingWindow>(), {.title = WString(GetEdition().display_name)});
   if (!window) return nullptr;
-  window->Resize(size);
   window->CenterWindow();
   window->Show(ui::Activation::kTakeFocus);
   return window->GetHWND();
@@ -18,9 +27,19 @@ std::string CAppLoadingWindow::GetWindowClassName() const {
 
 void CAppLoadingWindow::InitWindow() {
   SetIcon("brand/logo.svg");
+  ui::Control* start = nullptr;
   ui::Control* minimize = nullptr;
   ui::Control* close = nullptr;
-  if (!Require("main_minbtn", minimize) || !Require("main_closebtn", close)) return;
+  if (!Require("app_start", start) || !Require("main_minbtn", minimize) ||
+      !Require("main_closebtn", close)) {
+    return;
+  }
   minimize->AttachClick([this] { Minimize(); });
   close->AttachClick([this] { Hide(); });
+  start->SetVisible(true);
+
+  const ui::Size monitor = ui::GetMonitorRect(GetRect().Center()).GetSize();
+  const ui::Size size{static_cast<int>(std::lround(monitor.width * kShareOfMonitor)),
+                      static_cast<int>(std::lround(monitor.height * kShareOfMonitor))};
+  if (!size.IsEmpty()) Resize(size);
 }

@@ -6,8 +6,8 @@
 // UI thread only.
 class CAppLoadingWindow : public ui::WindowImplBase {
  public:
-  // In the middle of the screen. Null when it cannot be made.
-  static HWND Open(ui::Size size);
+  // In the middle of the screen, five sixths of its monitor. Null when it cannot be made.
+  static HWND Open();
 
   std::string GetWindowClassName() const override;
 

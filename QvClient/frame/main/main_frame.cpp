@@ -128,7 +128,7 @@ std::unique_ptr<ui::Control> CMainFrame::CreateControl(std::string_view element)
 }
 
 void CMainFrame::ShowLoadingWindow() {
-  if (!exiting_ && !sign_in_) loading_window_ = CAppLoadingWindow::Open(GetSize());
+  if (!exiting_ && !sign_in_) loading_window_ = CAppLoadingWindow::Open();
 }
 
 // It starts hidden and lasts until the client ends.

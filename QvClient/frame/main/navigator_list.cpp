@@ -16,7 +16,7 @@ void Open(const channel::ChannelNavigatorStruct& entry) {
 
 void Mark(ui::Option& option, bool selected) {
   option.SetSelected(selected, ui::Notify::kNo);
-  option.SetFont(selected ? "system_bold_20" : "system_16");
+  option.SetAttribute("class", selected ? "navigator_entry_chosen" : "navigator_entry");
 }
 
 }  // namespace

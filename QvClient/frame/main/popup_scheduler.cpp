@@ -1,6 +1,9 @@
 #include "QvClient/frame/main/popup_scheduler.h"
 
+#include <glog/logging.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "QvClient/data/config/edition.h"
@@ -39,7 +42,13 @@ void WriteVariants(const WString& picture) {
   for (const auto& [size, name] : {CMainPopupWindow::kSmall, CMainPopupWindow::kLarge}) {
     const WString path = CMainPopupWindow::MakeSizedImagePath(picture, name);
     if (utility::fs::FileSystem::path_file_exists(path)) continue;
-    utility::image::ResizeAndCompress(picture, path, size.width, size.height, kPictureQuality);
+    if (!utility::image::ResizeAndCompress(picture, path, size.width, size.height,
+                                           kPictureQuality)) {
+      // Nothing half written may pass for the picture at the next start.
+      std::error_code ignored;
+      std::filesystem::remove(nbase::WideToUtf8(path), ignored);
+      LOG(WARNING) << "resize popup image failed.";
+    }
   }
 }
 

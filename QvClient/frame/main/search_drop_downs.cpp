@@ -1,5 +1,7 @@
 #include "QvClient/frame/main/search_drop_downs.h"
 
+#include <charconv>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/local/local_data.h"
@@ -8,6 +10,7 @@
 #include "QvClient/frame/main/search_history_window.h"
 #include "QvClient/main/interface_component.h"
 #include "platform/kit/control.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -17,16 +20,20 @@ struct Placement {
   int gap;
   bool box_width;  // The suggestions take the box's width.
 };
-constexpr Placement kPlacementA = {false, 8, true};
-constexpr Placement kPlacementB = {true, 10, false};
-
-const Placement& GetPlacement() {
-  return GetEdition().id == EditionId::kA ? kPlacementA : kPlacementB;
+// The figures are the theme's, which differ by edition.
+Placement GetPlacement() {
+  constexpr char kClass[] = "search_drop_down";
+  int gap = 0;
+  const std::string_view gap_text = ui::GetClassAttribute(kClass, "gap");
+  std::from_chars(gap_text.data(), gap_text.data() + gap_text.size(), gap);
+  return {.centred = ui::GetClassAttribute(kClass, "centred") == "true",
+          .gap = gap,
+          .box_width = ui::GetClassAttribute(kClass, "boxwidth") == "true"};
 }
 
 // `size` placed under `anchor`, in screen coordinates.
 ui::Rect PlaceUnder(const ui::Rect& anchor, ui::Size size) {
-  const Placement& placement = GetPlacement();
+  const Placement placement = GetPlacement();
   const int left =
       placement.centred ? anchor.left + (anchor.Width() - size.width) / 2 : anchor.left;
   return ui::Rect::At({left, anchor.bottom + placement.gap}, size);
@@ -97,7 +104,7 @@ void CSearchDropDowns::ShowHistory() {
   if (words.empty() || !owner) return;
   const ui::Rect anchor = anchor_.GetScreenRect();
 
-  if (GetEdition().id == EditionId::kB) {
+  if (GetEdition().has_history_chips) {
     if (chips_) chips_->Destroy();
     chips_ = ui::Window::Create(std::make_unique<CJzSearchHistoryWindow>(),
                                 {.kind = ui::WindowKind::kPopup,

@@ -317,7 +317,7 @@ void CMessageFullWindow::LoadSystemMessages(Tab& tab,
     if (i + 1 < groups.size()) {
       auto* connector = tab.list->Emplace<ui::Control>();
       connector->SetFixedSize(kConnectorSize);
-      connector->SetBkColor("white8");
+      connector->SetAttribute("class", "message_group_connector");
       connector->SetMargin({kConnectorIndent, 0, 0, 0});
     }
   }
@@ -326,9 +326,7 @@ void CMessageFullWindow::LoadSystemMessages(Tab& tab,
 void CMessageFullWindow::AppendEndLabel(Tab& tab) {
   auto* label = tab.list->Emplace<ui::Label>();
   label->SetText(u"已经到底啦～");
-  label->SetFont("system_14");
-  label->SetStateTextColor(ui::State::kNormal, "white45");
-  label->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
+  label->SetAttribute("class", "message_list_end");
   label->SetFixedSize(kEndLabelSize);
   label->SetAlignment(ui::Align::kCenter, ui::Align::kStart);
   label->SetMargin({0, kEndLabelGap, 0, kEndLabelGap});

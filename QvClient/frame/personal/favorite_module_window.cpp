@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kPageSize = 40;
 constexpr char kSourceChannel[] = "收藏框";
-constexpr char kIdleDeleteColor[] = "white85";
-constexpr char kTickedDeleteColor[] = "#FFFF2D61";
 
 }  // namespace
 
@@ -261,7 +259,7 @@ void CFavoriteModuleWindow::OnItemSelectChanged(bool selected) {
 void CFavoriteModuleWindow::UpdateDeleteButton() {
   const bool any = ticked_ >= 1;
   delete_->SetText(any ? u"删除(" + nbase::Utf8ToWide(std::to_string(ticked_)) + u")" : u"删除");
-  delete_->SetStateTextColor(ui::State::kNormal, any ? kTickedDeleteColor : kIdleDeleteColor);
+  delete_->SetAttribute("class", any ? "favorite_delete_ticked" : "favorite_delete");
 }
 
 // The ticked cards go at once; a failed deletion brings them back.

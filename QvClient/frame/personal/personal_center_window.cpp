@@ -19,6 +19,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "QvClient/ui/personal/history_section_cards.h"
 #include "platform/base/thread.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
@@ -34,8 +35,6 @@ constexpr std::array<const char*, 4> kTabOptions = {"watch_history", "favorited"
 constexpr std::array<const char16_t*, 4> kSwitchTitles = {
     u"QvClienHistoryModuleWindow", u"FavoriteModuleWindow", u"FullHistoryWindow",
     u"FullHistoryWindow"};
-constexpr char kSignedOutHead[] = "main/personal_center_headimg_normal.png";
-constexpr char kSignedOutHeadHot[] = "main/personal_center_headimg_hot.png";
 
 std::size_t Index(PersonalCenterTab tab) {
   return static_cast<std::size_t>(tab);
@@ -76,6 +75,7 @@ std::string CPersonalCenterWindow::GetWindowClassName() const {
 }
 
 std::unique_ptr<ui::Control> CPersonalCenterWindow::CreateControl(std::string_view element) {
+  if (element == "HistoryHCardBox") return std::make_unique<CHistoryHCardBox>();
   return CreateWindowBox(element);
 }
 
@@ -165,14 +165,10 @@ void CPersonalCenterWindow::UpdateUserInfo() {
   const Account account = CAccountModel::GetInstance().Get();
   if (!account.IsSignedIn()) return ResetUserInfo();
 
-  if (GetEdition().id == EditionId::kA) {
-    SetHeadImage("main/personal_center_head_login_normal.png",
-                 "main/personal_center_head_login_hot.png");
-    // Edition A hears no login events here, so it follows the user in this.
-    logout_->SetVisible(true);
-  } else {
-    SetHeadImage("login/tip/avatar48.png", "login/tip/avatar48.png");
-  }
+  // Until the user's own picture is on disk.
+  head_image_->SetAttribute("class", "personal_head_signed_in");
+  // Edition A hears no login events here, so it follows the user in this.
+  if (GetEdition().id == EditionId::kA) logout_->SetVisible(true);
   setting_->SetVisible(true);
   shown_user_id_ = account.user.id;
   nick_name_->SetText(account.user.nickName);
@@ -208,7 +204,7 @@ void CPersonalCenterWindow::ShowMembership(const Account& account) {
 
 void CPersonalCenterWindow::ResetUserInfo() {
   if (vip_tip_text_) vip_tip_text_->SetText(u"减少广告 下载提速 最高4K");
-  SetHeadImage(kSignedOutHead, kSignedOutHeadHot);
+  head_image_->SetAttribute("class", "personal_head_signed_out");
   nick_name_->SetText(u"登录/注册");
   open_vip_->SetVisible(false);
   continue_vip_->SetVisible(false);

@@ -221,7 +221,7 @@ void CSearchPageBase::FillHotSearchList(const std::vector<search::HotSearchItem>
                                                 kSearchExposurePage, kSearchRecommendGroup,
                                                 kSearchAllSection, kLongVideoContent, "");
   }
-  const int extra = GetEdition().id == EditionId::kA && shown > 0 ? kEnlargedRowExtra : 0;
+  const int extra = GetEdition().has_growing_hot_rows && shown > 0 ? kEnlargedRowExtra : 0;
   hot_search_list_box_->SetFixedHeight(shown * kHotRowHeight + kHotPanelFrame + extra);
 }
 

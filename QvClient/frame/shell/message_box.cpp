@@ -37,7 +37,7 @@ void CMessageBoxWindow::InitWindow() {
   cancel->AttachClick(nbase::Bind(&CMessageBoxWindow::OnCancel, this));
 
   const bool grave = content_.kind == Kind::kGraveQuestion;
-  root->SetBkImage(ByEdition("", grave ? "main/msgbox_bg2.png" : "main/msgbox_bg.png"));
+  root->SetAttribute("class", grave ? "message_box_grave" : "message_box");
 }
 
 void CMessageBoxWindow::OnOk() {

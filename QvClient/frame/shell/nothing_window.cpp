@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr char kObscureColor[] = "#CC191B28";
 constexpr int kPopupCornerRadius = 12;
 
 }  // namespace
@@ -15,7 +14,7 @@ std::string CNothingWindow::GetWindowClassName() const {
 }
 
 void CNothingWindow::InitWindow() {
-  if (kind_ == Kind::kObscureCover) GetRoot()->SetBkColor(kObscureColor);
+  if (kind_ == Kind::kObscureCover) GetRoot()->SetAttribute("class", "obscure_cover");
 }
 
 LRESULT CNothingWindow::HandleMessage(const ui::Message& message) {

@@ -10,6 +10,7 @@
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/ui/comment/comment_stars.h"
 #include "QvClient/ui/comment/comment_texts.h"
 
 namespace {
@@ -23,8 +24,6 @@ constexpr int kWriteTipGap = 8;
 constexpr int kPagePadding = 16;
 constexpr int kResetStars = 8;
 
-constexpr char kStarLit[] = "player/comment/star10hot.png";
-constexpr char kStarDim[] = "player/comment/star10.png";
 constexpr char16_t kWriteScore[] = u"我要评分";
 constexpr char16_t kEditScore[] = u"编辑评分";
 
@@ -196,8 +195,5 @@ void CReviewHeader::Reset() {
 
 void CReviewHeader::SetStars(int score) {
   const int lit = comment_text::LitStars(score);
-  const std::vector<ui::Control*> stars = own_stars_->GetItems<ui::Control>();
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);
-  }
+  ShowStars(*own_stars_, lit);
 }

@@ -13,17 +13,15 @@ struct CardDesign {
   double poster_ratio;
   int poster_gap;
   int title_height;  // 0 where it does not grow with the card.
-  const char* title_hot_color;
   bool can_show_tags;
 };
 
-constexpr CardDesign kDesignA = {{191, 306}, 1.2984, 12, 24, "#FF0A84FF", false};
-constexpr CardDesign kDesignB = {{188, 305}, 1.3351, 8, 0, "mainthemecolor", true};
+constexpr CardDesign kDesignA = {{191, 306}, 1.2984, 12, 24, false};
+constexpr CardDesign kDesignB = {{188, 305}, 1.3351, 8, 0, true};
 
 constexpr int kHeightWithTags = 333;
 constexpr int kMinDescHeight = 18;
 constexpr int kGapUnderTags = 6;
-constexpr char kVipTitleHotColor[] = "#FFFFDD99";
 
 CardDesign Design() {
   return ByEdition(kDesignA, kDesignB);
@@ -102,7 +100,7 @@ void CAlbumBox::SetAlbumData(const channel::AlbumStruct& album) {
   title_->SetText(album.title);
   desc_->SetText(album.subTitle);
   const bool is_vip = album.pagePosition == kVipChannelPosition;
-  title_->SetStateTextColor(ui::State::kHot, is_vip ? kVipTitleHotColor : Design().title_hot_color);
+  title_->SetAttribute("class", is_vip ? "album_title_vip" : "album_title");
   if (corner_mark_) corner_mark_->SetVisible(album.cornerMark == "4K");
   FillTagRow();
 }

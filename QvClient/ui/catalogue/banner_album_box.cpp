@@ -47,9 +47,9 @@ void CBannerAlbumBox::HandlePosterImage() {
 
 void CBannerAlbumBox::Select(bool silent) {
   if (!IsInitialized()) return;
-  poster_->SetForeImage(ui::State::kNormal, {});
-  title_->SetStateTextColor(ui::State::kNormal, "white85");
-  root_->SetAttribute("bordercolor", "white");
+  poster_->SetAttribute("class", "banner_thumb_poster_chosen");
+  title_->SetAttribute("class", "banner_thumb_title_chosen");
+  root_->SetAttribute("class", "banner_thumb_chosen");
 
   if (!IsExposureReported()) {
     SetExposureReported(true);
@@ -63,9 +63,9 @@ void CBannerAlbumBox::Select(bool silent) {
 
 void CBannerAlbumBox::Unselect() {
   if (!IsInitialized()) return;
-  poster_->SetForeImage(ui::State::kNormal, "public/qvclient/poster_fore_cover.png");
-  title_->SetStateTextColor(ui::State::kNormal, "white60");
-  root_->SetAttribute("bordercolor", {});
+  poster_->SetAttribute("class", "banner_thumb_poster");
+  title_->SetAttribute("class", "banner_thumb_title");
+  root_->SetAttribute("class", "banner_thumb");
 }
 
 void CBannerAlbumBox::OnBannerClicked() {

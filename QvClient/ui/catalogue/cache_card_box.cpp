@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char kVipRefreshHotColor[] = "#73FFDD99";
-
 // "2023·爱情·都市". A card without genres keeps its subtitle.
 void DescribeByYearAndGenres(channel::AlbumStruct& album) {
   if (album.plotTypeList.empty()) return;
@@ -55,9 +53,8 @@ void CHCacheCardBox::ShowSection() {
 
 // The button's icon takes the colour of its text.
 void CHCacheCardBox::ColorRefreshButton() {
-  const char* ordinary = ByEdition("whitebluehot", "mainthemecolorhot");
   const bool is_vip = section_.pagePosition == kVipChannelPosition;
-  refresh_button_->SetStateTextColor(ui::State::kHot, is_vip ? kVipRefreshHotColor : ordinary);
+  refresh_button_->SetAttribute("class", is_vip ? "card_refresh_vip" : "card_refresh");
 }
 
 bool CHCacheCardBox::AddAlbum(const channel::AlbumStruct& album) {

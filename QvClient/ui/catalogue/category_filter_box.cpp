@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "QvClient/data/config/edition.h"
 #include "QvClient/ui/catalogue/option_row_box.h"
 #include "platform/kit/button.h"
 
@@ -30,21 +29,17 @@ constexpr int kPageMargins = 80;
 constexpr int kLineHeight = 38;
 constexpr int kBottomGap = 24;
 constexpr int kLabelHeight = 26;
-constexpr int kLabelPadding = 12;
 constexpr int kOptionGap = 40;
 constexpr int kLabelGap = 16;
 constexpr int kGapAfterResize = 24;
 
 template <typename Choice>
-Choice* AddChoice(COptionRowBox& row, const channel::DramaFilterItemStruct& item, int height) {
+Choice* AddChoice(COptionRowBox& row, const channel::DramaFilterItemStruct& item, int height,
+                  const char* look_class) {
   auto* choice = row.Emplace<Choice>();
   choice->SetText(nbase::Utf8ToWide(item.displayName));
-  choice->SetFont("system_14");
+  choice->SetAttribute("class", look_class);
   choice->SetFixedHeight(height);
-  choice->SetStateTextColor(ui::State::kNormal, "white85");
-  choice->SetStateTextColor(ui::State::kHot, "white100");
-  choice->SetStateTextColor(ui::State::kSelected, "mainthemecolor");
-  choice->SetStateTextColor(ui::State::kSelectedHot, "mainthemecolorhot");
   return choice;
 }
 
@@ -93,14 +88,15 @@ void CCategoryFilterBox::RelayoutFilterRows(int page_width) {
 COptionRowBox* CCategoryFilterBox::BuildOptionRow(const channel::DramaFilterStruct& filter) {
   auto* row = Emplace<COptionRowBox>(kLineHeight);
   for (const channel::DramaFilterItemStruct& item : filter.dramaFilterItemList) {
-    auto* option = AddChoice<ui::Option>(*row, item, kLineHeight);
+    // The first option, "全部", stands apart.
+    auto* option = AddChoice<ui::Option>(*row, item, kLineHeight,
+                                         row->GetCount() == 0 ? "filter_first" : "filter_choice");
     option->SetGroup(filter.filterType);
     option->Attach(ui::EventType::kSelect, [this, item] {
       SetQueryFilter(item);
       on_change_();
     });
     if (row->GetCount() == 1) {
-      option->SetFont(ByEdition("system_14", "system_16"));
       option->SetSelected(true, ui::Notify::kNo);
       SetQueryFilter(item);
     }
@@ -111,12 +107,7 @@ COptionRowBox* CCategoryFilterBox::BuildOptionRow(const channel::DramaFilterStru
 COptionRowBox* CCategoryFilterBox::BuildLabelRow(const channel::DramaFilterStruct& filter) {
   auto* row = Emplace<COptionRowBox>(kLineHeight);
   for (const channel::DramaFilterItemStruct& item : filter.dramaFilterItemList) {
-    auto* label = AddChoice<ui::CheckBox>(*row, item, kLabelHeight);
-    label->SetTextPadding({kLabelPadding, 0, kLabelPadding, 0});
-    label->SetBkImage("file='main/category_label_frame.png' corner='13,0,13,0'");
-    label->SetBorderRound(kLabelHeight / 2);
-    label->SetStateColor(ui::State::kHot, "white8");
-    label->SetStateColor(ui::State::kSelected, "accentsoft");
+    auto* label = AddChoice<ui::CheckBox>(*row, item, kLabelHeight, "filter_label");
     label->AttachClick([this, label, value = item.value] {
       UpdateContentLabels(value, label->IsSelected());
       on_change_();

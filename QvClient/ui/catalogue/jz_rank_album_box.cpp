@@ -38,13 +38,7 @@ WString FormatTagsLine(const channel::AlbumStruct& album) {
 std::unique_ptr<ui::Label> MakeSpecialTag(const std::string& text) {
   auto tag = std::make_unique<ui::Label>();
   tag->SetText(nbase::Utf8ToWide(text));
-  tag->SetFont("system_12");
-  tag->SetFixedHeight(ui::kStretch);
-  tag->SetMargin({0, 0, 8, 0});
-  tag->SetTextPadding({6, 0, 6, 0});
-  tag->SetStateTextColor(ui::State::kNormal, "defaultcolor");
-  tag->SetBkColor("white6");
-  tag->SetBorderRound(5);
+  tag->SetAttribute("class", "rank_special_tag");
   return tag;
 }
 

@@ -65,7 +65,7 @@ void CHSmallAlbumBox::SetAlbumData(const channel::AlbumStruct& album) {
 void CHSmallAlbumBox::SetSelected(bool selected) {
   if (!IsInitialized()) return;
   playing_mark_->SetVisible(selected);
-  long_title_->SetStateTextColor(ui::State::kNormal, selected ? "mainthemecolor" : "white85");
+  long_title_->SetAttribute("class", selected ? "small_album_title_playing" : "small_album_title");
 }
 
 void CHSmallAlbumBox::OnClick() {

@@ -8,16 +8,13 @@ namespace {
 
 constexpr int kGap = 6;
 constexpr int kPadding = 4;
-constexpr char kFont[] = "system_14";
 
 std::unique_ptr<ui::Label> MakeChip(const std::string& text) {
   auto chip = std::make_unique<ui::Label>();
   chip->SetText(nbase::Utf8ToWide(text));
-  chip->SetFont(kFont);
-  chip->SetStateTextColor(ui::State::kNormal, "white45");
-  chip->SetTextAlignment(ui::Align::kCenter, ui::Align::kCenter);
-  chip->SetBkImage("main/rank/rank_list_tag_bg.png");
-  chip->SetFixedSize({ui::MeasureText(chip->GetText(), kFont).width + kPadding, ui::kStretch});
+  chip->SetAttribute("class", "genre_chip");
+  chip->SetFixedSize(
+      {ui::MeasureText(chip->GetText(), chip->GetFont()).width + kPadding, ui::kStretch});
   return chip;
 }
 

@@ -1,6 +1,7 @@
 #include "QvClient/ui/comment/comment_box_base.h"
 
 #include "QvClient/ui/comment/comment_action.h"
+#include "QvClient/ui/comment/comment_stars.h"
 #include "QvClient/ui/comment/comment_texts.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
@@ -18,8 +19,6 @@ void CCommentBoxBase::SetPos(const ui::Rect& rect) {
 namespace {
 
 constexpr int kHeadSize = 32;
-constexpr char kStarLit[] = "comment_star_lit";
-constexpr char kStarDim[] = "comment_star";
 
 }  // namespace
 
@@ -56,10 +55,7 @@ void CCommentBoxBase::SetScore(int score) {
   const HeadControls& head = head_controls_;
   if (!head.stars) return;
   const int lit = comment_text::LitStars(score);
-  const std::vector<ui::Control*> stars = head.stars->GetItems<ui::Control>();
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    stars[i]->SetAttribute("class", static_cast<int>(i) < lit ? kStarLit : kStarDim);
-  }
+  ShowStars(*head.stars, lit);
   if (head.verdict) head.verdict->SetText(comment_text::Verdict(score));
 }
 

@@ -15,8 +15,9 @@ constexpr int kBaseHeight = 60;
 constexpr int kGridGap = 8;
 constexpr CommentPictureLook kPictureLook = {.cell_width = 85, .cell_height = 85};
 
-constexpr char kNameColor[] = "#73FFFFFF";
-constexpr char kReplyWordColor[] = "#D8FFFFFF";
+// Colours of the theme.
+constexpr char kNameColor[] = "reply_name";
+constexpr char kReplyWordColor[] = "reply_word";
 
 WString Wide(const std::string& text) {
   return nbase::Utf8ToWide(text);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/comment/comment_stars.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
 
@@ -23,8 +24,6 @@ constexpr int kEmptyQuoteHeight = 68;
 constexpr int kScoreRowDrop = 17;
 constexpr int kReviewLines = 2;
 
-constexpr char kStarLit[] = "player/comment/star10hot.png";
-constexpr char kStarDim[] = "player/comment/star10.png";
 constexpr std::array<const char16_t*, 5> kVerdicts = {u"很差", u"较差", u"还行", u"推荐", u"力荐"};
 
 // What the service puts before a liked comment's or reply's text.
@@ -141,10 +140,7 @@ void CCommentMessageBox::SetScore(int score) {
   score_box_->SetVisible(true);
   const int clamped = std::clamp(score, 2, 10);
   const int lit = clamped / 2;
-  const std::vector<ui::Control*> stars = stars_->GetItems<ui::Control>();
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    stars[i]->SetBkImage(static_cast<int>(i) < lit ? kStarLit : kStarDim);
-  }
+  ShowStars(*stars_, lit);
   score_title_->SetText(kVerdicts.at(lit - 1));
   score_value_->SetText(nbase::Utf8ToWide(std::to_string(clamped) + ".0"));
 }

@@ -39,13 +39,7 @@ std::unique_ptr<ui::Label> CSystemMessageFullGroupBox::CreateMessageLabel(
     const login::UserMessageStruct& message) const {
   auto entry = std::make_unique<ui::Label>();
   entry->SetText(nbase::Utf8ToWide(message.content));
-  entry->SetBorderRound(16);
-  entry->SetBkColor("#0AFFFFFF");
-  entry->SetStateTextColor(ui::State::kNormal, "white65");
-  entry->SetTextPadding({8, 8, 8, 8});
-  entry->SetFont("system_12");
-  entry->SetAttribute("linelimit", "false");
-  entry->SetSingleLine(false);
+  entry->SetAttribute("class", "system_message_entry");
   entry->SetFixedWidth(kEntryWidth);
   entry->SetMargin({0, kEntryGap, 0, 0});
   return entry;

@@ -136,6 +136,6 @@ void CHistoryModuleAlbumBox::SetItemSize(ui::Size size) {
   poster_->SetFixedHeight(static_cast<int>(size.width * GetPosterRatio()));
   title_->SetFixedHeight(size.height * kTitleDesignHeight / design.height);
   desc_->SetFixedHeight(size.height * kDescDesignHeight / design.height);
-  title_->SetFont(large ? "system_14" : "system_12");
-  desc_->SetFont(large ? "system_12" : "system_10");
+  title_->SetAttribute("class", large ? "history_title_large" : "history_title");
+  desc_->SetAttribute("class", large ? "history_desc_large" : "history_desc");
 }

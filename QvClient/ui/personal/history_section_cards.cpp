@@ -269,3 +269,23 @@ void CHistorySmallTipCardBox::Reset() {
   poster_pending_ = true;
   CCustomBaseBox::Reset();
 }
+
+bool CHistoryHCardBox::InitBox() {
+  if (!CHCardBox::InitBox()) return false;
+  for (const char* name :
+       {"card_title", "refresh_btn", "left_slide_btn", "right_slide_btn", "title_box"}) {
+    Find(name)->SetVisible(false);
+  }
+  return true;
+}
+
+void CHistoryHCardBox::OnEnterView() {
+  if (!IsInitialized() || !poster_pending_) return;
+  for (CAlbumBox* card : container_->GetItems<CAlbumBox>()) card->HandlePosterImage();
+  poster_pending_ = false;
+}
+
+void CHistoryHCardBox::ClearItems() {
+  CHCardBox::ClearItems();
+  poster_pending_ = true;
+}

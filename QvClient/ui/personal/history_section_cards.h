@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QvClient/data/channel/history.h"
+#include "QvClient/ui/catalogue/card_box.h"
 #include "QvClient/ui/catalogue/category_card_box.h"
 #include "QvClient/ui/catalogue/small_album_box.h"
 #include "QvClient/ui/personal/history_album_box.h"
@@ -96,5 +97,18 @@ class CHistorySmallTipCardBox : public CCustomBaseBox {
   ui::Label* title_ = nullptr;
   ui::Box* container_ = nullptr;
   std::vector<std::unique_ptr<CHSmallAlbumBox>> cards_;
+  bool poster_pending_ = true;
+};
+
+// A bare line of the history's cards, which its owner fills: no title, no refresh and no arrows.
+class CHistoryHCardBox : public CHCardBox {
+ public:
+  // Loads the cards' posters the first time it comes into view; the cards report nothing.
+  void OnEnterView() override;
+  void ClearItems() override;
+
+ private:
+  bool InitBox() override;
+
   bool poster_pending_ = true;
 };

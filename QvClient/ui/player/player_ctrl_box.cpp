@@ -4,8 +4,8 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/event_hub.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "QvClient/ui/player/speed_labels.h"
 #include "platform/kit/controls.h"
 
@@ -85,8 +85,7 @@ bool CPlayerCtrlBox::BindEvents() {
 void CPlayerCtrlBox::SetDisplayMode(DisplayMode mode) {
   if (mode == DisplayMode::kSmall) return;
   const bool solid = mode == DisplayMode::kNormal;
-  background_->SetBkColor(solid ? "player_chrome" : "transbkblack");
-  background_->SetBkImage(solid ? "" : "player/player_ctrl_bg.png");
+  background_->SetAttribute("class", solid ? "player_bar_solid" : "player_bar_over_picture");
   full_screen_->SetVisible(mode != DisplayMode::kFullScreen);
   exit_full_screen_->SetVisible(mode == DisplayMode::kFullScreen);
 }

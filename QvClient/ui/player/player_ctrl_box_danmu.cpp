@@ -1,24 +1,31 @@
 // The control bar's danmaku switch, input and settings button.
 
+#include <charconv>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/settings_model.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kSettingsLingerTime{1500};
-constexpr int kWidestNarrowCover = 780;
-constexpr int kNarrowBoxWidth = 202;
-constexpr int kBoxWidth = 272;
+// A figure of the theme's class for the danmaku box.
+int DanmuBoxFigure(std::string_view attribute) {
+  const std::string_view text = ui::GetClassAttribute("danmu_box_fit", attribute);
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 // By mode, which is also the order that the switch goes through.
 constexpr std::string_view kSwitchIcons[] = {"danmaku", "danmaku_simple", "danmaku_off"};
@@ -132,10 +139,13 @@ void CPlayerCtrlBox::ShowDanmuInput(bool show) {
   danmu_setting_->SetVisible(show);
 }
 
-// Edition A keeps the skin's width, which gives way by itself when the bar is short of room.
+// With no wide width in the theme the box keeps the skin's, which gives way by itself when the bar
+// is short of room.
 void CPlayerCtrlBox::FitDanmuBox(int cover_width) {
-  if (GetEdition().id != EditionId::kB) return;
-  danmu_box_->SetFixedWidth(cover_width > kWidestNarrowCover ? kBoxWidth : kNarrowBoxWidth);
+  const int wide = DanmuBoxFigure("widewidth");
+  if (wide <= 0) return;
+  const bool narrow = cover_width <= DanmuBoxFigure("narrowupto");
+  danmu_box_->SetFixedWidth(narrow ? DanmuBoxFigure("narrowwidth") : wide);
 }
 
 ui::Control* CPlayerCtrlBox::HitTestDanmuInput(ui::Point point) const {
@@ -165,7 +175,7 @@ void CPlayerCtrlBox::OnDanmuTextChanged() {
   danmu_send_->SetEnabled(length > 0 && !too_long);
   danmu_send_->SetText(too_long ? nbase::Utf8ToWide('-' + std::to_string(length - kMaxDanmuLength))
                                 : u"发送");
-  danmu_send_->SetStateTextColor(ui::State::kDisabled, too_long ? "#FFFF3141" : "#FF747779");
+  danmu_send_->SetAttribute("class", too_long ? "danmu_send_too_long" : "danmu_send_idle");
 }
 
 void CPlayerCtrlBox::SendDanmu() {

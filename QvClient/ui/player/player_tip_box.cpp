@@ -4,8 +4,8 @@
 #include <array>
 
 #include "QvClient/main/analytics/analytics.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "platform/kit/label.h"
 #include "utility/string.h"
 
@@ -81,8 +81,7 @@ bool CPlayerTipBox::InitBox() {
     part->SetVisible(true);
   }
   if (layout.kind != kTryWatchVip) {  // The skin's gold and crown speak of membership.
-    text->SetStateTextColor(ui::State::kNormal, "white85");
-    text->SetIcon({});
+    text->SetAttribute("class", "player_tip_plain");
   }
   SetLabel(kTextLabel, layout.text);
   SetDowngradeQuality(downgrade_quality_);

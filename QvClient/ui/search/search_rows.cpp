@@ -120,9 +120,9 @@ void CSearchHotlistAlbumBox::SetDisplayMode(int mode) {
   SetFixedHeight(look.row_height);
 }
 
-// Edition B's row lights up by its skin alone.
+// Elsewhere the row lights up by its skin alone.
 void CSearchHotlistAlbumBox::OnHover(bool entered) {
-  if (GetEdition().id == EditionId::kB) return;
+  if (!GetEdition().has_growing_hot_rows) return;
   const ui::Window* host = GetWindow();
   if (!host) return;
   ui::PostMessage(host->GetHWND(), UWM_SEARCH_HOT_ROW_HOVER, entered ? 0 : 1, item_.rank - 1);
@@ -163,7 +163,7 @@ std::string CSearchLenovoAlbumBox::GetPosterSuffix() const {
 void CSearchLenovoAlbumBox::SetSuggestion(const search::SearchLenovoItemStruct& item) {
   if (!IsInitialized()) return;
   item_ = item;
-  StoreAlbum({.dramaId = utility::string::stoul(item.id),
+  StoreAlbum({.dramaId = utility::string::stoull(item.id),
               .title = nbase::Utf8ToWide(item.title),
               .coverUrl = item.cover});
   title_->SetText(nbase::Utf8ToWide(item.title));

@@ -223,8 +223,13 @@ void WindowWidget::SetState(Qt::WindowStates state) {
     const QScopedValueRollback changing(changing_, changing_ + 1);
     state_check_.Cancel();
     if (unaided_normal_) setGeometry(*std::exchange(unaided_normal_, std::nullopt));
-    setWindowState(state);
+    // Lifted before the window fills the monitor, and put back once it has left it.
+    const bool leaving_full_screen =
+        state_ & Qt::WindowFullScreen && !(state & Qt::WindowFullScreen);
     state_ = state;
+    if (!leaving_full_screen) ApplyLeastSize();
+    setWindowState(state);
+    if (leaving_full_screen) ApplyLeastSize();
     if (state & kLargeStates && !(state & Qt::WindowMinimized) &&
         QGuiApplication::platformName() == "xcb") {
       nbase::MessageLoop::Current()->PostTask(state_check_.ToWeakCallback([this, before = size()] {
@@ -239,7 +244,19 @@ void WindowWidget::SetState(Qt::WindowStates state) {
 
 void WindowWidget::FillScreenUnaided() {
   unaided_normal_ = geometry();
-  setGeometry(state_ & Qt::WindowFullScreen ? screen()->geometry() : screen()->availableGeometry());
+  // Full screen is the monitor under the window's centre, all of it.
+  const QScreen* monitor = QGuiApplication::screenAt(geometry().center());
+  if (!monitor) monitor = screen();
+  setGeometry(state_ & Qt::WindowFullScreen ? monitor->geometry() : monitor->availableGeometry());
+}
+
+void WindowWidget::SetLeastSize(QSize size) {
+  least_size_ = size;
+  ApplyLeastSize();
+}
+
+void WindowWidget::ApplyLeastSize() {
+  setMinimumSize(state_ & Qt::WindowFullScreen ? QSize(0, 0) : least_size_);
 }
 
 bool WindowWidget::event(QEvent* event) {

@@ -50,6 +50,9 @@ class WindowWidget : public QWidget {
 
   Qt::WindowStates GetState() const { return state_; }
   void SetState(Qt::WindowStates state);
+  // The least size of the window while it is not full screen. Full screen is the monitor's
+  // rectangle, which at a large scale may be smaller than a window's least size.
+  void SetLeastSize(QSize size);
 
  private:
   struct Report {
@@ -71,6 +74,7 @@ class WindowWidget : public QWidget {
   void PlaceShadow();
   void ReportGeometry();
   void FillScreenUnaided();
+  void ApplyLeastSize();
 
   Window& window_;
   int corner_radius_ = 0;
@@ -84,6 +88,7 @@ class WindowWidget : public QWidget {
   // The rectangle to go back to, while this class does a missing window manager's work.
   std::optional<QRect> unaided_normal_;
   nbase::WeakCallbackFlag state_check_;
+  QSize least_size_;
 };
 
 }  // namespace ui

@@ -22,9 +22,9 @@ constexpr BarButton kButtons[] = {{Kind::kOrder, "order_by_time"},
                                   {Kind::kCountry, "order_by_country"},
                                   {Kind::kCategory, "order_by_category"}};
 
+// The pointer is on an open one, so that its text is in the hot colour.
 void SetButtonExpanded(ui::Label& button, bool expanded) {
-  button.SetStateTextColor(ui::State::kNormal, expanded ? "accent" : "#FFEAEAEA");
-  button.SetIcon(expanded ? "chevron_up" : "chevron_down");
+  button.SetAttribute("class", expanded ? "upcoming_drop_down_open" : "upcoming_drop_down");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "QvClient/frame/player/cover/small_window_face.h"
 #include "QvClient/frame/player/cover/title_band.h"
 #include "QvClient/main/event_hub.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/player/player_tip_box.h"
@@ -290,7 +290,7 @@ void CPlayerSimplifiedCoverWindow::OnPausedForRights() {
 
 void CPlayerSimplifiedCoverWindow::ShowLoading(bool loading) {
   state_.loading = loading;
-  GetRoot()->SetBkColor(loading ? "#FF000000" : "#00FFFFFF");
+  GetRoot()->SetAttribute("class", loading ? "cover_loading" : "cover_playing");
   if (state_.IsSmall()) {
     small_face_->ShowLoading(loading);
     return;

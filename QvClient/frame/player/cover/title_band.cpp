@@ -13,8 +13,7 @@ bool CCoverTitleBand::Bind(const ui::Window& cover) {
 
 void CCoverTitleBand::SetStyle(Style style) {
   const bool overlay = style == Style::kOverlay;
-  box_->SetBkColor(overlay ? "transbkblack" : "player_chrome");
-  box_->SetBkImage(overlay ? "player/player_title_bg.png" : "");
+  box_->SetAttribute("class", overlay ? "player_title_over_picture" : "player_title_solid");
 }
 
 void CCoverTitleBand::SetStyleFor(DisplayMode mode) {

@@ -57,7 +57,6 @@ void CPlayerTryWatchEndWindow::UpdateButtons() {
   app_button_->SetVisible(!asks_for_login && OffersMobileApp());
   if (asks_for_login) {
     message_->SetText(u"试看结束，登录可观看完整版");
-    message_->SetStateTextColor(ui::State::kNormal, "white");
-    message_->SetIcon("user");
+    message_->SetAttribute("class", "try_watch_login_message");
   }
 }

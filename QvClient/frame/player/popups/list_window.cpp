@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int kRowHeight = 30;
-constexpr int kRowRound = 8;
 
 }  // namespace
 
@@ -15,8 +14,7 @@ std::string CVListWindow::GetWindowClassName() const {
 
 void CVListWindow::StyleRow(ui::Control& row) {
   row.SetFixedSize({ui::kStretch, kRowHeight});
-  row.SetBorderRound(kRowRound);
-  row.SetStateColor(ui::State::kHot, "white8");
+  row.SetAttribute("class", "player_list_row");
 }
 
 void CVListWindow::FitRows(int width) {
@@ -24,6 +22,5 @@ void CVListWindow::FitRows(int width) {
 }
 
 void CVListWindow::ColorChoice(ui::Label& text, bool current) {
-  text.SetStateTextColor(ui::State::kNormal, current ? "mainthemecolor" : "white85");
-  text.SetStateTextColor(ui::State::kHot, "mainthemecolor");
+  text.SetAttribute("class", current ? "player_list_choice_current" : "player_list_choice");
 }

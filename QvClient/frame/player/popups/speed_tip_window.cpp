@@ -16,7 +16,7 @@ void CPlayerXSpeedTipWindow::RefreshSpeedList() {
     auto* row = list_->Emplace<ui::Button>();
     StyleRow(*row);
     row->SetText(speed.label);
-    row->SetFont("system_16");
+    row->SetAttribute("class", "player_list_text");
     ColorChoice(*row, speed.percent == current_speed_);
     row->SetUserData(std::make_unique<XSpeedConfig>(speed.percent));
     row->AttachClick(nbase::Bind(&CPlayerXSpeedTipWindow::OnItemClick, this));

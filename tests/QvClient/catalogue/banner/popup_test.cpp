@@ -2,6 +2,7 @@
 #include "QvClient/frame/main/main_popup_window.h"
 #include "QvClient/main/interfaces/banner_player_interface.h"
 #include "tests/support/player/player_test.h"
+#include "utility/file_system.h"
 
 namespace {
 
@@ -73,6 +74,28 @@ TEST_F(PopupTest, TakesTheNextItemUntilTheDaysAllowanceIsUsed) {
   ASSERT_EQ(Launched().size(), 1u);
   EXPECT_EQ(Launched()[0].arguments.back(), "https://a.test/2");
   EXPECT_TRUE(RestartsQuietly());
+}
+
+TEST_F(PopupTest, SaysSoWhenASizeCannotBeWrittenAndLeavesNothingInItsPlace) {
+  channel::PopupWindowItemStruct item;
+  item.icon = service().media_base() + "/pictures/popup.jpg";
+  service().Inject(
+      kPopupList,
+      Fault::Reply(R"({"code":"0000","data":[{"id":1,"title":"t",)"
+                   R"("targetId":"zelkjump://webview?url=https%3A%2F%2Fa.test%2F","icon":")" +
+                   item.icon + R"("}]})"));
+  Start();
+  // A link to itself can be neither read nor replaced.
+  const std::filesystem::path small = nbase::WideToUtf8(CMainPopupWindow::MakeSizedImagePath(
+      CMainPopupWindow::GetImagePath(item), CMainPopupWindow::kSmall.name));
+  std::filesystem::create_directories(small.parent_path());
+  std::filesystem::create_symlink(small.filename(), small);
+  Restart();
+  ASSERT_TRUE(test::WaitForControl("main_pupup"));
+  const std::string warnings = nbase::WideToUtf8(utility::fs::FileSystem::get_log_dir()) +
+                               std::string(GetEdition().program_word) + "-WARNING.log";
+  EXPECT_THAT(test::ReadFile(warnings), testing::HasSubstr("resize popup image failed."));
+  EXPECT_FALSE(std::filesystem::is_symlink(small));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "QvClient/ui/catalogue/category_card_box.h"
 #include "QvClient/ui/catalogue/magic_cube_box.h"
 #include "QvClient/ui/catalogue/small_album_box.h"
+#include "QvClient/ui/personal/history_section_cards.h"
 #include "platform/kit/text_metrics.h"
 #include "tests/QvClient/catalogue/home/stage.h"
 
@@ -60,6 +61,26 @@ TEST_F(BoxesTest, ABoxEntersTheViewEachTimeItComesUpFromBelow) {
   box->SetExposureOffset(1);
   box->SetPos(box->GetPos());
   EXPECT_FALSE(box->IsInView());
+}
+
+TEST_F(BoxesTest, TheHistoryLineShowsOnlyItsCardsAndLoadsTheirPosters) {
+  auto* row = list_->Emplace<CHistoryHCardBox>();
+  test::Settle();
+  ASSERT_TRUE(row->AddAlbum({.title = u"剧", .coverUrl = service().PosterUrl(kFreeDrama)}));
+  for (const char* name :
+       {"title_box", "card_title", "refresh_btn", "left_slide_btn", "right_slide_btn"}) {
+    EXPECT_FALSE(row->Find(name)->IsVisible()) << name;
+  }
+  row->OnEnterView();
+  const ui::Control* poster = row->Find("poster");
+  EXPECT_TRUE(test::WaitFor([&] { return !poster->GetBkImage().empty(); }));
+
+  // The personal centre, made early and hidden, makes it for its skin.
+  const auto windows = ui::Window::GetAll();
+  const auto centre =
+      std::ranges::find(windows, EditionName("PersonalCenterUI"), &ui::Window::GetWindowClassName);
+  ASSERT_NE(centre, windows.end());
+  EXPECT_TRUE(dynamic_cast<CHistoryHCardBox*>((*centre)->CreateControl("HistoryHCardBox").get()));
 }
 
 TEST(BoxPool, ResetFreesTheOwnedBoxesEmptied) {

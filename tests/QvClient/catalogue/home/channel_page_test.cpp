@@ -2,6 +2,7 @@
 
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/ui/catalogue/magic_cube_box.h"
+#include "platform/kit/theme.h"
 #include "tests/support/client/client_test.h"
 
 namespace {
@@ -246,7 +247,7 @@ TEST_P(ChannelPageTest, AnEmptyChannelSaysSoInEditionB) {
 
   test::Click(u"VIP会员");
   ui::Label* title = Cards(Row(u"会员专享"))[0]->Find<ui::Label>("title");
-  EXPECT_EQ(title->GetStateTextColor(ui::State::kHot), "#FFFFDD99");
+  EXPECT_EQ(ui::ParseColor(title->GetStateTextColor(ui::State::kHot)), 0xFFFFDD99);
   EXPECT_FALSE(test::FindText(u"暂无内容，去别处看看吧"));
 }
 

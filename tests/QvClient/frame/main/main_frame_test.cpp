@@ -1,5 +1,7 @@
 #include "QvClient/frame/main/main_frame.h"
 
+#include "QvClient/frame/main/app_loading_window.h"
+
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
@@ -93,6 +95,19 @@ TEST_F(MainWindowTest, TheBarWorksTheWindow) {
   main_frame().ShowAndActivate();
   EXPECT_TRUE(main_frame().IsVisible());
   EXPECT_EQ(restored, 1);
+}
+
+// The test screen is 1920 x 1080.
+TEST_F(MainWindowTest, TheStartUpWindowTakesFiveSixthsOfTheMonitorAndShowsItsContent) {
+  Start();
+  const HWND handle = CAppLoadingWindow::Open();
+  ui::Window* loading = ui::Window::FromHandle(handle);
+  ASSERT_TRUE(loading);
+  EXPECT_EQ(loading->GetSize(), (ui::Size{1600, 900}));
+  EXPECT_TRUE(test::WaitFor([] { return test::Find("app_start") != nullptr; }));
+  test::Click(test::Find("main_closebtn"));
+  EXPECT_FALSE(ui::IsWindowVisible(handle));
+  ui::DestroyWindow(handle);
 }
 
 TEST_F(MainWindowTest, TheAccountTipComesUpOverThePlayer) {

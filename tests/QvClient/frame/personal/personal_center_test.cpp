@@ -372,7 +372,11 @@ TEST_P(PersonalCenterTest, FavouritesPageAndDeleteTheTickedCards) {
   ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
   const std::vector<std::string> first_page = FavoriteTitles();
 
+  // The buttons keep within the line under the tabs.
+  const ui::Rect tab_line = test::Find("tab_line")->GetScreenRect();
+  EXPECT_LE(test::Find("edit_favor")->GetScreenRect().right, tab_line.right);
   Click("edit_favor");
+  EXPECT_LE(test::Find("cancel_edit_favor")->GetScreenRect().right, tab_line.right);
   const std::vector<ui::Control*> ticks = test::FindAll("select_it");
   Click(ticks[0]);
   Click(ticks[1]);

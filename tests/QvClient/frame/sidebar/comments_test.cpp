@@ -159,6 +159,19 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   ASSERT_TRUE(WaitFor([] { return Shows("no_more_drama_comments_box"); }));
   EXPECT_EQ(InPanel<ui::Box>("no_more_drama_comments_box")->GetItemAt(0)->GetScreenRect().left,
             Items(Reviews()).back()->Find("head_img")->GetScreenRect().left);
+  // The floating button leaves the last row's buttons free, and a picture's dim layer covers it.
+  const ui::Rect floating = InPanel("i_want_comment")->GetScreenRect();
+  ASSERT_TRUE(Shows("i_want_comment"));
+  EXPECT_FALSE(Items(Reviews()).back()->Find("like")->GetScreenRect().Intersects(floating));
+  const std::filesystem::path picture = Home() / "picture.png";
+  std::ofstream(picture) << "not a picture";
+  ui::SendMessage(Panel().GetHWND(),
+                  {.id = UWM_COMMENT_SHOW_IMAGE, .payload = nbase::Utf8ToWide(picture.string())});
+  ASSERT_EQ(Panel().GetPage(), SidebarPage::kCommentImage);
+  Settle();
+  EXPECT_NE(Panel().GetControlAt(Panel().ScreenToClient(floating.Center())),
+            InPanel("i_want_comment"));
+  Click(InPanel("player_comment_img_close"));
   Click(InPanel("player_details_opt"));
   OpenReviews();
   EXPECT_TRUE(WaitFor([] { return Reviews()->GetScrollPos().y == 0; }));

@@ -313,3 +313,28 @@ TEST_F(WindowTest, ADialogsCaptionMovesOnlyTheDialog) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+struct DoubleScale {
+  DoubleScale() { qputenv("QT_SCALE_FACTOR", "2"); }
+  ~DoubleScale() { qunsetenv("QT_SCALE_FACTOR"); }
+};
+
+// A 1920 x 1080 screen at twice the size is 960 x 540, smaller than many a window's least size.
+class ScaledWindowTest : private DoubleScale, public KitTest {};
+
+TEST_F(ScaledWindowTest, FullScreenCoversTheScreenWhateverTheLeastSize) {
+  TestWindow* main = Open("<Box/>", "mininfo='1024,576'");
+  const Rect normal = main->GetRect();
+  main->SetFullScreen(true);
+  EXPECT_TRUE(test::WaitFor([&] { return main->GetRect() == Rect{0, 0, 960, 540}; }));
+  main->SetFullScreen(false);
+  EXPECT_TRUE(test::WaitFor([&] { return main->GetRect() == normal; }));
+  main->Resize({400, 300});
+  EXPECT_EQ(main->GetSize(), (Size{1024, 576}));
+}
+
+}  // namespace
+}  // namespace ui
