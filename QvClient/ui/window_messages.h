@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QvClient/playback/engine_messages.h"
 #include "platform/kit/message.h"
 
 // The client's own window messages. The media engine's begin at 0x8400.
@@ -23,8 +24,7 @@ inline constexpr UINT UWM_TOPBAR_EVENT = WM_APP + 0x80;     // See frame/main/to
 inline constexpr UINT UWM_SEARCH_HOT_ROW_HOVER = WM_APP + 0x7C;
 inline constexpr UINT UWM_SEARCH_RELAYOUT = WM_APP + 0x83;
 
-// From a video window to its parent.
-inline constexpr UINT UWM_PLAYER_COMMAND_DONE = WM_APP + 0x68;  // See frame/player/player_engine.h.
+// From a video window to its parent, besides UWM_PLAYER_COMMAND_DONE.
 inline constexpr UINT UWM_PLAYER_ANCHOR_MOUSE_ENTER = WM_APP + 0x6A;
 inline constexpr UINT UWM_PLAYER_ANCHOR_MOUSE_LEAVE = WM_APP + 0x6B;
 

@@ -39,8 +39,11 @@ inline constexpr int kSeasonsOfSeries = 8;
 inline constexpr int kReleasedDramas = 84;
 inline constexpr int kUpcomingDramas = 24;
 
+// A drama whose id needs more than 32 bits. It plays as kFreeDrama does, and is on no channel.
+inline constexpr long long kWideIdDrama = (1LL << 32) + kFreeDrama;
+
 // An episode's "id", and in decimal its "sid". Episodes count from 1.
-constexpr int EpisodeId(int drama, int episode) {
+constexpr long long EpisodeId(long long drama, int episode) {
   return drama * 100 + episode;
 }
 

@@ -3,7 +3,7 @@
 #include "QvClient/frame/player/clip_player.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/banner_player_interface.h"
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 
 class CBannerBox;
 class CBannerPlayerCoverWindow;

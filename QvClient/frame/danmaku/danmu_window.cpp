@@ -6,9 +6,9 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/frame/danmaku/danmu_box.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/settings_model.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/window_functions.h"
 

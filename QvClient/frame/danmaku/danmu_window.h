@@ -7,7 +7,7 @@
 #include "QvClient/data/channel/danmu.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/danmaku/danmu_renderer.h"
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 #include "QvClient/ui/player/danmu_mode.h"
 #include "platform/kit/window.h"
 

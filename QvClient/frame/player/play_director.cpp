@@ -9,11 +9,12 @@
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/frame/player/failure_probe.h"
+#include "QvClient/main/analytics/play_events.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/model/settings_model.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/playback/failure_probe.h"
 #include "platform/base/thread.h"
 #include "player/player_messages.h"
 #include "utility/net/network.h"
@@ -66,10 +67,11 @@ void CPlayDirector::OnPlayerStateChanged(int state) {
     case player::PlayerState_EncounteredError:
       playback_.watchdog().DisableFaultCheck();
       LOG(INFO) << kLog << "EnablePlayFaultCheck FALSE on PlayerState_EncounteredError";
-      ThreadManager::PostTask(kThreadPingback,
-                              std::bind_front(&PlayFailureProbe::OnEncounteredError,
-                                              PlayFailureProbe{session_.detail, session_.episode,
-                                                               session_.fault_replays != 0}));
+      ThreadManager::PostTask(
+          kThreadPingback,
+          std::bind_front(&PlayFailureProbe::OnEncounteredError,
+                          PlayFailureProbe{session_.detail, session_.episode,
+                                           session_.fault_replays != 0, session_.hooks().error}));
       return DoOnMediaPlayErrorSoon();
     case player::PlayerState_SubtitleChanged:
       return playback_.subtitles().OnTrackAdded();
@@ -149,6 +151,11 @@ void CPlayDirector::TryPlayAfterFault(bool fetch_again) {
   CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
   request.retry = true;
   pipeline_.InternalPlayId(request);
+}
+
+void CPlayDirector::ProposeQuality(const channel::QualityStruct& lower) {
+  stage_.tips().PrepareDowngradeTip(lower);
+  stage_.tips().ShowTip(PlayerTip::kDowngradeQuality);
 }
 
 void CPlayDirector::GiveUp(PlayerOverlay overlay) {

@@ -35,6 +35,7 @@ class CPlayDirector : public virtual nbase::SupportWeakCallback, private CPlayWa
  private:
   void TryPlayAfterFault(bool fetch_again) override;
   void GiveUp(PlayerOverlay overlay) override;
+  void ProposeQuality(const channel::QualityStruct& lower) override;
 
   void DoOnMediaPlayEnd();
   void DoOnMediaPlayErrorSoon();

@@ -7,12 +7,12 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/frame/player/vod_url.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/playback/vod_url.h"
 #include "utility/file_system.h"
 #include "utility/net/network.h"
 

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
-#include "QvClient/frame/player/playback.h"
+#include "QvClient/frame/player/player_stage.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/playback.h"
 
 // Turns a wish to play into a stream: asks the service for the drama's page or an episode's play
 // data, decrypts the address and hands it to the playback. A request stops what was playing and

@@ -4,8 +4,8 @@
 #include "QvClient/frame/player/cover/cover_danmu.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/cover/title_band.h"
-#include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/playback/play_session.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 

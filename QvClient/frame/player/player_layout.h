@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QvClient/frame/player/player_views.h"
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 
 class PlaySession;
 

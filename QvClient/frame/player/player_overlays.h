@@ -1,19 +1,11 @@
 #pragma once
 
 #include "QvClient/frame/player/player_layout.h"
+#include "QvClient/playback/player_overlay.h"
 
 class CPlayerControls;
 class CPlayerRetryWindow;
 class CPlayerTryWatchEndWindow;
-
-// What takes the place of the picture when playing cannot go on.
-enum class PlayerOverlay {
-  kNone,
-  kNetworkError,
-  kLoadFailed,
-  kMemberTryWatchEnd,
-  kLoginTryWatchEnd
-};
 
 // Shows at most one overlay, each made on first use and kept. The small window has no room for
 // them: there the overlay waits until the window is large again. UI thread only.

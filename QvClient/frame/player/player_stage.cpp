@@ -6,12 +6,14 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/player/cover/cover_danmu.h"
+#include "QvClient/frame/player/cover/cover_subtitles.h"
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/cover/title_band.h"
-#include "QvClient/frame/player/play_session.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/playback/play_session.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/label.h"
@@ -36,6 +38,91 @@ PlayerViews WithWindows(PlayerViews views, CPlayerControls& controls) {
 }
 
 }  // namespace
+
+bool CPlayerStage::IsSmallWindow() const {
+  return layout_.IsSmall();
+}
+
+bool CPlayerStage::CanSignIn() const {
+  return CInterfaceComponent::GetLoginInterface() != nullptr;
+}
+
+bool CPlayerStage::IsTipVisible(PlayerTip kind) const {
+  return tips().IsTipVisible(kind);
+}
+
+void CPlayerStage::ShowTip(PlayerTip kind, const WString& text, bool force) {
+  tips().ShowTip(kind, text, force);
+}
+
+void CPlayerStage::HideTip(PlayerTip kind) {
+  tips().HideTip(kind);
+}
+
+void CPlayerStage::ShowPreRollCountdown(std::optional<int> seconds) {
+  if (!seconds) return cover().HidePreRollTip();
+  cover().ShowPreRollTip();
+  cover().SetPreRollCountdown(*seconds);
+}
+
+void CPlayerStage::ReportExposure(const std::string& page, const std::string& module) {
+  analytics::ReportModularExposure(page, module);
+}
+
+void CPlayerStage::ShowSubtitleButton() {
+  bar().HideSubtitleBox(false);
+}
+
+void CPlayerStage::DrawSubtitles(SubtitleCues cues) {
+  cover().subtitles().Show(std::move(cues));
+}
+
+void CPlayerStage::HideSubtitles() {
+  cover().subtitles().Hide();
+}
+
+void CPlayerStage::ShowNotice(const WString& text) {
+  tips().ShowNotice(text);
+}
+
+void CPlayerStage::SetOnlineFeatures(bool online) {
+  cover().SetOnlineFeatures(online);
+}
+
+void CPlayerStage::ShowResumeTip(int seconds) {
+  tips().ShowTip(PlayerTip::kReplay, u"您上次播放到 " + FormatPlayTime(seconds, true));
+}
+
+void CPlayerStage::ShowStreamOpening() {
+  bar().EnableControls(true);
+  EnableSkipButton();
+  bar().UpdateResolutionText();
+  ShowProgress();
+}
+
+void CPlayerStage::WakeSubtitles() {
+  cover().subtitles().Wake();
+}
+
+void CPlayerStage::ShowRate() {
+  bar().UpdateSpeedText();
+}
+
+void CPlayerStage::ShowVolume(int volume) {
+  bar().UpdateVolumeIcon(volume);
+}
+
+void CPlayerStage::HideControlBar() {
+  cover().SetControlBarVisible(false);
+}
+
+void CPlayerStage::ExitFullScreen() {
+  layout_.ExitFullScreen();
+}
+
+void CPlayerStage::ShowOverlay(PlayerOverlay overlay) {
+  overlays_.Show(overlay);
+}
 
 WString FormatPlayTime(int seconds, bool long_form) {
   char text[32];

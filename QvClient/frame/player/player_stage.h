@@ -3,6 +3,7 @@
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/player/player_layout.h"
 #include "QvClient/frame/player/player_overlays.h"
+#include "QvClient/playback/playback.h"
 #include "QvClient/ui/catalogue/poster_request.h"
 
 class CCoverTips;
@@ -14,7 +15,7 @@ class CPlayerCtrlBox;
 //
 // It makes the windows inside the player, and hands each the player's controls: a window that the
 // player hosts acts on the player through those, never through the interface registry.
-class CPlayerStage {
+class CPlayerStage : public CPlayback::View {
  public:
   // Makes the windows that `views` lacks. Throws std::runtime_error when one cannot be made.
   CPlayerStage(const PlayerViews& views, const PlaySession& session, CPlayerControls& controls);
@@ -31,15 +32,14 @@ class CPlayerStage {
   CPlayerLayout& layout() { return layout_; }
   CPlayerOverlays& overlays() { return overlays_; }
 
-  // Brings the window to the front, unless the play was not the user's doing.
-  void ShowPlayerWindow();
+  void ShowPlayerWindow() override;
   // The loading face, for the wait on the service.
   void ShowWaiting();
   void HideAll();
   void EnableOwnedWindows(bool enabled);
 
   void SetTitle(const WString& title);
-  void ShowProgress();
+  void ShowProgress() override;
   // For a drama's detail: the panel starts afresh, and asks once more for what comes once a drama.
   void UpdateSidebar();
   // For a play answer of the drama shown: only the episode it plays may have changed.
@@ -51,6 +51,32 @@ class CPlayerStage {
 
   // The drama's still in place of a picture, without controls.
   void ShowNoResource();
+
+  // CPlayerTrials::View.
+  bool IsSmallWindow() const override;
+  bool CanSignIn() const override;
+  bool IsTipVisible(PlayerTip kind) const override;
+  void ShowTip(PlayerTip kind, const WString& text, bool force) override;
+  void HideTip(PlayerTip kind) override;
+  void ShowPreRollCountdown(std::optional<int> seconds) override;
+  void ReportExposure(const std::string& page, const std::string& module) override;
+
+  // CPlayback::View.
+  void SetOnlineFeatures(bool online) override;
+  void ShowResumeTip(int seconds) override;
+  void ShowStreamOpening() override;
+  void WakeSubtitles() override;
+  void ShowRate() override;
+  void ShowVolume(int volume) override;
+  void HideControlBar() override;
+  void ExitFullScreen() override;
+  void ShowOverlay(PlayerOverlay overlay) override;
+
+  // CPlayerSubtitles::View.
+  void ShowSubtitleButton() override;
+  void DrawSubtitles(SubtitleCues cues) override;
+  void HideSubtitles() override;
+  void ShowNotice(const WString& text) override;
 
  private:
   void DownloadVideoStill(const std::string& url);

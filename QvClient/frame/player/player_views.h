@@ -35,12 +35,3 @@ struct PlayerViews {
   CPlayerSimplifiedCoverWindow* cover = nullptr;
   CPlayerSidebarWindow* sidebar = nullptr;
 };
-
-// The window timers of the player window.
-enum PlayerTimerId : WPARAM {
-  TIMER_ID_PLAY_FAULT_CHECK = 1,
-  TIMER_ID_SUBTITLE_ENTRANCE = 2,
-  TIMER_ID_BLACK_SCREEN_CHECK = 3,
-  TIMER_ID_PLAY_SECONDS = 4,
-  TIMER_ID_SLOW_START_TIP = 5,
-};

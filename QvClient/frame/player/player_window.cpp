@@ -151,10 +151,6 @@ void CPlayerWindow::OnSize(SizeType type, ui::Size) {
   if (parts_) parts_->layout.OnSize(type);
 }
 
-void CPlayerWindow::OnTimer(WPARAM id) {
-  parts_->playback.OnTimer(id);
-}
-
 HitCode CPlayerWindow::HitTest(ui::Point point) {
   return parts_ && IsFullScreen() ? HTCLIENT : WindowImplBase::HitTest(point);
 }

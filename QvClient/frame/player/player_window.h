@@ -117,7 +117,6 @@ class CPlayerWindow : public ui::WindowImplBase,
   void InitWindow() override;
   LRESULT HandleMessage(const ui::Message& message) override;
   void OnSize(SizeType type, ui::Size size) override;
-  void OnTimer(WPARAM id) override;
   HitCode HitTest(ui::Point point) override;
   void OnFinalMessage() override;
 

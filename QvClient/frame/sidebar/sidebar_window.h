@@ -9,7 +9,7 @@
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/sidebar/comments_tab.h"
 #include "QvClient/frame/sidebar/sidebar_page.h"
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 #include "QvClient/ui/catalogue/favorite_toggle.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"

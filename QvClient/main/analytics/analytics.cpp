@@ -9,7 +9,7 @@
 #include "QvClient/main/analytics/event_record.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "utility/encrypt.h"
 
 namespace analytics {

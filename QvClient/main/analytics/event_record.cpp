@@ -9,7 +9,7 @@
 #include "QvClient/data/login/user.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "utility/time.h"
 #include "utility/version.h"
 

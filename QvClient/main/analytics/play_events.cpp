@@ -1,9 +1,11 @@
 #include "QvClient/main/analytics/play_events.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "QvClient/main/analytics/event_record.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/main/event_hub.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "utility/encrypt.h"
 
 namespace analytics {
@@ -94,6 +96,23 @@ void ReportPlayError(ErrorStage stage, const Detail& detail, const PlayEpisodeIn
                    {"UM_Key_Errors", utility::encrypt::url::UrlEncode(error_detail)}});
   AddTrialKey(record, episode);
   Send(std::move(record));
+}
+
+PlayUsageHooks MakePlayUsageHooks() {
+  return {.state_changed =
+              [](PlayState state) { CEventHub::GetInstance().Notify(AppEvent::kPlayState, state); },
+          .position_changed =
+              [](int length_ms) {
+                CEventHub::GetInstance().Notify(AppEvent::kPlayPosition, length_ms);
+              },
+          .rate_changed =
+              [](float rate) {
+                CEventHub::GetInstance().Notify(AppEvent::kPlayRate,
+                                                static_cast<int>(std::lround(rate * 100)));
+              },
+          .stage = ReportVideoPlayProcess,
+          .left = ReportVideoPlay,
+          .error = ReportPlayError};
 }
 
 }  // namespace analytics

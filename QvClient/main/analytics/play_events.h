@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "QvClient/playback/play_usage.h"
+
 struct PlayEpisodeInfo;
 namespace channel {
 struct DramaDetailStruct;
@@ -9,9 +11,6 @@ struct DramaDetailStruct;
 
 // The usage events of playback. Lengths and positions are milliseconds. Any thread.
 namespace analytics {
-
-enum class PlayStage { kClick = 0, kMediaPlaying = 1, kPlaying = 2, kTrial4K = 4 };
-enum class ErrorStage { kStarting = 2, kPlaying = 3 };
 
 void ReportVideoPlayProcess(PlayStage stage, const channel::DramaDetailStruct& detail,
                             const PlayEpisodeInfo& episode, bool is_retry);
@@ -27,5 +26,8 @@ void ReportVideoPlayComplete(const channel::DramaDetailStruct& detail,
 void ReportPlayError(ErrorStage stage, const channel::DramaDetailStruct& detail,
                      const PlayEpisodeInfo& episode, const std::string& code,
                      const std::string& error_detail);
+
+// What a play's session reports through: these events, and its state, which the hub passes on.
+PlayUsageHooks MakePlayUsageHooks();
 
 }  // namespace analytics

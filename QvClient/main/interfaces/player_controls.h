@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "QvClient/main/interfaces/play_clock.h"
-#include "QvClient/main/interfaces/play_source.h"
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_clock.h"
+#include "QvClient/playback/play_source.h"
+#include "QvClient/playback/play_state.h"
 #include "platform/base/text.h"
 #include "platform/kit/message.h"
 

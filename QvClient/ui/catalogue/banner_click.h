@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvClient/main/interfaces/play_source.h"
+#include "QvClient/playback/play_source.h"
 
 namespace channel {
 struct BannerAlbumStruct;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "QvClient/main/interfaces/play_source.h"
+#include "QvClient/playback/play_source.h"
 #include "QvClient/ui/catalogue/window_box.h"
 
 namespace channel {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "QvClient/main/interfaces/play_source.h"
+#include "QvClient/playback/play_source.h"
 
 // Hands a drama from the catalogue to the player. UI thread only.
 

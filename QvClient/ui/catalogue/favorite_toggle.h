@@ -5,7 +5,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
-#include "QvClient/main/interfaces/play_source.h"
+#include "QvClient/playback/play_source.h"
 #include "platform/kit/control.h"
 
 // Asks the service to add the drama to the user's favourites, or to remove it. `on_done` runs only

@@ -6,8 +6,8 @@
 #include "QvClient/frame/player/popups/speed_tip_window.h"
 #include "QvClient/frame/player/popups/subtitle_setting_window.h"
 #include "QvClient/frame/player/popups/volume_tip_window.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "platform/base/thread.h"
 
 namespace {

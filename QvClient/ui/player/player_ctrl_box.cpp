@@ -4,8 +4,8 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/event_hub.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "QvClient/ui/player/speed_labels.h"
 #include "platform/kit/controls.h"
 

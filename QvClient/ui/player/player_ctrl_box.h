@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/player/ctrl_popups.h"
 #include "QvClient/ui/player/danmu_mode.h"

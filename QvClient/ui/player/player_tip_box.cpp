@@ -4,8 +4,8 @@
 #include <array>
 
 #include "QvClient/main/analytics/analytics.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "platform/kit/label.h"
 #include "utility/string.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QvClient/data/channel/drama.h"
+#include "QvClient/playback/player_tip_kind.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
-#include "QvClient/ui/player/player_tip_kind.h"
 
 class CPlayerControls;
 

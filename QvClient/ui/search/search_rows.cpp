@@ -163,7 +163,7 @@ std::string CSearchLenovoAlbumBox::GetPosterSuffix() const {
 void CSearchLenovoAlbumBox::SetSuggestion(const search::SearchLenovoItemStruct& item) {
   if (!IsInitialized()) return;
   item_ = item;
-  StoreAlbum({.dramaId = utility::string::stoul(item.id),
+  StoreAlbum({.dramaId = utility::string::stoull(item.id),
               .title = nbase::Utf8ToWide(item.title),
               .coverUrl = item.cover});
   title_->SetText(nbase::Utf8ToWide(item.title));

@@ -2,7 +2,7 @@
 
 #include "QvClient/main/analytics/play_events.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "tests/support/client/client_test.h"
 
 namespace {

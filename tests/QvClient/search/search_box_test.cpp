@@ -1,5 +1,6 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/search_history_window.h"
+#include "QvClient/ui/catalogue/album_box.h"
 #include "tests/QvClient/search/search_test.h"
 
 namespace {
@@ -99,6 +100,26 @@ TEST_P(SearchBoxTest, SuggestionsThatComeAfterEnterStayClosed) {
   // The page's return button is not covered.
   test::Click("return");
   EXPECT_TRUE(WaitFor([&] { return !page->IsVisible(); }));
+}
+
+// The suggested drama's id is kept whole, however wide.
+TEST_P(SearchBoxTest, TheSuggestedDramaKeepsAWideId) {
+  const std::string id = std::to_string(local_service::demo::kWideIdDrama);
+  service().Inject(kSuggestions,
+                   Fault::Reply(R"({"code":"0000","msg":"","data":{"searchTips":["灯塔以南"],)"
+                                R"("seasonList":[{"id":")" +
+                                id +
+                                R"(","title":"灯塔以南","cover":"","score":"9.0",)"
+                                R"("classify":"电视剧","year":"2024","cat":"悬疑"}]}})"));
+  StartSignedIn();
+  TypeIntoBox(u"灯");
+  ui::Window* drop_down = WaitForSuggestions();
+  ASSERT_TRUE(drop_down);
+  auto* holder = drop_down->Find<ui::Box>("search_lenovo_album_box");
+  ASSERT_TRUE(WaitFor([&] { return holder->IsShown() && holder->GetCount() > 0; }));
+  const auto* card = dynamic_cast<CAlbumBox*>(holder->GetItemAt(0));
+  ASSERT_TRUE(card);
+  EXPECT_EQ(std::to_string(card->GetAlbumData().dramaId), id);
 }
 
 // The user went on to a channel while the service kept silent: its late answers leave the

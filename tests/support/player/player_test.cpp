@@ -47,7 +47,7 @@ PlayEpisodeInfo Episode() {
   return Player().GetPlayEpisodeSnapshot().episode;
 }
 
-std::string EpisodeSid(int drama, int number) {
+std::string EpisodeSid(std::int64_t drama, int number) {
   return std::to_string(local_service::demo::EpisodeId(drama, number));
 }
 
@@ -60,11 +60,11 @@ ui::Control* FirstCard(const ui::Window& main_window) {
   return poster;
 }
 
-void OpenDrama(int drama) {
+void OpenDrama(std::int64_t drama) {
   ResumeDrama(drama, "test-play", {});
 }
 
-bool Watch(int drama) {
+bool Watch(std::int64_t drama) {
   OpenDrama(drama);
   return WaitForPlaying();
 }

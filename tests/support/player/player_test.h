@@ -1,9 +1,9 @@
 #pragma once
 
 #include "QvClient/data/channel/history.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_episode_info.h"
 #include "tests/support/client/client_test.h"
 
 // For whole-client tests that watch something. The client must be running.
@@ -14,14 +14,14 @@ CPlayerInterface& Player();
 CPlayerControls& Controls();
 ui::Window& PlayerWindow();
 PlayEpisodeInfo Episode();
-std::string EpisodeSid(int drama, int number);
+std::string EpisodeSid(std::int64_t drama, int number);
 
 // The poster of the first card of the channel on show, below any banner; null while it loads.
 ui::Control* FirstCard(const ui::Window& main_window);
 // What a click on the drama's card does.
-void OpenDrama(int drama);
+void OpenDrama(std::int64_t drama);
 // That, and WaitForPlaying.
-[[nodiscard]] bool Watch(int drama);
+[[nodiscard]] bool Watch(std::int64_t drama);
 // Until the stream that was last asked for is under way.
 [[nodiscard]] bool WaitForPlaying();
 // The subtitle button comes late, and pushes its neighbours from under the pointer.

@@ -121,7 +121,7 @@ json::array Cards(const Call& call, std::span<const Drama* const> dramas) {
 
 json::object Trailer(const Call& call, const Drama& drama, int number) {
   constexpr const char* kKinds[] = {"先导预告", "正式预告", "终极预告"};
-  const int id = demo::EpisodeId(drama.id, 100 - number);
+  const long long id = demo::EpisodeId(drama.id, 100 - number);
   return {
       {"id", id},
       {"videoId", id},

@@ -14,16 +14,16 @@ namespace {
 // An episode, and the secret that one answer's addresses are encrypted with.
 struct Playback {
   const Drama& drama;
-  int episode_id;
+  long long episode_id;
   std::string sign = RandomHex(32);
 };
 
 Playback RequestedPlayback(const Call& call) {
   const Drama& drama = call.DramaOf("dramaId");
-  const int first = demo::EpisodeId(drama.id, 1);
+  const long long first = demo::EpisodeId(drama.id, 1);
   const long long id = call.request.Param("episodeSid").empty() ? first : call.Number("episodeSid");
   if (id < first || id >= first + drama.episodes) throw Refusal{kUnknown, "剧集不存在"};
-  return {drama, static_cast<int>(id)};
+  return {drama, id};
 }
 
 bool MayPlay(const Call& call, const media::Quality& quality) {
@@ -124,7 +124,7 @@ std::string EpisodeTitle(const Drama& drama, int number) {
 json::array Episodes(const Drama& drama) {
   json::array episodes;
   for (int number = 1; drama.access == Access::kPlayable && number <= drama.episodes; ++number) {
-    const int id = demo::EpisodeId(drama.id, number);
+    const long long id = demo::EpisodeId(drama.id, number);
     episodes.push_back({{"id", id},
                         {"sid", std::to_string(id)},
                         {"episodeNo", number},
@@ -248,7 +248,7 @@ std::uintmax_t DownloadSize(const std::string& file, int mib) {
 json::value DownloadAddress(const Call& call) {
   if (!call.IsVip()) throw Refusal{kMembersOnly, "开通会员后可下载"};
   const Drama& drama = call.DramaOf("seasonId");
-  const int first = demo::EpisodeId(drama.id, 1);
+  const long long first = demo::EpisodeId(drama.id, 1);
   const long long id = call.Number("episodeSid");
   if (drama.access != Access::kPlayable || id < first || id >= first + drama.episodes) {
     throw Refusal{kUnknown, "剧集不可下载"};

@@ -201,6 +201,14 @@ std::span<const Drama> UpcomingDramas() {
 }
 
 const Drama* FindDrama(long long id) {
+  if (id == demo::kWideIdDrama) {
+    static const Drama wide = [] {
+      Drama drama = AllDramas()[0];
+      drama.id = demo::kWideIdDrama;
+      return drama;
+    }();
+    return &wide;
+  }
   const bool known = id >= demo::kFreeDrama && id < demo::kFreeDrama + kDramaCount;
   return known ? &AllDramas()[id - demo::kFreeDrama] : nullptr;
 }

@@ -41,7 +41,7 @@ enum class Access { kRefused = 0, kPlayable = 1, kTrailerOnly = 2 };
 struct Drama {
   bool HasGenre(std::string_view genre) const { return genres[0] == genre || genres[1] == genre; }
 
-  int id;
+  long long id;
   std::string_view title;
   std::string_view tagline;
   Scene scene;

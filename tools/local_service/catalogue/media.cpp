@@ -24,7 +24,7 @@ fs::path CacheRoot() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "qv-media";
 }
 
-std::string Picture(const std::string& kind, int number) {
+std::string Picture(const std::string& kind, long long number) {
   return "pictures/" + kind + "-" + std::to_string(number) + ".jpg";
 }
 

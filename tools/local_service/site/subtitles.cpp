@@ -17,7 +17,7 @@ std::string Clock(int second, int millisecond) {
 
 }  // namespace
 
-std::string SubtitlePath(const Language& language, int episode_id) {
+std::string SubtitlePath(const Language& language, long long episode_id) {
   return "/subtitles/" + std::to_string(episode_id) + "/" + std::string(language.code) + ".srt";
 }
 

@@ -26,7 +26,7 @@ inline constexpr Language kLanguages[] = {
 };
 
 // "/subtitles/<episode>/<language>.srt". All episodes have the same text.
-std::string SubtitlePath(const Language& language, int episode_id);
+std::string SubtitlePath(const Language& language, long long episode_id);
 
 // A cue every four seconds, with a dot before the milliseconds.
 std::string SubtitleText(const Language& language);

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "QvClient/frame/player/cover/cover_tips.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_episode_info.h"
 
 namespace {
 

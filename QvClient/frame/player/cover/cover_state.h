@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 
 // What the parts of the cover all need to know.
 struct CoverState {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "QvClient/frame/player/cover/cover_state.h"
-#include "QvClient/frame/player/subtitle_cues.h"
-#include "QvClient/main/interfaces/play_clock.h"
+#include "QvClient/playback/play_clock.h"
+#include "QvClient/playback/subtitle_cues.h"
 #include "platform/kit/control.h"
 #include "platform/kit/text_image_cache.h"
 #include "platform/kit/window.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "QvClient/ui/player/player_tip_kind.h"
+#include "QvClient/playback/player_tip_kind.h"
 #include "platform/kit/label.h"
 #include "platform/kit/window.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 #include "platform/kit/label.h"
 #include "platform/kit/window.h"
 

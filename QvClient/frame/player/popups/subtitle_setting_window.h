@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 #include "platform/kit/button.h"
 #include "platform/kit/window.h"
 

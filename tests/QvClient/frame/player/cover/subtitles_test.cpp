@@ -1,7 +1,7 @@
 // The subtitles that the cover draws: which cue shows when, and where the text stands.
 
 #include "QvClient/frame/player/cover/cover_subtitles.h"
-#include "QvClient/frame/player/subtitle_cues.h"
+#include "QvClient/playback/subtitle_cues.h"
 #include "tests/QvClient/frame/player/cover/cover_test.h"
 
 using namespace local_service::demo;

@@ -1,6 +1,6 @@
 // The play's clock, which what moves with the picture follows between the engine's reports.
 
-#include "QvClient/main/interfaces/play_clock.h"
+#include "QvClient/playback/play_clock.h"
 #include "tests/support/player/player_test.h"
 
 using namespace local_service::demo;

@@ -155,6 +155,19 @@ TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
   EXPECT_EQ(TextOf("xspeed_ctrl"), "倍速");
 }
 
+// An id beyond 32 bits is still the same drama at its next episode.
+TEST_F(ControlsTest, TheSpeedStaysForTheNextEpisodeOfADramaWithAWideId) {
+  Start();
+  ASSERT_TRUE(Watch(kWideIdDrama));
+  ASSERT_EQ(Episode().drama_id, kWideIdDrama);
+  Player().SetRate(1.5);
+  Player().PlayNext();
+  ASSERT_TRUE(WaitFor([] { return Episode().episode_id == EpisodeSid(kWideIdDrama, 2); }));
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(Player().GetRate(), 1.5);
+  EXPECT_NE(TextOf("xspeed_ctrl"), "倍速");
+}
+
 TEST_F(ControlsTest, SubtitlesAreChosenAndRememberedAndFallBackToAnotherHost) {
   service().Inject(utility::GetServiceConfig().subtitle_hosts[0] + "/subtitles", Fault::Fail());
   Start();

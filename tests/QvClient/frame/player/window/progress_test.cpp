@@ -1,10 +1,11 @@
 // Going from episode to episode, what is remembered of it, and what the account allows.
 
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/player/player_trials.h"
 #include "QvClient/frame/player/player_views.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/watch_history_model.h"
+#include "QvClient/playback/player_trials.h"
 #include "player/player_messages.h"
 #include "tests/support/player/player_test.h"
 
@@ -68,9 +69,8 @@ TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
 // A second counts as really played when the position moved in it; a pause counts nothing.
 TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
   Start();
+  // The count begins with the play.
   ASSERT_TRUE(Watch(kLongDrama));
-  // The count begins a little way into the stream.
-  ASSERT_TRUE(WaitFor([] { return PlayerWindow().HasTimer(TIMER_ID_PLAY_SECONDS); }));
   constexpr int kSeconds = 8;
   for (int second = 0; second < kSeconds; ++second) {
     ASSERT_TRUE(WaitForPosition(Player().GetTime() + 1));
@@ -83,6 +83,39 @@ TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
   // The first second falls a moment short, and parts of a second are dropped.
   EXPECT_GE(HistoryOf(kLongDrama).realPlayTime, (kSeconds - 1) * 1000);
   EXPECT_LT(HistoryOf(kLongDrama).realPlayTime, 60'000);
+}
+
+// Whoever signs in mid-episode starts from nothing: the seconds before belong to the one who
+// watched them, and stay that one's.
+TEST_F(ProgressTest, PlayedTimeStartsAgainForAnotherAccount) {
+  StartSignedIn(kPlainPhone);
+  ASSERT_TRUE(Watch(kLongDrama));
+  const auto play_seconds = [](int seconds) {
+    for (int second = 0; second < seconds; ++second) {
+      if (!WaitForPosition(Player().GetTime() + 1)) return false;
+      AdvanceClock(1s);
+    }
+    return true;
+  };
+  ASSERT_TRUE(play_seconds(8));
+  const std::string first = CLocalData::GetInstance().GetOwnerId();
+  const std::string episode = Episode().episode_id;
+
+  SignIn(kLapsedPhone);
+  const std::string second = CLocalData::GetInstance().GetOwnerId();
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(play_seconds(2));
+  Player().Pause(PlayState::kPaused);
+
+  const auto played = [&](const std::string& owner) {
+    channel::HistoryAlbumStruct info;
+    const bool found =
+        CLocalData::GetInstance().LoadPlayInfoFromDB(owner, kLongDrama, episode, info);
+    return found ? info.realPlayTime : -1;
+  };
+  EXPECT_GE(played(first), 7000);
+  EXPECT_LE(played(second), 3000);
+  EXPECT_LE(CWatchHistoryModel::GetInstance().GetPlayedMs(second, kLongDrama), 3000);
 }
 
 TEST_F(ProgressTest, ProgressIsUploadedAndKeptWhenTheServiceRefusesIt) {

@@ -5,7 +5,7 @@
 
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/player/player_views.h"
-#include "QvClient/frame/player/vod_url.h"
+#include "QvClient/playback/vod_url.h"
 #include "platform/os/acceleration.h"
 #include "tests/support/player/player_test.h"
 
@@ -36,10 +36,14 @@ using RecoveryInEditionsTest = EditionsTest;
 FOR_BOTH_EDITIONS(RecoveryInEditionsTest);
 using RecoveryTest = ClientTest;
 
+// The longest that the stall check waits, after a stream has opened.
+constexpr auto kStallCheckWait = 5s;
+// How long the check for a picture waits.
+constexpr auto kOutputCheckWait = 2s;
+
 // Lets the stall check come round without the wait. Twice in a row, it finds a stall.
 void RunStallCheck() {
-  ASSERT_TRUE(PlayerWindow().HasTimer(TIMER_ID_PLAY_FAULT_CHECK));
-  ui::SendMessage(Player().GetWindowHandle(), WM_TIMER, TIMER_ID_PLAY_FAULT_CHECK);
+  AdvanceClock(kStallCheckWait);
 }
 
 void ForceStall() {
@@ -73,7 +77,7 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
 
   bool proposed_lower_quality = false;
   ASSERT_TRUE(WaitFor([&] {
-    if (PlayerWindow().HasTimer(TIMER_ID_PLAY_FAULT_CHECK)) RunStallCheck();
+    RunStallCheck();
     Settle();
     proposed_lower_quality |= VisibleText().find("标清") != std::string::npos;
     return FindText(kNetworkError) != nullptr;
@@ -169,13 +173,12 @@ TEST_F(RecoveryTest, APictureThatNeverCameIsLookedForAgainAfterAPause) {
   ASSERT_TRUE(Watch(kFreeDrama));
   const std::size_t streams = service().Requests(kStream).size();
   Player().Pause(PlayState::kPaused);
-  ui::SendMessage(Player().GetWindowHandle(), WM_TIMER, TIMER_ID_BLACK_SCREEN_CHECK);
+  AdvanceClock(kOutputCheckWait * 3);
   EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
-  EXPECT_FALSE(PlayerWindow().HasTimer(TIMER_ID_BLACK_SCREEN_CHECK));
+  EXPECT_EQ(service().Requests(kStream).size(), streams);
 
   Player().Start();
-  ASSERT_TRUE(PlayerWindow().HasTimer(TIMER_ID_BLACK_SCREEN_CHECK));
-  ui::SendMessage(Player().GetWindowHandle(), WM_TIMER, TIMER_ID_BLACK_SCREEN_CHECK);
+  AdvanceClock(kOutputCheckWait);
   EXPECT_TRUE(WaitForRequest(kStream, streams + 1));
 }
 
@@ -194,7 +197,11 @@ TEST_F(RecoveryTest, WithoutANetworkTheOverlayComesAtOnce) {
   const os::ScopedNetworkState offline(os::NetworkState::Offline());
   ForceStall();
   EXPECT_TRUE(FindText(kNetworkError));
-  EXPECT_FALSE(PlayerWindow().HasTimer(TIMER_ID_PLAY_FAULT_CHECK));
+  // Nothing is tried any more.
+  const std::size_t plays = service().Requests(kPlayData).size();
+  AdvanceClock(kStallCheckWait * 2);
+  EXPECT_TRUE(FindText(kNetworkError));
+  EXPECT_EQ(service().Requests(kPlayData).size(), plays);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "QvClient/frame/player/subtitle_download.h"
+#include "QvClient/playback/subtitle_download.h"
 
 #include <glog/logging.h>
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/http_transport.h"
-#include "QvClient/main/analytics/play_events.h"
 #include "platform/base/thread.h"
 #include "platform/os/file.h"
 #include "platform/os/tick_count.h"
@@ -29,11 +28,11 @@ std::string OnFallbackHost(const std::string& url) {
 }
 
 void Report(const SubtitleDownload& download, const char* step, const std::string& tail = {}) {
-  analytics::ReportPlayError(
-      analytics::ErrorStage::kStarting, download.detail, download.episode, step,
-      "drama_id=" + std::to_string(download.episode.drama_id) +
-          " episode_id=" + download.episode.episode_id + " subtitle=" + download.entry.name +
-          " url=" + download.entry.path + tail);
+  if (!download.report) return;
+  download.report(analytics::ErrorStage::kStarting, download.detail, download.episode, step,
+                  "drama_id=" + std::to_string(download.episode.drama_id) +
+                      " episode_id=" + download.episode.episode_id +
+                      " subtitle=" + download.entry.name + " url=" + download.entry.path + tail);
 }
 
 bool Fetch(const std::string& url, const WString& path) {

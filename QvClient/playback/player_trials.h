@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
+#include "QvClient/playback/player_tip_kind.h"
+#include "platform/base/text.h"
 
-class CPlayerStage;
 class PlaySession;
 namespace channel {
 struct TryWatch4KPlayInfoStruct;
@@ -15,7 +16,25 @@ struct TryWatch4KPlayInfoStruct;
 // 4K trial and the pre-roll. Decides on them and keeps their tips up to date. UI thread only.
 class CPlayerTrials {
  public:
-  CPlayerTrials(PlaySession& session, CPlayerStage& stage) : session_(session), stage_(stage) {}
+  // What the trials show, and what they ask of the windows around them.
+  class View {
+   public:
+    virtual bool IsSmallWindow() const = 0;
+    // Whether a login window could be opened, for anybody to act on a try-watch's notice.
+    virtual bool CanSignIn() const = 0;
+    virtual bool IsTipVisible(PlayerTip kind) const = 0;
+    virtual void ShowTip(PlayerTip kind, const WString& text = {}, bool force = false) = 0;
+    virtual void HideTip(PlayerTip kind) = 0;
+    // The pre-roll's seconds left; none hides it.
+    virtual void ShowPreRollCountdown(std::optional<int> seconds) = 0;
+    // The usage event of a notice that was shown.
+    virtual void ReportExposure(const std::string& page, const std::string& module) = 0;
+
+   protected:
+    ~View() = default;
+  };
+
+  CPlayerTrials(PlaySession& session, View& view) : session_(session), view_(view) {}
 
   // Whether the service should be asked for a 4K trial stream.
   static bool MayTry4K();
@@ -46,7 +65,7 @@ class CPlayerTrials {
   void LogTry4KCheck(const std::string& verdict);
 
   PlaySession& session_;
-  CPlayerStage& stage_;
+  View& view_;
   bool in_preroll_ = false;
   std::string last_try4k_verdict_;
 };

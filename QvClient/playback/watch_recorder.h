@@ -37,6 +37,12 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   int played_seconds() const { return played_seconds_; }
 
  private:
+  // The seconds counted are the account's that watched them: another account that signs in during
+  // the stream starts from what it has stored of the episode.
+  void FollowAccount();
+  int LoadPlayedSeconds(const std::string& owner) const;
+  // An online full episode of a known drama, whose stream has reported a position.
+  bool IsRecordable() const;
   channel::HistoryAlbumStruct MakeRecord() const;
   void UploadHistory(const channel::HistoryAlbumStruct& record);
   void OnUploadHistoryResponse(const std::string& body, const std::vector<std::string>& seasons);
@@ -48,6 +54,7 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   int last_recorded_second_ = 0;
   int played_seconds_ = 0;   // Of this stream.
   int earlier_seconds_ = 0;  // Of this episode, before this stream.
+  std::string counted_for_;  // The owner in the local store whose seconds these are.
   nbase::Clock::time_point last_tick_;
   int last_counted_position_ = 0;
   CancelableClient requests_;

@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/subtitle_cues.h"
+#include "QvClient/playback/subtitle_cues.h"
 
 #include <algorithm>
 

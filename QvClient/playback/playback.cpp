@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/playback.h"
+#include "QvClient/playback/playback.h"
 
 #include <glog/logging.h>
 
@@ -7,12 +7,7 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/env/env_manager.h"
-#include "QvClient/frame/player/cover/cover_subtitles.h"
-#include "QvClient/frame/player/cover/cover_tips.h"
-#include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/main/event_hub.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/ui/player/player_ctrl_box.h"
+#include "QvClient/model/account_model.h"
 #include "platform/kit/desktop/desktop.h"
 #include "utility/uuid.h"
 
@@ -34,15 +29,15 @@ void KeepAwake() {
 
 }  // namespace
 
-CPlayback::CPlayback(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage,
+CPlayback::CPlayback(PlaySession& session, CPlayerEngine& engine, View& view,
                      CPlayWatchdog::Delegate& recovery)
     : session_(session),
       engine_(engine),
-      stage_(stage),
-      watchdog_(session, engine, stage, recovery),
+      view_(view),
+      watchdog_(session, engine, recovery),
       recorder_(session),
-      subtitles_(session, engine, stage),
-      trials_(session, stage) {}
+      subtitles_(session, engine, view),
+      trials_(session, view) {}
 
 bool CPlayback::InternalPlayUrl(const std::string& url, StartPosition start) {
   if (url.empty()) {
@@ -68,8 +63,9 @@ bool CPlayback::InternalPlayUrl(const std::string& url, StartPosition start) {
   InternalPlay(url, start_ms);
   watchdog_.OnStreamOpened();
 
-  if (std::exchange(episode.try4k_ended, false) && !IsUserVip() && quality) {
-    stage_.tips().ShowNotice(u"体验结束，已切换至" + quality->qualityDescription);
+  if (std::exchange(episode.try4k_ended, false) && !CAccountModel::GetInstance().IsVip() &&
+      quality) {
+    view_.ShowNotice(u"体验结束，已切换至" + quality->qualityDescription);
   }
   return true;
 }
@@ -87,8 +83,8 @@ void CPlayback::DoBeforePlayEpisode() {
                                   : "CPlayerWindow::DoBeforePlayLocalEpisode")
             << " EnablePlayFaultCheck FALSE.";
   if (episode.play_uuid.empty()) episode.play_uuid = utility::uuid::GenerateGUID();
-  stage_.ShowPlayerWindow();
-  stage_.cover().SetOnlineFeatures(episode.is_online);
+  view_.ShowPlayerWindow();
+  view_.SetOnlineFeatures(episode.is_online);
   recorder_.OnStreamOpened();
   trials_.OnStreamOpened();
 }
@@ -98,13 +94,11 @@ int CPlayback::ChooseStart(StartPosition start) {
   PlayEpisodeInfo& episode = session_.episode;
   if (const int stored = GetHistorySeekPosition(episode.episode_id); stored > 0) {
     episode.resumed = true;
-    if (!episode.auto_played && !stage_.layout().IsSmall()) {
-      stage_.tips().ShowTip(PlayerTip::kReplay,
-                            u"您上次播放到 " + FormatPlayTime(stored / 1000, true));
-    }
+    if (!episode.auto_played && !view_.IsSmallWindow()) view_.ShowResumeTip(stored / 1000);
     return stored;
   }
-  return start.ms < 1 && IsUserVip() ? episode.preroll_length_ms : std::max(start.ms, 0);
+  return start.ms < 1 && CAccountModel::GetInstance().IsVip() ? episode.preroll_length_ms
+                                                              : std::max(start.ms, 0);
 }
 
 void CPlayback::InternalPlay(const std::string& url, int start_ms) {
@@ -122,10 +116,7 @@ void CPlayback::InternalPlay(const std::string& url, int start_ms) {
                  "CPlayerWindow::DoInternalLocalPlay [PLAY LOCAL] play local prepare, PLAYER set "
                  "player url=");
   }
-  stage_.bar().EnableControls(true);
-  stage_.EnableSkipButton();
-  stage_.bar().UpdateResolutionText();
-  stage_.ShowProgress();
+  view_.ShowStreamOpening();
   session_.Publish(PlayState::kOpening);
 }
 
@@ -148,7 +139,6 @@ bool CPlayback::ReplayFromOriginUrl(int start_ms) {
 void CPlayback::DropStream(Upload upload) {
   recorder_.RecordHistory(upload);
   StopWatching();
-  stage_.window().KillTimer(TIMER_ID_SUBTITLE_ENTRANCE);
   engine_.Stop();
   subtitles_.OnStreamDropped();
   session_.length_ms = 0;
@@ -159,7 +149,7 @@ void CPlayback::DropStream(Upload upload) {
 
 void CPlayback::StopWatching() {
   watchdog_.OnStreamOver();
-  stage_.window().KillTimer(TIMER_ID_PLAY_SECONDS);
+  played_seconds_.Cancel();
   ui::Desktop::Get().KeepAwake(false);
 }
 
@@ -187,7 +177,7 @@ void CPlayback::Pause(PlayState reason) {
 
 bool CPlayback::RestartEpisode() {
   if (session_.episode.episode_id.empty()) return false;
-  stage_.ShowPlayerWindow();
+  view_.ShowPlayerWindow();
   session_.ReportStage(PlayStage::kClick);
   return Start();
 }
@@ -199,31 +189,31 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
   if (ended_) return ReplayFromPlayUrl(position_ms);
   session_.SetPosition(position_ms);
   engine_.SetTime(position_ms);
-  stage_.cover().subtitles().Wake();
+  view_.WakeSubtitles();
   watchdog_.OnSeek();
   recorder_.OnSeek(upload);
-  stage_.ShowProgress();
+  view_.ShowProgress();
   return true;
 }
 
 void CPlayback::SetRate(float rate) {
   engine_.SetRate(rate);
   session_.SetRate(rate);
-  stage_.cover().subtitles().Wake();
-  stage_.bar().UpdateSpeedText();
-  CEventHub::GetInstance().Notify(AppEvent::kPlayRate, static_cast<int>(std::lround(rate * 100)));
+  view_.WakeSubtitles();
+  view_.ShowRate();
+  if (session_.hooks().rate_changed) session_.hooks().rate_changed(rate);
 }
 
 void CPlayback::SetVolume(int volume) {
   engine_.SetVolume(volume);
-  stage_.bar().UpdateVolumeIcon(volume);
+  view_.ShowVolume(volume);
 }
 
 void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
   if (length_ms < 1 || ended_) return;
   session_.SetPosition(position_ms);
   session_.length_ms = length_ms;
-  stage_.ShowProgress();
+  view_.ShowProgress();
   if (session_.IsPaused()) {
     // Positions go on for a moment after a pause; or it came too early for the engine.
     if (!is_playing_) engine_.Pause();
@@ -238,7 +228,7 @@ void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
   if (const auto reason = trials_.CheckTryWatchLimit()) EndTryWatch(*reason);
   recorder_.OnPositionChanged();
   watchdog_.OnPositionChanged();
-  CEventHub::GetInstance().Notify(AppEvent::kPlayPosition, length_ms);
+  if (session_.hooks().position_changed) session_.hooks().position_changed(length_ms);
 }
 
 void CPlayback::DoOnMediaPlaying() {
@@ -255,8 +245,8 @@ void CPlayback::DoOnMediaPlaying() {
 
   KeepAwake();
   session_.Publish(PlayState::kPlaying);
-  stage_.cover().SetControlBarVisible(false);
-  stage_.window().SetTimer(TIMER_ID_PLAY_SECONDS, kPlayedSecondsPeriod);
+  view_.HideControlBar();
+  played_seconds_.Arm(kPlayedSecondsPeriod, [this] { CountPlayedSecond(); });
   subtitles_.OnMediaPlaying();
   recorder_.OnMediaPlaying();
   trials_.OnMediaPlaying();
@@ -265,10 +255,10 @@ void CPlayback::DoOnMediaPlaying() {
 }
 
 void CPlayback::EndTryWatch(PlayState reason) {
-  stage_.layout().ExitFullScreen();
+  view_.ExitFullScreen();
   Pause(reason);
-  stage_.overlays().Show(reason == PlayState::kPausedForVip ? PlayerOverlay::kMemberTryWatchEnd
-                                                            : PlayerOverlay::kLoginTryWatchEnd);
+  view_.ShowOverlay(reason == PlayState::kPausedForVip ? PlayerOverlay::kMemberTryWatchEnd
+                                                       : PlayerOverlay::kLoginTryWatchEnd);
 }
 
 bool CPlayback::OnEndReached() {
@@ -280,27 +270,14 @@ bool CPlayback::OnEndReached() {
   subtitles_.OnStreamEnded();
   session_.length_ms = length;
   session_.SetPosition(length);
-  stage_.ShowProgress();
+  view_.ShowProgress();
   return true;
 }
 
-void CPlayback::OnTimer(WPARAM id) {
-  stage_.window().KillTimer(id);
-  switch (id) {
-    case TIMER_ID_PLAY_FAULT_CHECK:
-      return watchdog_.CheckForStall();
-    case TIMER_ID_SUBTITLE_ENTRANCE:
-      return subtitles_.OnEntranceTimer();
-    case TIMER_ID_BLACK_SCREEN_CHECK:
-      return watchdog_.CheckVideoOutput();
-    case TIMER_ID_SLOW_START_TIP:
-      return watchdog_.ShowLowerQualityTip();
-    case TIMER_ID_PLAY_SECONDS: {
-      const int before = recorder_.played_seconds();
-      recorder_.CountPlayedSeconds();
-      trials_.OnPlayedSeconds(before, recorder_.played_seconds());
-      // Set anew after counting: an interval a little short of a second would count as none.
-      return stage_.window().SetTimer(id, kPlayedSecondsPeriod);
-    }
-  }
+void CPlayback::CountPlayedSecond() {
+  const int before = recorder_.played_seconds();
+  recorder_.CountPlayedSeconds();
+  trials_.OnPlayedSeconds(before, recorder_.played_seconds());
+  // Armed anew after counting: an interval a little short of a second would count as none.
+  played_seconds_.Arm(kPlayedSecondsPeriod, [this] { CountPlayedSecond(); });
 }

@@ -1,17 +1,13 @@
-#include "QvClient/frame/player/player_trials.h"
+#include "QvClient/playback/player_trials.h"
 
 #include <glog/logging.h>
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/player/cover/cover_tips.h"
-#include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/frame/player/play_session.h"
-#include "QvClient/frame/player/player_stage.h"
-#include "QvClient/frame/player/vod_url.h"
-#include "QvClient/main/analytics/analytics.h"
-#include "QvClient/main/interface_component.h"
+#include "QvClient/model/account_model.h"
+#include "QvClient/playback/play_session.h"
+#include "QvClient/playback/vod_url.h"
 
 namespace {
 
@@ -41,7 +37,7 @@ bool CPlayerTrials::MayTry4K() {
     LOG(INFO) << kLog << "can not try 4k, try 4k switch is off.";
     return false;
   }
-  if (IsUserVip()) return false;
+  if (CAccountModel::GetInstance().IsVip()) return false;
   const int pause = config.AI4K_EXPERIENCE_NOT_SECOND;
   std::vector<channel::TryWatch4KStruct> recent;
   if (pause > 0) CLocalData::GetInstance().LoadTryWatchDataInSeconds(recent, pause);
@@ -75,7 +71,8 @@ void CPlayerTrials::RecordTry4KWatch(int played_seconds) const {
 }
 
 void CPlayerTrials::ShowTry4KTip() const {
-  if (session_.episode.try4k_playing && !IsUserVip()) stage_.tips().ShowTip(PlayerTip::kTry4K);
+  if (session_.episode.try4k_playing && !CAccountModel::GetInstance().IsVip())
+    view_.ShowTip(PlayerTip::kTry4K);
 }
 
 void CPlayerTrials::OnStreamOpened() {
@@ -83,7 +80,7 @@ void CPlayerTrials::OnStreamOpened() {
   last_try4k_verdict_.clear();
   for (const PlayerTip tip :
        {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kCanTry4K}) {
-    stage_.tips().HideTip(tip);
+    view_.HideTip(tip);
   }
   in_preroll_ = false;
   RefreshPreRollTip();
@@ -96,18 +93,17 @@ void CPlayerTrials::OnMediaPlaying() {
 }
 
 void CPlayerTrials::RefreshPreRollTip() {
-  if (in_preroll_ && !stage_.layout().IsSmall()) {
-    stage_.cover().ShowPreRollTip();
-    stage_.cover().SetPreRollCountdown((session_.episode.preroll_length_ms - session_.position_ms) /
-                                       1000);
+  if (in_preroll_ && !view_.IsSmallWindow()) {
+    view_.ShowPreRollCountdown((session_.episode.preroll_length_ms - session_.position_ms) / 1000);
   } else {
-    stage_.cover().HidePreRollTip();
+    view_.ShowPreRollCountdown(std::nullopt);
   }
 }
 
 void CPlayerTrials::OnPositionChanged() {
   if (session_.position_ms >= kTryWatchTipAfterMs) UpdateTryWatchTips();
-  if (session_.episode.try4k_playing && !IsUserVip()) UpdateTry4KCountdown();
+  if (session_.episode.try4k_playing && !CAccountModel::GetInstance().IsVip())
+    UpdateTry4KCountdown();
   if (in_preroll_) {
     in_preroll_ = session_.position_ms <= session_.episode.preroll_length_ms;
     RefreshPreRollTip();
@@ -116,23 +112,23 @@ void CPlayerTrials::OnPositionChanged() {
 
 bool CPlayerTrials::NeedsVip() const {
   const PlayEpisodeInfo& episode = session_.episode;
-  return episode.is_online && episode.is_full_episode && episode.fee_mode == "vip" && !IsUserVip();
+  return episode.is_online && episode.is_full_episode && episode.fee_mode == "vip" &&
+         !CAccountModel::GetInstance().IsVip();
 }
 
 bool CPlayerTrials::NeedsLogin() const {
-  return session_.episode.is_online && session_.episode.fee_mode == "free" && !IsUserSignedIn();
+  return session_.episode.is_online && session_.episode.fee_mode == "free" &&
+         !CAccountModel::GetInstance().IsSignedIn();
 }
 
 void CPlayerTrials::UpdateTryWatchTips() const {
-  CCoverTips& notices = stage_.tips();
   // Without a login service the try-watch still ends, but nobody could act on the notice.
-  const bool may_show =
-      !stage_.layout().IsSmall() && CInterfaceComponent::GetLoginInterface() != nullptr;
+  const bool may_show = !view_.IsSmallWindow() && view_.CanSignIn();
   const std::pair<PlayerTip, bool> tips[] = {{PlayerTip::kTryWatchVip, may_show && NeedsVip()},
                                              {PlayerTip::kTryWatchLogin, may_show && NeedsLogin()}};
   for (const auto& [tip, wanted] : tips) {
-    if (wanted == notices.IsTipVisible(tip)) continue;
-    wanted ? notices.ShowTip(tip) : notices.HideTip(tip);
+    if (wanted == view_.IsTipVisible(tip)) continue;
+    wanted ? view_.ShowTip(tip) : view_.HideTip(tip);
   }
 }
 
@@ -146,8 +142,8 @@ std::optional<PlayState> CPlayerTrials::CheckTryWatchLimit() const {
 void CPlayerTrials::UpdateTry4KCountdown() const {
   const int left = RoundedSeconds(session_.length_ms) - RoundedSeconds(session_.position_ms);
   if (left > kCountdown) return;
-  stage_.tips().ShowTip(PlayerTip::kTry4KEnding,
-                        nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
+  view_.ShowTip(PlayerTip::kTry4KEnding,
+                nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
 }
 
 void CPlayerTrials::OnPlayedSeconds(int before, int now) {
@@ -178,10 +174,8 @@ void CPlayerTrials::OfferTry4K() {
         channel::WithoutQueries(episode.try4k_url) + " media seconds left=" + std::to_string(left));
   }
   if (episode.try4k_offered) return LogTry4KCheck("can try 4k, tip showed before.");
-  stage_.tips().ShowTip(PlayerTip::kCanTry4K, episode.try4k_quality == "AI4K" ? u"AI 4K" : u"4K",
-                        true);
+  view_.ShowTip(PlayerTip::kCanTry4K, episode.try4k_quality == "AI4K" ? u"AI 4K" : u"4K", true);
   episode.try4k_offered = true;
-  analytics::ReportModularExposure(std::to_string(episode.drama_id) + "#@#剧集详情页",
-                                   "4K试看提示");
+  view_.ReportExposure(std::to_string(episode.drama_id) + "#@#剧集详情页", "4K试看提示");
   LogTry4KCheck("can try 4k, show tip.");
 }

@@ -1,10 +1,9 @@
-#include "QvClient/frame/player/failure_probe.h"
+#include "QvClient/playback/failure_probe.h"
 
 #include <glog/logging.h>
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/http/http_transport.h"
-#include "QvClient/main/analytics/play_events.h"
 #include "utility/net/dns_resolver.h"
 
 namespace {
@@ -47,5 +46,5 @@ void PlayFailureProbe::OnEncounteredError() const {
                            "player state changed: play_url=" + episode.play_url + " " +
                            Probe(episode.play_url);
   LOG(ERROR) << kLog << "play encontered error:" << channel::WithoutQueries(text);
-  analytics::ReportPlayError(analytics::ErrorStage::kStarting, detail, episode, "播放错误", text);
+  if (report) report(analytics::ErrorStage::kStarting, detail, episode, "播放错误", text);
 }

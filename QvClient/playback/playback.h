@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "QvClient/frame/player/play_session.h"
-#include "QvClient/frame/player/play_watchdog.h"
-#include "QvClient/frame/player/player_engine.h"
-#include "QvClient/frame/player/player_stage.h"
-#include "QvClient/frame/player/player_subtitles.h"
-#include "QvClient/frame/player/player_trials.h"
-#include "QvClient/frame/player/watch_recorder.h"
+#include "QvClient/playback/delayed_task.h"
+#include "QvClient/playback/play_session.h"
+#include "QvClient/playback/play_watchdog.h"
+#include "QvClient/playback/player_engine.h"
+#include "QvClient/playback/player_subtitles.h"
+#include "QvClient/playback/player_trials.h"
+#include "QvClient/playback/watch_recorder.h"
 #include "platform/base/message_loop.h"
 
 // Where a stream is to begin.
@@ -25,7 +26,32 @@ struct StartPosition {
 // UI thread only.
 class CPlayback {
  public:
-  CPlayback(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage,
+  // What the user sees of the stream.
+  class View : public CPlayerTrials::View, public CPlayerSubtitles::View {
+   public:
+    // Brings the window to the front, unless the play was not the user's doing.
+    virtual void ShowPlayerWindow() = 0;
+    // The controls that only an episode of the service has.
+    virtual void SetOnlineFeatures(bool online) = 0;
+    // That the history has left the episode `seconds` in, where it resumes.
+    virtual void ShowResumeTip(int seconds) = 0;
+    // A stream opens: its controls, its quality and its progress.
+    virtual void ShowStreamOpening() = 0;
+    virtual void ShowProgress() = 0;
+    // The position, the speed or the play's state has changed under the subtitles.
+    virtual void WakeSubtitles() = 0;
+    virtual void ShowRate() = 0;
+    virtual void ShowVolume(int volume) = 0;
+    // The picture clear of the controls, as a stream begins to play.
+    virtual void HideControlBar() = 0;
+    virtual void ExitFullScreen() = 0;
+    virtual void ShowOverlay(PlayerOverlay overlay) = 0;
+
+   protected:
+    ~View() = default;
+  };
+
+  CPlayback(PlaySession& session, CPlayerEngine& engine, View& view,
             CPlayWatchdog::Delegate& recovery);
 
   CPlayWatchdog& watchdog() { return watchdog_; }
@@ -56,7 +82,6 @@ class CPlayback {
   void OnPlayerPositionChanged(int position_ms, int length_ms);
   // False when the stream broke off before its end.
   bool OnEndReached();
-  void OnTimer(WPARAM id);
 
  private:
   void DoBeforePlayEpisode();
@@ -65,18 +90,21 @@ class CPlayback {
   void DoOnMediaPlaying();
   void EndTryWatch(PlayState reason);
   void StopWatching();
+  // Once a second while the media plays.
+  void CountPlayedSecond();
 
   PlaySession& session_;
   CPlayerEngine& engine_;
-  CPlayerStage& stage_;
+  View& view_;
   CPlayWatchdog watchdog_;
   CWatchRecorder recorder_;
   CPlayerSubtitles subtitles_;
   CPlayerTrials trials_;
 
-  int last_drama_id_ = -1;  // Another drama begins at normal speed.
+  std::int64_t last_drama_id_ = -1;  // Another drama begins at normal speed.
   nbase::Clock::time_point opened_at_;
   bool is_playing_ = false;  // The stream's first position has come.
   bool start_reported_ = false;
   bool ended_ = false;
+  CDelayedTask played_seconds_;
 };

@@ -1,15 +1,12 @@
-#include "QvClient/frame/player/play_watchdog.h"
+#include "QvClient/playback/play_watchdog.h"
 
 #include <glog/logging.h>
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/player/cover/cover_tips.h"
-#include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/frame/player/play_session.h"
-#include "QvClient/frame/player/player_engine.h"
-#include "QvClient/frame/player/player_stage.h"
-#include "QvClient/frame/player/vod_url.h"
+#include "QvClient/playback/play_session.h"
+#include "QvClient/playback/player_engine.h"
+#include "QvClient/playback/vod_url.h"
 #include "utility/net/network.h"
 
 using analytics::ErrorStage;
@@ -37,41 +34,41 @@ constexpr milliseconds kFrequentStallsWithin{60'000};
 }  // namespace
 
 void CPlayWatchdog::OnStreamOpened() {
-  if (session_.episode.auto_played) stage_.window().SetTimer(TIMER_ID_SLOW_START_TIP, kSlowStart);
+  if (session_.episode.auto_played) slow_start_.Arm(kSlowStart, [this] { ProposeLowerQuality(); });
   // Edition A watches a new episode only once it has begun to play.
   if (GetEdition().id == EditionId::kB) ResetPositionTracking(false);
-  stage_.window().SetTimer(TIMER_ID_PLAY_FAULT_CHECK, kFirstCheckAfterOpening);
+  stall_check_.Arm(kFirstCheckAfterOpening, [this] { CheckForStall(); });
   LOG(INFO) << "CPlayerWindow::DoAfterPlayEpisode EnablePlayFaultCheck TRUE "
             << kFirstCheckAfterOpening.count();
 }
 
 void CPlayWatchdog::OnMediaPlaying() {
-  stage_.window().KillTimer(TIMER_ID_SLOW_START_TIP);
+  slow_start_.Cancel();
   watches_output_ = true;
   OnResumed("CPlayerWindow::DoOnMediaPlaying");
 }
 
 void CPlayWatchdog::OnResumed(std::string_view caller) {
   ResetPositionTracking(true);
-  stage_.window().SetTimer(TIMER_ID_PLAY_FAULT_CHECK, kFirstCheckAfterPlaying);
+  stall_check_.Arm(kFirstCheckAfterPlaying, [this] { CheckForStall(); });
   LOG(INFO) << caller << " EnablePlayFaultCheck TRUE";
   // A check that came during a pause has let it be.
-  if (watches_output_) stage_.window().SetTimer(TIMER_ID_BLACK_SCREEN_CHECK, kVideoOutputPeriod);
+  if (watches_output_) output_check_.Arm(kVideoOutputPeriod, [this] { CheckVideoOutput(); });
 }
 
 void CPlayWatchdog::OnPaused() {
   DisableFaultCheck();
-  stage_.window().KillTimer(TIMER_ID_SLOW_START_TIP);
+  slow_start_.Cancel();
 }
 
 void CPlayWatchdog::DisableFaultCheck() {
-  stage_.window().KillTimer(TIMER_ID_PLAY_FAULT_CHECK);
+  stall_check_.Cancel();
 }
 
 void CPlayWatchdog::OnStreamOver() {
   OnPaused();
   watches_output_ = false;
-  stage_.window().KillTimer(TIMER_ID_BLACK_SCREEN_CHECK);
+  output_check_.Cancel();
 }
 
 void CPlayWatchdog::ResetPositionTracking(bool reset_retries) {
@@ -98,7 +95,7 @@ void CPlayWatchdog::CheckForStall() {
   }
   last_checked_position_ = session_.position_ms;
   // While an address is being fetched there is nothing to watch; opening it starts the check anew.
-  if (engine_.HasMedia()) stage_.window().SetTimer(TIMER_ID_PLAY_FAULT_CHECK, kCheckPeriod);
+  if (engine_.HasMedia()) stall_check_.Arm(kCheckPeriod, [this] { CheckForStall(); });
 }
 
 void CPlayWatchdog::OnStall() {
@@ -137,7 +134,7 @@ void CPlayWatchdog::CountRecentStall() {
   const auto span = std::chrono::duration_cast<milliseconds>(now - first_recent_stall_);
   LOG(INFO) << kLog << "episode last blocked has gone " << span.count() << " ms";
   if (span > kFrequentStallsWithin) return;
-  ShowLowerQualityTip();
+  ProposeLowerQuality();
   ResetEpisodeBlockCheck();
 }
 
@@ -148,7 +145,7 @@ std::string CPlayWatchdog::DescribeFailure() const {
 
 void CPlayWatchdog::CheckVideoOutput() {
   if (engine_.HasVideoOutput()) {
-    return stage_.window().SetTimer(TIMER_ID_BLACK_SCREEN_CHECK, kVideoOutputPeriod);
+    return output_check_.Arm(kVideoOutputPeriod, [this] { CheckVideoOutput(); });
   }
   LOG(WARNING) << kLog << "timer triggered, check vlc output window failed.";
   const std::string play_url = session_.episode.play_url;
@@ -162,9 +159,8 @@ void CPlayWatchdog::CheckVideoOutput() {
                << WithoutQueries(play_url);
 }
 
-void CPlayWatchdog::ShowLowerQualityTip() {
-  const channel::QualityStruct* lower = session_.SuggestLowerQuality();
-  if (!lower) return;
-  stage_.tips().PrepareDowngradeTip(*lower);
-  stage_.tips().ShowTip(PlayerTip::kDowngradeQuality);
+void CPlayWatchdog::ProposeLowerQuality() {
+  if (const channel::QualityStruct* lower = session_.SuggestLowerQuality()) {
+    delegate_.ProposeQuality(*lower);
+  }
 }

@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/vod_url.h"
+#include "QvClient/playback/vod_url.h"
 
 #include <glog/logging.h>
 

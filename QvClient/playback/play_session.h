@@ -2,17 +2,20 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "QvClient/main/analytics/play_events.h"
-#include "QvClient/main/interfaces/play_clock.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/playback/play_clock.h"
+#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_usage.h"
 
 // What the player is playing and how far it has come: the state that the parts of the player
 // window share. UI thread only.
 class PlaySession {
  public:
-  // Changes the state and tells the hub. The clock runs in PlayState::kPlaying only.
+  explicit PlaySession(PlayUsageHooks hooks = {}) : hooks_(std::move(hooks)) {}
+
+  // Changes the state and tells the owner. The clock runs in PlayState::kPlaying only.
   void Publish(PlayState new_state);
   // A position from the engine, or one that a seek or an opening asks for.
   void SetPosition(int ms);
@@ -37,6 +40,8 @@ class PlaySession {
   // Forgets the drama. The chosen quality, the sources and the continuity survive.
   void ClearEpisode();
 
+  // For work that reports on another thread; the hooks may be called from any.
+  const PlayUsageHooks& hooks() const { return hooks_; }
   void ReportStage(analytics::PlayStage stage) const;
   void ReportError(analytics::ErrorStage stage, const std::string& kind,
                    const std::string& text) const;
@@ -60,5 +65,6 @@ class PlaySession {
     float rate;
   };
 
+  PlayUsageHooks hooks_;
   std::optional<LeftPlay> previous_;
 };

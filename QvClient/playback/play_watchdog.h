@@ -4,14 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/frame/player/player_overlays.h"
+#include "QvClient/playback/delayed_task.h"
+#include "QvClient/playback/player_overlay.h"
 #include "platform/base/clock.h"
 
 class CPlayerEngine;
-class CPlayerStage;
+class PlaySession;
+namespace channel {
+struct QualityStruct;
+}
 
-// Notices a stream that stalls, starts slowly or has no picture, and decides what to try next.
-// UI thread only.
+// Notices a stream that stalls, starts slowly or has no picture, and decides what to try next. Its
+// checks wait on the clock. UI thread only.
 class CPlayWatchdog {
  public:
   class Delegate {
@@ -19,14 +23,15 @@ class CPlayWatchdog {
     // Plays again from the current position: a newly fetched address, or the one at hand.
     virtual void TryPlayAfterFault(bool fetch_again) = 0;
     virtual void GiveUp(PlayerOverlay overlay) = 0;
+    // The stream stalls too often, or was slow to start, in a quality that has a lower one.
+    virtual void ProposeQuality(const channel::QualityStruct& lower) = 0;
 
    protected:
     ~Delegate() = default;
   };
 
-  CPlayWatchdog(const PlaySession& session, const CPlayerEngine& engine, CPlayerStage& stage,
-                Delegate& delegate)
-      : session_(session), engine_(engine), stage_(stage), delegate_(delegate) {}
+  CPlayWatchdog(const PlaySession& session, const CPlayerEngine& engine, Delegate& delegate)
+      : session_(session), engine_(engine), delegate_(delegate) {}
 
   void OnEpisodeChanged() { ResetEpisodeBlockCheck(); }
   void OnStreamOpened();
@@ -44,12 +49,15 @@ class CPlayWatchdog {
   // Makes the stall check start afresh, on the session's episode.
   void ResetPositionTracking(bool reset_retries);
 
-  // The timers.
-  void CheckForStall();
-  void CheckVideoOutput();
-  void ShowLowerQualityTip();
+  // Whether the next look at the position is due, for tests.
+  bool IsCheckingForStalls() const { return stall_check_.IsArmed(); }
+  bool IsCheckingVideoOutput() const { return output_check_.IsArmed(); }
 
  private:
+  void CheckForStall();
+  void CheckVideoOutput();
+  void ProposeLowerQuality();
+
   void ResetEpisodeBlockCheck();
   void OnStall();
   bool SwitchToCdnIfDue();
@@ -58,7 +66,6 @@ class CPlayWatchdog {
 
   const PlaySession& session_;
   const CPlayerEngine& engine_;
-  CPlayerStage& stage_;
   Delegate& delegate_;
 
   std::string watched_episode_;
@@ -71,4 +78,8 @@ class CPlayWatchdog {
 
   int recent_stalls_ = 0;
   nbase::Clock::time_point first_recent_stall_;
+
+  CDelayedTask slow_start_;
+  CDelayedTask stall_check_;
+  CDelayedTask output_check_;
 };

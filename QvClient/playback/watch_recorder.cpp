@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/watch_recorder.h"
+#include "QvClient/playback/watch_recorder.h"
 
 #include <glog/logging.h>
 
@@ -8,10 +8,9 @@
 #include "QvClient/data/json/envelope.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/login/user.h"
-#include "QvClient/frame/player/play_session.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/playback/play_session.h"
 #include "utility/time.h"
 
 namespace {
@@ -47,11 +46,35 @@ void CWatchRecorder::OnStreamOpened() {
   record_count_ = 0;
   last_recorded_second_ = 0;
   played_seconds_ = 0;
-  auto& store = CLocalData::GetInstance();
+  counted_for_ = CLocalData::GetInstance().GetOwnerId();
+  earlier_seconds_ = LoadPlayedSeconds(counted_for_);
+}
+
+int CWatchRecorder::LoadPlayedSeconds(const std::string& owner) const {
   channel::HistoryAlbumStruct stored;
-  const bool known = store.LoadPlayInfoFromDB(store.GetOwnerId(), session_.episode.drama_id,
-                                              session_.episode.episode_id, stored);
-  earlier_seconds_ = known ? stored.realPlayTime / 1000 : 0;
+  const bool known = CLocalData::GetInstance().LoadPlayInfoFromDB(
+      owner, session_.episode.drama_id, session_.episode.episode_id, stored);
+  return known ? stored.realPlayTime / 1000 : 0;
+}
+
+void CWatchRecorder::FollowAccount() {
+  const std::string owner = CLocalData::GetInstance().GetOwnerId();
+  if (owner == counted_for_) return;
+  if (played_seconds_ > 0 && IsRecordable()) {
+    channel::HistoryAlbumStruct record = MakeRecord();
+    record.uid = counted_for_;
+    record.realPlayTime += earlier_seconds_ * 1000;
+    SavePlayInfo(record);
+  }
+  counted_for_ = owner;
+  played_seconds_ = 0;
+  earlier_seconds_ = LoadPlayedSeconds(owner);
+}
+
+bool CWatchRecorder::IsRecordable() const {
+  const PlayEpisodeInfo& episode = session_.episode;
+  return episode.is_online && episode.is_full_episode && episode.drama_id != -1 &&
+         !episode.episode_id.empty() && session_.length_ms > 0;
 }
 
 void CWatchRecorder::OnMediaPlaying() {
@@ -82,6 +105,7 @@ void CWatchRecorder::CountPlayedSeconds() {
       std::chrono::duration_cast<std::chrono::seconds>(now - std::exchange(last_tick_, now))
           .count());
   if (std::exchange(last_counted_position_, session_.position_ms) >= session_.position_ms) return;
+  FollowAccount();
   const int before = earlier_seconds_ + played_seconds_;
   played_seconds_ += elapsed;
   if (before < kCommentAfterSeconds && before + elapsed >= kCommentAfterSeconds) {
@@ -90,10 +114,10 @@ void CWatchRecorder::CountPlayedSeconds() {
 }
 
 void CWatchRecorder::ReportFiveMinutesWatched() const {
-  if (!IsUserSignedIn() || session_.episode.drama_id < 1) return;
+  const Account account = CAccountModel::GetInstance().Get();
+  if (!account.IsSignedIn() || session_.episode.drama_id < 1) return;
   CDataCenter::GetInstance().RequestCommentStatusReport(
-      GetLoginToken(), CInterfaceComponent::GetLoginInterface()->GetUserInfo().id,
-      session_.episode.drama_id, [](const std::string& body) {
+      account.token, account.user.id, session_.episode.drama_id, [](const std::string& body) {
         constexpr char kName[] = "CPlayerWindow::OnCommentStatusReportResponse ";
         LOG_IF(ERROR, body.empty()) << kName << "report comment status failed.";
         LOG_IF(INFO, !body.empty()) << kName << "comment status reported.";
@@ -101,14 +125,13 @@ void CWatchRecorder::ReportFiveMinutesWatched() const {
 }
 
 void CWatchRecorder::RecordHistory(Upload upload) {
-  const PlayEpisodeInfo& episode = session_.episode;
-  if (!episode.is_online || !episode.is_full_episode) return;
-  if (episode.drama_id == -1 || episode.episode_id.empty() || session_.length_ms < 1) return;
+  if (!IsRecordable()) return;
+  FollowAccount();
 
   channel::HistoryAlbumStruct record = MakeRecord();
   CWatchHistoryModel::GetInstance().Record(record);
   const bool due = ++record_count_ % kUploadEveryRecords == 0 || upload == Upload::kNow;
-  if (due && IsUserSignedIn()) {
+  if (due && CAccountModel::GetInstance().IsSignedIn()) {
     UploadHistory(record);
   } else {
     CWatchHistoryModel::GetInstance().Save(false);
@@ -144,7 +167,8 @@ void CWatchRecorder::UploadHistory(const channel::HistoryAlbumStruct& record) {
   std::erase_if(waiting, [&](const auto& entry) { return entry.seasonId == record.seasonId; });
   waiting.push_back(record);
   requests_.AddTaskToken(CDataCenter::GetInstance().UploadHistory(
-      GetLoginToken(), waiting, std::bind_front(&CWatchRecorder::OnUploadHistoryResponse, this)));
+      CAccountModel::GetInstance().GetToken(), waiting,
+      std::bind_front(&CWatchRecorder::OnUploadHistoryResponse, this)));
 }
 
 // `seasons` are those of the batches that were accepted; the others go with the next upload.

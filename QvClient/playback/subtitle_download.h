@@ -4,7 +4,8 @@
 #include <string>
 
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_usage.h"
 
 // One subtitle file on its way into the cache. It carries copies of all it needs.
 struct SubtitleDownload {
@@ -13,6 +14,7 @@ struct SubtitleDownload {
   // For the usage events.
   channel::DramaDetailStruct detail;
   PlayEpisodeInfo episode;
+  decltype(PlayUsageHooks::error) report;
   // Runs on the UI thread, with whether the file is in the cache.
   std::function<void(bool)> done;
 };

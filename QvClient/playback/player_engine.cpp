@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/player_engine.h"
+#include "QvClient/playback/player_engine.h"
 
 #include <glog/logging.h>
 
@@ -6,7 +6,7 @@
 
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/ui/window_messages.h"
+#include "QvClient/playback/engine_messages.h"
 #include "platform/base/thread.h"
 #include "player/vlc_player.h"
 

@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/player_subtitles.h"
+#include "QvClient/playback/player_subtitles.h"
 
 #include <glog/logging.h>
 
@@ -7,15 +7,10 @@
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
-#include "QvClient/frame/player/cover/cover_subtitles.h"
-#include "QvClient/frame/player/cover/cover_tips.h"
-#include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/frame/player/play_session.h"
-#include "QvClient/frame/player/player_engine.h"
-#include "QvClient/frame/player/player_stage.h"
-#include "QvClient/frame/player/subtitle_cues.h"
-#include "QvClient/frame/player/subtitle_download.h"
-#include "QvClient/ui/player/player_ctrl_box.h"
+#include "QvClient/playback/play_session.h"
+#include "QvClient/playback/player_engine.h"
+#include "QvClient/playback/subtitle_cues.h"
+#include "QvClient/playback/subtitle_download.h"
 #include "platform/base/thread.h"
 #include "utility/file_system.h"
 
@@ -69,7 +64,7 @@ void CPlayerSubtitles::OnMediaPlaying() {
   session_.episode.loaded_subtitles.clear();
   tracks_.clear();
   if (GetEdition().has_subtitles) LoadSubtitles();
-  stage_.window().SetTimer(TIMER_ID_SUBTITLE_ENTRANCE, 5s);
+  entrance_.Arm(5s, [this] { ShowEntrance(); });
 }
 
 void CPlayerSubtitles::LoadSubtitles() {
@@ -87,7 +82,8 @@ void CPlayerSubtitles::LoadSubtitles() {
     const auto done = std::bind_front(&CPlayerSubtitles::OnSubtitleDownloaded, this, list[i],
                                       &list[i] == &preferred);
     StartSubtitleDownload({kDownloadThreads[i % std::size(kDownloadThreads)], list[i],
-                           session_.detail, episode, engine_.WhileThisMedia(done)});
+                           session_.detail, episode, session_.hooks().error,
+                           engine_.WhileThisMedia(done)});
   }
 }
 
@@ -162,7 +158,7 @@ void CPlayerSubtitles::OnTrackAdded() {
     return;
   }
   tracks_ = std::move(loaded);
-  stage_.bar().HideSubtitleBox(false);
+  view_.ShowSubtitleButton();
   LOG(INFO) << kName << "PlayerState_SubtitleChanged enable subtitle.";
   // Should the engine take up a file's track by itself, the cover draws it instead.
   const int engine_track = engine_.GetSubtitle();
@@ -173,10 +169,10 @@ void CPlayerSubtitles::OnTrackAdded() {
 }
 
 // Offers the pop-up also when the files never arrived.
-void CPlayerSubtitles::OnEntranceTimer() {
+void CPlayerSubtitles::ShowEntrance() {
   const PlayEpisodeInfo& episode = session_.episode;
   if (episode.is_full_episode && episode.has_subtitles && episode.is_online) {
-    stage_.bar().HideSubtitleBox(false);
+    view_.ShowSubtitleButton();
   }
   LOG(INFO) << "CPlayerWindow::OnTimer timer triggered, force show subtitle entrance.";
 }
@@ -188,6 +184,7 @@ void CPlayerSubtitles::OnStreamEnded() {
 }
 
 void CPlayerSubtitles::OnStreamDropped() {
+  entrance_.Cancel();
   ended_.reset();
   tracks_.clear();
   StopDrawing();
@@ -273,14 +270,14 @@ bool CPlayerSubtitles::Draw(const channel::SubTitleStruct& entry) {
     StopDrawing();
     return false;
   }
-  stage_.cover().subtitles().Show(std::move(cues));
+  view_.DrawSubtitles(std::move(cues));
   drawn_ = entry.name;
   return true;
 }
 
 void CPlayerSubtitles::StopDrawing() {
   drawn_.reset();
-  stage_.cover().subtitles().Hide();
+  view_.HideSubtitles();
 }
 
 void CPlayerSubtitles::ShowSubtitle(bool visible) {
@@ -295,5 +292,5 @@ void CPlayerSubtitles::ShowSubtitle(bool visible) {
 }
 
 void CPlayerSubtitles::ShowFailureTip() {
-  stage_.tips().ShowNotice(u"字幕加载失败，请重试");
+  view_.ShowNotice(u"字幕加载失败，请重试");
 }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "QvClient/data/channel/drama.h"
+#include "QvClient/playback/delayed_task.h"
+#include "QvClient/playback/subtitle_cues.h"
+#include "platform/base/text.h"
 
 class CPlayerEngine;
-class CPlayerStage;
 class PlaySession;
 
 // Gets a stream's subtitle files into the engine, and tells their tracks from the stream's own.
@@ -24,15 +26,26 @@ class CPlayerSubtitles {
   // Listed entries count down from here until the engine has a track for them.
   static constexpr int kFirstUnloadedTrack = -100;
 
-  CPlayerSubtitles(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage)
-      : session_(session), engine_(engine), stage_(stage) {}
+  // Where the subtitles show: the bar's button, and the cover that draws a file's cues.
+  class View {
+   public:
+    virtual void ShowSubtitleButton() = 0;
+    virtual void DrawSubtitles(SubtitleCues cues) = 0;
+    virtual void HideSubtitles() = 0;
+    virtual void ShowNotice(const WString& text) = 0;
+
+   protected:
+    ~View() = default;
+  };
+
+  CPlayerSubtitles(PlaySession& session, CPlayerEngine& engine, View& view)
+      : session_(session), engine_(engine), view_(view) {}
 
   void SetStreamSubtitles(List subtitles);
   // For a stream that cannot be had.
   void Clear();
   void OnMediaPlaying();
   void OnTrackAdded();
-  void OnEntranceTimer();
 
   // The loaded entries with their tracks; empty until the engine has them all.
   List GetSubtitles() const;
@@ -42,6 +55,7 @@ class CPlayerSubtitles {
   // The engine forgets its tracks at the end of a stream; the tracks and the choice are kept from
   // then until the next stream, which takes up the choice.
   void OnStreamEnded();
+  // Also forgets that the button is due.
   void OnStreamDropped();
 
   // A track, or an entry that never reached the engine.
@@ -53,6 +67,8 @@ class CPlayerSubtitles {
   bool IsSubtitleVisible() const { return visible_; }
 
  private:
+  // The button shows a while into the stream, although the files may not have come.
+  void ShowEntrance();
   // False when the file has no cue that the cover can read.
   bool Draw(const channel::SubTitleStruct& entry);
   void StopDrawing();
@@ -63,7 +79,7 @@ class CPlayerSubtitles {
 
   PlaySession& session_;
   CPlayerEngine& engine_;
-  CPlayerStage& stage_;
+  View& view_;
   std::size_t downloads_left_ = 0;
   bool visible_ = false;
   std::optional<std::string> drawn_;  // The name of the entry that the cover draws.
@@ -78,4 +94,5 @@ class CPlayerSubtitles {
     int shown = -1;
   };
   std::optional<EndedStream> ended_;
+  CDelayedTask entrance_;
 };

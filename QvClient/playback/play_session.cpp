@@ -1,13 +1,11 @@
-#include "QvClient/frame/player/play_session.h"
+#include "QvClient/playback/play_session.h"
 
 #include <algorithm>
-
-#include "QvClient/main/event_hub.h"
 
 void PlaySession::Publish(PlayState new_state) {
   state = new_state;
   clock.SetRunning(new_state == PlayState::kPlaying, nbase::Clock::now());
-  CEventHub::GetInstance().Notify(AppEvent::kPlayState, new_state);
+  if (hooks_.state_changed) hooks_.state_changed(new_state);
 }
 
 void PlaySession::SetPosition(int ms) {
@@ -61,8 +59,10 @@ void PlaySession::ArchiveCurrentEpisode(float rate) {
 
 void PlaySession::ReportPreviousPlay() {
   if (!previous_) return;
-  analytics::ReportVideoPlay(previous_->detail, previous_->episode, previous_->length_ms,
-                             previous_->position_ms, previous_->rate);
+  if (hooks_.left) {
+    hooks_.left(previous_->detail, previous_->episode, previous_->length_ms, previous_->position_ms,
+                previous_->rate);
+  }
   previous_.reset();
 }
 
@@ -88,10 +88,10 @@ void PlaySession::ClearEpisode() {
 }
 
 void PlaySession::ReportStage(analytics::PlayStage stage) const {
-  analytics::ReportVideoPlayProcess(stage, detail, episode, fault_replays != 0);
+  if (hooks_.stage) hooks_.stage(stage, detail, episode, fault_replays != 0);
 }
 
 void PlaySession::ReportError(analytics::ErrorStage stage, const std::string& kind,
                               const std::string& text) const {
-  analytics::ReportPlayError(stage, detail, episode, kind, text);
+  if (hooks_.error) hooks_.error(stage, detail, episode, kind, text);
 }

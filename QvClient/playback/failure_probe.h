@@ -1,6 +1,7 @@
 #pragma once
 
-#include "QvClient/main/interfaces/play_episode_info.h"
+#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_usage.h"
 
 // Finds out why a stream could not be played, for the usage events; it never changes the play.
 struct PlayFailureProbe {
@@ -10,4 +11,5 @@ struct PlayFailureProbe {
   channel::DramaDetailStruct detail;
   PlayEpisodeInfo episode;
   bool is_replay = false;
+  decltype(PlayUsageHooks::error) report;
 };

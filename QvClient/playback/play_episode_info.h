@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "QvClient/data/channel/drama.h"
-#include "QvClient/main/interfaces/play_state.h"
+#include "QvClient/playback/play_state.h"
 
 // The episode that the player is playing, or is about to play.
 struct PlayEpisodeInfo {
