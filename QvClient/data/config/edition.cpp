@@ -36,6 +36,7 @@ constexpr Edition kEditionB{
     .has_history_chips = true,
     .has_membership_tip = true,
     .has_personal_login_events = true,
+    .has_watch_from_opening = true,
 };
 
 namespace {
