@@ -97,7 +97,7 @@ bool CSearchAlbumBox::InitBox() {
   SetAttribute("width", "stretch");
   SetFixedHeight(CardLayout(false).list_height);
   if (IsEditionA()) {
-    width_box_->SetFixedWidth(kWideA.width);
+    width_box_->SetFixedWidth(CardLayout(false).width);
     const bool precise = kind_ == Kind::kPrecise;
     special_tags_->SetVisible(precise);
     desc_->SetFixedHeight(precise ? 40 : 68);
@@ -190,9 +190,10 @@ int CSearchAlbumBox::ApplyDisplayMode(int mode) {
     return GetFixedHeight();
   }
   // Edition B's cards keep their size in every mode.
-  SetFixedHeight(kWideB.list_height);
-  if (IsInitialized()) poster_box_->SetFixedSize(kWideB.poster);
-  return kWideB.list_height;
+  const CardShape wide = CardLayout(false);
+  SetFixedHeight(wide.list_height);
+  if (IsInitialized()) poster_box_->SetFixedSize(wide.poster);
+  return wide.list_height;
 }
 
 void CSearchAlbumBox::SetPos(const ui::Rect& rect) {
