@@ -5,6 +5,7 @@
 #include <boost/json/serialize.hpp>
 #include <filesystem>
 
+#include "QvClient/data/json/json_util.h"
 #include "QvClient/data/json/reply.h"
 #include "platform/os/file.h"
 #include "platform/os/folders.h"
@@ -16,6 +17,21 @@ constexpr std::size_t kMaxKeywords = 10;
 
 void KeepNewest(std::vector<WString>& keywords) {
   if (keywords.size() > kMaxKeywords) keywords.resize(kMaxKeywords);
+}
+
+// Skips a keyword too long to be one: an earlier run may have written it. Anything but a list of
+// texts throws.
+std::vector<WString> ReadKeywords(const json_util::Json& document) {
+  std::vector<WString> keywords;
+  for (const json_util::Json& keyword : document.as_array()) {
+    const std::string_view text = keyword.as_string();
+    if (json_util::IsShortText(text)) {
+      keywords.push_back(nbase::Utf8ToWide(text));
+    } else {
+      LOG(WARNING) << "SearchHistory::Open skips a keyword of " << text.size() << " bytes";
+    }
+  }
+  return keywords;
 }
 
 bool Write(const std::string& path, const std::vector<WString>& keywords) {
@@ -31,7 +47,7 @@ void SearchHistory::Open(std::string path) {
   const std::lock_guard lock(mutex_);
   path_ = std::move(path);
   keywords_ = json_util::ParseFile("SearchHistory::Open", os::ReadWholeFile(path_).value_or(""),
-                                   json_util::As<std::vector<WString>>);
+                                   ReadKeywords);
   KeepNewest(keywords_);
 }
 
