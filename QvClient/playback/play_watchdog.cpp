@@ -35,8 +35,7 @@ constexpr milliseconds kFrequentStallsWithin{60'000};
 
 void CPlayWatchdog::OnStreamOpened() {
   if (session_.episode.auto_played) slow_start_.Arm(kSlowStart, [this] { ProposeLowerQuality(); });
-  // Edition A watches a new episode only once it has begun to play.
-  if (GetEdition().id == EditionId::kB) ResetPositionTracking(false);
+  if (GetEdition().has_watch_from_opening) ResetPositionTracking(false);
   stall_check_.Arm(kFirstCheckAfterOpening, [this] { CheckForStall(); });
   LOG(INFO) << "CPlayerWindow::DoAfterPlayEpisode EnablePlayFaultCheck TRUE "
             << kFirstCheckAfterOpening.count();

@@ -116,4 +116,13 @@ std::vector<AlbumStruct> page_parser::ParseSection(std::string_view body) {
   return ParseReply(kRules, body, ListOf<ReadAlbum>);
 }
 
+std::optional<std::vector<AlbumStruct>> page_parser::TryParseSection(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::page_parser::TryParseSection",
+      .data = Shape::kArray,
+      .bad_data = kFailed,
+  };
+  return TryParseReply(kRules, body, ListOf<ReadAlbumOrThrow>);
+}
+
 }  // namespace channel

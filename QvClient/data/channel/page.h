@@ -79,6 +79,9 @@ ChannelPageStruct Parse(std::string_view body);
 
 // Unlike every other parser, throws a std::exception for JSON that is no envelope.
 std::vector<AlbumStruct> ParseSection(std::string_view body);
+// The cards that replace a row's: nothing for an answer that was refused or does not parse, and
+// for one with a card of the wrong shape, which would otherwise show as a blank card.
+std::optional<std::vector<AlbumStruct>> TryParseSection(std::string_view body);
 
 }  // namespace page_parser
 }  // namespace channel

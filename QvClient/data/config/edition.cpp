@@ -19,6 +19,8 @@ constexpr Edition kEditionA{
     .has_qr_login = true,
     .has_mixed_search = true,
     .has_growing_hot_rows = true,
+    .has_selectable_overview = true,
+    .has_signed_in_banner_suggestions = true,
 };
 
 constexpr Edition kEditionB{
@@ -32,6 +34,9 @@ constexpr Edition kEditionB{
     .database_file = u"jzclient.db",
     .temp_suffix = u".jzclient.tmp",
     .has_history_chips = true,
+    .has_membership_tip = true,
+    .has_personal_login_events = true,
+    .has_watch_from_opening = true,
 };
 
 namespace {

@@ -34,6 +34,18 @@ struct Edition {
   bool has_growing_hot_rows;
   // The search box's history drops down as chips, not as a list beside the hot searches.
   bool has_history_chips;
+  // The account's pop-up and the personal centre word the membership in a tip of its own, and
+  // offer a renewal once it has lapsed.
+  bool has_membership_tip;
+  // The personal centre follows sign-in and sign-out as they happen, its sign-out button with them.
+  bool has_personal_login_events;
+  // The player's introduction offers the overview for selecting and copying.
+  bool has_selectable_overview;
+  // The search box over the home banner suggests only to a signed-in user.
+  bool has_signed_in_banner_suggestions;
+  // The player watches a new episode's position from the opening of its stream, not only once it
+  // has begun to play.
+  bool has_watch_from_opening;
 };
 
 extern const Edition kEditionA;

@@ -107,7 +107,7 @@ void CLoginTipWindow::UpdateUserInfo() {
   SetShown("logout", account.IsSignedIn());
   SetShown("nick_name", account.IsSignedIn());
   SetLabel("nick_name", account.name);
-  GetEdition().id == EditionId::kA ? ShowMembershipA(account) : ShowMembershipB(account);
+  GetEdition().has_membership_tip ? ShowMembershipB(account) : ShowMembershipA(account);
 }
 
 void CLoginTipWindow::ShowMembershipA(const Account& account) {

@@ -35,10 +35,11 @@ constexpr auto kQrPollPeriod = 1500ms;
 constexpr auto kTipTime = 2000ms;
 
 // Edition A sizes the tip for its text.
-constexpr int kShortTipWidth = 144;
-constexpr int kTipWidth = 170;
-constexpr int kMessageTipWidth = 200;
-constexpr int kLongMessageTipWidth = 300;
+// The tip's classes, by how long its text is.
+constexpr char kShortTip[] = "login_tip_short";
+constexpr char kTip[] = "login_tip";
+constexpr char kMessageTip[] = "login_tip_message";
+constexpr char kLongMessageTip[] = "login_tip_long";
 constexpr std::size_t kLongMessageLength = 16;
 
 struct Agreement {
@@ -128,7 +129,7 @@ void CLoginWindow::OnFinalMessage() {
 
 void CLoginWindow::OnGetSMSCodeClicked() {
   const WString phone = phone_->GetText();
-  if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确手机号", kShortTipWidth);
+  if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确手机号", kShortTip);
   code_request_.AddTaskToken(CDataCenter::GetInstance().RequestSMSCode(
       {}, kCountryCode, ws2s(phone), std::bind_front(&CLoginWindow::OnSMSCodeResponse, this)));
   get_sms_code_->SetEnabled(false);
@@ -159,9 +160,9 @@ void CLoginWindow::OnLoginClicked() {
   if (!tip_ || signing_in_) return;
   const WString phone = phone_->GetText();
   const WString code = sms_code_->GetText();
-  if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确的手机号码", kTipWidth);
-  if (code.empty()) return ShowTip(u"请输入正确的验证码", kTipWidth);
-  if (!agree_->IsSelected()) return ShowTip(u"请阅读并同意以下协议", kTipWidth);
+  if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确的手机号码", kTip);
+  if (code.empty()) return ShowTip(u"请输入正确的验证码", kTip);
+  if (!agree_->IsSelected()) return ShowTip(u"请阅读并同意以下协议", kTip);
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestLoginInfo(
       kCountryCode, ws2s(phone), ws2s(code),
       std::bind_front(&CLoginWindow::OnLoginResponse, this)));
@@ -235,8 +236,8 @@ void CLoginWindow::StopSigningIn() {
   requests_.CancelTaskTokens();
 }
 
-void CLoginWindow::ShowTip(const WString& text, int width) {
-  if (GetEdition().id == EditionId::kA) tip_->SetFixedWidth(width);
+void CLoginWindow::ShowTip(const WString& text, const char* size_class) {
+  tip_->SetAttribute("class", size_class);
   tip_->SetText(text);
   tip_->SetVisible(true);
   ThreadManager::PostDelayedTask(kThreadUi, ToWeakCallback([this] { tip_->SetVisible(false); }),
@@ -244,7 +245,7 @@ void CLoginWindow::ShowTip(const WString& text, int width) {
 }
 
 void CLoginWindow::ShowServiceTip(const std::string& message) {
-  if (message.empty()) return ShowTip(u"登录失败，请稍后再试", kTipWidth);
+  if (message.empty()) return ShowTip(u"登录失败，请稍后再试", kTip);
   const WString text = s2ws(message);
-  ShowTip(text, text.size() > kLongMessageLength ? kLongMessageTipWidth : kMessageTipWidth);
+  ShowTip(text, text.size() > kLongMessageLength ? kLongMessageTip : kMessageTip);
 }

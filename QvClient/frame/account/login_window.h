@@ -58,7 +58,7 @@ class CLoginWindow : public CModalWindowImplBase {
   void OnCloseClicked();
   void StopSigningIn();
 
-  void ShowTip(const WString& text, int width);
+  void ShowTip(const WString& text, const char* size_class);
   void ShowServiceTip(const std::string& message);
 
   ui::RichEdit* phone_ = nullptr;

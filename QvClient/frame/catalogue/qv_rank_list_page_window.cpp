@@ -49,7 +49,7 @@ GridLayout CQvRankListPageWindow::ComputeGridLayout(int page_width) const {
 }
 
 void CQvRankListPageWindow::LoadRankAlbums(const std::vector<channel::TopAlbumStruct>& entries) {
-  if (entries.empty()) return;
+  // An empty answer empties the page too: the last tag's entries are not this one's.
   ClearGrid();
   albums_.RecycleAllBoxes();
   int rank = 0;

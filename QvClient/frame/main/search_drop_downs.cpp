@@ -82,8 +82,7 @@ void CSearchDropDowns::OnTextChanged(const WString& text) {
 
 void CSearchDropDowns::RequestSuggestions(const WString& text) {
   const std::string token = GetLoginToken();
-  // The home banner's box of edition A suggests only to the signed in.
-  if (GetEdition().id == EditionId::kA && IsOverBanner() && token.empty()) return;
+  if (GetEdition().has_signed_in_banner_suggestions && IsOverBanner() && token.empty()) return;
   pending_keyword_ = text;
   suggestion_requests_.AddTaskToken(CDataCenter::GetInstance().SearchLenovo(
       token, text, [this](const std::string& body) { OnSuggestions(body); }));
@@ -140,12 +139,11 @@ void CSearchDropDowns::ShowSuggestions(const WString& input,
   const HWND owner = GetOwner();
   if (suggestions.searchTips.empty() || !owner) return;
   if (!suggestions_) {
-    const bool a = GetEdition().id == EditionId::kA;
     suggestions_ = ui::Window::Create(
         std::make_unique<CSearchHistoryWindow>(CSearchHistoryWindow::Mode::kSuggestions),
         {.kind = ui::WindowKind::kPopup,
          .parent = owner,
-         .title = a ? u"QvClientSearchLenovoWindow" : u"JzClientSearchLenovoWindow",
+         .title = EditionName(u"SearchLenovoWindow"),
          .focus_on_click = false});
     if (!suggestions_) return;
   }

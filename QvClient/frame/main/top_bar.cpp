@@ -166,7 +166,8 @@ void CTopBar::SetVisible(bool visible) {
 void CTopBar::SetBackdrop(double opacity) {
   char color[10];
   const auto alpha = static_cast<ui::Color>(opacity * 0xFF);
-  std::snprintf(color, sizeof color, "#%08X", alpha << 24 | (ui::ParseColor("page") & 0xFFFFFF));
+  std::snprintf(color, sizeof color, "#%08X",
+                alpha << 24 | (ui::ParseColor("top_bar_backdrop") & 0xFFFFFF));
   if (auto* bar = root_.Find(kBar)) bar->SetBkColor(color);
 }
 

@@ -186,11 +186,13 @@ void CMessageFullWindow::ReloadMessages(MessageKind kind) {
     case MessageKind::kFeedback:
       return;
   }
-  // Signed out, nothing is asked, and the lists stay empty.
+  // Signed out, nothing is asked, and the lists stay empty: a retry clicked then must not leave
+  // the tab waiting for an answer that will never come.
   if (CAccountModel::GetInstance().IsSignedIn()) {
     tab.pager->Reload();
   } else {
     tab.pager->Reset();
+    if (kind == current_) ShowView(View::kList);
   }
 }
 

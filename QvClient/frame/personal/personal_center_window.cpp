@@ -86,7 +86,7 @@ void CPersonalCenterWindow::InitWindow() {
                   Require("expired_date", expired_date_) && Require("open_vip", open_vip_) &&
                   Require("continue_vip", continue_vip_) &&
                   Require("clear_history", clear_history_) && Require("client", client_) &&
-                  (GetEdition().id == EditionId::kA || Require("vip_tip_text", vip_tip_text_));
+                  (!GetEdition().has_membership_tip || Require("vip_tip_text", vip_tip_text_));
   for (std::size_t i = 0; has_controls_ && i < tabs_.size(); ++i) {
     has_controls_ = Require(kTabOptions[i], tabs_[i]);
   }
@@ -167,8 +167,8 @@ void CPersonalCenterWindow::UpdateUserInfo() {
 
   // Until the user's own picture is on disk.
   head_image_->SetAttribute("class", "personal_head_signed_in");
-  // Edition A hears no login events here, so it follows the user in this.
-  if (GetEdition().id == EditionId::kA) logout_->SetVisible(true);
+  // Without login events here, the sign-out button follows the user in this.
+  if (!GetEdition().has_personal_login_events) logout_->SetVisible(true);
   setting_->SetVisible(true);
   shown_user_id_ = account.user.id;
   nick_name_->SetText(account.user.nickName);
@@ -187,7 +187,7 @@ void CPersonalCenterWindow::ShowMembership(const Account& account) {
           ? WString(u"永久会员")
           : utility::string::s2ws(utility::time::GetDateStringOfTimestampInS(
                 static_cast<std::uint64_t>(std::max<std::int64_t>(0, vip.expiredTime)) / 1000));
-  if (GetEdition().id == EditionId::kA) {
+  if (!GetEdition().has_membership_tip) {
     open_vip_->SetVisible(!vip.valid);
     continue_vip_->SetVisible(vip.valid);
     expired_date_->SetVisible(vip.valid);
@@ -211,7 +211,7 @@ void CPersonalCenterWindow::ResetUserInfo() {
   expired_date_->SetVisible(true);
   expired_date_->SetText(ByEdition(u"同步多端观看记录", u"同步观看记录"));
   setting_->SetVisible(false);
-  if (GetEdition().id == EditionId::kA) logout_->SetVisible(false);
+  if (!GetEdition().has_personal_login_events) logout_->SetVisible(false);
   shown_user_id_ = 0;
 }
 
@@ -362,8 +362,8 @@ void CPersonalCenterWindow::OnLoginStateChanged() {
   const Account account = CAccountModel::GetInstance().Get();
   const bool same_user =
       account.IsSignedIn() && shown_user_id_ >= 1 && shown_user_id_ == account.user.id;
-  const bool edition_b = GetEdition().id == EditionId::kB;
-  if (edition_b) logout_->SetVisible(true);
+  const bool follows = GetEdition().has_personal_login_events;
+  if (follows) logout_->SetVisible(true);
   UpdateUserInfo();
   // Both editions show the new user's history: the tab would go on showing the former owner's.
   if (!same_user) {
@@ -374,7 +374,7 @@ void CPersonalCenterWindow::OnLoginStateChanged() {
     }
     UploadLocalHistory();
   }
-  if (edition_b) expired_date_->SetVisible(false);
+  if (follows) expired_date_->SetVisible(false);
   for (const PersonalCenterTab tab :
        {PersonalCenterTab::kDownloading, PersonalCenterTab::kDownloaded}) {
     if (auto* window = GetDownloadWindow(tab)) window->ReloadTasks();
@@ -384,7 +384,7 @@ void CPersonalCenterWindow::OnLoginStateChanged() {
 void CPersonalCenterWindow::OnLogout() {
   if (!has_controls_) return;
   ResetUserInfo();
-  if (GetEdition().id == EditionId::kB) {
+  if (GetEdition().has_personal_login_events) {
     logout_->SetVisible(false);
     expired_date_->SetVisible(true);
   }

@@ -35,8 +35,8 @@ WString FlattenOverview(WString text) {
 }
 
 void AddOverview(ui::Box& page, const WString& overview) {
-  if (GetEdition().id == EditionId::kA) {
-    // Edition A lets the overview be selected, in a field as high as its lines.
+  if (GetEdition().has_selectable_overview) {
+    // In a field as high as its lines.
     auto* edit = page.Emplace<ui::RichEdit>();
     edit->SetAttribute("class", "intro_overview");
     edit->SetText(overview);

@@ -23,9 +23,9 @@ constexpr double kWidthToHeight = 2.5;
 // The pointer may be only passing over a thumbnail.
 constexpr nbase::Milliseconds kVideoDelay{500};
 
-// The title grows with the picture.
-std::string TitleFont(int banner_width) {
-  return "system_bold_" + std::to_string(std::clamp(banner_width / 120 * 4, 32, 64));
+// The title grows with the picture, in the steps that the theme has classes for.
+std::string TitleClass(int banner_width) {
+  return "cover_banner_title_" + std::to_string(std::clamp(banner_width / 120 * 4, 32, 64));
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void CBannerBox::SetPos(const ui::Rect& rect) {
     // The window gets lower as the page scrolls. What has scrolled away lies above its top edge, so
     // the poster is cut there without being decoded anew.
     whole.top = rect.bottom - GetContentHeight(rect.Width());
-    if (IsInitialized() && title_) title_->SetFont(TitleFont(rect.Width()));
+    if (IsInitialized() && title_) title_->SetAttribute("class", TitleClass(rect.Width()));
   }
   CCustomBaseBox::SetPos(whole);
 }

@@ -92,16 +92,12 @@ void CHCacheCardBox::OnRequestChannelSectionResponse(int section_id, const std::
   // Meanwhile the row may have gone to the pool, or on to another page.
   if (section_id != section_.id || !GetWindow()) return;
 
-  std::vector<channel::AlbumStruct> albums;
-  try {
-    albums = channel::page_parser::ParseSection(body);
-  } catch (const std::exception& error) {
-    LOG(ERROR) << "CHCacheCardBox::OnRequestChannelSectionResponse parse json exception: "
-               << error.what();
-  }
-  if (albums.empty()) return;
+  // A refresh that failed or does not read keeps the cards that are shown.
+  std::optional<std::vector<channel::AlbumStruct>> albums =
+      channel::page_parser::TryParseSection(body);
+  if (!albums || albums->empty()) return;
 
-  section_.sectionContents = std::move(albums);
+  section_.sectionContents = std::move(*albums);
   ShowSection();
   OnEnterView();
 }

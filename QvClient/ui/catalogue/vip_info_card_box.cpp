@@ -35,9 +35,9 @@ struct Metrics {
   int picture;  // The width of the head image and of each right, and the gap between the rights.
   int picture_top;
   int title_left;
-  const char* title_font;
+  const char* title_class;
   ui::Size title;
-  const char* tip_font;
+  const char* tip_class;
   int tip_top;
   ui::Insets rights_margin;
   int rights_height;
@@ -66,9 +66,9 @@ constexpr Pictures kSmallPictures = {
 
 // clang-format off
 constexpr Metrics kMetrics[] = {
-    {kLargePictures,  {470, 343}, 48, 65, {29, 22}, 58, 3, 14, "system_bold_24", {196, 34}, "system_14", 6, {29, 32}, 87, {135, 150}, 308},
-    {kNormalPictures, {392, 286}, 40, 53, {24, 18}, 48, 2, 12, "system_bold_20", {164, 28}, "system_12", 5, {24, 27}, 73, {135, 150}, 257},
-    {kSmallPictures,  {251, 180}, 24, 34, {16, 10}, 31, 1,  8, "system_bold_12", {104, 18}, "system_8",  3, {16, 14}, 47, { 86,  96}, 163},
+    {kLargePictures,  {470, 343}, 48, 65, {29, 22}, 58, 3, 14, "vip_card_title_large", {196, 34}, "vip_card_tip_large", 6, {29, 32}, 87, {135, 150}, 308},
+    {kNormalPictures, {392, 286}, 40, 53, {24, 18}, 48, 2, 12, "vip_card_title_normal", {164, 28}, "vip_card_tip_normal", 5, {24, 27}, 73, {135, 150}, 257},
+    {kSmallPictures,  {251, 180}, 24, 34, {16, 10}, 31, 1,  8, "vip_card_title_small", {104, 18}, "vip_card_tip_small", 3, {16, 14}, 47, { 86,  96}, 163},
 };
 // clang-format on
 
@@ -159,16 +159,16 @@ void CVIPInfoCardBox::SetDisplayMode(int mode) {
   head_image_->SetMargin({.top = metrics.picture_top});
   head_image_->SetBorderRound(metrics.picture / 2);
   title_box_->SetMargin({.left = metrics.title_left});
-  title_->SetFont(metrics.title_font);
+  title_->SetAttribute("class", metrics.title_class);
   title_->SetFixedSize(metrics.title);
-  tip_->SetFont(metrics.tip_font);
+  tip_->SetAttribute("class", metrics.tip_class);
   tip_->SetMargin({.top = metrics.tip_top});
   rights_box_->SetMargin(metrics.rights_margin);
   rights_box_->SetFixedHeight(metrics.rights_height);
   rights_box_->SetChildMargin(metrics.picture);
   for (ui::Label* right : rights_) {
     right->SetFixedWidth(metrics.picture);
-    right->SetFont(metrics.tip_font);
+    right->SetAttribute("class", metrics.tip_class);
   }
   medal_->SetFixedSize(metrics.medal);
   medal_->SetMargin({.left = metrics.medal_left});

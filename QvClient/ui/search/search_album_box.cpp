@@ -2,12 +2,15 @@
 
 #include <glog/logging.h>
 
+#include <charconv>
+
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 #include "utility/file_system.h"
 
 namespace {
@@ -26,16 +29,26 @@ struct CardShape {
   bool wide_desc;
   const char* tags_width;
 };
-constexpr CardShape kWideB = {862, 264, 268, {168, 224}, 48, 168, true, "stretch"};
-constexpr CardShape kWideA = {862, 252, 268, {170, 220}, 48, 168, true, "stretch"};
 constexpr CardShape kNarrow = {487, 179, 195, {113, 147}, 30, 104, false, "202"};
+
+// A figure of the theme's class for the wide card, whose poster differs by edition.
+int WideFigure(std::string_view attribute) {
+  const std::string_view text = ui::GetClassAttribute("search_album_wide", attribute);
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 bool IsEditionA() {
   return GetEdition().id == EditionId::kA;
 }
 
-const CardShape& CardLayout(bool narrow) {
-  return narrow ? kNarrow : IsEditionA() ? kWideA : kWideB;
+CardShape CardLayout(bool narrow) {
+  if (narrow) return kNarrow;
+  return {862,  WideFigure("listheight"),
+          268,  {WideFigure("posterwidth"), WideFigure("posterheight")},
+          48,   168,
+          true, "stretch"};
 }
 
 void SetTopMargin(ui::Control& control, int top) {
@@ -84,7 +97,7 @@ bool CSearchAlbumBox::InitBox() {
   SetAttribute("width", "stretch");
   SetFixedHeight(CardLayout(false).list_height);
   if (IsEditionA()) {
-    width_box_->SetFixedWidth(kWideA.width);
+    width_box_->SetFixedWidth(CardLayout(false).width);
     const bool precise = kind_ == Kind::kPrecise;
     special_tags_->SetVisible(precise);
     desc_->SetFixedHeight(precise ? 40 : 68);
@@ -177,9 +190,10 @@ int CSearchAlbumBox::ApplyDisplayMode(int mode) {
     return GetFixedHeight();
   }
   // Edition B's cards keep their size in every mode.
-  SetFixedHeight(kWideB.list_height);
-  if (IsInitialized()) poster_box_->SetFixedSize(kWideB.poster);
-  return kWideB.list_height;
+  const CardShape wide = CardLayout(false);
+  SetFixedHeight(wide.list_height);
+  if (IsInitialized()) poster_box_->SetFixedSize(wide.poster);
+  return wide.list_height;
 }
 
 void CSearchAlbumBox::SetPos(const ui::Rect& rect) {

@@ -48,7 +48,7 @@ ui::Control& CResolutionTipWindow::AddRow(const channel::QualityStruct& quality)
 
   auto* label = row->Emplace<ui::Label>();
   label->SetText(quality.qualityDescription);
-  label->SetFont(font_);
+  label->SetAttribute("class", "player_list_text");
   label->SetAlignment(ui::Align::kStart, ui::Align::kCenter);
   ColorChoice(*label, quality.qualityCode == current_);
 

@@ -25,10 +25,9 @@ class CResolutionTipWindow : public CVListWindow {
  public:
   explicit CResolutionTipWindow(CPlayerControls& player) : player_(player) {}
 
-  // These three take effect at the next LoadResolutionList.
+  // These two take effect at the next LoadResolutionList.
   void SetResolutionList(std::vector<channel::QualityStruct> list) { qualities_ = std::move(list); }
   void SetCurrentResolution(std::string code) { current_ = std::move(code); }
-  void SetItemFont(std::string font) { font_ = std::move(font); }
 
   // Builds the rows, and sizes the window for them.
   void LoadResolutionList();
@@ -43,5 +42,4 @@ class CResolutionTipWindow : public CVListWindow {
   CPlayerControls& player_;
   std::vector<channel::QualityStruct> qualities_;
   std::string current_ = "SD";
-  std::string font_ = "system_16";
 };

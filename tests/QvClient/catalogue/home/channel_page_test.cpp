@@ -130,7 +130,10 @@ TEST_P(ChannelPageTest, RefreshSwapsTheCardsAndAFailedOneKeepsThem) {
   EXPECT_TRUE(WaitFor([&] { return HasPosters(row); }));
   const std::vector<int> second_batch = Dramas(row);
 
-  for (const Fault& fault : {Fault::HangUp(), Fault::Reply("[1]"), Fault::Refuse()}) {
+  // A card of the wrong shape spoils the answer, which would otherwise show a blank card.
+  const Fault bad_card = Fault::Reply(
+      R"({"code":"0000","data":[{"dramaId":"seven","title":"坏"},{"dramaId":8,"title":"好"}]})");
+  for (const Fault& fault : {Fault::HangUp(), Fault::Reply("[1]"), Fault::Refuse(), bad_card}) {
     service().Inject(kRefreshRequest, fault, 1);
     test::Click(row->Find("refresh_btn"));
   }

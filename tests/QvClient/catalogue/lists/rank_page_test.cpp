@@ -1,3 +1,4 @@
+#include "QvClient/ui/catalogue/empty_page_box.h"
 #include "QvClient/ui/catalogue/jz_rank_album_box.h"
 #include "QvClient/ui/catalogue/rank_list_album_box.h"
 #include "tests/QvClient/catalogue/lists/list_page_test.h"
@@ -83,7 +84,15 @@ TEST_P(RankPageTest, AFailureLeavesTheTabsUsableAndEachShowingStartsAtTheFirst) 
   EXPECT_FALSE(list().IsShown());
   EXPECT_FALSE(test::FindText(u"暂无内容，去别处看看吧"));
 
+  // A tag that truly has no entries shows none, not the last tag's.
+  Answer(kEntries, Entries({}));
   test::Click(Tabs()[2]);
+  ASSERT_TRUE(WaitFor([&] { return Titles().empty(); }));
+  EXPECT_FALSE(page_->Find("load_failure")->IsShown());
+  EXPECT_EQ(test::FindText(u"暂无内容，去别处看看吧") != nullptr,
+            CChannelEmptyPageBox::IsAvailable());
+
+  test::Click(Tabs()[1]);
   ASSERT_TRUE(WaitFor([&] { return !Titles().empty() && Titles() != overall; }));
   EXPECT_TRUE(list().IsShown());
   EXPECT_FALSE(page_->Find("load_failure")->IsShown());

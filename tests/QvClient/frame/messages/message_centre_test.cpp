@@ -5,6 +5,7 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/messages/message_full_window.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/messages_model.h"
 #include "platform/kit/text_metrics.h"
 #include "tests/support/client/client_test.h"
@@ -264,6 +265,23 @@ TEST_P(MessageCentreTest, AFailedPageIsAskedForAgainAndALateOneIsDropped) {
   ASSERT_TRUE(WaitFor([] { return List(MessageKind::kComments).GetCount() == 20; }));
   ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_EQ(List(MessageKind::kLikes).GetCount(), 0);
+}
+
+// Signed out meanwhile, a retry asks nothing, so the tab shows its lists as they are, not a wait.
+TEST_P(MessageCentreTest, ARetryWhileSignedOutDoesNotWaitForever) {
+  SignInAndCount();
+  Open();
+  service().Inject(kMessagesPath, Fault::Refuse(), 1);
+  Click("message_type_comment_opt");
+  ASSERT_TRUE(WaitFor([] { return Centre()->Find("retry_btn")->IsShown(); }));
+  const std::size_t sent = service().Requests(kMessagesPath).size();
+  CAccountModel::GetInstance().SignOut();
+  Click("retry_btn");
+  EXPECT_TRUE(WaitFor([] {
+    return !Centre()->Find("load_failure")->IsShown() &&
+           Centre()->Find("content_root_box")->IsShown();
+  }));
+  EXPECT_EQ(service().Requests(kMessagesPath).size(), sent);
 }
 
 TEST_P(MessageCentreTest, SizesItemsToTheirTexts) {

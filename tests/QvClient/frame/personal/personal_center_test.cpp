@@ -476,6 +476,19 @@ class FakeDownloadTabs : public CDownloadTabsInterface {
   CInterfaceRegistration registration_;
 };
 
+// The mark under the chosen tab is a state of the skin; the kit drops what it does not read.
+TEST_P(PersonalCenterTest, TheChosenTabWearsTheMark) {
+  Start();
+  OpenTab(PersonalCenterTab::kHistory);
+  for (const char* name : {"watch_history", "favorited"}) {
+    const auto* tab = test::Find<ui::Option>(name);
+    ASSERT_NE(tab, nullptr) << name;
+    EXPECT_THAT(tab->GetStateImage(ui::State::kSelected), HasSubstr("personal_center_tab_mark"))
+        << name;
+    EXPECT_EQ(tab->GetStateImage(ui::State::kNormal), "") << name;
+  }
+}
+
 TEST_P(PersonalCenterTest, DownloadTabsAreMadeForTheQueueAndOpenOnlyForAVip) {
   FakeDownloadTabs tabs;
   Start();
