@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/base/clock.h"
 #include "utility/string.h"
 
 namespace utility::time {
@@ -34,15 +35,20 @@ int DayNumber(std::uint64_t seconds) {
   return static_cast<int>(Clamp(seconds) / kSecondsPerDay);
 }
 
+std::uint64_t NowInSeconds() {
+  const auto now = std::chrono::floor<std::chrono::seconds>(nbase::Clock::WallTime());
+  return static_cast<std::uint64_t>(std::max<std::int64_t>(now.time_since_epoch().count(), 0));
+}
+
 }  // namespace
 
 std::uint64_t GetCurrentTimestampInMS() {
-  return static_cast<std::uint64_t>(std::time(nullptr)) * 1000;
+  return NowInSeconds() * 1000;
 }
 
 std::uint64_t GetTimestampOfClockInMS(std::uint32_t hour, std::uint32_t minute,
                                       std::uint32_t second) {
-  const std::uint64_t midnight = DayNumber(std::time(nullptr)) * kSecondsPerDay;
+  const std::uint64_t midnight = DayNumber(NowInSeconds()) * kSecondsPerDay;
   return (midnight + (std::uint64_t{hour} * 60 + minute) * 60 + second) * 1000;
 }
 

@@ -114,9 +114,10 @@ bool CDownloadEngine::Begin(const DownloadTask& task) {
     FetchDownloadUrl();
     return false;
   }
-  TakeBackFinalFile(task);
-  LOG(INFO) << "CDownloadEngine::Begin " << (Exists(PartialPath(task)) ? "continue" : "start")
-            << " download task: episode " << task.episodeId;
+  // On the download thread, where it runs after any earlier transfer of the file has stopped
+  // writing and before the one that resumes it measures the partial file.
+  nbase::ThreadManager::PostTask(kThreadVideoDownload, [task] { TakeBackFinalFile(task); });
+  LOG(INFO) << "CDownloadEngine::Begin download task: episode " << task.episodeId;
   Show(task, DownloadLook::kWaiting);
   BeginTransfer(task);
   return true;

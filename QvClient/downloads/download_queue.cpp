@@ -69,6 +69,12 @@ void CDownloadQueue::OnAccountChanged() {
   ContinueDownloadTask();
 }
 
+void CDownloadQueue::LoadAgain() {
+  if (!begun_) return Begin();
+  LoadDownloadTask();
+  ContinueDownloadTask();
+}
+
 void CDownloadQueue::OnTasksAdded(const std::vector<DownloadTask>& added) {
   if (!begun_) return Begin();
   const bool idle = !current().IsValid();
@@ -153,13 +159,16 @@ void CDownloadQueue::Announce(Change change, const DownloadTask& task) const {
 
 void CDownloadQueue::LoadDownloadTask() {
   tasks_.clear();
+  load_failed_ = false;
   user_ = SignedInUserId();
   member_ = MayChange();
   if (user_.empty()) {
     LOG(INFO) << "CDownloadQueue::LoadDownloadTask can only load download task of vip users.";
   } else {
-    CLocalData::GetInstance().LoadDownloadTasksNotState(user_, DownloadTaskState::kFinished,
-                                                        tasks_);
+    load_failed_ = !CLocalData::GetInstance().LoadDownloadTasksNotState(
+        user_, DownloadTaskState::kFinished, tasks_);
+    LOG_IF(ERROR, load_failed_) << "CDownloadQueue::LoadDownloadTask the tasks of " << user_
+                                << " could not be read.";
     if (tasks_.empty()) LOG(INFO) << "download task of " << user_ << " is empty.";
   }
   // The task under way goes on, and keeps its look; the others look as the store says.
@@ -387,8 +396,9 @@ void CDownloadQueue::DeleteAll() {
   StopDownloadTask(DownloadTask(current()), true, true);
   bool all = true;
   for (const DownloadTask& task : std::vector(tasks_)) all = DeleteDownloadTask(task) && all;
-  // The rows of files that stay are kept with them.
-  if (!all || !MayChange()) {
+  // The rows of files that stay are kept with them, and so are those that could not be read, whose
+  // partial files nobody knows.
+  if (!all || !MayChange() || load_failed_) {
     LOG_IF(ERROR, all) << "CDownloadQueue::DeleteAll can only download task by vip users.";
     Announce(Change::kRemoved, {});
     return;
@@ -408,6 +418,7 @@ void CDownloadQueue::StopAll() {
   tasks_.clear();
   user_.clear();
   member_ = false;
+  load_failed_ = false;
   CDownloadsModel::GetInstance().Forget({});
   Announce(Change::kListed, {});
 }

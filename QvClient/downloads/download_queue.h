@@ -62,6 +62,10 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
 
   // The signed-in user's unfinished tasks, from the store, in place of those held.
   void LoadDownloadTask();
+  // Whether the last load could not read the user's tasks: those held are not all there are.
+  bool LoadFailed() const { return load_failed_; }
+  // Loads them again, and goes on with them.
+  void LoadAgain();
   // Takes in the tasks that the picker stored. False for a user who may not download.
   bool OnNewDownloadTask(const std::vector<channel::DownloadTask>& added);
   // Starts the next task unless one is under way. False when none was started.
@@ -109,6 +113,7 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   std::vector<channel::DownloadTask> tasks_;
   std::string user_;     // Whose tasks are held; empty when none are.
   bool member_ = false;  // Whether that user was a member then.
+  bool load_failed_ = false;
   bool begun_ = false;
   int loads_ = 0;  // Loads of the tasks so far; a measurement of an earlier one is dropped.
   std::unique_ptr<CDownloadEngine> engine_;

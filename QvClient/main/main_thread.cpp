@@ -6,8 +6,8 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/frame/main/main_frame.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/main/local_store.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "platform/kit/kit.h"
@@ -37,7 +37,7 @@ void MainThread::Init() {
                      .edition = std::string(GetEdition().theme_variant)});
   web::CefManager::GetInstance().Initialize({.storage_folder = os::DataFolder() + "cef_temp/",
                                              .ca_file = utility::GetServiceConfig().ca_file});
-  CreateMainFrame();
+  CreateMainWindow();
 }
 
 void MainThread::Cleanup() {
@@ -48,7 +48,7 @@ void MainThread::Cleanup() {
   CDataCenter::GetInstance().Shutdown();
   uthread::StopWorkerThreads(workers_);
 
-  main_frame_ = nullptr;
+  main_window_ = nullptr;
   web::CefManager::GetInstance().UnInitialize();
   kit_.reset();
   store_.reset();
@@ -56,18 +56,15 @@ void MainThread::Cleanup() {
   uthread::UnregisterMainThread();
 }
 
-void MainThread::CreateMainFrame() {
-  main_frame_ =
-      ui::Window::Create(std::make_unique<CMainFrame>(edition_pages_, pipe_server_, downloads_),
-                         {.title = WString(GetEdition().display_name)});
-  if (!main_frame_) {
+void MainThread::CreateMainWindow() {
+  main_window_ = ::CreateMainWindow(edition_pages_, pipe_server_, downloads_);
+  if (!main_window_) {
     LOG(ERROR) << "MainThread::Init the main window could not be created.";
     nbase::MessageLoop::Current()->Quit();
     return;
   }
-  main_frame_->CenterWindow();
   termination_watcher_ = std::make_unique<os::TerminationWatcher>(
-      [exit = nbase::Bind(&CMainFrame::Exit, main_frame_)] {
+      [exit = nbase::Bind(&CMainInterface::Exit, main_window_)] {
         nbase::ThreadManager::PostTask(kThreadUi, exit);
       });
 }

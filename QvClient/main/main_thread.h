@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "QvClient/frame/main/main_page.h"
+#include "QvClient/main/interfaces/main_window.h"
 #include "QvClient/main/worker_threads.h"
 #include "platform/base/thread.h"
 
 class CDownloadQueue;
 class CLocalStoreOwner;
-class CMainFrame;
+class CMainInterface;
 class CPipeServer;
 namespace os {
 class TerminationWatcher;
@@ -30,10 +30,10 @@ class MainThread : public nbase::FrameworkThread {
   void Cleanup() override;
 
   // Null when its skin could not be built; the loop then quits at once.
-  CMainFrame* main_frame() const { return main_frame_; }
+  CMainInterface* main_window() const { return main_window_; }
 
  private:
-  void CreateMainFrame();
+  void CreateMainWindow();
 
   const EditionPages edition_pages_;
   CPipeServer& pipe_server_;
@@ -41,6 +41,6 @@ class MainThread : public nbase::FrameworkThread {
   uthread::WorkerThreads workers_;
   std::unique_ptr<CLocalStoreOwner> store_;
   std::unique_ptr<ui::Kit> kit_;
-  CMainFrame* main_frame_ = nullptr;
+  CMainInterface* main_window_ = nullptr;
   std::unique_ptr<os::TerminationWatcher> termination_watcher_;
 };

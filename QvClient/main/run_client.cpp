@@ -6,6 +6,8 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/client_services.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/main/launch_command.h"
 #include "QvClient/main/main_thread.h"
 #include "QvClient/pipe/pipe_server.h"
@@ -17,7 +19,7 @@
 namespace {
 
 void RunFirstInstance(const LaunchCommand& command, const EditionPages& pages) {
-  CPipeServer pipe_server(GetPipePath());
+  CPipeServer pipe_server(GetPipePath(), &DeliverForwardedCommand);
   os::CatchTerminationSignals();
   utility::system::InstallCrashGuard();
   FLAGS_stderrthreshold = google::GLOG_FATAL;
@@ -46,6 +48,11 @@ void SayWhyItEnds(const CInstanceLock& lock) {
 }
 
 }  // namespace
+
+bool DeliverForwardedCommand(const std::string& command) {
+  auto* main = CInterfaceComponent::GetMainInterface();
+  return main && main->HandleIPCMessage(command);
+}
 
 int RunClient(const Edition& edition, const EditionPages& pages, int argc,
               const char* const* argv) {

@@ -47,21 +47,22 @@ int CDownloadsModel::Add(const std::vector<DownloadTask>& tasks) {
   return static_cast<int>(stored.size());
 }
 
-std::vector<DownloadTask> CDownloadsModel::LoadSeason(const std::string& uid,
-                                                      const std::string& season_id) const {
+std::optional<std::vector<DownloadTask>> CDownloadsModel::ReadSeason(
+    const std::string& uid, const std::string& season_id) const {
   std::vector<DownloadTask> tasks;
   if (!CLocalData::GetInstance().LoadAllDownloadTasks(uid, season_id, tasks)) {
-    LOG(ERROR) << "CDownloadsModel::LoadSeason load download task of" << uid << "failed.";
-    tasks.clear();
+    LOG(ERROR) << "CDownloadsModel::ReadSeason load download task of" << uid << "failed.";
+    return std::nullopt;
   }
   return tasks;
 }
 
-std::vector<DownloadTask> CDownloadsModel::LoadFinished(const std::string& uid) const {
+std::optional<std::vector<DownloadTask>> CDownloadsModel::ReadFinished(
+    const std::string& uid) const {
   std::vector<DownloadTask> tasks;
   if (!CLocalData::GetInstance().LoadDownloadTasks(uid, DownloadTaskState::kFinished, tasks)) {
-    LOG(ERROR) << "CDownloadsModel::LoadFinished load downloaded task of" << uid << "failed.";
-    tasks.clear();
+    LOG(ERROR) << "CDownloadsModel::ReadFinished load downloaded task of" << uid << "failed.";
+    return std::nullopt;
   }
   return tasks;
 }

@@ -57,11 +57,16 @@ class CDownloadsModel {
   // the last stored task.
   int Add(const std::vector<channel::DownloadTask>& tasks);
 
-  // The user's rows of one season, oldest first; empty when they cannot be read.
+  // The user's rows of one season, oldest first; nothing when they cannot be read.
+  std::optional<std::vector<channel::DownloadTask>> ReadSeason(const std::string& uid,
+                                                               const std::string& season_id) const;
+  // The same, empty when they cannot be read.
   std::vector<channel::DownloadTask> LoadSeason(const std::string& uid,
-                                                const std::string& season_id) const;
-  // The user's finished episodes, oldest first; empty when they cannot be read.
-  std::vector<channel::DownloadTask> LoadFinished(const std::string& uid) const;
+                                                const std::string& season_id) const {
+    return ReadSeason(uid, season_id).value_or(std::vector<channel::DownloadTask>{});
+  }
+  // The user's finished episodes, oldest first; nothing when they cannot be read.
+  std::optional<std::vector<channel::DownloadTask>> ReadFinished(const std::string& uid) const;
 
   // Deletes a finished episode's file, then its row. One whose file stays keeps its row, and the
   // answer is false. Says nothing: the caller tells of all it deleted at once.

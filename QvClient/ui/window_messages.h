@@ -33,6 +33,8 @@ inline constexpr UINT UWM_UPCOMING_QUERY_CHANGED = WM_APP + 0x6C;
 inline constexpr UINT UWM_UPCOMING_LOAD_MORE = WM_APP + 0x6D;
 inline constexpr UINT UWM_UPCOMING_COVER_DURATION = WM_APP + 0x6E;
 inline constexpr UINT UWM_FAVORITE_STATE_CHANGED = WM_APP + 0x6F;
+// From a card to its window, which shows the text as a notice over its parent. payload: a WString.
+inline constexpr UINT UWM_SHOW_NOTICE = WM_APP + 0x88;
 
 // From the comment boxes to the player's side panel.
 inline constexpr UINT UWM_COMMENT_OPEN_DRAMA_DETAIL = WM_APP + 0x71;

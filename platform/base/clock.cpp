@@ -16,6 +16,11 @@ Clock::time_point Clock::now() noexcept {
   return time_point(std::chrono::steady_clock::now().time_since_epoch() + MovedAhead());
 }
 
+std::chrono::system_clock::time_point Clock::WallTime() noexcept {
+  return std::chrono::system_clock::now() +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(MovedAhead());
+}
+
 Clock::duration Clock::MovedAhead() noexcept {
   return duration(moved_ahead.load(std::memory_order_relaxed));
 }

@@ -15,6 +15,9 @@ class Clock {
   static constexpr bool is_steady = true;
 
   static time_point now() noexcept;
+  // The calendar's time: the system's, moved ahead as far as this clock. What day it is comes from
+  // here, so that a test can move it.
+  static std::chrono::system_clock::time_point WallTime() noexcept;
 
   // For tests: from now on the clock reads `by` later than the steady clock did before. A loop
   // that is asleep is not woken; post it a task for that.

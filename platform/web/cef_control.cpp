@@ -21,23 +21,33 @@ std::string CefControl::OriginOf(const std::string& url) {
 
 void CefControl::LoadURL(const std::string& url) {
   if (!page_) CreatePage();
-  if (page_) page_->Load(url);
+  if (!page_) return;
+  loading_ = true;
+  page_->Load(url);
 }
 
 void CefControl::GoBack() {
-  if (page_) page_->GoBack();
+  if (!page_) return;
+  loading_ = true;
+  page_->GoBack();
 }
 
 void CefControl::GoForward() {
-  if (page_) page_->GoForward();
+  if (!page_) return;
+  loading_ = true;
+  page_->GoForward();
 }
 
 void CefControl::Refresh() {
-  if (page_) page_->Reload(false);
+  if (!page_) return;
+  loading_ = true;
+  page_->Reload(false);
 }
 
 void CefControl::RefreshIgnoringCache() {
-  if (page_) page_->Reload(true);
+  if (!page_) return;
+  loading_ = true;
+  page_->Reload(true);
 }
 
 void CefControl::RegisterFunction(const std::string& name, NativeFunction function) {
@@ -64,6 +74,7 @@ void CefControl::CreatePage() {
 }
 
 void CefControl::OnLoadEnd(bool success) {
+  loading_ = false;
   if (!success) return;
   has_loaded_ = true;
   const auto deliver = nbase::Bind(&CefControl::OnCall, this);

@@ -32,6 +32,9 @@ class CefControl : public ui::WidgetHost {
   void Refresh();
   void RefreshIgnoringCache();
 
+  // True from a load, reload or step through the history until that ends, however it ends.
+  bool IsLoading() const { return loading_; }
+
   // Runs after every load that succeeded.
   void AttachLoadEnd(std::function<void()> handler) { on_load_end_ = std::move(handler); }
 
@@ -52,6 +55,7 @@ class CefControl : public ui::WidgetHost {
   std::function<void()> on_load_end_;
   std::map<std::string, NativeFunction> functions_;
   bool has_loaded_ = false;
+  bool loading_ = false;
   std::vector<PageCall> early_calls_;
 };
 

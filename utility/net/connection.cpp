@@ -10,8 +10,12 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/write.hpp>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "platform/base/message_loop.h"
 #include "utility/net/transfer_error.h"
@@ -103,32 +107,108 @@ class TimedSocket {
 
 using TlsStream = asio::ssl::stream<TimedSocket&>;
 
-asio::ssl::context MakeTlsContext() {
+// The certificate files that a context trusts, as they were when it read them.
+using TrustedFiles =
+    std::set<std::tuple<std::string, std::filesystem::file_time_type, std::uintmax_t>>;
+
+TrustedFiles GetTrustedFiles() {
+  TrustedFiles files;
+  // The crash reporter talks to the production hosts even under the test marker.
+  for (const auto& file :
+       std::set{GetServiceConfig().ca_file, GetProductionServiceConfig().ca_file}) {
+    if (file.empty()) continue;
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    const auto size = std::filesystem::file_size(file, error);
+    files.emplace(file, written, error ? 0 : size);
+  }
+  return files;
+}
+
+asio::ssl::context MakeTlsContext(const TrustedFiles& files) {
   asio::ssl::context context(asio::ssl::context::tlsv12_client);
   context.set_options(asio::ssl::context::no_compression);
   context.set_verify_mode(asio::ssl::verify_peer);
   // The system's folder is searched on demand; parsing its bundle would cost more than a request.
   SSL_CTX_set_default_verify_dir(context.native_handle());
-  // The crash reporter talks to the production hosts even under the test marker.
-  for (const auto& file :
-       std::set{GetServiceConfig().ca_file, GetProductionServiceConfig().ca_file}) {
+  for (const auto& [file, written, size] : files) {
     error_code error;
-    if (!file.empty()) context.load_verify_file(file, error);
+    context.load_verify_file(file, error);
     LOG_IF(ERROR, error) << "MakeTlsContext cannot load " << file << ": " << error.message();
   }
   return context;
 }
 
-void Handshake(TlsStream& stream, const std::string& host) {
-  SSL* ssl = stream.native_handle();
-  // SSL_set1_host takes both names and numeric addresses.
-  if (!SSL_set_tlsext_host_name(ssl, host.c_str()) || !SSL_set1_host(ssl, host.c_str())) {
-    throw TransferError(Step::kSetUp, "unusable server name");
+struct SessionFree {
+  void operator()(SSL_SESSION* session) const { SSL_SESSION_free(session); }
+};
+using Session = std::unique_ptr<SSL_SESSION, SessionFree>;
+
+// One TLS context for the process, and the last session with each server, so that a new
+// connection resumes it instead of paying for a full handshake. A session is only offered to the
+// host and port that it was made with, and after a handshake that verified that host. A new
+// context, with no sessions, is made when the trusted certificate files change. Any thread.
+class TlsClient {
+ public:
+  static TlsClient& GetInstance() {
+    static auto* client = new TlsClient;  // Streams of other threads may outlive the statics.
+    return *client;
   }
-  error_code error;
-  stream.handshake(TlsStream::client, error);
-  ThrowIf(error, Step::kSetUp);
-}
+
+  // The context stays alive while a stream made with it does: the stream holds a reference.
+  std::shared_ptr<asio::ssl::context> GetContext() {
+    TrustedFiles files = GetTrustedFiles();
+    std::lock_guard lock(mutex_);
+    if (!context_ || files != files_) {
+      context_ = std::make_shared<asio::ssl::context>(MakeTlsContext(files));
+      files_ = std::move(files);
+      sessions_.clear();
+    }
+    return context_;
+  }
+
+  void Handshake(TlsStream& stream, const asio::ssl::context& context, const Endpoint& endpoint) {
+    SSL* ssl = stream.native_handle();
+    // SSL_set1_host takes both names and numeric addresses.
+    if (!SSL_set_tlsext_host_name(ssl, endpoint.host.c_str()) ||
+        !SSL_set1_host(ssl, endpoint.host.c_str())) {
+      throw TransferError(Step::kSetUp, "unusable server name");
+    }
+    const std::string key = endpoint.host + ":" + endpoint.port;
+    Offer(ssl, context, key);
+    error_code error;
+    stream.handshake(TlsStream::client, error);
+    if (error) Forget(context, key);
+    ThrowIf(error, Step::kSetUp);
+    Keep(ssl, context, key);
+  }
+
+ private:
+  void Offer(SSL* ssl, const asio::ssl::context& context, const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (context_.get() != &context) return;
+    const auto session = sessions_.find(key);
+    if (session != sessions_.end()) SSL_set_session(ssl, session->second.get());
+  }
+
+  void Keep(SSL* ssl, const asio::ssl::context& context, const std::string& key) {
+    // A copy: the connection's own is made unusable when it ends without telling the peer.
+    Session session(SSL_SESSION_dup(SSL_get0_session(ssl)));
+    if (!session || !SSL_SESSION_is_resumable(session.get())) return;
+    std::lock_guard lock(mutex_);
+    if (context_.get() == &context) sessions_[key] = std::move(session);
+  }
+
+  void Forget(const asio::ssl::context& context, const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (context_.get() == &context) sessions_.erase(key);
+  }
+
+  std::mutex mutex_;
+  std::shared_ptr<asio::ssl::context> context_;
+  TrustedFiles files_;
+  std::map<std::string, Session> sessions_;
+};
 
 }  // namespace
 
@@ -137,6 +217,8 @@ struct Connection::Streams {
 
   asio::io_context io;
   TimedSocket socket;
+  // Declared before the stream, which it outlives.
+  std::shared_ptr<asio::ssl::context> tls_context;
   std::optional<TlsStream> tls;
 };
 
@@ -150,8 +232,10 @@ Connection::Connection(const Endpoint& endpoint, Timeouts timeouts)
   ThrowIf(error, Step::kSetUp);
   streams_->socket.Connect(addresses);
   if (endpoint.is_https) {
-    auto context = MakeTlsContext();  // The stream takes a reference count of its own.
-    Handshake(streams_->tls.emplace(streams_->socket, context), endpoint.host);
+    TlsClient& client = TlsClient::GetInstance();
+    streams_->tls_context = client.GetContext();
+    client.Handshake(streams_->tls.emplace(streams_->socket, *streams_->tls_context),
+                     *streams_->tls_context, endpoint);
   }
 }
 

@@ -15,12 +15,14 @@ const Json& At(const Json& object, std::string_view key) {
   return *member;
 }
 
+bool IsIdText(std::string_view text) {
+  return text.size() <= kMaxIdDigits &&
+         text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string AsIdText(const Json& json) {
   const std::string_view text = json.as_string();
-  if (text.size() > kMaxIdDigits ||
-      text.find_first_not_of("0123456789") != std::string_view::npos) {
-    throw std::out_of_range("an id that is not a number");
-  }
+  if (!IsIdText(text)) throw std::out_of_range("an id that is not a number");
   return std::string(text);
 }
 

@@ -59,8 +59,19 @@ inline constexpr std::size_t kMaxAddressBytes = 8 * 1024;
 // Codes, names and titles.
 inline constexpr std::size_t kMaxShortTextBytes = 1024;
 
-// An id given as a text: empty, or up to kMaxIdDigits decimal digits. Anything else throws, so
-// that no such id is stored, sent in an address or logged.
+// An id as a text: empty, or up to kMaxIdDigits decimal digits. The rule for every id that is read,
+// from the service or from the local store.
+bool IsIdText(std::string_view text);
+// A text of at most `kMaxBytes` bytes.
+template <std::size_t kMaxBytes>
+bool FitsIn(std::string_view text) {
+  return text.size() <= kMaxBytes;
+}
+inline constexpr auto IsAddress = FitsIn<kMaxAddressBytes>;
+inline constexpr auto IsShortText = FitsIn<kMaxShortTextBytes>;
+
+// An id given as a text that IsIdText accepts. Anything else throws, so that no such id is stored,
+// sent in an address or logged.
 std::string AsIdText(const Json& json);
 
 // A text of at most `kMaxBytes` bytes of UTF-8; a longer one throws.

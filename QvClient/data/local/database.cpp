@@ -5,14 +5,24 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 
 #include "QvClient/data/local/salvage.h"
 #include "QvClient/data/local/schema.h"
+#include "platform/base/clock.h"
 #include "platform/os/fault_countdown.h"
 #include "platform/os/folders.h"
 
 namespace local_data {
+
+std::string LocalNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(nbase::Clock::WallTime());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  return {text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local)};
+}
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,6 +17,11 @@ namespace local_data {
 // type turns them into numbers, and NULL reads as empty.
 using Values = std::vector<std::string>;
 
+// The local date and time of nbase::Clock's wall time, in the form of SQLite's datetime(), such as
+// "2026-12-30 09:05:00". Statements take it as a value where they would ask SQLite for 'now', so
+// that the day follows the one clock that tests move.
+std::string LocalNow();
+
 // An open database, for the length of one Database::Run. Errors are thrown.
 class Connection {
  public:

@@ -143,8 +143,8 @@ bool CLocalData::InsertTryWatchRecord(const channel::TryWatch4KStruct& trial) {
 bool CLocalData::LoadTryWatchDataInSeconds(std::vector<channel::TryWatch4KStruct>& trials,
                                            int seconds) {
   return Load(*database_, "CLocalData::LoadTryWatchDataInSeconds load trials failed", kTry4k,
-              "TIMESTAMP >= datetime('now', ?, 'localtime') ORDER BY TIMESTAMP DESC, rowid DESC",
-              {"-" + ToText(seconds) + " seconds"}, trials);
+              "TIMESTAMP >= datetime(?, ?) ORDER BY TIMESTAMP DESC, rowid DESC",
+              {LocalNow(), "-" + ToText(seconds) + " seconds"}, trials);
 }
 
 bool CLocalData::InsertPopupInfoIntoDB(const channel::PopupWindowItemStruct& popup) {
@@ -154,7 +154,7 @@ bool CLocalData::InsertPopupInfoIntoDB(const channel::PopupWindowItemStruct& pop
 
 bool CLocalData::LoadPopupsShownToday(std::vector<channel::PopupWindowItemStruct>& popups) {
   return Load(*database_, "CLocalData::LoadPopupsShownToday load popups failed", kPopup,
-              std::string("date(TIMESTAMP) = date('now', 'localtime')") + kOldestFirst, {}, popups);
+              std::string("date(TIMESTAMP) = date(?)") + kOldestFirst, {LocalNow()}, popups);
 }
 
 bool CLocalData::InsertDownloadTask(const DownloadTask& task) {

@@ -5,7 +5,10 @@
 #include <boost/json/serialize.hpp>
 #include <filesystem>
 
+#include "QvClient/data/json/json_util.h"
 #include "QvClient/data/json/reply.h"
+#include "QvClient/data/thread_ids.h"
+#include "platform/base/thread.h"
 #include "platform/os/file.h"
 #include "platform/os/folders.h"
 
@@ -16,6 +19,21 @@ constexpr std::size_t kMaxKeywords = 10;
 
 void KeepNewest(std::vector<WString>& keywords) {
   if (keywords.size() > kMaxKeywords) keywords.resize(kMaxKeywords);
+}
+
+// Skips a keyword too long to be one: an earlier run may have written it. Anything but a list of
+// texts throws.
+std::vector<WString> ReadKeywords(const json_util::Json& document) {
+  std::vector<WString> keywords;
+  for (const json_util::Json& keyword : document.as_array()) {
+    const std::string_view text = keyword.as_string();
+    if (json_util::IsShortText(text)) {
+      keywords.push_back(nbase::Utf8ToWide(text));
+    } else {
+      LOG(WARNING) << "SearchHistory::Open skips a keyword of " << text.size() << " bytes";
+    }
+  }
+  return keywords;
 }
 
 bool Write(const std::string& path, const std::vector<WString>& keywords) {
@@ -31,14 +49,17 @@ void SearchHistory::Open(std::string path) {
   const std::lock_guard lock(mutex_);
   path_ = std::move(path);
   keywords_ = json_util::ParseFile("SearchHistory::Open", os::ReadWholeFile(path_).value_or(""),
-                                   json_util::As<std::vector<WString>>);
+                                   ReadKeywords);
   KeepNewest(keywords_);
 }
 
 void SearchHistory::Close() {
+  Save();
+  const std::lock_guard save_lock(save_mutex_);
   const std::lock_guard lock(mutex_);
   path_.clear();
   keywords_.clear();
+  changes_ = saved_ = 0;
 }
 
 std::vector<WString> SearchHistory::Get() const {
@@ -48,18 +69,41 @@ std::vector<WString> SearchHistory::Get() const {
 
 void SearchHistory::Add(const WString& keyword) {
   if (keyword.empty()) return;
-  const std::lock_guard lock(mutex_);
-  std::erase(keywords_, keyword);
-  keywords_.insert(keywords_.begin(), keyword);
-  KeepNewest(keywords_);
-  if (path_.empty() || !Write(path_, keywords_)) {
-    LOG(ERROR) << "SearchHistory::Add cannot write " << path_;
+  {
+    const std::lock_guard lock(mutex_);
+    std::erase(keywords_, keyword);
+    keywords_.insert(keywords_.begin(), keyword);
+    KeepNewest(keywords_);
+    ++changes_;
   }
+  // Without that thread the file is written at once.
+  if (!nbase::ThreadManager::PostTask(kThreadDb, [this] { Save(); })) Save();
+}
+
+void SearchHistory::Save() {
+  const std::lock_guard save_lock(save_mutex_);
+  std::string path;
+  std::vector<WString> keywords;
+  std::uint64_t changes = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    if (saved_ == changes_) return;
+    path = path_;
+    keywords = keywords_;
+    changes = changes_;
+  }
+  if (path.empty() || !Write(path, keywords)) {
+    LOG(ERROR) << "SearchHistory::Save cannot write " << path;
+  }
+  const std::lock_guard lock(mutex_);
+  saved_ = changes;
 }
 
 void SearchHistory::Clear() {
+  const std::lock_guard save_lock(save_mutex_);
   const std::lock_guard lock(mutex_);
   keywords_.clear();
+  saved_ = changes_;
   std::error_code error;
   std::filesystem::remove(path_, error);
   LOG_IF(ERROR, error) << "SearchHistory::Clear cannot delete " << path_ << ": " << error.message();

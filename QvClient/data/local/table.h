@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glog/logging.h>
+
 #include <algorithm>
 #include <charconv>
 #include <concepts>
@@ -34,19 +36,25 @@ void FromText(const std::string& text, T& value) {
   }
 }
 
-// A column and the member of `Record` that it holds.
+// What a text column may hold when it is read back: the rules of json_util, since a row can be as
+// old as any earlier version of the client, or written by a faulty one.
+using Rule = bool (*)(std::string_view);
+
+// A column and the member of `Record` that it holds. A row whose value breaks the column's `rule`
+// is not read.
 template <typename Record>
 struct Column {
   template <auto Member>
-  static constexpr Column Of(std::string_view name, std::string_view type) {
+  static constexpr Column Of(std::string_view name, std::string_view type, Rule rule = nullptr) {
     return {name, type, [](const Record& record) { return ToText(record.*Member); },
-            [](const std::string& text, Record& record) { FromText(text, record.*Member); }};
+            [](const std::string& text, Record& record) { FromText(text, record.*Member); }, rule};
   }
 
   std::string_view name;
   std::string_view type;
   std::string (*get)(const Record&);
   void (*set)(const std::string&, Record&);
+  Rule rule = nullptr;
 };
 
 // A table whose rows are `Record`s. SQL is made of names written in this folder alone; every value
@@ -93,6 +101,7 @@ struct Table {
 
     std::vector<Record> records;
     for (const Values& row : db.Query(sql, columns.size() + kReadsStamp, parameters)) {
+      if (!IsSound(row)) continue;
       Record& record = records.emplace_back();
       for (std::size_t i = 0; i < columns.size(); ++i) columns[i].set(row[i], record);
       if constexpr (kReadsStamp) FromText(row.back(), record.timestamp);
@@ -117,6 +126,19 @@ struct Table {
     return text;
   }
 
+  // Logs the first value that breaks its column's rule by its size alone: such a value may be of
+  // any size, or a secret.
+  bool IsSound(const Values& row) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i].rule && !columns[i].rule(row[i])) {
+        LOG(WARNING) << "skips a row of " << name << " whose " << columns[i].name
+                     << " cannot be right, " << row[i].size() << " bytes";
+        return false;
+      }
+    }
+    return true;
+  }
+
   std::vector<std::string_view> ColumnNames() const {
     std::vector<std::string_view> names;
     for (const auto& column : columns) names.push_back(column.name);
@@ -135,12 +157,12 @@ struct Table {
 
   void Put(Connection& db, std::string_view verb, const Record& record) const {
     std::vector<std::string_view> names = ColumnNames();
-    const Values values = ValuesOf(record, names);
-    std::vector<std::string_view> marks(names.size(), "?");
+    Values values = ValuesOf(record, names);
     if (stamped) {
       names.push_back("TIMESTAMP");
-      marks.push_back("datetime('now', 'localtime')");
+      values.push_back(LocalNow());
     }
+    const std::vector<std::string_view> marks(names.size(), "?");
     db.Execute(std::string(verb) + " INTO " + std::string(name) + " (" + Join(names, ", ") +
                    ") VALUES (" + Join(marks, ", ") + ")",
                values);

@@ -56,6 +56,14 @@ struct CLoginTipWindow::Account {
   WString expiry_date;
 };
 
+CAccountTip* CreateAccountTip(HWND parent) {
+  return ui::Window::Create(std::make_unique<CLoginTipWindow>(),
+                            {.kind = ui::WindowKind::kPopup,
+                             .parent = parent,
+                             .title = EditionName(u"LoginTipWindow"),
+                             .focus_on_click = false});
+}
+
 std::string CLoginTipWindow::GetWindowClassName() const {
   return EditionName("LoginTipUI");
 }

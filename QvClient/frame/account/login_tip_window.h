@@ -1,17 +1,16 @@
 #pragma once
 
 #include "QvClient/frame/shell/tip_windows.h"
+#include "QvClient/main/interfaces/account_windows.h"
 
-// The account pop-up under the avatar: it offers the login, or shows the user, the membership and
-// the way out. UI thread only.
-class CLoginTipWindow : public CMouseSenseBaseWindow {
+// The account pop-up under the avatar. UI thread only.
+class CLoginTipWindow : public CMouseSenseBaseWindow, public CAccountTip {
  public:
   std::string GetWindowClassName() const override;
 
-  // `avatar` is in screen coordinates.
-  void ShowUnder(const ui::Rect& avatar);
-  // Hides the pop-up shortly, unless the pointer has come onto it or back onto the avatar.
-  void OnAvatarLeft();
+  void ShowUnder(const ui::Rect& avatar) override;
+  void OnAvatarLeft() override;
+  void HideTip() override { Hide(); }
 
  private:
   struct Account;

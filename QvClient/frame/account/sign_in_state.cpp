@@ -49,6 +49,10 @@ ui::Window& ChooseLoginOwner(HWND wanted, CMainInterface& main) {
 
 }  // namespace
 
+std::unique_ptr<CSignIn> MakeSignIn(CModalParentWindow& main_window) {
+  return std::make_unique<CSignInState>(main_window);
+}
+
 CSignInState::CSignInState(CModalParentWindow& main_window)
     : main_window_(main_window),
       pictures_(CPosterLoader::GetShared()),

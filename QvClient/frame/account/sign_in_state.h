@@ -6,7 +6,7 @@
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/main/interfaces/account_windows.h"
 #include "QvClient/model/account_model.h"
 #include "platform/base/weak_callback.h"
 
@@ -14,14 +14,13 @@ class CPosterLoader;
 
 // Signs users in and out, and keeps CAccountModel up to date: the main window's login interface,
 // registered while it lives. UI thread only, but for the reads of the interface.
-class CSignInState : public CLoginInterface, public virtual nbase::SupportWeakCallback {
+class CSignInState : public CSignIn, public virtual nbase::SupportWeakCallback {
  public:
   // `main_window` outlives this object.
   explicit CSignInState(CModalParentWindow& main_window);
   ~CSignInState() override;
 
-  // Tries the login of the last run, if there is one. Call it once the service is reachable.
-  void RestoreLogin();
+  void RestoreLogin() override;
 
   bool IsLogin() const override { return AccountModel().IsSignedIn(); }
   std::string GetToken() const override { return AccountModel().GetToken(); }

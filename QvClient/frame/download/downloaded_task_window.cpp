@@ -5,6 +5,7 @@
 #include <map>
 
 #include "QvClient/data/config/edition.h"
+#include "QvClient/data/thread_ids.h"
 #include "QvClient/downloads/download_files.h"
 #include "QvClient/frame/download/player_download_window.h"
 #include "QvClient/frame/shell/download_path_window.h"
@@ -16,6 +17,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/download/download_rows.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/base/thread.h"
 #include "utility/string.h"
 
 using channel::DownloadTask;
@@ -53,6 +55,9 @@ void CDownloadedTaskWindow::InitWindow() {
     list_ = nullptr;
     return;
   }
+  empty_text_ = Find<ui::Label>("empty_text");
+  retry_ = Find<ui::Button>("retry_btn");
+  if (retry_) retry_->AttachClick([this] { LoadDownloadTask(); });
   LoadDownloadTask();
   delete_all->AttachClick(nbase::Bind(&CDownloadedTaskWindow::OnDeleteAllDownloadClick, this));
   // A folder chosen there holds for the episodes whose address is asked for afterwards.
@@ -75,9 +80,8 @@ LRESULT CDownloadedTaskWindow::HandleMessage(const ui::Message& message) {
 
 void CDownloadedTaskWindow::LoadDownloadTask() {
   if (!list_) return;
-  list_->RemoveAll();
-  groups_.clear();
-  empty_->SetVisible(true);
+  // Until the owner's episodes come, the list says nothing: neither the former ones nor none.
+  ClearTasks();
   CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
   if (!login) {
     LOG(ERROR) << "CDownloadedTaskWindow::LoadDownloadTask query login interface failed.";
@@ -87,14 +91,8 @@ void CDownloadedTaskWindow::LoadDownloadTask() {
   if (owner.empty() && login->GetSavedUserInfo().id != 0) {
     owner = std::to_string(login->GetSavedUserInfo().id);
   }
-  if (owner.empty()) return;
-  const std::vector<DownloadTask> tasks = CDownloadsModel::GetInstance().LoadFinished(owner);
-  if (tasks.empty()) {
-    LOG(INFO) << "downloaded task of " << owner << " is empty.";
-    return;
-  }
-  empty_->SetVisible(false);
-  AddDownloadTasks(tasks);
+  if (owner.empty()) return ShowEmpty(false);
+  ReadFinished(owner);
 }
 
 void CDownloadedTaskWindow::OnNewDownloadTask() {
@@ -103,11 +101,43 @@ void CDownloadedTaskWindow::OnNewDownloadTask() {
         << "CDownloadedTaskWindow::OnNewDownloadTask can only load download task of vip users.";
     return;
   }
-  const std::vector<DownloadTask> tasks =
-      CDownloadsModel::GetInstance().LoadFinished(SignedInUserId());
-  if (tasks.empty()) return;
+  ReadFinished(SignedInUserId());
+}
+
+// On the database thread, which does the download writes that wait first. A later read, or a
+// sign-out, drops the answer of an earlier one.
+void CDownloadedTaskWindow::ReadFinished(const std::string& owner) {
+  const int read = ++reads_;
+  const auto done = ToWeakCallback([this, read](const FinishedRows& tasks) {
+    if (read == reads_) OnFinishedRead(tasks);
+  });
+  nbase::ThreadManager::PostTask(kThreadDb, [owner, done] {
+    FinishedRows tasks = CDownloadsModel::GetInstance().ReadFinished(owner);
+    nbase::ThreadManager::PostTask(kThreadUi, [done, tasks = std::move(tasks)] { done(tasks); });
+  });
+}
+
+// Episodes that could not be read are not known to be none: a list that is there stays, and an
+// empty one says that it could not load.
+void CDownloadedTaskWindow::OnFinishedRead(const FinishedRows& tasks) {
+  if (!list_) return;
+  if (!tasks) {
+    if (list_->GetCount() == 0) ShowEmpty(true);
+    return;
+  }
+  if (tasks->empty()) {
+    list_->RemoveAll();
+    groups_.clear();
+    return ShowEmpty(false);
+  }
   empty_->SetVisible(false);
-  AddDownloadTasks(tasks);
+  AddDownloadTasks(*tasks);
+}
+
+void CDownloadedTaskWindow::ShowEmpty(bool failed) {
+  if (empty_text_) empty_text_->SetText(failed ? u"加载失败" : u"暂无已下载的视频");
+  if (retry_) retry_->SetVisible(failed);
+  empty_->SetVisible(true);
 }
 
 void CDownloadedTaskWindow::AddDownloadTasks(const std::vector<DownloadTask>& tasks) {
@@ -139,7 +169,7 @@ CHDownloadedBox* CDownloadedTaskWindow::FindSeasonBox(const std::string& season_
 
 void CDownloadedTaskWindow::RemoveBox(CHDownloadedBox* box) {
   list_->Remove(box);
-  if (list_->GetCount() == 0) empty_->SetVisible(true);
+  if (list_->GetCount() == 0) ShowEmpty(false);
 }
 
 void CDownloadedTaskWindow::OnDeleteTaskMessage(WPARAM kind, const ui::Message& message) {
@@ -236,12 +266,13 @@ void CDownloadedTaskWindow::OnDeleteAllDownloadClick() {
       << "CDownloadedTaskWindow::OnDeleteAllDownloadClick delete all downloaded task failed.";
   if (list_->GetCount() == 0) {
     groups_.clear();
-    empty_->SetVisible(true);
+    ShowEmpty(false);
   }
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, {});
 }
 
 void CDownloadedTaskWindow::ClearTasks() {
+  ++reads_;
   groups_.clear();
   if (!list_) return;
   list_->RemoveAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class CDownloadedTaskWindow : public ui::WindowImplBase, public CDownloadTaskWin
   void LoadDownloadTask();
   // An episode finished: the list is read again.
   void OnNewDownloadTask();
+  using FinishedRows = std::optional<std::vector<channel::DownloadTask>>;
+  void ReadFinished(const std::string& owner);
+  void OnFinishedRead(const FinishedRows& tasks);
+  // The empty list's word: none, or that they could not be read, with a retry.
+  void ShowEmpty(bool failed);
   void AddDownloadTasks(const std::vector<channel::DownloadTask>& tasks);
   void OnDeleteTaskMessage(WPARAM kind, const ui::Message& message);
   // Deletes those episodes of the box's season, file before row; false when any of them stays.
@@ -45,6 +51,9 @@ class CDownloadedTaskWindow : public ui::WindowImplBase, public CDownloadTaskWin
 
   ui::ListBox* list_ = nullptr;
   ui::Box* empty_ = nullptr;
+  ui::Label* empty_text_ = nullptr;
+  ui::Button* retry_ = nullptr;
+  int reads_ = 0;  // The last read of the list; an earlier one's answer is dropped.
   std::vector<channel::DownloadTaskGroup> groups_;
 };
 

@@ -42,6 +42,9 @@ void CDownloadingTaskWindow::InitWindow() {
   CDownloadsModel& model = CDownloadsModel::GetInstance();
   model.Subscribe(nbase::Bind(&CDownloadingTaskWindow::OnModelChanged, this));
   model.SubscribeShown(nbase::Bind(&CDownloadingTaskWindow::OnShown, this));
+  empty_text_ = Find<ui::Label>("empty_text");
+  retry_ = Find<ui::Button>("retry_btn");
+  if (retry_) retry_->AttachClick([this] { queue_.LoadAgain(); });
   queue_.Begin();
   FollowQueue(true);
   ShowAllButtons(queue_.IsBusy());
@@ -113,6 +116,10 @@ void CDownloadingTaskWindow::FollowQueue(bool rebuild) {
     row->Show(CDownloadsModel::GetInstance().Shown(task).value_or(
         DownloadShown{.task = task, .total = task.fileSize}));
   }
+  // Tasks that could not be read are not "none".
+  const bool failed = queue_.LoadFailed();
+  if (empty_text_) empty_text_->SetText(failed ? u"加载失败" : u"暂无下载中的视频");
+  if (retry_) retry_->SetVisible(failed);
   empty_->SetVisible(list_->GetCount() == 0);
 }
 

@@ -49,6 +49,8 @@ class CDownloadingTaskWindow : public ui::WindowImplBase, public CDownloadTaskWi
   CDownloadQueue& queue_;
   ui::ListBox* list_ = nullptr;
   ui::Box* empty_ = nullptr;
+  ui::Label* empty_text_ = nullptr;
+  ui::Button* retry_ = nullptr;
   ui::Button* start_all_ = nullptr;
   ui::Button* pause_all_ = nullptr;
   ui::Label* tip_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
@@ -14,6 +15,7 @@
 #include "QvClient/playback/play_episode_info.h"
 #include "QvClient/ui/download/download_rows.h"
 #include "QvClient/ui/episode_titles.h"
+#include "platform/base/thread.h"
 #include "platform/kit/user_data.h"
 
 using channel::DownloadTask;
@@ -125,6 +127,8 @@ void CPlayerDownloadWindow::InitWindow() {
   start_->SetEnabled(false);
   CDownloadsModel::GetInstance().Subscribe(
       nbase::Bind(&CPlayerDownloadWindow::OnDownloadsChanged, this));
+  CAccountModel::GetInstance().Subscribe(
+      nbase::Bind(&CPlayerDownloadWindow::OnAccountChanged, this));
 }
 
 void CPlayerDownloadWindow::LoadDrama(std::int64_t drama_id, const std::string& quality) {
@@ -178,7 +182,7 @@ void CPlayerDownloadWindow::OnDramaDetail(const std::string& body) {
   selection_.clear();
   selected_count_ = 0;
   UpdateStartButton();
-  LoadMixTitleSelector();
+  ReadRows();
 }
 
 std::vector<ui::CheckBox*> CPlayerDownloadWindow::Tiles() const {
@@ -230,19 +234,46 @@ void CPlayerDownloadWindow::LoadMixTitleSelector() {
     units_left -= tile_class.units;
   }
   container_->SetFixedHeight(rows * (kRowHeight + kRowGap));
-  MarkTiles();
 }
 
-void CPlayerDownloadWindow::MarkTiles() {
+// The store is read on the database thread, which does the download writes that wait first; the
+// tiles come, or change, when the rows are there.
+void CPlayerDownloadWindow::ReadRows() {
+  if (detail_.episodeList.empty()) return;
   const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
-  const auto rows =
-      CDownloadsModel::GetInstance().LoadSeason(uid, std::to_string(detail_.dramaInfo.dramaId));
+  const std::string season = std::to_string(detail_.dramaInfo.dramaId);
+  const int read = ++reads_;
+  const auto done = ToWeakCallback([this, read, uid](const SeasonRows& rows) {
+    if (read == reads_) OnRowsRead(uid, rows);
+  });
+  nbase::ThreadManager::PostTask(kThreadDb, [uid, season, done] {
+    SeasonRows rows = CDownloadsModel::GetInstance().ReadSeason(uid, season);
+    nbase::ThreadManager::PostTask(kThreadUi, [done, rows = std::move(rows)] { done(rows); });
+  });
+}
+
+void CPlayerDownloadWindow::OnRowsRead(const std::string& uid, const SeasonRows& rows) {
+  if (Tiles().empty()) LoadMixTitleSelector();
+  MarkTiles(uid, rows);
+}
+
+// Rows that could not be read leave it unknown what is queued already: the tiles keep the user's
+// last marks, and without any nothing can be picked.
+void CPlayerDownloadWindow::MarkTiles(const std::string& uid, const SeasonRows& rows) {
+  const std::vector<ui::CheckBox*> tiles = Tiles();
+  if (tiles.empty() || (!rows && uid == marked_uid_)) return;
+  marked_uid_ = rows ? uid : std::string();
   const std::string playing =
       player_ ? player_->GetPlayEpisodeSnapshot().episode.episode_id : std::string();
-  for (ui::CheckBox* tile : Tiles()) {
+  for (ui::CheckBox* tile : tiles) {
     const channel::EpisodeStruct* episode = EpisodeOf(*tile);
     if (!episode) continue;
-    const EpisodeItemState state = TileState(rows, episode->sid, episode->sid == playing);
+    if (!rows) {
+      if (tile->IsSelected()) tile->SetSelected(false);
+      tile->SetEnabled(false);
+      continue;
+    }
+    const EpisodeItemState state = TileState(*rows, episode->sid, episode->sid == playing);
     const TileLook& look = kTileLooks[static_cast<int>(state)];
     tile->SetAttribute("class", look.skin_class);
     if (!look.enabled && tile->IsSelected()) tile->SetSelected(false);
@@ -255,8 +286,26 @@ void CPlayerDownloadWindow::MarkTiles() {
   }
 }
 
-void CPlayerDownloadWindow::OnDownloadsChanged(CDownloadsModel::Change, const DownloadTask&) {
-  MarkTiles();
+// A tile tells only whether the user has a row of the episode and whether it is finished: a row
+// that starts, pauses or waits, or a queue that loads again, leaves every tile as it is.
+void CPlayerDownloadWindow::OnDownloadsChanged(CDownloadsModel::Change change,
+                                               const DownloadTask& task) {
+  using Change = CDownloadsModel::Change;
+  if (change != Change::kAdded && change != Change::kFinished && change != Change::kRemoved) return;
+  // An empty task stands for all of them.
+  if (task.IsValid() && task.seasonId != std::to_string(detail_.dramaInfo.dramaId)) return;
+  if (task.IsValid() && !task.uid.empty() &&
+      task.uid != std::to_string(CAccountModel::GetInstance().GetUser().id)) {
+    return;
+  }
+  if (!Tiles().empty()) ReadRows();
+}
+
+void CPlayerDownloadWindow::OnAccountChanged() {
+  if (!Tiles().empty() &&
+      std::to_string(CAccountModel::GetInstance().GetUser().id) != marked_uid_) {
+    ReadRows();
+  }
 }
 
 EpisodeDownloadParam CPlayerDownloadWindow::ParamsOf(const channel::EpisodeStruct& episode) const {
@@ -329,7 +378,7 @@ void CPlayerDownloadWindow::OnStartDownloadClicked() {
     // what is queued already leaves it.
     LOG(WARNING) << "CPlayerDownloadWindow::OnStartDownloadClicked queued none of "
                  << selected_count_ << " episodes.";
-    MarkTiles();
+    ReadRows();
     CMessageBoxWindow::Notice(GetHWND(), u"加入下载列表失败，请稍后重试", u"确定");
     return;
   }

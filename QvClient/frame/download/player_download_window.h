@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,10 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   void OnQualityList(const std::vector<channel::QualityStruct>& list);
   void OnDramaDetail(const std::string& body);
   void LoadMixTitleSelector();
-  void MarkTiles();
+  using SeasonRows = std::optional<std::vector<channel::DownloadTask>>;
+  void ReadRows();
+  void OnRowsRead(const std::string& uid, const SeasonRows& rows);
+  void MarkTiles(const std::string& uid, const SeasonRows& rows);
   void OnTileSelected(ui::CheckBox* tile, bool selected);
   void SelectAll(bool selected);
   void UpdateStartButton();
@@ -66,6 +70,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   void ShowDownloadList();
   void ShowQualityTip();
   void OnDownloadsChanged(CDownloadsModel::Change change, const channel::DownloadTask& task);
+  void OnAccountChanged();
   EpisodeDownloadParam ParamsOf(const channel::EpisodeStruct& episode) const;
   std::vector<ui::CheckBox*> Tiles() const;
 
@@ -80,6 +85,8 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
 
   channel::DramaDetailStruct detail_;
   std::vector<channel::QualityStruct> qualities_;
+  std::string marked_uid_;  // The user whose rows the tiles show.
+  int reads_ = 0;           // The last read of the rows; an earlier one's answer is dropped.
   std::string quality_key_;
   WString quality_label_;
   std::map<std::string, EpisodeDownloadParam> selection_;

@@ -9,12 +9,10 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/ipc/ipc_message.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/account/sign_in_state.h"
-#include "QvClient/frame/catalogue/channel_banner.h"
 #include "QvClient/frame/main/app_loading_window.h"
+#include "QvClient/frame/main/channel_banner.h"
 #include "QvClient/frame/main/navigator_list.h"
 #include "QvClient/frame/main/popup_scheduler.h"
-#include "QvClient/frame/player/player_window.h"
 #include "QvClient/frame/shell/self_update.h"
 #include "QvClient/frame/shell/tray.h"
 #include "QvClient/frame/shell/web_window_host.h"
@@ -83,6 +81,15 @@ class CDramaHistory final : public CHistoryInterface {
   CInterfaceRegistration registration_;
 };
 
+CMainInterface* CreateMainWindow(const EditionPages& edition_pages, CPipeServer& pipe_server,
+                                 CDownloadQueue& downloads) {
+  auto* window =
+      ui::Window::Create(std::make_unique<CMainFrame>(edition_pages, pipe_server, downloads),
+                         {.title = WString(GetEdition().display_name)});
+  if (window) window->CenterWindow();
+  return window;
+}
+
 CMainFrame::CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server,
                        CDownloadQueue& downloads)
     : edition_pages_(edition_pages), pipe_server_(pipe_server), downloads_(downloads) {}
@@ -133,14 +140,12 @@ void CMainFrame::ShowLoadingWindow() {
 
 // It starts hidden and lasts until the client ends.
 void CMainFrame::CreatePlayerWindow() {
-  const auto* player =
-      Create(std::make_unique<CPlayerWindow>(), {.title = WString(GetEdition().display_name)});
-  if (!player) Quit();
+  if (!::CreatePlayerWindow(WString(GetEdition().display_name))) Quit();
 }
 
 void CMainFrame::OnPlayerKernelInitializedEvent() {
   if (exiting_ || sign_in_) return;
-  sign_in_ = std::make_unique<CSignInState>(*this);
+  sign_in_ = MakeSignIn(*this);
   history_ = std::make_unique<CDramaHistory>();
   download_tabs_ = MakeDownloadTabs(downloads_);
   registration_.Register<CMainInterface>(this);

@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "QvClient/frame/catalogue/channel_host_window.h"
+#include "QvClient/frame/main/channel_host_window.h"
 #include "QvClient/frame/main/page_switcher.h"
 #include "QvClient/frame/main/service_connection.h"
 #include "QvClient/frame/main/top_bar.h"
 #include "QvClient/frame/shell/modal_window.h"
 #include "QvClient/frame/shell/nothing_window.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/account_windows.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "platform/kit/window.h"
 
@@ -17,13 +18,11 @@ class CChannelBanner;
 class CDownloadQueue;
 class CDownloadTabsInterface;
 class CDramaHistory;
-class CLoginTipWindow;
 class CNavWindow;
 class CNavigatorList;
 class CPipeServer;
 class CPopupScheduler;
 class CSelfUpdate;
-class CSignInState;
 class CTray;
 class CWebWindowHost;
 class CWindowBox;
@@ -151,11 +150,11 @@ class CMainFrame : public CChannelHostWindow,
   HWND loading_window_ = nullptr;
 
   // Once the player's engine has started.
-  std::unique_ptr<CSignInState> sign_in_;
+  std::unique_ptr<CSignIn> sign_in_;
   std::unique_ptr<CDramaHistory> history_;
   CDownloadQueue& downloads_;
   std::unique_ptr<CDownloadTabsInterface> download_tabs_;
-  nbase::WeakPtr<CLoginTipWindow> account_tip_;
+  nbase::WeakPtr<CAccountTip> account_tip_;
   // Created over the cover on first use, and then only hidden.
   HWND settings_window_ = nullptr;
   HWND message_window_ = nullptr;

@@ -6,8 +6,6 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/login/user_message.h"
-#include "QvClient/frame/account/login_tip_window.h"
-#include "QvClient/frame/account/sign_in_state.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/main/settings/settings_window.h"
 #include "QvClient/frame/shell/feedback.h"
@@ -49,11 +47,7 @@ void CMainFrame::ShowAccountTip(const ui::Rect& avatar) {
   // A click may have opened the login window before the pointer had rested long enough.
   if (!IsEnabled()) return;
   if (!account_tip_) {
-    account_tip_ =
-        Create(std::make_unique<CLoginTipWindow>(), {.kind = ui::WindowKind::kPopup,
-                                                     .parent = GetHWND(),
-                                                     .title = EditionName(u"LoginTipWindow"),
-                                                     .focus_on_click = false});
+    account_tip_ = CreateAccountTip(GetHWND());
   }
   if (account_tip_) account_tip_->ShowUnder(avatar);
 }
@@ -63,7 +57,7 @@ void CMainFrame::OnTopBarClick(TopBarControl control) {
   switch (control) {
     case kAvatar:
     case kSignIn:
-      if (account_tip_) account_tip_->Hide();
+      if (account_tip_) account_tip_->HideTip();
       return sign_in_->ShowLoginWindow(nullptr, nullptr, true);
     case kHistory:
       ShowPersonalCenterTab(PersonalCenterTab::kHistory);

@@ -1,9 +1,8 @@
 #include <glog/logging.h>
 
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/account/sign_in_state.h"
-#include "QvClient/frame/catalogue/banner_cover_window.h"
-#include "QvClient/frame/catalogue/channel_banner.h"
+#include "QvClient/frame/main/banner_cover_window.h"
+#include "QvClient/frame/main/channel_banner.h"
 #include "QvClient/frame/main/channel_page_loading_window.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/main/nav_window.h"

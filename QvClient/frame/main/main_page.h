@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/main/interfaces/main_window.h"
 #include "platform/base/text.h"
 #include "platform/kit/window.h"
-
-namespace channel {
-struct TopListStruct;
-}
 
 // What the search page is asked to look for.
 struct SearchQuery {
@@ -58,14 +55,6 @@ template <typename Page>
 std::unique_ptr<ui::Window> MakePage() {
   return std::make_unique<Page>();
 }
-
-// The pages that differ between the editions. Each program's entry point supplies its own, so that
-// neither carries the other's.
-struct EditionPages {
-  std::unique_ptr<ui::Window> (*create_search_page)();
-  // One window for each rank list.
-  std::unique_ptr<ui::Window> (*create_rank_page)(const channel::TopListStruct& rank_list);
-};
 
 // Every page with a PageId.
 std::vector<PageFactory> GetPageFactories(const EditionPages& edition_pages);

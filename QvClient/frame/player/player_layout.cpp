@@ -1,6 +1,5 @@
 #include "QvClient/frame/player/player_layout.h"
 
-#include "QvClient/frame/player/anchor_window.h"
 #include "QvClient/frame/player/cover/cover_danmu.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/cover/title_band.h"
@@ -8,6 +7,7 @@
 #include "QvClient/playback/play_session.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
+#include "QvClient/ui/video/anchor_window.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/frame/player/anchor_window.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/ui/catalogue/window_box.h"
+#include "QvClient/ui/video/anchor_window.h"
 #include "platform/kit/label.h"
 
 bool PlayerViews::Bind(ui::Window& player_window) {

@@ -7,7 +7,6 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/download/player_download_window.h"
-#include "QvClient/frame/player/anchor_window.h"
 #include "QvClient/frame/player/cover/cover_danmu.h"
 #include "QvClient/frame/player/cover/cover_window.h"
 #include "QvClient/frame/player/player_window_parts.h"
@@ -16,6 +15,7 @@
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/ui/video/anchor_window.h"
 #include "platform/base/thread.h"
 
 bool CPlayerWindow::Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,

@@ -79,11 +79,18 @@ void CEFWindow::OnTimer(WPARAM id) {
   KillTimer(id);
   if (page_loaded_) {
     LOG(INFO) << "CEFWindow::OnTimer check page status timer triggered and page is loaded.";
-  } else if (!closed_) {
-    LOG(ERROR) << "CEFWindow::OnTimer check page status timer triggered but page is not loaded, "
-                  "reload soon.";
-    page_->RefreshIgnoringCache();
+    return;
   }
+  if (closed_) return;
+  // A slow answer is not the page's fault, and a reload would only start it over and spend the one
+  // retry the page gets: its time counts once it is there.
+  if (page_->IsLoading()) {
+    SetTimer(TIMER_ID_CHECK_PAGE_STATUS, kPageCheckDelay);
+    return;
+  }
+  LOG(ERROR) << "CEFWindow::OnTimer check page status timer triggered but page is not loaded, "
+                "reload soon.";
+  page_->RefreshIgnoringCache();
 }
 
 void CEFWindow::OnClick(const ui::EventArgs& event) {

@@ -84,19 +84,19 @@ bool CCommentList::BindPages() {
 
 bool CCommentList::Bind() {
   ui::Button* detail_close = nullptr;
-  ui::Button* write_reply = nullptr;
   if (!window_.Require(skin_.list, list_) || !window_.Require(skin_.count, count_) ||
       !window_.Require(skin_.no_more, no_more_) || !window_.Require(skin_.detail, detail_) ||
       !window_.Require(skin_.detail_empty, detail_empty_) ||
       !window_.Require(skin_.detail_list, detail_list_) ||
       !window_.Require(skin_.detail_close, detail_close) ||
-      !window_.Require(skin_.write_reply, write_reply)) {
+      !window_.Require(skin_.write_reply, write_reply_)) {
     return false;
   }
   if (skin_.empty && !window_.Require(skin_.empty, empty_)) return false;
   list_->Attach(ui::EventType::kScrollChange, [this] { OnScroll(); });
   detail_close->AttachClick([this] { host_.ShowPage(skin_.page); });
-  write_reply->AttachClick([this] { detail_->PostReplyRequest(); });
+  write_reply_->AttachClick([this] { detail_->PostReplyRequest(); });
+  write_reply_->SetEnabled(ShowsDetail());
   return true;
 }
 
@@ -189,7 +189,7 @@ void CCommentList::RefreshDetailFromPage(int page) {
   if (refresh_detail_until_page_ == 0) return;
   if (const CCommentSimplifiedBox* row = FindRow(detail_->GetCommentData().id)) {
     refresh_detail_until_page_ = 0;
-    detail_->SetCommentData(row->GetCommentData());
+    SetDetail(row->GetCommentData());
   } else if (page >= refresh_detail_until_page_ || !pager_.LoadMore()) {
     // Not found where it was: what it says now is not known.
     refresh_detail_until_page_ = 0;
@@ -303,7 +303,7 @@ bool CCommentList::MayOpenDetail() const {
 
 void CCommentList::ShowDetail(const channel::CommentStruct& comment) {
   if (comment.id <= 0 || !MayOpenDetail()) return;
-  detail_->SetCommentData(comment);
+  SetDetail(comment);
   host_.ShowPage(skin_.detail_page);
 }
 
@@ -322,7 +322,7 @@ void CCommentList::OpenDetail(std::int64_t id, bool deleted) {
 }
 
 void CCommentList::ShowDetailGone() {
-  detail_->SetCommentData({});
+  SetDetail({});
   detail_->SetVisible(false);
   detail_empty_->SetVisible(true);
 }
@@ -330,6 +330,11 @@ void CCommentList::ShowDetailGone() {
 void CCommentList::ShowDetailFailed() {
   ShowDetailGone();
   if (host_.GetPage() == skin_.detail_page) host_.ShowTip(kLoadFailedTip);
+}
+
+void CCommentList::SetDetail(const channel::CommentStruct& comment) {
+  detail_->SetCommentData(comment);
+  write_reply_->SetEnabled(ShowsDetail());
 }
 
 bool CCommentList::ShowsDetail() const {
@@ -369,7 +374,7 @@ void CCommentList::OnDetailAnswer(std::int64_t id, const std::string& body) {
     ShowDetailGone();
     return;
   }
-  detail_->SetCommentData(comment);
+  SetDetail(comment);
   if (host_.GetPage() == skin_.detail_page) {
     detail_empty_->SetVisible(false);
     detail_->SetVisible(true);

@@ -132,6 +132,8 @@ class CCommentList : public nbase::SupportWeakCallback {
   void OnScroll();
   bool MayOpenDetail() const;
   void RequestDetail(std::int64_t id);
+  // Puts a comment on the detail page, or none; only a comment can be answered.
+  void SetDetail(const channel::CommentStruct& comment);
   void OnDetailAnswer(std::int64_t id, const std::string& body);
 
   const CommentListSkin& skin_;
@@ -160,6 +162,7 @@ class CCommentList : public nbase::SupportWeakCallback {
   CCommentDetailBox* detail_ = nullptr;
   ui::Control* detail_empty_ = nullptr;
   ui::ListBox* detail_list_ = nullptr;
+  ui::Button* write_reply_ = nullptr;
   // Last, so that its requests go before anything that their answers touch.
   CPager pager_;
 };

@@ -7,6 +7,7 @@
 #include "QvClient/main/interfaces/interface.h"
 #include "QvClient/main/interfaces/page_id.h"
 #include "platform/base/text.h"
+#include "platform/base/weak_callback.h"
 #include "platform/kit/message.h"
 
 namespace channel {
@@ -25,7 +26,7 @@ enum class SearchSource {
 };
 
 // The main window, and through it the application.
-class CMainInterface : public CInterface {
+class CMainInterface : public CInterface, public virtual nbase::SupportWeakCallback {
  public:
   static constexpr std::string_view kName = "main";
 

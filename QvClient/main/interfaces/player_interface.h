@@ -58,3 +58,7 @@ class CPlayerInterface : public CInterface, public CPlayerControls {
   virtual HWND GetCoverWindowHandle() const = 0;
   virtual HWND GetPopupParentHandle() const = 0;
 };
+
+// Makes the player's window, hidden, for the rest of the client's run. False when it could not be
+// made. Defined with the window, in frame/player. UI thread only.
+bool CreatePlayerWindow(const WString& title);

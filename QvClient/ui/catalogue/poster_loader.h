@@ -34,6 +34,9 @@ class CPosterLoader : public virtual nbase::SupportWeakCallback, private Cancela
   // True when the picture at `path` has been downloaded or checked while this loader lived.
   bool IsKnownGood(const WString& path) const { return known_good_.contains(path); }
 
+  // True when no picture is queued, being checked or being downloaded.
+  bool IsIdle() const { return downloads_.empty(); }
+
   // A request that shows a picture, until it forgets it or goes.
   void Watch(CPosterRequest* request) { showing_.insert(request); }
   void Unwatch(CPosterRequest* request) { showing_.erase(request); }

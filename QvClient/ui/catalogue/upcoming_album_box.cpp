@@ -3,13 +3,14 @@
 #include <sstream>
 #include <utility>
 
-#include "QvClient/frame/account/succeed_tip_window.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/list_box.h"
+#include "platform/kit/window.h"
+#include "platform/kit/window_functions.h"
 
 using nbase::Utf8ToWide;
 
@@ -60,7 +61,8 @@ bool CUpComingAlbumBox::BindEvents() {
   reservation_.Attach(*reserve_, *cancel_, [this](bool reserved) {
     const ui::Window* window = GetWindow();
     if (window && window->IsOnScreen()) {
-      CSucceedTipWindow::ShowOver(window->GetParent(), GetFavoriteTip(reserved));
+      ui::SendMessage(window->GetHWND(),
+                      {.id = UWM_SHOW_NOTICE, .payload = GetFavoriteTip(reserved)});
     }
   });
   return true;

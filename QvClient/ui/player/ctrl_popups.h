@@ -1,56 +1,33 @@
 #pragma once
 
-#include "platform/kit/window.h"
+#include <functional>
+#include <memory>
+#include <string>
 
 class CPlayerControls;
-class CPlayerXSpeedTipWindow;
-class CResolutionTipWindow;
-class CSubtitleSettingWindow;
-class CVolumeTipWindow;
 struct PlayEpisodeSnapshot;
+namespace ui {
+class Control;
+}
 
 // The pop-ups of the control bar. One opens above its button when the pointer comes onto that, and
-// goes when the pointer is on neither, or another opens. UI thread only.
-class CCtrlPopups : public virtual nbase::SupportWeakCallback {
+// goes when the pointer is on neither, or another opens. They are windows, so the player's cover
+// makes them and hands the bar a maker. UI thread only.
+class CCtrlPopups {
  public:
   enum class Kind { kSpeed, kQuality, kVolume, kSubtitle };
 
   // `on_subtitle_choice` runs after each click in the subtitle pop-up.
-  CCtrlPopups(const ui::Control& bar, CPlayerControls& player,
-              std::function<void()> on_subtitle_choice)
-      : bar_(bar), player_(player), on_subtitle_choice_(std::move(on_subtitle_choice)) {}
+  using Maker = std::unique_ptr<CCtrlPopups> (*)(const ui::Control& bar, CPlayerControls& player,
+                                                 std::function<void()> on_subtitle_choice);
 
-  void Attach(ui::Control& button, Kind kind);
-  void Hide();
-  bool IsUnderPointer() const;
+  virtual ~CCtrlPopups() = default;
+
+  virtual void Attach(ui::Control& button, Kind kind) = 0;
+  virtual void Hide() = 0;
+  virtual bool IsUnderPointer() const = 0;
   // Has an open quality pop-up follow the play.
-  void RefreshQualities(const PlayEpisodeSnapshot& play);
-
- private:
-  void Open(const ui::Control& button, Kind kind);
-  void HideIfAbandoned();
-  bool IsOpen() const { return open_ && open_->IsVisible(); }
-
-  // Each answers its pop-up, filled; null when there is nothing to show.
-  ui::Window* Prepare(Kind kind);
-  ui::Window* PrepareSpeed();
-  ui::Window* PrepareQuality();
-  ui::Window* PrepareVolume();
-  ui::Window* PrepareSubtitle();
-  void FillQualities(const PlayEpisodeSnapshot& play);
-
-  template <typename Popup>
-  bool Ensure(nbase::WeakPtr<Popup>& popup, WStringView title);
-
-  const ui::Control& bar_;
-  CPlayerControls& player_;
-  const std::function<void()> on_subtitle_choice_;
-  nbase::WeakPtr<CPlayerXSpeedTipWindow> speed_;
-  nbase::WeakPtr<CResolutionTipWindow> quality_;
-  nbase::WeakPtr<CVolumeTipWindow> volume_;
-  nbase::WeakPtr<CSubtitleSettingWindow> subtitle_;
-  nbase::WeakPtr<ui::Window> open_;
-  nbase::WeakCallbackFlag hide_check_;
+  virtual void RefreshQualities(const PlayEpisodeSnapshot& play) = 0;
 };
 
 // The code of the quality that is on the screen, which during a 4K trial is not the chosen one.

@@ -69,11 +69,11 @@ bool CPlayerCtrlBox::BindEvents() {
   AttachPlayerAction(exit_full_screen_, player_, &CPlayerControls::ExitFullScreen);
 
   using enum CCtrlPopups::Kind;
-  popups_.Attach(*speed_, kSpeed);
-  popups_.Attach(*quality_, kQuality);
-  popups_.Attach(*volume_, kVolume);
-  popups_.Attach(*disable_subtitle_, kSubtitle);
-  popups_.Attach(*enable_subtitle_, kSubtitle);
+  popups_->Attach(*speed_, kSpeed);
+  popups_->Attach(*quality_, kQuality);
+  popups_->Attach(*volume_, kVolume);
+  popups_->Attach(*disable_subtitle_, kSubtitle);
+  popups_->Attach(*enable_subtitle_, kSubtitle);
 
   BindDanmuEvents();
   SetDisplayMode(initial_mode_);
@@ -128,7 +128,7 @@ void CPlayerCtrlBox::UpdateSpeedText() {
 void CPlayerCtrlBox::UpdateResolutionText() {
   const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
   quality_->SetText(GetQualityLabel(play));
-  popups_.RefreshQualities(play);
+  popups_->RefreshQualities(play);
 }
 
 void CPlayerCtrlBox::UpdateVolumeIcon(int volume) {
@@ -141,7 +141,7 @@ void CPlayerCtrlBox::HideSubtitleBox(bool hide) {
 }
 
 bool CPlayerCtrlBox::IsInUse() const {
-  return slider_->IsDragging() || popups_.IsUnderPointer();
+  return slider_->IsDragging() || popups_->IsUnderPointer();
 }
 
 void CPlayerCtrlBox::UpdateSubtitleButton() {

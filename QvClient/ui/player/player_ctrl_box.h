@@ -28,7 +28,8 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   // Whether the play waits to be started in that state.
   static bool ShowsStartButton(PlayState state);
 
-  explicit CPlayerCtrlBox(CPlayerControls& player) : player_(player) {}
+  CPlayerCtrlBox(CPlayerControls& player, CCtrlPopups::Maker make_popups)
+      : player_(player), popups_(make_popups(*this, player, [this] { UpdateSubtitleButton(); })) {}
 
   using CCustomBaseBox::IsInitialized;
   // playermode="full" starts the bar in its full-screen look.
@@ -49,7 +50,7 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   // An edition without subtitles never shows the box.
   void HideSubtitleBox(bool hide);
 
-  void HidePopups() { popups_.Hide(); }
+  void HidePopups() { popups_->Hide(); }
   // Whether the user drags the slider or is in a pop-up.
   bool IsInUse() const;
 
@@ -112,7 +113,7 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   ui::Label* danmu_send_ = nullptr;
   ui::Control* danmu_setting_ = nullptr;
 
-  CCtrlPopups popups_{*this, player_, [this] { UpdateSubtitleButton(); }};
+  const std::unique_ptr<CCtrlPopups> popups_;
   DisplayMode initial_mode_ = DisplayMode::kNormal;
   bool online_ = true;
   bool seek_pending_ = false;

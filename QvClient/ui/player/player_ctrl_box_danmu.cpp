@@ -15,6 +15,7 @@
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/theme.h"
+#include "platform/kit/window.h"
 
 namespace {
 

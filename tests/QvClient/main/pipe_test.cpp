@@ -3,6 +3,7 @@
 #include <future>
 
 #include "QvClient/frame/main/main_frame.h"
+#include "QvClient/main/run_client.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/pipe/single_instance.h"
 #include "tests/support/client/client_test.h"
@@ -25,7 +26,7 @@ TEST(PipeServerTest, KeepsAnEarlyRequestAndRefusesClientsOnceStopped) {
   EXPECT_FALSE(lock.IsAnotherInstanceRunning());
   EXPECT_TRUE(CInstanceLock().IsAnotherInstanceRunning());
 
-  CPipeServer server(GetPipePath());
+  CPipeServer server(GetPipePath(), &DeliverForwardedCommand);
   auto early = os::LocalSocket::Connect(GetPipePath());
   ASSERT_TRUE(early && early->Send("{}"));
   auto serving = std::async(std::launch::async, [&] { return server.Init(); });
@@ -37,7 +38,7 @@ TEST(PipeServerTest, KeepsAnEarlyRequestAndRefusesClientsOnceStopped) {
 
 TEST(PipeServerTest, AStalledInstanceDoesNotHangALaunch) {
   const CInstanceLock lock;
-  const CPipeServer never_serving(GetPipePath());
+  const CPipeServer never_serving(GetPipePath(), &DeliverForwardedCommand);
   EXPECT_TRUE(ForwardToRunningInstance("{}"));
 }
 
@@ -46,7 +47,7 @@ TEST(PipeServerTest, AClientWithAnotherRuntimeFolderFindsTheOneUsingItsData) {
   const CInstanceLock first;
   ASSERT_FALSE(first.IsAnotherInstanceRunning());
   const std::string first_pipe = GetPipePath();
-  const CPipeServer never_serving(first_pipe);
+  const CPipeServer never_serving(first_pipe, &DeliverForwardedCommand);
   const std::string runtime = test::Home() / "other runtime";
   for (const char* value : {runtime.c_str(), static_cast<const char*>(nullptr)}) {
     value ? setenv("XDG_RUNTIME_DIR", value, 1) : unsetenv("XDG_RUNTIME_DIR");
@@ -65,7 +66,7 @@ TEST(PipeServerTest, TalksToNoOtherUser) {
   permissions(test::Home(), std::filesystem::perms::all);
   const std::string path = test::Home() / "pipe";
   if (geteuid() != 0 || seteuid(kNobody) != 0) GTEST_SKIP() << "Only root can act as two users.";
-  CPipeServer server(path);
+  CPipeServer server(path, &DeliverForwardedCommand);
   auto stranger = os::LocalSocket::Connect(path);
   ASSERT_EQ(seteuid(0), 0);
   ASSERT_TRUE(stranger && stranger->Send("{}"));

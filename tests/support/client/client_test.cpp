@@ -12,6 +12,7 @@
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/launch_command.h"
 #include "QvClient/main/main_thread.h"
+#include "QvClient/main/run_client.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/pipe/single_instance.h"
 #include "platform/base/thread.h"
@@ -35,7 +36,7 @@ struct ClientTest::Run {
   ~Run() { thread.Cleanup(); }
 
   CInstanceLock lock;
-  CPipeServer pipe_server{GetPipePath()};
+  CPipeServer pipe_server{GetPipePath(), &DeliverForwardedCommand};
   CClientServices services;
   nbase::MessageLoop loop;
   MainThread thread{ByEdition(kEditionAPages, kEditionBPages), pipe_server, services.downloads()};
@@ -68,7 +69,7 @@ void ClientTest::StartSignedIn(const std::string& phone) {
 void ClientTest::Launch(const std::vector<std::string>& switches) {
   CHECK(!run_) << "The client is running already.";
   run_ = std::make_unique<Run>(ParseSwitches(switches));
-  CHECK(run_->thread.main_frame());
+  CHECK(run_->thread.main_window());
 }
 
 void ClientTest::Stop() {
@@ -94,7 +95,7 @@ void ClientTest::SignIn(const std::string& phone) {
 }
 
 CMainFrame& ClientTest::main_frame() const {
-  return *run_->thread.main_frame();
+  return static_cast<CMainFrame&>(*run_->thread.main_window());
 }
 
 HWND ClientTest::main_window() const {

@@ -53,7 +53,8 @@ class Peer {
     ReceivedRequest request{.method = message.method_string(),
                             .target = message.target(),
                             .body = message.body(),
-                            .head = received.substr(0, received.find("\r\n\r\n") + 4)};
+                            .head = received.substr(0, received.find("\r\n\r\n") + 4),
+                            .resumed_session = tls_ && SSL_session_reused(tls_.get()) == 1};
     for (const auto& field : message)
       request.fields.emplace_back(field.name_string(), field.value());
     return request;

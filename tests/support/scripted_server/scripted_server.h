@@ -20,6 +20,8 @@ struct ReceivedRequest {
   std::string body;
   // The request line and the fields as text, with the empty line that ends them.
   std::string head;
+  // Over TLS, whether the client resumed an earlier session instead of a full handshake.
+  bool resumed_session = false;
 
   // Ignores case. Empty when the field is absent.
   std::string Field(std::string_view name) const;

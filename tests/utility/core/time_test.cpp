@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/main/environment.h"
+
 namespace utility::time {
 namespace {
 
@@ -27,6 +29,16 @@ TEST(Time, TodayStartsAtUtcMidnight) {
   EXPECT_EQ(midnight % kDay, 0U);
   EXPECT_GT(midnight + kDay, before);
   EXPECT_LE(midnight, GetCurrentTimestampInMS());
+}
+
+TEST(Time, TheDayFollowsTheClockThatTestsMove) {
+  constexpr std::uint64_t kDay = 86'400'000;
+  const std::uint64_t before = GetCurrentTimestampInMS();
+  const std::uint64_t midnight = GetTimestampOfClockInMS(0, 0, 0);
+  test::AdvanceClock(std::chrono::days(1));
+  EXPECT_GE(GetCurrentTimestampInMS(), before + kDay);
+  EXPECT_LT(GetCurrentTimestampInMS(), before + kDay + 60'000);
+  EXPECT_GE(GetTimestampOfClockInMS(0, 0, 0), midnight + kDay);
 }
 
 TEST(Time, DurationsHaveUnlimitedHours) {

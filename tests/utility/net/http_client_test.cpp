@@ -180,6 +180,32 @@ TEST(TlsTest, SendsNothingToAPeerThatItCannotVerify) {
   EXPECT_EQ(Get(by_name).status, 0);
 }
 
+std::vector<bool> ResumedSessions(const ScriptedServer& server) {
+  std::vector<bool> resumed;
+  for (const auto& request : server.Requests()) resumed.push_back(request.resumed_session);
+  return resumed;
+}
+
+TEST(TlsTest, ANewConnectionResumesTheLastSessionWithTheSameHostAndPortOnly) {
+  test::UseServiceConfig();
+  const ScriptedServer server(Reply::Http(200, ""), Transport::kTls);
+  const ScriptedServer other(Reply::Http(200, ""), Transport::kTls);
+  const std::string by_name = "https://localhost" + server.Url("/").substr(server.Url().rfind(':'));
+  for (const std::string& url :
+       {server.Url("/"), server.Url("/"), other.Url("/"), by_name, by_name, server.Url("/")}) {
+    EXPECT_EQ(Get(url).status, 200) << url;
+  }
+  EXPECT_THAT(ResumedSessions(server), testing::ElementsAre(false, true, false, true, true));
+  EXPECT_THAT(ResumedSessions(other), testing::ElementsAre(false));
+
+  // Trusting other certificates starts over, so a session does not outlive the trust it had.
+  const ScriptedServer untrusted(Reply::Http(200, ""), Transport::kTlsUntrusted);
+  EXPECT_EQ(Get(untrusted.Url("/")).status, 0);
+  test::UseServiceConfig({{"ca_file", ""}});
+  EXPECT_EQ(Get(server.Url("/")).status, 0);
+  EXPECT_EQ(server.Requests().size(), 5U);
+}
+
 TEST(TlsTest, GivesUpOnASilentHandshake) {
   const ScriptedServer server(Reply(), Transport::kTlsSilentHandshake);
   EXPECT_EQ(Get(server.Url("/"), {}, kImpatientMs).status, 0);

@@ -7,6 +7,7 @@
 #include "QvClient/frame/catalogue/column_wheel.h"
 #include "QvClient/frame/catalogue/upcoming/column.h"
 #include "QvClient/frame/catalogue/upcoming/preview_player.h"
+#include "QvClient/frame/shell/notice.h"
 #include "QvClient/ui/catalogue/upcoming_album_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
@@ -47,6 +48,12 @@ void CUpcomingPageContentAreaWindow::InitWindow() {
 
 LRESULT CUpcomingPageContentAreaWindow::HandleMessage(const ui::Message& message) {
   if (player_ && message.id == UWM_PLAYER_ANCHOR_MOUSE_ENTER) player_->OnVideoMouseEnter();
+  if (message.id == UWM_SHOW_NOTICE) {
+    if (const auto* text = message.GetPayload<WString>()) {
+      ShowNotice(GetParent(), *text, NoticeKind::kSuccess);
+    }
+    return 0;
+  }
   if (player_ && message.id == WM_MOUSEWHEEL) {
     if (message.GetWheelDelta() < 0 && (list_->GetCount() == 0 || list_->IsAtEnd())) {
       ui::PostMessage(GetParent(), UWM_UPCOMING_LOAD_MORE);

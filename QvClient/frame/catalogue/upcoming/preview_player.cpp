@@ -6,8 +6,8 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/catalogue/upcoming/cover_window.h"
 #include "QvClient/frame/catalogue/upcoming/preview_rules.h"
-#include "QvClient/frame/player/anchor_window.h"
 #include "QvClient/ui/catalogue/upcoming_album_box.h"
+#include "QvClient/ui/video/anchor_window.h"
 #include "platform/base/thread.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "QvClient/frame/player/clip_player.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
+#include "QvClient/ui/video/clip_player.h"
 #include "platform/kit/list_box.h"
 
 class CUpComingAlbumBox;

@@ -9,6 +9,7 @@
 #include "QvClient/frame/player/cover/side_area.h"
 #include "QvClient/frame/player/cover/small_window_face.h"
 #include "QvClient/frame/player/cover/title_band.h"
+#include "QvClient/frame/player/popups/ctrl_popups.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/playback/play_episode_info.h"
@@ -55,7 +56,8 @@ std::string CPlayerSimplifiedCoverWindow::GetWindowClassName() const {
 }
 
 std::unique_ptr<ui::Control> CPlayerSimplifiedCoverWindow::CreateControl(std::string_view element) {
-  if (element == "PlayerCtrlBox") return std::make_unique<CPlayerCtrlBox>(controls_);
+  if (element == "PlayerCtrlBox")
+    return std::make_unique<CPlayerCtrlBox>(controls_, &CCtrlPopupWindows::Make);
   if (element == "PlayerTipBox") return std::make_unique<CPlayerTipBox>(controls_);
   if (element == "SubtitleBox") return std::make_unique<CSubtitleBox>();
   return CreateWindowBox(element);

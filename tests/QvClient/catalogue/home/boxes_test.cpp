@@ -1,5 +1,5 @@
 #include "QvClient/data/local/local_data.h"
-#include "QvClient/frame/catalogue/channel_page_window.h"
+#include "QvClient/frame/main/channel_page_window.h"
 #include "QvClient/ui/catalogue/category_card_box.h"
 #include "QvClient/ui/catalogue/magic_cube_box.h"
 #include "QvClient/ui/catalogue/small_album_box.h"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -30,7 +31,7 @@ using enum channel::DownloadTaskState;
 constexpr char kAwkward[] = "长夜🌙 '); DROP TABLE download; -- \" :x ?";
 
 HistoryAlbumStruct Watched(std::string season, std::uint64_t time, std::string uid = "") {
-  return {.seasonId = season, .episodeId = "e", .localTime = time, .uid = uid};
+  return {.seasonId = season, .episodeId = "5", .localTime = time, .uid = uid};
 }
 
 auto Row(const std::string& uid, const std::string& season) {
@@ -98,8 +99,8 @@ class LocalData : public testing::Test {
 };
 
 TEST_F(LocalData, APositionWrittenJustBeforeExitIsThereAtTheNextStart) {
-  HistoryAlbumStruct entry{kAwkward, "007",        kAwkward, 3, "c.jpg",           60'000,
-                           1000,     "2025-01-02", "HD",     2, 1'700'000'000'000, true,
+  HistoryAlbumStruct entry{kAwkward, "007",        "0123", 3, "c.jpg",           60'000,
+                           1000,     "2025-01-02", "HD",   2, 1'700'000'000'000, true,
                            900};
   AddHistory(entry);
   entry.seekToPosition = 2000;
@@ -118,18 +119,17 @@ TEST_F(LocalData, TheDatabaseThreadWritesUnasked) {
 }
 
 TEST_F(LocalData, TheUsersEntriesWinOverTheDevices) {
-  AddHistoryList({Watched("both", 10), Watched("device only", 30), Watched("other's", 40, "9")});
+  AddHistoryList({Watched("1", 10), Watched("2", 30), Watched("3", 40, "9")});
   user_ = "42";
-  AddHistory(Watched("both", 20));  // Listed already, but under the device.
-  EXPECT_THAT(GetHistoryList(true), ElementsAre(Row("device", "device only"), Row("42", "both")));
+  AddHistory(Watched("1", 20));  // Listed already, but under the device.
+  EXPECT_THAT(GetHistoryList(true), ElementsAre(Row("device", "2"), Row("42", "1")));
   user_.clear();
-  EXPECT_THAT(GetHistoryList(true),
-              ElementsAre(Row("device", "device only"), Row("device", "both")));
+  EXPECT_THAT(GetHistoryList(true), ElementsAre(Row("device", "2"), Row("device", "1")));
 }
 
 TEST_F(LocalData, SavingUpdatesRowsButAddsNone) {
-  AddHistory(Watched("stored", 10));
-  SetHistoryList({Watched("service's", 30, "device"), Watched("stored", 20, "device")});
+  AddHistory(Watched("1", 10));
+  SetHistoryList({Watched("2", 30, "device"), Watched("1", 20, "device")});
   SaveHistory(true);
   EXPECT_EQ(Sql("SELECT group_concat(LOCAL_TIME) FROM play_history"), "20");
 }
@@ -164,16 +164,16 @@ TEST_F(LocalData, ClearingForgetsEveryOwnerButNotWhatComesAfter) {
 }
 
 TEST_F(LocalData, PlayInfoIsKeptForEachEpisode) {
-  HistoryAlbumStruct first{.seasonId = "7", .episodeId = "a", .episode = 1, .uid = "42"};
-  const HistoryAlbumStruct second{.seasonId = "7", .episodeId = "b", .episode = 2, .uid = "42"};
+  HistoryAlbumStruct first{.seasonId = "7", .episodeId = "1", .episode = 1, .uid = "42"};
+  const HistoryAlbumStruct second{.seasonId = "7", .episodeId = "2", .episode = 2, .uid = "42"};
   EXPECT_TRUE(store_.InsertPlayInfoIntoDB(first));
   EXPECT_TRUE(store_.InsertPlayInfoIntoDB(second));
   first.realPlayTime = 5000;
   EXPECT_TRUE(store_.SavePlayInfoToDB(first));
 
   HistoryAlbumStruct loaded;
-  EXPECT_FALSE(store_.LoadPlayInfoFromDB("9", 7, "a", loaded));
-  EXPECT_TRUE(store_.LoadPlayInfoFromDB("42", 7, "b", loaded));
+  EXPECT_FALSE(store_.LoadPlayInfoFromDB("9", 7, "1", loaded));
+  EXPECT_TRUE(store_.LoadPlayInfoFromDB("42", 7, "2", loaded));
   EXPECT_EQ(loaded, second);
   HistoryList episodes;
   EXPECT_TRUE(store_.LoadPlayInfoFromDB("42", 7, episodes));
@@ -182,7 +182,7 @@ TEST_F(LocalData, PlayInfoIsKeptForEachEpisode) {
 
 TEST_F(LocalData, TrialsAndPopupsAge) {
   for (const char* uid : {"old", "42", "9"}) {
-    EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = uid, .dramaId = 7, .episodeId = "e"}));
+    EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = uid, .dramaId = 7, .episodeId = "5"}));
   }
   Sql("UPDATE try4k SET TIMESTAMP = datetime(TIMESTAMP, '-1 day') WHERE UID = 'old'");
   std::vector<channel::TryWatch4KStruct> trials;
@@ -198,15 +198,36 @@ TEST_F(LocalData, TrialsAndPopupsAge) {
   EXPECT_THAT(popups, ElementsAre(Field(&channel::PopupWindowItemStruct::id, 2)));
 }
 
+TEST_F(LocalData, TrialsAndPopupsAgeByTheClockThatTestsMove) {
+  EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = "42", .dramaId = 7, .episodeId = "5"}));
+  EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = 1}));
+  std::vector<channel::TryWatch4KStruct> trials;
+  std::vector<channel::PopupWindowItemStruct> popups;
+  EXPECT_TRUE(store_.LoadTryWatchDataInSeconds(trials, 7200));
+  EXPECT_EQ(trials.size(), 1U);
+
+  test::AdvanceClock(std::chrono::hours(3));
+  trials.clear();
+  EXPECT_TRUE(store_.LoadTryWatchDataInSeconds(trials, 7200));
+  EXPECT_THAT(trials, IsEmpty());
+
+  test::AdvanceClock(std::chrono::days(1));
+  EXPECT_TRUE(store_.LoadPopupsShownToday(popups));
+  EXPECT_THAT(popups, IsEmpty()) << "Yesterday's pop-up counted for today.";
+  EXPECT_TRUE(store_.InsertPopupInfoIntoDB({.id = 2}));
+  EXPECT_TRUE(store_.LoadPopupsShownToday(popups));
+  EXPECT_THAT(popups, ElementsAre(Field(&channel::PopupWindowItemStruct::id, 2)));
+}
+
 TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
-  DownloadTask expected = Task("e");
+  DownloadTask expected = Task("5");
   expected.title = expected.cover = expected.seasonTag = kAwkward;
   ASSERT_TRUE(store_.InsertDownloadTask(expected));
   EXPECT_FALSE(store_.InsertDownloadTask(expected));
   expected.timestamp = Tasks().at(0).timestamp;
   EXPECT_EQ(std::to_string(expected.timestamp).size(), 14);
 
-  DownloadTask changed = Task("e", kPaused);
+  DownloadTask changed = Task("5", kPaused);
   changed.fileSize = changed.downloadedSize = 5'000'000'000;
   changed.srcUrl = changed.downloadUrl = changed.etag = changed.localPath = changed.extraData = "x";
 
@@ -226,7 +247,7 @@ TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
 }
 
 TEST_F(LocalData, AFailedWriteLogsItsCauseButNotItsValues) {
-  DownloadTask task = Task("e");
+  DownloadTask task = Task("5");
   task.downloadUrl = "https://host/e.mp4?key=secret";
   ASSERT_TRUE(store_.InsertDownloadTask(task));
   testing::internal::CaptureStderr();
@@ -236,23 +257,23 @@ TEST_F(LocalData, AFailedWriteLogsItsCauseButNotItsValues) {
 }
 
 TEST_F(LocalData, TasksKeepTheirOrderAndTheirOwner) {
-  DownloadTask foreign = Task("z");
+  DownloadTask foreign = Task("26");
   foreign.uid = "9";
-  for (const auto& task : {Task("z"), Task("m", kFinished), Task("a"), foreign, Task("b")}) {
+  for (const auto& task : {Task("26"), Task("13", kFinished), Task("1"), foreign, Task("2")}) {
     ASSERT_TRUE(store_.InsertDownloadTask(task));
   }
   CLocalData::DownloadTasks tasks;
   EXPECT_TRUE(store_.LoadDownloadTasksNotState("42", kFinished, tasks));
-  EXPECT_THAT(tasks, ElementsAre(Episode("z"), Episode("a"), Episode("b")));
+  EXPECT_THAT(tasks, ElementsAre(Episode("26"), Episode("1"), Episode("2")));
 
-  EXPECT_TRUE(store_.DeleteDownloadTask(Task("z")));
-  EXPECT_THAT(Tasks(), ElementsAre(Episode("m"), Episode("a"), Episode("b")));
+  EXPECT_TRUE(store_.DeleteDownloadTask(Task("26")));
+  EXPECT_THAT(Tasks(), ElementsAre(Episode("13"), Episode("1"), Episode("2")));
   EXPECT_TRUE(store_.CleanDownloadTasksNotState("42", kFinished));
-  EXPECT_THAT(Tasks(), ElementsAre(Episode("m")));
+  EXPECT_THAT(Tasks(), ElementsAre(Episode("13")));
   EXPECT_TRUE(store_.CleanDownloadTasks("42", kFinished));
   EXPECT_THAT(Tasks(), IsEmpty());
   EXPECT_TRUE(store_.LoadDownloadTasks("9", kInit, tasks));
-  EXPECT_THAT(tasks, ElementsAre(Episode("z")));
+  EXPECT_THAT(tasks, ElementsAre(Episode("26")));
 }
 
 TEST_F(LocalData, SearchHistoryKeepsTheLastTenKeywords) {
@@ -270,6 +291,91 @@ TEST_F(LocalData, SearchHistoryKeepsTheLastTenKeywords) {
   test::WriteFile(search_file_, R"(["a",1])");
   Restart();
   EXPECT_THAT(GetSearchHistory(), IsEmpty());
+
+  const std::string huge(5000, 'q');
+  test::WriteFile(search_file_, R"(["a",")" + huge + R"(","b"])");
+  testing::internal::CaptureStderr();
+  Restart();
+  EXPECT_THAT(GetSearchHistory(), ElementsAre(u"a", u"b"));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::Not(testing::HasSubstr(huge)));
+}
+
+// Rows as an earlier, faulty run could have written them: each breaks one rule of its column, is
+// passed over and stays as it is, and the log gives its size but not its value.
+TEST_F(LocalData, ARowThatCannotBeRightIsNotReadBack) {
+  const std::string huge(33'339, '7');
+  const std::map<std::string, std::string> kRowOne = {{"play_history", "SEASON_ID = '1'"},
+                                                      {"play_info", "EPISODE_ID = '1'"},
+                                                      {"download", "EPISODE_ID = '1'"},
+                                                      {"try4k", "EPISODE_ID = '1'"}};
+  const auto read_back = [&](const std::string& table) {
+    std::vector<std::string> ids;
+    if (table == "play_history") {
+      for (const auto& entry : GetHistoryList(false)) ids.push_back(entry.seasonId);
+    } else if (table == "play_info") {
+      HistoryList positions;
+      EXPECT_TRUE(store_.LoadPlayInfoFromDB("42", 7, positions));
+      for (const auto& position : positions) ids.push_back(position.episodeId);
+    } else if (table == "download") {
+      for (const auto& task : Tasks()) ids.push_back(task.episodeId);
+    } else {
+      std::vector<channel::TryWatch4KStruct> trials;
+      EXPECT_TRUE(store_.LoadTryWatchDataInSeconds(trials, 7200));
+      for (const auto& trial : trials) ids.push_back(trial.episodeId);
+    }
+    std::ranges::sort(ids);
+    return ids;
+  };
+  const struct {
+    std::string table, column, value;
+  } kCases[] = {
+      {"play_history", "EPISODE_ID", huge},
+      {"play_history", "SEASON_ID", "1a"},
+      {"play_history", "COVER_URL", "https://host/" + huge},
+      {"play_info", "EPISODE_ID", "-1"},
+      {"play_info", "TITLE", std::string(2000, 't')},
+      {"download", "EPISODE_ID", huge},
+      {"download", "DOWNLOAD_URL", "https://host/" + huge},
+      {"try4k", "EPISODE_ID", "1 2"},
+  };
+  for (const auto& [table, column, value] : kCases) {
+    SCOPED_TRACE(table + "." + column);
+    for (const auto& [name, row] : kRowOne) Sql("DELETE FROM " + name);
+    for (const std::string id : {"1", "2"}) {
+      AddHistory(Watched(id, 10));
+      ASSERT_TRUE(store_.InsertPlayInfoIntoDB({.seasonId = "7", .episodeId = id, .uid = "42"}));
+      ASSERT_TRUE(store_.InsertDownloadTask(Task(id)));
+      ASSERT_TRUE(store_.InsertTryWatchRecord({.uid = "42", .dramaId = 7, .episodeId = id}));
+    }
+    store_.Close();
+    Sql("UPDATE " + table + " SET " + column + " = '" + value + "' WHERE " + kRowOne.at(table));
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Open());
+    EXPECT_THAT(read_back(table), ElementsAre("2"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, testing::HasSubstr("skips a row of " + table + " whose " + column));
+    if (value.size() > 100) {
+      EXPECT_THAT(log, testing::Not(testing::HasSubstr(value.substr(0, 100))));
+    }
+    EXPECT_EQ(Sql("SELECT count(*) FROM " + table), "2") << "the store was changed";
+    for (const auto& [other, row] : kRowOne) {
+      if (other != table) {
+        EXPECT_THAT(read_back(other), ElementsAre("1", "2")) << other;
+      }
+    }
+  }
+}
+
+TEST_F(LocalData, ASearchLeavesTheFileToTheDatabaseThread) {
+  const DatabaseThread thread;
+  std::promise<void> busy;
+  nbase::ThreadManager::PostTask(kThreadDb, [done = busy.get_future().share()] { done.wait(); });
+  AddSearchHistory(u"雨");
+  EXPECT_FALSE(fs::exists(search_file_)) << "The caller waited for the disk.";
+  busy.set_value();
+  EXPECT_TRUE(test::WaitFor([&] { return fs::exists(search_file_); }));
+  EXPECT_EQ(test::ReadFile(search_file_), R"(["雨"])");
 }
 
 TEST_F(LocalData, ACorruptDatabaseIsSetAside) {
@@ -281,7 +387,7 @@ TEST_F(LocalData, ACorruptDatabaseIsSetAside) {
   for (const auto& [suffix, content] : kCases) {
     test::WriteFile(database_, content);
     ASSERT_TRUE(Open());
-    EXPECT_TRUE(store_.InsertDownloadTask(Task("e")));
+    EXPECT_TRUE(store_.InsertDownloadTask(Task("5")));
     store_.Close();
   }
   for (const auto& [suffix, content] : kCases) {
@@ -536,7 +642,7 @@ TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {
   fs::remove(database_);
   fs::create_directory(database_);
   EXPECT_FALSE(Open());
-  EXPECT_FALSE(store_.InsertDownloadTask(Task("e")));
+  EXPECT_FALSE(store_.InsertDownloadTask(Task("5")));
   EXPECT_TRUE(fs::is_directory(database_));
   AddHistory(Watched("1", 10));
   EXPECT_EQ(GetHistoryList(true).size(), 1) << "the history still lives in memory";

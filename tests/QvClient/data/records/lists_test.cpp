@@ -5,6 +5,7 @@
 
 #include "QvClient/data/channel/download.h"
 #include "QvClient/data/channel/history.h"
+#include "tests/support/main/environment.h"
 #include "utility/time.h"
 
 namespace channel {
@@ -49,6 +50,21 @@ TEST(History, SectionsEndAtMidnightSixAndSixtyDays) {
   EXPECT_THAT(sections[2].items, ElementsAre(Season("d"), Season("e")));
   EXPECT_EQ(sections[2].label, u"两个月内");
   EXPECT_EQ(history.back().seasonId, "old");
+}
+
+TEST(History, SectionsFollowTheClock) {
+  const auto group = [](std::uint64_t time) {
+    HistoryList history = {Entry("a", time)};
+    std::vector<std::size_t> sizes;
+    for (const auto& section : GroupHistoryByTime(history)) sizes.push_back(section.items.size());
+    return sizes;
+  };
+  const std::uint64_t watched = Today();
+  EXPECT_THAT(group(watched), ElementsAre(1, 0, 0));
+  test::AdvanceClock(std::chrono::days(1));
+  EXPECT_THAT(group(watched), ElementsAre(0, 1, 0));
+  test::AdvanceClock(std::chrono::days(60));
+  EXPECT_THAT(group(watched), ElementsAre(0, 0, 0)) << "Past the sixty days.";
 }
 
 TEST(History, TipCardsTellTheProgress) {

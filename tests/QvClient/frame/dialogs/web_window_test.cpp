@@ -1,3 +1,6 @@
+#include <atomic>
+#include <future>
+
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/frame/shell/page_commands.h"
@@ -52,13 +55,18 @@ TEST_F(WebWindowTest, TheServicesPageIsServedAndToldOfTheLogin) {
   EXPECT_THAT(Log(), testing::Not(HasSubstr(GetLoginToken())));
 }
 
-TEST_F(WebWindowTest, APageOfAnotherOriginGetsNoTokenAndIsReloadedOnce) {
-  const test::ScriptedServer stranger(test::Reply::Http(200, R"(<script>
+// Asks for the token and says it is loaded, from wherever it is served.
+test::Reply StrangerPage() {
+  return test::Reply::Http(200, R"(<script>
       NimCefWebInstance.call('postMessageToPC', {function: 'qvjs://userInfo/token'},
                              answer => fetch('/stolen'));
       NimCefWebInstance.call('postMessageToPC', {function: 'qvjs://on_page_loaded'});
       </script>)",
-                                                        {"Content-Type: text/html"}));
+                           {"Content-Type: text/html"});
+}
+
+TEST_F(WebWindowTest, APageOfAnotherOriginGetsNoTokenAndIsReloadedOnce) {
+  const test::ScriptedServer stranger(StrangerPage());
   StartSignedIn();
   OpenInPlaceOfVipPage(stranger.Url("/"));
   for (const char* line : {"ignored a command from", "page is not loaded, reload soon."}) {
@@ -102,14 +110,46 @@ TEST_F(WebWindowTest, TheBrowserKeepsNoAddressOnDisk) {
   }
 }
 
-TEST_F(WebWindowTest, APageThatIsStillOnItsWayAtTheReloadArrivesAllTheSame) {
+// A page still on its way at the check is waited for, not started over, and then counts as loaded.
+TEST_F(WebWindowTest, APageThatIsStillOnItsWayAtTheCheckArrivesAllTheSame) {
   Start();
   service().Inject("/bridge?", Fault::Hold(), 1);
   OpenInPlaceOfVipPage(service().media_base() + "/bridge?send=ct");
-  ASSERT_TRUE(test::WaitFor([&] { return Log().find("reload soon.") != std::string::npos; }));
   ASSERT_TRUE(WaitForRequest("/bridge?"));
+  test::AdvanceClock(std::chrono::seconds(3));
   service().Release();
   EXPECT_EQ(Reported("ct"), R"({"function":"qvjs://ct","data":"win_jz"})");
+  EXPECT_TRUE(test::WaitFor([&] { return Log().find("page is loaded.") != std::string::npos; }));
+  EXPECT_EQ(service().Requests("/bridge?").size(), 1u);
+  EXPECT_THAT(Log(), testing::Not(HasSubstr("reload soon.")));
+}
+
+// Slow to arrive, a page of another origin still gets its one reload once it is there.
+TEST_F(WebWindowTest, APageSlowToArriveIsReloadedOnceItIsThere) {
+  // The way to the page is held until the check is due, so that a reload then never reaches it.
+  std::promise<void> go_on;
+  const std::shared_future<void> gone_on = go_on.get_future().share();
+  std::atomic<int> hops = 0;
+  const test::ScriptedServer stranger([&, gone_on](const test::ReceivedRequest& request) {
+    if (request.target != "/hop") return StrangerPage();
+    if (hops++ == 0) gone_on.wait();
+    return test::Reply::Http(302, "", {"Location: /"});
+  });
+  bool released = false;
+  const auto release = [&] {
+    if (!std::exchange(released, true)) go_on.set_value();
+  };
+  const std::unique_ptr<bool, std::function<void(bool*)>> release_at_exit(
+      &released, [&](bool*) { release(); });
+  StartSignedIn();
+  OpenInPlaceOfVipPage(stranger.Url("/hop"));
+  ASSERT_TRUE(test::WaitFor([&] { return hops > 0; }));
+  test::AdvanceClock(std::chrono::seconds(3));
+  release();
+  EXPECT_TRUE(test::WaitFor([&] {
+    return std::ranges::count(stranger.Requests(), "/", &test::ReceivedRequest::target) >= 2;
+  }));
+  EXPECT_EQ(hops, 1);
 }
 
 TEST_F(WebWindowTest, APageCanAskForTheLoginWindow) {

@@ -211,6 +211,59 @@ TEST_P(DownloadWindowsTest, AStartThatQueuesNothingSaysSoAndKeepsTheChoice) {
   EXPECT_EQ(test::TextOf("start_download"), "开始下载(2)");
 }
 
+// The tiles read the store again for a row of their drama that comes, finishes or goes, and for
+// another user; not for a row that only moves on, a queue that loads again, or another drama.
+TEST_P(DownloadWindowsTest, ThePickerReadsItsRowsOnlyWhenTheyMayHaveChanged) {
+  using Change = CDownloadsModel::Change;
+  StartSignedIn(demo::kVipPhone);
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 6; }));
+  enum class Of { kDrama, kOther, kAll };
+  const struct {
+    Change change;
+    Of of;
+    bool read;
+  } cases[] = {
+      {Change::kState, Of::kDrama, false},    {Change::kListed, Of::kAll, false},
+      {Change::kFinished, Of::kOther, false}, {Change::kRemoved, Of::kOther, false},
+      {Change::kAdded, Of::kOther, false},    {Change::kFinished, Of::kDrama, true},
+      {Change::kRemoved, Of::kAll, true},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    // A row that the store holds and the tiles do not show yet.
+    const DownloadTask row{.uid = Uid(),
+                           .seasonId = std::to_string(kDrama),
+                           .episodeId = std::to_string(demo::EpisodeId(kDrama, i + 1)),
+                           .quality = "HD",
+                           .state = DownloadTaskState::kInit,
+                           .sort = i + 1};
+    ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(row));
+    const DownloadTask told = cases[i].of == Of::kDrama   ? row
+                              : cases[i].of == Of::kOther ? LongEpisode(1)
+                                                          : DownloadTask{};
+    CDownloadsModel::GetInstance().Announce(cases[i].change, told);
+    ASSERT_TRUE(test::WaitForThreads({kThreadDb}));
+    EXPECT_EQ(Tiles()[i]->IsEnabled(), !cases[i].read) << i;
+  }
+
+  // Another member has none of these rows.
+  SignIn(demo::kLifetimePhone);
+  ASSERT_TRUE(test::WaitFor([] { return Tiles()[0]->IsEnabled(); }));
+  EXPECT_TRUE(Tiles()[6]->IsEnabled());
+}
+
+// What is queued already is not known when the store cannot be read: nothing may be picked then.
+TEST_P(DownloadWindowsTest, RowsThatCannotBeReadLeaveNothingToPick) {
+  StartSignedIn(demo::kVipPhone);
+  CLocalData::GetInstance().Close();
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
+  ASSERT_TRUE(test::WaitForThreads({kThreadDb}));
+  for (ui::CheckBox* tile : Tiles()) EXPECT_FALSE(tile->IsEnabled());
+  test::Click(Tiles()[0]);
+  EXPECT_EQ(test::TextOf("start_download"), "开始下载");
+}
+
 // Two qualities of one episode are two files; deleting one keeps the other, and only the dialog's
 // confirm button deletes.
 TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
@@ -219,7 +272,7 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   const DownloadTask sd = Finished(1, "SD");
   const DownloadTask second = Finished(2, "HD");
   OpenTab(DownloadTab::kDownloaded);
-  test::Click(test::Find<ui::Control>("expand_sub_episodes"));
+  test::Click("expand_sub_episodes");
   ASSERT_TRUE(test::WaitForText(u"共3个视频"));
   Screenshot("downloaded");
   const auto items = test::Find<ui::Box>("episode_list_box")->GetItems<CHDownloadedItem>();
@@ -250,6 +303,22 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
 }
 
+// Episodes that cannot be read are not "none": either tab says that it could not load.
+TEST_P(DownloadWindowsTest, AListThatCannotBeReadSaysSo) {
+  StartSignedIn(demo::kVipPhone);
+  Finished(1, "HD");
+  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(LongEpisode(1)));
+  CLocalData::GetInstance().Close();
+  for (const auto& [tab, none] : {std::pair{DownloadTab::kDownloading, u"暂无下载中的视频"},
+                                  std::pair{DownloadTab::kDownloaded, u"暂无已下载的视频"}}) {
+    const HWND window = OpenTab(tab).GetHwnd();
+    ASSERT_TRUE(test::WaitForText(u"加载失败")) << static_cast<int>(tab);
+    EXPECT_NE(test::FindText(u"重试"), nullptr);
+    EXPECT_EQ(test::FindText(none), nullptr);
+    ui::DestroyWindow(window);
+  }
+}
+
 // An episode whose file cannot be deleted keeps its row and stays listed: a file without a row
 // would stay on the disk for ever.
 TEST_P(DownloadWindowsTest, ADeletedEpisodeWhoseFileStaysKeepsItsRow) {
@@ -257,7 +326,7 @@ TEST_P(DownloadWindowsTest, ADeletedEpisodeWhoseFileStaysKeepsItsRow) {
   const DownloadTask first = Finished(1, "HD");
   const DownloadTask second = Finished(2, "HD");
   OpenTab(DownloadTab::kDownloaded);
-  test::Click(test::Find<ui::Control>("expand_sub_episodes"));
+  test::Click("expand_sub_episodes");
   ASSERT_TRUE(test::WaitForText(u"共2个视频"));
   const auto item = [](const DownloadTask& task) -> CHDownloadedItem* {
     for (auto* item : test::Find<ui::Box>("episode_list_box")->GetItems<CHDownloadedItem>()) {

@@ -8,6 +8,7 @@
 #include "QvClient/frame/main/settings/auto_start.h"
 #include "QvClient/frame/main/settings/cache_cleaner.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/ui/catalogue/poster_loader.h"
 #include "platform/kit/button.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/os/folders.h"
@@ -295,8 +296,11 @@ TEST_P(SettingsWindowTest, ClearingTheCacheSparesWhatIsInUse) {
   EXPECT_TRUE(test::WaitForText(u"0M >"));
   EXPECT_FALSE(fs::exists(poster));
   EXPECT_TRUE(FileSystem::path_file_exists(head));
-  // The posters on show come back, and only they count.
-  ASSERT_TRUE(test::WaitFor([&] { return std::ranges::includes(Posters(), shown); }));
+  // The posters on show come back, and only they count. Cards still asking for theirs may add
+  // more, so the count waits until nothing is on its way.
+  ASSERT_TRUE(test::WaitFor([&] {
+    return std::ranges::includes(Posters(), shown) && CPosterLoader::GetShared()->IsIdle();
+  }));
   std::int64_t bytes = 0;
   for (const fs::path& file : Posters()) bytes += fs::file_size(file);
   test::Click("wnd_close");

@@ -76,7 +76,7 @@ bool WatchedFiveMinutesOf(int drama) {
   channel::HistoryAlbumStruct earlier;
   earlier.uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
   earlier.seasonId = std::to_string(drama);
-  earlier.episodeId = "earlier";
+  earlier.episodeId = std::to_string(EpisodeId(drama, 99));  // One that the test does not play.
   earlier.realPlayTime = 300'000;
   return CLocalData::GetInstance().InsertPlayInfoIntoDB(earlier);
 }
@@ -634,6 +634,7 @@ TEST_F(CommentsTest, AReviewThatDoesNotComeShowsNoOtherAndLeavesNothingToAnswer)
   EXPECT_FALSE(Shows("drama_comment_detail_box"));
   EXPECT_TRUE(Shows("drama_comment_detail_empty_box"));
   ScreenshotPlayer("sidebar-review-failed");
+  EXPECT_FALSE(InPanel("detail_write_reply")->IsEnabled());
   Click(InPanel("detail_write_reply"));
   Settle();
   EXPECT_FALSE(Visible("player_reply_writing_box"));
@@ -644,12 +645,14 @@ TEST_F(CommentsTest, AReviewThatDoesNotComeShowsNoOtherAndLeavesNothingToAnswer)
   Click(Items(Reviews())[1]->Find("content"));
   ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == second; }));
   EXPECT_TRUE(Shows("drama_comment_detail_box"));
+  EXPECT_TRUE(InPanel("detail_write_reply")->IsEnabled());
 
   // Nor does a deleted one leave the review before it to answer.
   Click(InPanel("player_drama_comment_detail_close"));
   ui::SendMessage(Panel().GetHWND(),
                   {UWM_COMMENT_OPEN_DRAMA_DETAIL, static_cast<WPARAM>(first), 1});
   EXPECT_EQ(detail->GetCommentData().id, 0);
+  EXPECT_FALSE(InPanel("detail_write_reply")->IsEnabled());
   Click(InPanel("detail_write_reply"));
   Settle();
   EXPECT_FALSE(Visible("player_reply_writing_box"));
@@ -934,6 +937,8 @@ TEST_F(CommentsTest, TheWriteTipShowsWholeBesideEitherButton) {
   ASSERT_TRUE(Watch(kLongDrama));
   OpenReviews();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  // The tab takes its list back to the top a moment after it opens, which would undo the scroll.
+  test::AdvanceClock(std::chrono::seconds(1));
   auto* tip = InPanel<ui::Box>("iwant_comment_tip_box");
   for (const auto& [button, scroll] : {std::pair{"iwant_comment", 0}, {"i_want_comment", 400}}) {
     Reviews()->SetScrollPosY(scroll);

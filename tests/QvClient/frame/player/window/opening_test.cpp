@@ -1,6 +1,7 @@
 // From a click to a picture, and what is said when there is none.
 
 #include "QvClient/data/http/http_transport.h"
+#include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "platform/kit/video_surface.h"
 #include "tests/support/player/player_test.h"
@@ -17,6 +18,15 @@ constexpr char16_t kNoResource[] = u"该片暂无播放资源";
 using OpeningInEditionsTest = EditionsTest;
 FOR_BOTH_EDITIONS(OpeningInEditionsTest);
 using OpeningTest = ClientTest;
+
+// The long drama's second episode, up to 100 s, which its history then holds.
+[[nodiscard]] bool WatchSecondEpisodeTo100Seconds() {
+  if (!Watch(kLongDrama)) return false;
+  Player().PlayNext();
+  if (!WaitForPlaying()) return false;
+  Player().SetTime(100'000);
+  return WaitForPosition(100'000);
+}
 
 TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) {
   Start();
@@ -52,11 +62,7 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
 
 TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   Start();
-  ASSERT_TRUE(Watch(kLongDrama));
-  Player().PlayNext();
-  ASSERT_TRUE(WaitForPlaying());
-  Player().SetTime(100'000);
-  ASSERT_TRUE(WaitForPosition(100'000));
+  ASSERT_TRUE(WatchSecondEpisodeTo100Seconds());
   Restart();
 
   service().Inject("?episode=", Fault::Hold());
@@ -72,6 +78,41 @@ TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   // What lies before the point of resuming can still be reached.
   Player().SetTime(5000);
   ASSERT_TRUE(WaitFor([] { return Player().GetTime() > 5000 && Player().GetTime() < 50'000; }));
+}
+
+// An earlier run stored an episode id that a faulty answer carried. The drama still opens, asks
+// for its first episode and plays it, and the id is never sent or logged.
+TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
+  const std::string huge(33'339, '7');
+  int notices = 0;
+  for (const std::string& bad : {huge, std::string("12ab")}) {
+    SCOPED_TRACE(bad.substr(0, 8));
+    Start();
+    ASSERT_TRUE(WatchSecondEpisodeTo100Seconds());
+    ClickInPlayer("close_player_btn");
+    channel::HistoryAlbumStruct entry = HistoryOf(kLongDrama);
+    ASSERT_EQ(entry.episodeId, EpisodeSid(kLongDrama, 2));
+    entry.episodeId = bad;
+    local_data::AddHistory(entry);
+    Restart();
+
+    const std::size_t asked = service().Requests("/app/drama/page").size();
+    When([] { return FindText(kNoResource) != nullptr; },
+         [&] {
+           ++notices;
+           Click(u"我知道了");
+         });
+    ASSERT_TRUE(Watch(kLongDrama));
+    EXPECT_EQ(notices, 0);
+    ASSERT_GT(service().Requests("/app/drama/page").size(), asked);
+    for (const local_service::Request& request : service().Requests()) {
+      EXPECT_THAT(request.target, testing::Not(HasSubstr(bad))) << request.path;
+    }
+    EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 1));
+    EXPECT_LT(Player().GetTime(), 50'000);
+    EXPECT_THAT(Log(), testing::Not(HasSubstr(bad.substr(0, 100))));
+    Stop();
+  }
 }
 
 TEST_F(OpeningTest, APlaylistPlaysAndResumes) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "QvClient/frame/player/clip_player.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/banner_player_interface.h"
 #include "QvClient/playback/play_state.h"
+#include "QvClient/ui/video/clip_player.h"
 
 class CBannerBox;
 class CBannerPlayerCoverWindow;

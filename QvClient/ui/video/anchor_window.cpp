@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/anchor_window.h"
+#include "QvClient/ui/video/anchor_window.h"
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/window_messages.h"

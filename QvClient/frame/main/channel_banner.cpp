@@ -1,12 +1,12 @@
-#include "QvClient/frame/catalogue/channel_banner.h"
+#include "QvClient/frame/main/channel_banner.h"
 
 #include <utility>
 
-#include "QvClient/frame/catalogue/banner_cover_window.h"
-#include "QvClient/frame/catalogue/banner_player.h"
+#include "QvClient/frame/main/banner_cover_window.h"
+#include "QvClient/frame/main/banner_player.h"
 #include "QvClient/frame/main/top_bar.h"
-#include "QvClient/frame/player/anchor_window.h"
 #include "QvClient/ui/catalogue/vip_banner_box.h"
+#include "QvClient/ui/video/anchor_window.h"
 #include "QvClient/ui/window_messages.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/clip_player.h"
+#include "QvClient/ui/video/clip_player.h"
 
 #include <algorithm>
 #include <utility>

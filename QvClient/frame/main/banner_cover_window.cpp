@@ -1,4 +1,4 @@
-#include "QvClient/frame/catalogue/banner_cover_window.h"
+#include "QvClient/frame/main/banner_cover_window.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "QvClient/frame/catalogue/channel_host_window.h"
+#include "QvClient/frame/main/channel_host_window.h"
 
 #include <glog/logging.h>
 

@@ -1,7 +1,7 @@
-#include "QvClient/frame/catalogue/banner_player.h"
+#include "QvClient/frame/main/banner_player.h"
 
 #include "QvClient/data/env/env_manager.h"
-#include "QvClient/frame/catalogue/banner_cover_window.h"
+#include "QvClient/frame/main/banner_cover_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/ui/catalogue/banner_box.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QvClient/data/channel/page.h"
-#include "QvClient/frame/catalogue/channel_page_window.h"
+#include "QvClient/frame/main/channel_page_window.h"
 
 // The part of the main window that shows whichever channel the navigator has chosen: its rows, laid
 // out beside the navigator for the window's width. UI thread only.
