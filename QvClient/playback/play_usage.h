@@ -32,7 +32,19 @@ struct PlayUsageHooks {
   std::function<void(const channel::DramaDetailStruct&, const PlayEpisodeInfo&, int length_ms,
                      int position_ms, float rate)>
       left;
+  // A play that reached its end.
+  std::function<void(const channel::DramaDetailStruct&, const PlayEpisodeInfo&, int length_ms,
+                     float rate)>
+      completed;
   std::function<void(analytics::ErrorStage, const channel::DramaDetailStruct&,
                      const PlayEpisodeInfo&, const std::string& code, const std::string& detail)>
       error;
+  // The user moved the play to `second`.
+  std::function<void(int second)> seeked;
+  // A drama's page has come.
+  std::function<void()> detail_loaded;
+  // The service and the account's record differ on the membership.
+  std::function<void()> refresh_account;
+  // The service refused a request, perhaps one signed by a wrong clock.
+  std::function<void()> sync_server_time;
 };

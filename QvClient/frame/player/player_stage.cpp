@@ -116,6 +116,38 @@ void CPlayerStage::HideControlBar() {
   cover().SetControlBarVisible(false);
 }
 
+void CPlayerStage::ShowNoResourceNotice() {
+  overlays_.ShowNoResourceNotice();
+}
+
+void CPlayerStage::ShowDramaLoading() {
+  sidebar().EnableDownloadButton(false);
+  sidebar().EnableFavoriteButton(false);
+  layout_.ExitFullScreen();
+  layout_.LeaveSmallWindow();
+  layout_.ShowSidePanel(true);
+  ShowWaiting();
+}
+
+void CPlayerStage::ShowSidePanel(bool show) {
+  layout_.ShowSidePanel(show);
+}
+
+bool CPlayerStage::IsOpen() const {
+  return window().IsEnabled();
+}
+
+void CPlayerStage::ShowDramaPage() {
+  sidebar().OnEpisodeChanged(std::to_string(session_.episode.drama_id));
+  RequestDramaDescription();
+  if (!layout_.IsSidePanelFolded()) sidebar().OnDramaDetailLoaded();
+}
+
+void CPlayerStage::ProposeQuality(const channel::QualityStruct& lower) {
+  tips().PrepareDowngradeTip(lower);
+  tips().ShowTip(PlayerTip::kDowngradeQuality);
+}
+
 void CPlayerStage::ExitFullScreen() {
   layout_.ExitFullScreen();
 }

@@ -3,7 +3,7 @@
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/player/player_layout.h"
 #include "QvClient/frame/player/player_overlays.h"
-#include "QvClient/playback/playback.h"
+#include "QvClient/playback/play_pipeline.h"
 #include "QvClient/ui/catalogue/poster_request.h"
 
 class CCoverTips;
@@ -15,7 +15,7 @@ class CPlayerCtrlBox;
 //
 // It makes the windows inside the player, and hands each the player's controls: a window that the
 // player hosts acts on the player through those, never through the interface registry.
-class CPlayerStage : public CPlayback::View {
+class CPlayerStage : public CPlayPipeline::View {
  public:
   // Makes the windows that `views` lacks. Throws std::runtime_error when one cannot be made.
   CPlayerStage(const PlayerViews& views, const PlaySession& session, CPlayerControls& controls);
@@ -38,19 +38,25 @@ class CPlayerStage : public CPlayback::View {
   void HideAll();
   void EnableOwnedWindows(bool enabled);
 
-  void SetTitle(const WString& title);
+  void SetTitle(const WString& title) override;
   void ShowProgress() override;
   // For a drama's detail: the panel starts afresh, and asks once more for what comes once a drama.
-  void UpdateSidebar();
+  void UpdateSidebar() override;
   // For a play answer of the drama shown: only the episode it plays may have changed.
-  void UpdateSidebarEpisode();
+  void UpdateSidebarEpisode() override;
   void EnableSkipButton();
   void RequestDramaDescription();
   // After PlaySession::ClearEpisode.
-  void Clear();
+  void Clear() override;
 
   // The drama's still in place of a picture, without controls.
-  void ShowNoResource();
+  void ShowNoResource() override;
+  void ShowNoResourceNotice() override;
+  void ShowDramaLoading() override;
+  void ShowSidePanel(bool show) override;
+  bool IsOpen() const override;
+  void ShowDramaPage() override;
+  void ProposeQuality(const channel::QualityStruct& lower) override;
 
   // CPlayerTrials::View.
   bool IsSmallWindow() const override;

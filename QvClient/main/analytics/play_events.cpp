@@ -5,6 +5,9 @@
 
 #include "QvClient/main/analytics/event_record.h"
 #include "QvClient/main/event_hub.h"
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/playback/play_episode_info.h"
 #include "utility/encrypt.h"
 
@@ -99,20 +102,36 @@ void ReportPlayError(ErrorStage stage, const Detail& detail, const PlayEpisodeIn
 }
 
 PlayUsageHooks MakePlayUsageHooks() {
-  return {.state_changed =
-              [](PlayState state) { CEventHub::GetInstance().Notify(AppEvent::kPlayState, state); },
-          .position_changed =
-              [](int length_ms) {
-                CEventHub::GetInstance().Notify(AppEvent::kPlayPosition, length_ms);
-              },
-          .rate_changed =
-              [](float rate) {
-                CEventHub::GetInstance().Notify(AppEvent::kPlayRate,
-                                                static_cast<int>(std::lround(rate * 100)));
-              },
-          .stage = ReportVideoPlayProcess,
-          .left = ReportVideoPlay,
-          .error = ReportPlayError};
+  return {
+      .state_changed =
+          [](PlayState state) { CEventHub::GetInstance().Notify(AppEvent::kPlayState, state); },
+      .position_changed =
+          [](int length_ms) {
+            CEventHub::GetInstance().Notify(AppEvent::kPlayPosition, length_ms);
+          },
+      .rate_changed =
+          [](float rate) {
+            CEventHub::GetInstance().Notify(AppEvent::kPlayRate,
+                                            static_cast<int>(std::lround(rate * 100)));
+          },
+      .stage = ReportVideoPlayProcess,
+      .left = ReportVideoPlay,
+      .completed = ReportVideoPlayComplete,
+      .error = ReportPlayError,
+      .seeked = [](int second) { CEventHub::GetInstance().Notify(AppEvent::kPlaySeek, second); },
+      .detail_loaded = [] { CEventHub::GetInstance().Notify(AppEvent::kPlayDetailLoaded); },
+      .refresh_account =
+          [] {
+            if (CLoginInterface* login = CInterfaceComponent::GetLoginInterface()) {
+              login->RefreshUserInfo();
+            }
+          },
+      .sync_server_time =
+          [] {
+            if (CMainInterface* main = CInterfaceComponent::GetMainInterface()) {
+              main->RequestServerTime();
+            }
+          }};
 }
 
 }  // namespace analytics

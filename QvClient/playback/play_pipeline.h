@@ -3,8 +3,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
-#include "QvClient/frame/player/player_stage.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_source.h"
 #include "QvClient/playback/playback.h"
 
 // Turns a wish to play into a stream: asks the service for the drama's page or an episode's play
@@ -12,6 +11,32 @@
 // overtakes the requests before it. UI thread only.
 class CPlayPipeline {
  public:
+  // What the user sees of a play besides its stream: the drama's page, its loading and its lack.
+  class View : public CPlayback::View {
+   public:
+    // After PlaySession::ClearEpisode: nothing of the episode before stays.
+    virtual void Clear() = 0;
+    // A drama is asked for: the full window with its panel, the loading face, and no buttons that
+    // need the drama's page.
+    virtual void ShowDramaLoading() = 0;
+    virtual void ShowSidePanel(bool show) = 0;
+    virtual void SetTitle(const WString& title) = 0;
+    // False once the window is closed; answers that come after are ignored.
+    virtual bool IsOpen() const = 0;
+    // The drama's page has come: the panel starts afresh, then shows the session's drama.
+    virtual void UpdateSidebar() = 0;
+    virtual void ShowDramaPage() = 0;
+    virtual void UpdateSidebarEpisode() = 0;
+    // The drama's still in place of a picture, without controls, and a word of why.
+    virtual void ShowNoResource() = 0;
+    virtual void ShowNoResourceNotice() = 0;
+    // Offers to go on in the `lower` quality.
+    virtual void ProposeQuality(const channel::QualityStruct& lower) = 0;
+
+   protected:
+    ~View() = default;
+  };
+
   struct Request {
     std::string episode_id;
     std::string quality;
@@ -21,11 +46,10 @@ class CPlayPipeline {
     bool with_subtitles = true;
   };
 
-  CPlayPipeline(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage,
-                CPlayback& playback)
-      : session_(session), engine_(engine), stage_(stage), playback_(playback) {}
+  CPlayPipeline(PlaySession& session, CPlayerEngine& engine, View& view, CPlayback& playback)
+      : session_(session), engine_(engine), view_(view), playback_(playback) {}
 
-  // As in CPlayerInterface.
+  // As in the player's interface.
   void Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
             const PlaySource& source, ContinuousKind kind);
   void PlayEpisodeWithInfo(std::int64_t drama_id, const std::string& play_id,
@@ -57,10 +81,11 @@ class CPlayPipeline {
   bool StartStream(const channel::PlayInfoStruct& stream, const std::string& new_sign,
                    StartPosition start);
   void ShowNoResource(const std::string& body, const std::string& report);
+  void CheckRights(const std::string& body, bool privilege);
 
   PlaySession& session_;
   CPlayerEngine& engine_;
-  CPlayerStage& stage_;
+  View& view_;
   CPlayback& playback_;
   CancelableClient page_request_;
   CancelableClient play_request_;

@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "QvClient/frame/player/play_pipeline.h"
+#include "QvClient/playback/play_pipeline.h"
 
 // Decides what plays next when an episode ends or fails, when the user wants it in another quality
 // or with other subtitles, and when the account changes. It owns the playback and the pipeline that
-// carry that out. UI thread only.
+// carry that out. Its owner tells it of the account's changes. UI thread only.
 class CPlayDirector : public virtual nbase::SupportWeakCallback, private CPlayWatchdog::Delegate {
  public:
-  CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage);
+  CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayPipeline::View& view);
 
   CPlayback& playback() { return playback_; }
   CPlayPipeline& pipeline() { return pipeline_; }
 
-  // As in CPlayerInterface.
+  // As in the player's interface.
   bool ReplayCurrentEpisode();
   bool RetryPlay();
   bool SeekToProgress(float fraction);
@@ -31,6 +31,8 @@ class CPlayDirector : public virtual nbase::SupportWeakCallback, private CPlayWa
 
   // `state` is a player::PlayerState.
   void OnPlayerStateChanged(int state);
+  void OnLoginSucceed();
+  void OnLogout();
 
  private:
   void TryPlayAfterFault(bool fetch_again) override;
@@ -43,12 +45,10 @@ class CPlayDirector : public virtual nbase::SupportWeakCallback, private CPlayWa
   void LeaveTry4K(int position_ms);
   bool SwitchQualityInternal(const std::string& key, const WString& label);
   WString GetQualityLabel(const std::string& key) const;
-  void OnLoginSucceed();
-  void OnLogout();
 
   PlaySession& session_;
   CPlayerEngine& engine_;
-  CPlayerStage& stage_;
+  CPlayPipeline::View& view_;
   CPlayback playback_;
   CPlayPipeline pipeline_;
   std::string pending_quality_;

@@ -1,17 +1,11 @@
-#include "QvClient/frame/player/play_pipeline.h"
+#include "QvClient/playback/play_pipeline.h"
 
 #include <glog/logging.h>
 
 #include <algorithm>
 
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/frame/player/cover/cover_tips.h"
-#include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/frame/sidebar/sidebar_window.h"
-#include "QvClient/main/event_hub.h"
-#include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/login_interface.h"
-#include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/playback/vod_url.h"
 #include "utility/file_system.h"
 #include "utility/net/network.h"
@@ -40,13 +34,16 @@ bool HasTrailer(const channel::DramaDetailStruct& page, const std::string& id) {
                              [&](const auto& trailer) { return std::to_string(trailer.id) == id; });
 }
 
-// A membership may have begun or ended since the user's record was fetched.
-void CheckRights(const std::string& body, bool privilege) {
-  CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
-  if (login && !body.empty() && privilege != IsUserVip() && !IsOffline()) login->RefreshUserInfo();
-}
-
 }  // namespace
+
+// A membership may have begun or ended since the user's record was fetched.
+void CPlayPipeline::CheckRights(const std::string& body, bool privilege) {
+  const auto& refresh = session_.hooks().refresh_account;
+  if (refresh && !body.empty() && privilege != CAccountModel::GetInstance().IsVip() &&
+      !IsOffline()) {
+    refresh();
+  }
+}
 
 void CPlayPipeline::CancelRequests() {
   page_request_.CancelTaskTokens();
@@ -83,7 +80,7 @@ void CPlayPipeline::ClearEpisode() {
   session_.ClearEpisode();
   session_.fault_replays = 0;
   playback_.watchdog().OnEpisodeChanged();
-  stage_.Clear();
+  view_.Clear();
 }
 
 void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
@@ -98,7 +95,7 @@ void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, Deta
   episode.play_uuid = play_id;
   episode.quality = quality;
   page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
-      GetLoginToken(),
+      CAccountModel::GetInstance().GetToken(),
       {.dramaId = drama_id,
        .quality = quality,
        .retry = IsCdnRetryDay(),
@@ -106,12 +103,7 @@ void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, Deta
       std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode)));
 
   session_.state = PlayState::kPlaying;
-  stage_.sidebar().EnableDownloadButton(false);
-  stage_.sidebar().EnableFavoriteButton(false);
-  stage_.layout().ExitFullScreen();
-  stage_.layout().LeaveSmallWindow();
-  stage_.layout().ShowSidePanel(true);
-  stage_.ShowWaiting();
+  view_.ShowDramaLoading();
 }
 
 void CPlayPipeline::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string& play_id,
@@ -126,7 +118,7 @@ void CPlayPipeline::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string
   episode.drama_id = drama_id;
 
   const std::string& asked = quality.empty() ? episode.quality : quality;
-  stage_.ShowPlayerWindow();
+  view_.ShowPlayerWindow();
   InternalPlayId({.episode_id = episode_id,
                   .quality = episode.chosen_quality.empty() ? asked : episode.chosen_quality,
                   .start = {position_ms}});
@@ -143,18 +135,18 @@ void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,
   episode.is_online = false;
   episode.quality = quality;
   episode.local_extra = extra;
-  stage_.layout().ExitFullScreen();
-  stage_.layout().ShowSidePanel(false);
-  stage_.SetTitle(title.empty() ? path.substr(path.rfind(u'/') + 1) : title);
+  view_.ExitFullScreen();
+  view_.ShowSidePanel(false);
+  view_.SetTitle(title.empty() ? path.substr(path.rfind(u'/') + 1) : title);
 
   if (utility::fs::FileSystem::path_file_exists(path)) {
     episode.local_url = player::FileUrl(nbase::WideToUtf8(path));
     return playback_.DoInternalLocalPlay(0);
   }
-  stage_.cover().SetOnlineFeatures(false);
+  view_.SetOnlineFeatures(false);
   session_.Publish(PlayState::kNoResource);
-  stage_.ShowNoResource();
-  stage_.tips().ShowNotice(u"文件不存在");
+  view_.ShowNoResource();
+  view_.ShowNotice(u"文件不存在");
 }
 
 void CPlayPipeline::ShowAndPlayUrl(const WString& title, const std::string& url) {
@@ -171,7 +163,7 @@ void CPlayPipeline::ShowAndPlayUrl(const WString& title, const std::string& url)
   episode.ResetTry4K();
   episode.origin_url = url;
   session_.fault_replays = 0;
-  stage_.SetTitle(title);
+  view_.SetTitle(title);
   playback_.watchdog().ResetPositionTracking(true);
   playback_.InternalPlayUrl(url, StartPosition::Exactly(0));
 }
@@ -197,7 +189,7 @@ void CPlayPipeline::InternalPlayId(Request request) {
   play_request_.CancelTaskTokens();
   awaits_play_data_ = true;
   play_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaPlay(
-      GetLoginToken(),
+      CAccountModel::GetInstance().GetToken(),
       {.dramaId = episode.drama_id,
        .episodeSid = request.episode_id,
        .quality = request.quality.empty() ? kDefaultQuality : request.quality,
@@ -210,11 +202,11 @@ void CPlayPipeline::InternalPlayId(Request request) {
 void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode, const std::string& body) {
   LOG_IF(ERROR, body.empty())
       << "CPlayerWindow::OnDramaDetailDataResponse request drama detail data failed.";
-  if (!stage_.window().IsEnabled()) return;
+  if (!view_.IsOpen()) return;
   const channel::DramaDetailStruct& page = session_.detail =
       channel::drama_parser::ParseDetail(body);
   session_.qualities = page.watchInfo.sortedItems;
-  stage_.SetTitle(nbase::Utf8ToWide(page.dramaInfo.title));
+  view_.SetTitle(nbase::Utf8ToWide(page.dramaInfo.title));
   CheckRights(body, page.privilege);
 
   // An episode that was asked for meanwhile has the last word, also on whether it can be played.
@@ -252,11 +244,9 @@ bool CPlayPipeline::StartPageStream() {
 }
 
 void CPlayPipeline::ShowDramaPage() {
-  stage_.UpdateSidebar();
-  CEventHub::GetInstance().Notify(AppEvent::kPlayDetailLoaded);
-  stage_.sidebar().OnEpisodeChanged(std::to_string(session_.episode.drama_id));
-  stage_.RequestDramaDescription();
-  if (!stage_.layout().IsSidePanelFolded()) stage_.sidebar().OnDramaDetailLoaded();
+  view_.UpdateSidebar();
+  if (const auto& loaded = session_.hooks().detail_loaded) loaded();
+  view_.ShowDramaPage();
 }
 
 void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::string& body) {
@@ -272,7 +262,7 @@ void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::s
   const bool follows_trial = session_.episode.try4k_ended;
   const bool started = StartStream(play.m3u8, play.newSign, request.start);
   if (started && !follows_trial) playback_.trials().PrepareTry4K(play.tria4kPlayInfo, play.newSign);
-  stage_.UpdateSidebarEpisode();
+  view_.UpdateSidebarEpisode();
   if (!started) ShowNoResource(body, "drama play failed: play_url=" + play.m3u8.url);
 }
 
@@ -302,11 +292,11 @@ void CPlayPipeline::ShowNoResource(const std::string& body, const std::string& r
   session_.ReportError(analytics::ErrorStage::kStarting, body.empty() ? "网络错误" : "无权播放",
                        report);
   // The service refuses a request that was signed by a wrong clock.
-  if (CMainInterface* main = CInterfaceComponent::GetMainInterface()) main->RequestServerTime();
+  if (const auto& sync = session_.hooks().sync_server_time) sync();
   session_.Publish(PlayState::kNoResource);
-  stage_.ShowNoResource();
+  view_.ShowNoResource();
 
-  if (stage_.layout().IsSmall()) return;
-  if (body.empty() && IsOffline()) return stage_.overlays().Show(PlayerOverlay::kNetworkError);
-  stage_.overlays().ShowNoResourceNotice();
+  if (view_.IsSmallWindow()) return;
+  if (body.empty() && IsOffline()) return view_.ShowOverlay(PlayerOverlay::kNetworkError);
+  view_.ShowNoResourceNotice();
 }

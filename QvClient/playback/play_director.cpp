@@ -1,4 +1,4 @@
-#include "QvClient/frame/player/play_director.h"
+#include "QvClient/playback/play_director.h"
 
 #include <glog/logging.h>
 
@@ -7,11 +7,7 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/thread_ids.h"
-#include "QvClient/frame/player/cover/cover_tips.h"
-#include "QvClient/frame/player/cover/cover_window.h"
-#include "QvClient/main/analytics/play_events.h"
-#include "QvClient/main/event_hub.h"
-#include "QvClient/main/interface_component.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/settings_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/playback/failure_probe.h"
@@ -30,16 +26,12 @@ constexpr nbase::Milliseconds kErrorDelay{20};
 
 }  // namespace
 
-CPlayDirector::CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayerStage& stage)
+CPlayDirector::CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayPipeline::View& view)
     : session_(session),
       engine_(engine),
-      stage_(stage),
-      playback_(session, engine, stage, *this),
-      pipeline_(session, engine, stage, playback_) {
-  auto& hub = CEventHub::GetInstance();
-  hub.Subscribe(AppEvent::kLoginSucceed, nbase::Bind(&CPlayDirector::OnLoginSucceed, this));
-  hub.Subscribe(AppEvent::kLogout, nbase::Bind(&CPlayDirector::OnLogout, this));
-}
+      view_(view),
+      playback_(session, engine, view, *this),
+      pipeline_(session, engine, view, playback_) {}
 
 void CPlayDirector::Stop() {
   pipeline_.CancelRequests();
@@ -52,7 +44,7 @@ void CPlayDirector::Stop() {
       [volume = engine_.GetVolume()](auto& settings) { settings.player.volume = volume; });
   session_.state = PlayState::kStopped;
   session_.ClearEpisode();
-  stage_.Clear();
+  view_.Clear();
 }
 
 void CPlayDirector::OnPlayerStateChanged(int state) {
@@ -84,8 +76,9 @@ void CPlayDirector::DoOnMediaPlayEnd() {
   PlayEpisodeInfo& episode = session_.episode;
   if (episode.try4k_playing) return LeaveTry4K(session_.length_ms);
   session_.Publish(PlayState::kEnded);
-  analytics::ReportVideoPlayComplete(session_.detail, episode, session_.length_ms,
-                                     engine_.GetRate());
+  if (const auto& completed = session_.hooks().completed) {
+    completed(session_.detail, episode, session_.length_ms, engine_.GetRate());
+  }
   if (!episode.is_online) return;
   episode.auto_played = !session_.GetNextEpisodeId().empty();
   InternalPlayNext();
@@ -154,15 +147,14 @@ void CPlayDirector::TryPlayAfterFault(bool fetch_again) {
 }
 
 void CPlayDirector::ProposeQuality(const channel::QualityStruct& lower) {
-  stage_.tips().PrepareDowngradeTip(lower);
-  stage_.tips().ShowTip(PlayerTip::kDowngradeQuality);
+  view_.ProposeQuality(lower);
 }
 
 void CPlayDirector::GiveUp(PlayerOverlay overlay) {
   playback_.DropStream();
   session_.episode.auto_played = false;
   session_.Publish(PlayState::kError);
-  stage_.overlays().Show(overlay);
+  view_.ShowOverlay(overlay);
 }
 
 bool CPlayDirector::RetryPlay() {
@@ -199,7 +191,7 @@ bool CPlayDirector::SeekToProgress(float fraction) {
   const int length = session_.GetDisplayLength();
   if (!engine_.HasMedia() || length < 1) return false;
   const auto second = static_cast<int>(length / 1000 * std::clamp(fraction, 0.0f, 1.0f));
-  CEventHub::GetInstance().Notify(AppEvent::kPlaySeek, second);
+  if (const auto& seeked = session_.hooks().seeked) seeked(second);
   if (session_.episode.try4k_playing && second >= CPlayerTrials::GetTry4KSeconds()) {
     LeaveTry4K(second * 1000);
     return true;
@@ -209,7 +201,7 @@ bool CPlayDirector::SeekToProgress(float fraction) {
 
 void CPlayDirector::SeekBySeconds(int seconds) {
   if (!playback_.Seek(session_.position_ms + seconds * 1000, Upload::kWhenDue)) return;
-  CEventHub::GetInstance().Notify(AppEvent::kPlaySeek, session_.position_ms / 1000);
+  if (const auto& seeked = session_.hooks().seeked) seeked(session_.position_ms / 1000);
 }
 
 void CPlayDirector::StartTry4KPlay() {
@@ -224,7 +216,7 @@ void CPlayDirector::StartTry4KPlay() {
 void CPlayDirector::LeaveTry4K(int position_ms) {
   session_.episode.try4k_ended = true;
   CPlayPipeline::Request request = pipeline_.Continue(position_ms);
-  if (IsUserVip()) request.quality = session_.episode.try4k_quality;
+  if (CAccountModel::GetInstance().IsVip()) request.quality = session_.episode.try4k_quality;
   pipeline_.InternalPlayId(request);
 }
 
@@ -247,7 +239,7 @@ bool CPlayDirector::SwitchQualityInternal(const std::string& key, const WString&
   CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
   request.quality = key;
   pipeline_.InternalPlayId(request);
-  stage_.tips().ShowNotice(u"正在为您切换至" + label);
+  view_.ShowNotice(u"正在为您切换至" + label);
   return true;
 }
 
@@ -278,19 +270,20 @@ void CPlayDirector::OnLoginSucceed() {
     case PlayState::kPausedForLoginTrial:
     case PlayState::kPausedForLogin:
     case PlayState::kPausedForLoginWhilePlaying:
-      if (!IsUserSignedIn()) return;
+      if (!CAccountModel::GetInstance().IsSignedIn()) return;
       [[fallthrough]];
     case PlayState::kPausedForVip:
       playback_.RestartEpisode();
       return playback_.trials().ShowTry4KTip();
     case PlayState::kPausedForVipQuality:
-      if (!pending_quality_.empty() && (!pending_quality_needs_vip_ || IsUserVip())) {
+      if (!pending_quality_.empty() &&
+          (!pending_quality_needs_vip_ || CAccountModel::GetInstance().IsVip())) {
         const std::string key = std::exchange(pending_quality_, {});
         SwitchQualityInternal(key, GetQualityLabel(key));
       }
       return;
     case PlayState::kPaused:
-      return stage_.tips().HideTip(PlayerTip::kTryWatchLogin);
+      return view_.HideTip(PlayerTip::kTryWatchLogin);
     default:
       return;
   }
