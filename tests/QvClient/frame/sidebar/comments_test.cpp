@@ -36,7 +36,9 @@ std::vector<CCommentSimplifiedBox*> Items(ui::ListBox* list) {
   return list->GetItems<CCommentSimplifiedBox>();
 }
 
-// Pictures that come in may still lengthen the list under the pointer.
+// Pictures that come in may still lengthen the list under the pointer. Reaching the end and each
+// notch are turns of their own: an answer that comes between them lets the next one ask again, so
+// a test that counts what one call asks for holds the answers until it has returned.
 void WheelAtEnd(ui::ListBox* list, int notches = -2) {
   for (int tries = 0; tries < 5; ++tries) {
     list->SetScrollPosY(list->GetScrollRange().y);
@@ -141,9 +143,11 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
 
   // Two turns before the page comes ask for it once.
   const std::size_t first_pages = service().Requests("/drama/comment/list").size();
-  service().Inject("/drama/comment/list", Fault::Slow(std::chrono::milliseconds(300)), 1);
+  service().Inject("/drama/comment/list", Fault::Hold(), 1);
   WheelAtEnd(Reviews());
   WheelAtEnd(Reviews());
+  ASSERT_TRUE(WaitForRequest("/drama/comment/list", first_pages + 1));
+  service().Release();
   ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 20; }));
   EXPECT_EQ(service().Requests("/drama/comment/list").size(), first_pages + 1);
   WheelAtEnd(Reviews());
@@ -182,17 +186,23 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   EXPECT_FALSE(Shows("simplified_comment_empty_box"));
   EXPECT_EQ(TextOf("player_comment_count"), "23");
   ScreenshotPlayer("sidebar-discussions");
-  // A refused page is asked for again by the next turn, not skipped.
+  // A refused page is asked for again by the next turn, not skipped. The turns of one call may
+  // already ask again once the refusal came: that answer waits, so that the list still shows what
+  // the refusal left.
+  const std::size_t before_refusal = service().Requests("/comment/list").size();
   service().Inject("/comment/list", Fault::Refuse(), 1);
+  service().Inject("/comment/list", Fault::Hold(), 1);
   WheelAtEnd(Discussions());
   // It says nothing of the list: the count stays.
   ASSERT_TRUE(WaitFor([&] { return Log().find("page 2 did not come") != std::string::npos; }));
   EXPECT_EQ(TextOf("player_comment_count"), "23");
   EXPECT_EQ(Items(Discussions()).size(), 10u);
   WheelAtEnd(Discussions());
+  ASSERT_TRUE(WaitForRequest("/comment/list", before_refusal + 2));
+  service().Release();
   ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 20; }));
   const auto pages = service().Requests("/comment/list");
-  ASSERT_GE(pages.size(), 2u);
+  ASSERT_EQ(pages.size(), before_refusal + 2);
   EXPECT_EQ(pages[pages.size() - 1].Param("page"), "2");
   EXPECT_EQ(pages[pages.size() - 2].Param("page"), "2");
 
@@ -678,10 +688,17 @@ TEST_F(CommentsTest, ASortThatDoesNotComeKeepsTheListAndItsCount) {
     EXPECT_EQ(TextOf("player_comment_count"), "23");
     InPanel<ui::Label>("sidebar_tip")->SetText(u"");
   }
-  // The next turn at the end asks for the first page in the new order.
+  // The next turn at the end asks for the first page in the new order, and only for it while it
+  // is on its way.
+  const std::size_t asked = service().Requests("/comment/list").size();
+  service().Inject("/comment/list", Fault::Hold(), 1);
   WheelAtEnd(Discussions());
-  EXPECT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  ASSERT_TRUE(WaitForRequest("/comment/list", asked + 1));
+  EXPECT_EQ(service().Requests("/comment/list").size(), asked + 1);
   EXPECT_EQ(service().Requests("/comment/list").back().Param("page"), "1");
+  EXPECT_EQ(service().Requests("/comment/list").back().Param("sort"), "likeCount");
+  service().Release();
+  EXPECT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
 }
 
 TEST_F(CommentsTest, AnotherAccountFetchesADiscussionOpenedFromALaterPageAgain) {
