@@ -9,6 +9,7 @@
 #include <set>
 
 #include "QvClient/data/channel/download.h"
+#include "QvClient/data/json/json_util.h"
 
 namespace local_data {
 namespace {
@@ -41,7 +42,6 @@ constexpr ColumnRule kRules[] = {
 
 constexpr std::size_t kMaxText = 64 * 1024;
 constexpr std::size_t kMaxOwner = 100;
-constexpr std::size_t kMaxDigits = 20;
 constexpr std::size_t kMaxSizeDigits = 12;
 constexpr std::size_t kMaxPath = 4096;
 constexpr std::size_t kMaxTag = 64;
@@ -100,7 +100,8 @@ bool Obeys(Rule rule, const StoredValue& value) {
                c == '-' || c == '_' || c == '{' || c == '}';
       });
     case Rule::kDigits:
-      return value.kind == Kind::kInteger ? value.integer >= 0 : IsDigits(text, kMaxDigits);
+      return value.kind == Kind::kInteger ? value.integer >= 0
+                                          : !text.empty() && json_util::IsIdText(text);
     case Rule::kPath:
       return text.empty() || (text.starts_with('/') && text.size() <= kMaxPath);
     case Rule::kAddress:
