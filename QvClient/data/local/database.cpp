@@ -79,7 +79,10 @@ enum class Health { kWhole, kDamaged, kNotKnown };
 // over it as well.
 Health Check(const std::string& path) {
   using namespace sqlite_api;  // Where soci puts SQLite's own interface.
+  // Without a journal beside it, the second reading would see only what the first one did.
+  const bool journal = fs::exists(path + "-wal") || fs::exists(path + "-journal");
   for (const bool immutable : {true, false}) {
+    if (!immutable && !journal) break;
     sqlite3* db = nullptr;
     int result = sqlite3_open_v2(ReadOnlyUri(path, immutable).c_str(), &db,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
