@@ -241,6 +241,23 @@ TEST_P(PersonalCenterTest, AHistoryThatCouldNotLoadIsNotShownAsNone) {
   EXPECT_FALSE(test::FindText(failure));
 }
 
+// While the favourites are on their way, the tab claims none: not those of the list before, and
+// not that there are none.
+TEST_P(PersonalCenterTest, FavouritesOnTheirWayAreNotShownAsNone) {
+  StartSignedIn();
+  OpenTab(PersonalCenterTab::kFavorites);
+  ASSERT_TRUE(WaitForText(u"还没有收藏的剧集"));
+  const std::size_t asked = service().Requests(kFavorites).size();
+  service().Inject(kFavorites, Fault::Hold(), 1);
+  OpenTab(PersonalCenterTab::kHistory);
+  OpenTab(PersonalCenterTab::kFavorites);
+  ASSERT_TRUE(WaitForRequest(kFavorites, asked + 1));
+  test::Settle();
+  EXPECT_FALSE(test::FindText(u"还没有收藏的剧集"));
+  service().Release();
+  EXPECT_TRUE(WaitForText(u"还没有收藏的剧集"));
+}
+
 // Until the service has forgotten the history, both windows keep it, and say why.
 TEST_P(PersonalCenterTest, AClearThatTheServiceRefusesKeepsTheHistory) {
   StartSignedIn(demo::kLibraryPhone);
