@@ -189,6 +189,26 @@ TEST_P(CalendarTest, ACardTellsTheOthersOfItsDramaAndFollowsThem) {
   EXPECT_TRUE(Part("favor")->IsVisible());
 }
 
+// A state that the service would not tell leaves the card as far as this run knows its drama.
+TEST_P(CalendarTest, ARefusedStateIsNoNewsOfTheFavourite) {
+  StartSignedIn();
+  service().Inject(kSchedulePath, DayOf(R"({"dramaId":1030,"title":"甲"})"), 1);
+  Click(u"播出时间表");
+  ASSERT_TRUE(WaitForCards(1));
+  ASSERT_TRUE(WaitForRequest(kStatePath));
+  Click("favor");
+  ASSERT_TRUE(test::WaitForText(u"收藏成功"));
+
+  service().Inject(kSchedulePath, DayOf(R"({"dramaId":1030,"title":"甲"})"), 1);
+  service().Inject(kStatePath, Fault::Refuse());
+  const std::size_t asked = service().Requests(kStatePath).size();
+  Click(Day(1));
+  ASSERT_TRUE(WaitForRequest(kStatePath, asked + 1));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
+  EXPECT_TRUE(Part("unfavor")->IsVisible());
+  EXPECT_FALSE(Part("favor")->IsVisible());
+}
+
 TEST_P(CalendarTest, AReusedCardIgnoresTheAnswerForItsFormerDrama) {
   StartSignedIn();
   service().Inject(kSchedulePath, DayOf(R"({"dramaId":1030,"title":"甲"})"), 1);
