@@ -260,7 +260,7 @@ bool MoveFile(const std::string& from, const std::string& to) {
 
 bool DeleteUnlockedFile(const std::string& path) {
   struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) return false;
+  if (lstat(path.c_str(), &status) != 0 || FailsNow()) return false;
   if (!S_ISREG(status.st_mode)) return unlink(path.c_str()) == 0;
   const auto held = File::Open(path, File::Mode::kRead);
   if (!held && errno == EWOULDBLOCK) return false;

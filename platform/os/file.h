@@ -84,8 +84,8 @@ bool MoveFile(const std::string& from, const std::string& to);
 // Deletes a file or a link; a missing one is no failure.
 bool RemoveFile(const std::string& path);
 
-// Makes one MoveFile or RemoveFile fail with EIO: the `nth` from now on, counting from 1. For
-// tests.
+// Makes one MoveFile, RemoveFile or DeleteUnlockedFile fail with EIO: the `nth` from now on,
+// counting from 1. For tests.
 class ScopedFailingFileChange {
  public:
   explicit ScopedFailingFileChange(int nth);

@@ -185,17 +185,17 @@ void CSettingsWindow::SetHeadImage(const WString& path) {
 void CSettingsWindow::RefreshCacheSize() {
   if (!cache_) return;
   const int measurement = ++cache_measurement_;
-  ThreadManager::PostTask(kThreadFile, [done = nbase::Bind(&CSettingsWindow::OnCacheMeasured, this),
-                                        measurement] {
-    const std::int64_t bytes = cache_cleaner::MeasureCache();
-    ThreadManager::PostTask(kThreadUi, [done, measurement, bytes] { done(measurement, bytes); });
-  });
+  ThreadManager::PostTask(
+      kThreadFile, [done = nbase::Bind(&CSettingsWindow::OnCacheMeasured, this), measurement] {
+        const std::int64_t bytes = cache_cleaner::MeasureCache();
+        ThreadManager::PostTask(kThreadUi,
+                                [done, measurement, bytes] { done(measurement, bytes, false); });
+      });
 }
 
-void CSettingsWindow::OnCacheMeasured(int measurement, std::optional<std::int64_t> bytes) {
+void CSettingsWindow::OnCacheMeasured(int measurement, std::int64_t bytes, bool cleared) {
   if (measurement != cache_measurement_) return;
-  // Files in use, such as the logs, stay; the cache counts as empty all the same.
-  cache_->SetText(bytes ? cache_cleaner::FormatCacheSize(*bytes) : u"0M >");
+  cache_->SetText(cleared && bytes == 0 ? u"0M >" : cache_cleaner::FormatCacheSize(bytes));
 }
 
 void CSettingsWindow::OnClearCacheClick() {
@@ -206,9 +206,11 @@ void CSettingsWindow::OnClearCacheClick() {
   ThreadManager::PostTask(
       kThreadFile, [done = nbase::Bind(&CSettingsWindow::OnCacheMeasured, this), measurement] {
         cache_cleaner::ClearCache();
-        ThreadManager::PostTask(kThreadUi, [done, measurement] {
+        // A file that could not be deleted is still there, and still counts.
+        const std::int64_t bytes = cache_cleaner::MeasureCache();
+        ThreadManager::PostTask(kThreadUi, [done, measurement, bytes] {
           CEventHub::GetInstance().Notify(AppEvent::kCacheCleared);
-          done(measurement, std::nullopt);
+          done(measurement, bytes, true);
         });
       });
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "QvClient/frame/shell/client_window_base.h"
 
@@ -56,8 +55,8 @@ class CSettingsWindow : public CQvClientWindowBase {
   void ShowDownloadFolder();
   // Measured on a worker, so that the window is drawn and answers meanwhile.
   void RefreshCacheSize();
-  // Nothing after the caches were cleared.
-  void OnCacheMeasured(int measurement, std::optional<std::int64_t> bytes);
+  // After a clearing, an empty cache reads "0M >".
+  void OnCacheMeasured(int measurement, std::int64_t bytes, bool cleared);
   void SetHeadImage(const WString& path);
   void ShowNickNameEditor(bool editing);
 

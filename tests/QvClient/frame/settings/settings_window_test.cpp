@@ -11,6 +11,7 @@
 #include "QvClient/ui/catalogue/poster_loader.h"
 #include "platform/kit/button.h"
 #include "platform/kit/rich_edit.h"
+#include "platform/os/file.h"
 #include "platform/os/folders.h"
 #include "tests/QvClient/frame/settings/settings_test.h"
 #include "utility/encrypt.h"
@@ -234,6 +235,34 @@ TEST_P(SettingsWindowTest, OnlyOkClearsTheCacheAndTheLoginStays) {
   EXPECT_TRUE(CAccountModel::GetInstance().IsSignedIn());
   Restart();
   EXPECT_TRUE(test::WaitFor([] { return CAccountModel::GetInstance().IsSignedIn(); }));
+}
+
+// A file that could not be deleted still counts, and the cache reads as empty only once it is gone.
+TEST_P(SettingsWindowTest, AFileThatStaysAfterClearingIsStillCounted) {
+  // No posters, so that clearing meets the search folder's file first.
+  service().Inject(service().media_base(), Fault::Hold());
+  Start();
+  const fs::path kept = Folder(FileSystem::get_search_cache_dir()) / "words.dat";
+  const fs::path freed = Folder(FileSystem::get_dump_dir()) / "old.dmp";
+  test::WriteFile(kept, std::string(1 << 20, 'x'));
+  test::WriteFile(freed, std::string(2 << 20, 'x'));
+  OpenSettings();
+  ASSERT_TRUE(test::WaitForText(u"3.00M >")) << test::TextOf("more_clear_cache");
+
+  test::AnswerWith("msg_box_text", u"确定");
+  {
+    const os::ScopedFailingFileChange failing(1);
+    test::Click("more_clear_cache");
+    ASSERT_TRUE(test::WaitFor([] { return test::TextOf("more_clear_cache") != "3.00M >"; }));
+  }
+  EXPECT_EQ(test::TextOf("more_clear_cache"), "1.00M >");
+  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_FALSE(fs::exists(freed));
+
+  test::AnswerWith("msg_box_text", u"确定");
+  test::Click("more_clear_cache");
+  EXPECT_TRUE(test::WaitForText(u"0M >"));
+  EXPECT_FALSE(fs::exists(kept));
 }
 
 // The pictures on show are fetched again, or their cards would be blank until the next start.
