@@ -293,8 +293,8 @@ void AddSearchHistory(const WString& keyword) {
   CLocalData::GetInstance().search_history().Add(keyword);
 }
 
-void ClearSearchHistory() {
-  CLocalData::GetInstance().search_history().Clear();
+bool ClearSearchHistory() {
+  return CLocalData::GetInstance().search_history().Clear();
 }
 
 }  // namespace local_data

@@ -145,6 +145,7 @@ void ClearHistory();
 // At most ten keywords.
 std::vector<WString> GetSearchHistory();
 void AddSearchHistory(const WString& keyword);
-void ClearSearchHistory();
+// False when the words could not be deleted, and stay.
+bool ClearSearchHistory();
 
 }  // namespace local_data

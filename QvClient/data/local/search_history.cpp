@@ -3,6 +3,8 @@
 #include <glog/logging.h>
 
 #include <boost/json/serialize.hpp>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "QvClient/data/json/json_util.h"
@@ -99,14 +101,16 @@ void SearchHistory::Save() {
   saved_ = changes;
 }
 
-void SearchHistory::Clear() {
+bool SearchHistory::Clear() {
   const std::lock_guard save_lock(save_mutex_);
   const std::lock_guard lock(mutex_);
+  if (!path_.empty() && !os::RemoveFile(path_)) {
+    LOG(ERROR) << "SearchHistory::Clear cannot delete " << path_ << ": " << std::strerror(errno);
+    return false;
+  }
   keywords_.clear();
   saved_ = changes_;
-  std::error_code error;
-  std::filesystem::remove(path_, error);
-  LOG_IF(ERROR, error) << "SearchHistory::Clear cannot delete " << path_ << ": " << error.message();
+  return true;
 }
 
 }  // namespace local_data

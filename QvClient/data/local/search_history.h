@@ -20,7 +20,9 @@ class SearchHistory {
 
   std::vector<WString> Get() const;
   void Add(const WString& keyword);
-  void Clear();
+  // Empties the history and deletes its file. When the file stays, so do the keywords, which
+  // would otherwise come back at the next start.
+  bool Clear();
 
  private:
   // Writes the keywords, unless the file has them already.

@@ -1,6 +1,7 @@
 #include "QvClient/frame/main/jz_search_history_window.h"
 
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/shell/notice.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "platform/kit/controls.h"
@@ -75,8 +76,10 @@ void CJzSearchHistoryWindow::OnChipClick(const ui::EventArgs& event) {
 }
 
 void CJzSearchHistoryWindow::OnClearClick() {
-  local_data::ClearSearchHistory();
+  const HWND owner = GetParent();
+  const bool cleared = local_data::ClearSearchHistory();
   Hide();
+  if (!cleared) ShowNotice(owner, u"清除失败，请稍后重试", NoticeKind::kFailure);
 }
 
 void CJzSearchHistoryWindow::OnKillFocus(HWND) {

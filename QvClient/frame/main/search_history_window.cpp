@@ -5,6 +5,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/frame/shell/notice.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/main_interface.h"
@@ -221,8 +222,10 @@ void CSearchHistoryWindow::OnHotItemClick(const ui::EventArgs& event) {
 }
 
 void CSearchHistoryWindow::OnClearClick() {
-  local_data::ClearSearchHistory();
+  const HWND owner = GetParent();
+  const bool cleared = local_data::ClearSearchHistory();
   Hide();
+  if (!cleared) ShowNotice(owner, u"清除失败，请稍后重试", NoticeKind::kFailure);
 }
 
 void CSearchHistoryWindow::OnKillFocus(HWND) {

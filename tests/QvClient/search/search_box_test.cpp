@@ -1,6 +1,7 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/search_history_window.h"
 #include "QvClient/ui/catalogue/album_box.h"
+#include "platform/os/file.h"
 #include "tests/QvClient/search/search_test.h"
 
 namespace {
@@ -199,6 +200,24 @@ TEST_P(SearchBoxTest, HistorySurvivesARestartAndClearingEmptiesBothBoxes) {
 }
 
 FOR_BOTH_EDITIONS(SearchBoxTest);
+
+// Words whose file could not be deleted would come back at the next start: they stay, and the
+// user is told.
+TEST_P(SearchBoxTest, AHistoryThatCannotBeDeletedStaysAndSaysSo) {
+  Start();
+  local_data::AddSearchHistory(u"悬疑");
+  test::Click("main_search_edit");
+  ASSERT_TRUE(WaitFor([&] { return ShownHistory() == std::vector<WString>{u"悬疑"}; }));
+  {
+    const os::ScopedFailingFileChange failing(1);
+    test::Click(test::Find("clear_history_btn"));
+  }
+  EXPECT_TRUE(test::WaitForText(u"清除失败，请稍后重试"));
+  EXPECT_THAT(local_data::GetSearchHistory(), ElementsAre(u"悬疑"));
+
+  Restart();
+  EXPECT_THAT(local_data::GetSearchHistory(), ElementsAre(u"悬疑"));
+}
 
 TEST(MarkInput, ColoursEveryOccurrenceOfTheInput) {
   constexpr ui::Color kPlain = 1;
