@@ -36,8 +36,14 @@ void CFavoritesModel::Forget() {
   changed_.Emit(0, false);
 }
 
-// What one user favours says nothing about the next one's.
+// What one user favours says nothing about the next one's. The toggles hear of it even when
+// nothing was learnt yet, as each shows what the page said for the user before.
 void CFavoritesModel::OnAccountChanged() {
   const int user_id = CAccountModel::GetInstance().GetUser().id;
-  if (std::exchange(user_id_, user_id) != user_id) Forget();
+  if (std::exchange(user_id_, user_id) == user_id) return;
+  {
+    std::lock_guard lock(mutex_);
+    favorites_.clear();
+  }
+  changed_.Emit(0, false);
 }

@@ -23,7 +23,8 @@ class CFavoritesModel : public virtual nbase::SupportWeakCallback {
   void Set(std::int64_t drama_id, bool favorite);
   void Forget();
 
-  // Runs with the drama and its state; after Forget, with drama 0.
+  // Runs with the drama and its state; after Forget and when another user signs in or out, with
+  // drama 0.
   using Callback = CChangeSignal<std::int64_t, bool>::Callback;
   void Subscribe(Callback callback) { changed_.Subscribe(std::move(callback)); }
 

@@ -99,9 +99,16 @@ void CFavoriteToggle::OnChanged(std::int64_t drama_id, bool favorite) {
   on_changed_(favorite);
 }
 
-// Another toggle of the drama, or an answer about it.
+// Another toggle of the drama, or an answer about it; drama 0 when all is forgotten, as another
+// user signed in or out, whose own state is asked for.
 void CFavoriteToggle::OnModelChanged(std::int64_t drama_id, bool favorite) {
-  if (drama_id > 0 && drama_id == drama_.id) SetFavoriteState(favorite);
+  if (drama_id == 0 && drama_.id > 0) {
+    requests_.CancelTaskTokens();
+    SetFavoriteState(false);
+    RequestFavoriteState();
+  } else if (drama_id > 0 && drama_id == drama_.id) {
+    SetFavoriteState(favorite);
+  }
 }
 
 void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body) {

@@ -1,5 +1,8 @@
 #include <set>
 
+#include "QvClient/main/interface_component.h"
+#include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/favorites_model.h"
 #include "QvClient/ui/catalogue/play_date_album_box.h"
 #include "tests/QvClient/catalogue/schedule/schedule_test.h"
@@ -165,8 +168,9 @@ TEST_P(CalendarTest, FavouritesFlipWithTheAnswerAndStayWithTheirDrama) {
   // The one card serves another drama, and then the first again.
   service().Inject(kSchedulePath, DayOf(R"({"dramaId":1031,"title":"乙"})"), 1);
   service().Inject(kStatePath, Fault::Hold(), 1);
+  const std::size_t asked = service().Requests(kStatePath).size();
   Click(Day(1));
-  ASSERT_TRUE(WaitForRequest(kStatePath));
+  ASSERT_TRUE(WaitForRequest(kStatePath, asked + 1));
   EXPECT_TRUE(favor->IsVisible());
   service().Release();
   service().Inject(kSchedulePath, DayOf(R"({"dramaId":1030,"title":"甲"})"), 1);
@@ -208,6 +212,28 @@ TEST_P(CalendarTest, ARefusedStateIsNoNewsOfTheFavourite) {
   ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   EXPECT_TRUE(Part("unfavor")->IsVisible());
   EXPECT_FALSE(Part("favor")->IsVisible());
+}
+
+// What one account favours is not shown to the next, nor to nobody.
+TEST_P(CalendarTest, ACardFollowsTheAccount) {
+  OpenSignedInOnOneDrama();
+  Click("favor");
+  ASSERT_TRUE(test::WaitForText(u"收藏成功"));
+  ASSERT_TRUE(Part("unfavor")->IsVisible());
+
+  CInterfaceComponent::GetLoginInterface()->Logout();
+  ASSERT_TRUE(WaitFor([] { return !CAccountModel::GetInstance().IsSignedIn(); }));
+  EXPECT_TRUE(Part("favor")->IsVisible());
+  EXPECT_FALSE(Part("unfavor")->IsVisible());
+
+  const std::size_t asked = service().Requests(kStatePath).size();
+  SignIn(demo::kVipPhone);
+  ASSERT_TRUE(WaitForRequest(kStatePath, asked + 1));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
+  EXPECT_TRUE(Part("favor")->IsVisible());
+
+  SignIn();
+  EXPECT_TRUE(WaitFor([] { return Part("unfavor")->IsVisible(); }));
 }
 
 TEST_P(CalendarTest, AReusedCardIgnoresTheAnswerForItsFormerDrama) {
