@@ -52,10 +52,22 @@ void CMessagesModel::SetCounts(const login::UserMessageCountStruct& counts) {
   if (changed) changed_.Emit();
 }
 
-void CMessagesModel::MarkRead(MessageKind kind) {
+int CMessagesModel::MarkRead(MessageKind kind) {
+  int cleared = 0;
   {
     std::lock_guard lock(mutex_);
-    if (std::exchange(unread_.at(IndexOf(kind)), 0) == 0) return;
+    cleared = std::exchange(unread_.at(IndexOf(kind)), 0);
+  }
+  if (cleared != 0) changed_.Emit();
+  return cleared;
+}
+
+void CMessagesModel::Unmark(MessageKind kind, int count) {
+  {
+    std::lock_guard lock(mutex_);
+    int& unread = unread_.at(IndexOf(kind));
+    if (count <= 0 || unread != 0) return;
+    unread = count;
   }
   changed_.Emit();
 }

@@ -29,8 +29,10 @@ class CMessagesModel : public virtual nbase::SupportWeakCallback {
 
   // Tells the subscribers when a count differs.
   void SetCounts(const login::UserMessageCountStruct& counts);
-  // The user opened that kind's list.
-  void MarkRead(MessageKind kind);
+  // The user opened that kind's list. Gives the count that it cleared.
+  int MarkRead(MessageKind kind);
+  // The list could not be shown after all: the count comes back, unless a newer one came.
+  void Unmark(MessageKind kind, int count);
   // The user opened the message centre.
   void MarkAllSeen();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/main/interface_component.h"
@@ -129,7 +130,11 @@ void CMessageFullWindow::ShowSystemMessages() {
 void CMessageFullWindow::OnTabSelected(MessageKind kind) {
   ReloadMessages(kind);
   SwitchPage(kind);
-  CMessagesModel::GetInstance().MarkRead(kind);
+  HoldUnread(kind, CMessagesModel::GetInstance().MarkRead(kind));
+}
+
+void CMessageFullWindow::HoldUnread(MessageKind kind, int count) {
+  if (count > 0) unread_on_hold_.at(static_cast<int>(kind)) = {.count = count};
 }
 
 void CMessageFullWindow::OnFeedbackTabSelected() {
@@ -218,10 +223,18 @@ void CMessageFullWindow::OnUserMessagesResponse(MessageKind kind, const CPager::
   }
   std::optional<login::UserMessagePageStruct> parsed;
   if (!page.failed) parsed = login::user_message::TryParseUserMessagePage(page.body);
+  UnreadHold& hold = unread_on_hold_.at(static_cast<int>(kind));
   if (!parsed) {
     if (!page.failed) TabOf(kind).pager->AskAgain();
-    if (page.IsFirst()) ShowView(View::kFailure);
+    if (page.IsFirst()) {
+      ShowView(View::kFailure);
+      CMessagesModel::GetInstance().Unmark(kind, hold.count);
+      hold.given_back = hold.count > 0;
+    }
     return;
+  }
+  if (page.IsFirst()) {
+    if (std::exchange(hold, {}).given_back) CMessagesModel::GetInstance().MarkRead(kind);
   }
   const login::UserMessagePageStruct& answer = *parsed;
   if (!answer.isEnd || !answer.results.empty()) {

@@ -49,6 +49,7 @@ class CMessageFullWindow : public CQvClientWindowBase, public CMessageCentre {
   LRESULT HandleMessage(const ui::Message& message) override;
 
   void OnTabSelected(MessageKind kind);
+  void HoldUnread(MessageKind kind, int count);
   void OnFeedbackTabSelected();
   void OnFeedbackPageOpened(bool opened);
   void OnCloseClicked();
@@ -84,6 +85,13 @@ class CMessageFullWindow : public CQvClientWindowBase, public CMessageCentre {
   CLoadFailureView failure_;
   std::array<std::unique_ptr<Tab>, kMessageKindCount> tabs_;
   MessageKind current_ = MessageKind::kComments;
+  // By kind, what opening the tab cleared of its unread count while its first page is not shown:
+  // a page that fails gives it back, and the one that comes at last clears it again.
+  struct UnreadHold {
+    int count = 0;
+    bool given_back = false;
+  };
+  std::array<UnreadHold, kMessageKindCount> unread_on_hold_{};
 
   CBoxPool<CCommentMessageBox> comment_boxes_;
   CBoxPool<CCommentMessageBox> like_boxes_;

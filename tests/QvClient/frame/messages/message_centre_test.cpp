@@ -284,6 +284,22 @@ TEST_P(MessageCentreTest, ARetryWhileSignedOutDoesNotWaitForever) {
   EXPECT_EQ(service().Requests(kMessagesPath).size(), sent);
 }
 
+// A tab whose messages did not come has not been read: its badge stays until they do.
+TEST_P(MessageCentreTest, ATabThatCouldNotLoadKeepsItsBadge) {
+  SignInAndCount();
+  Open();
+  ASSERT_EQ(test::TextOf("comment_cnt_tip"), "7");
+  service().Inject(kMessagesPath, Fault::Refuse(), 1);
+  Click("message_type_comment_opt");
+  ASSERT_TRUE(WaitFor([] { return Centre()->Find("retry_btn")->IsShown(); }));
+  EXPECT_EQ(test::TextOf("comment_cnt_tip"), "7");
+  EXPECT_EQ(CMessagesModel::GetInstance().GetUnreadCount(MessageKind::kComments), 7);
+
+  Click("retry_btn");
+  ASSERT_TRUE(WaitFor([] { return List(MessageKind::kComments).GetCount() == 20; }));
+  EXPECT_EQ(CMessagesModel::GetInstance().GetUnreadCount(MessageKind::kComments), 0);
+}
+
 // A count that the service refused says nothing of the unread messages: the badges keep theirs.
 TEST_P(MessageCentreTest, ARefusedCountLeavesTheBadgesAsTheyWere) {
   SignInAndCount();
