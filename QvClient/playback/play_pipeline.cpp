@@ -53,7 +53,7 @@ void CPlayPipeline::CancelRequests() {
 
 void CPlayPipeline::LeaveCurrentPlay() {
   session_.state = PlayState::kNone;
-  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  session_.ArchiveCurrentEpisode(session_.rate());
   playback_.DropStream();
   PlayEpisodeInfo& episode = session_.episode;
   episode.auto_played = false;

@@ -4,6 +4,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_model.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void CVSliderTipWindow::InitWindow() {
 
 void CVolumeTipWindow::UpdateVolume() {
   if (!slider_ || slider_->IsDragging()) return;
-  const int volume = std::clamp(player_.GetVolume(), 0, 100);
+  const int volume = std::clamp(model_.volume, 0, 100);
   slider_->SetValue(volume);
   ShowPercent(volume);
 }

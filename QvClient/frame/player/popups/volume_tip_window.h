@@ -5,6 +5,7 @@
 #include "platform/kit/slider.h"
 
 class CPlayerControls;
+class CPlayModel;
 
 // Base of the small pop-ups with an upright slider under its value. UI thread only.
 class CVSliderTipWindow : public CMouseSenseBaseWindow {
@@ -24,7 +25,8 @@ class CVSliderTipWindow : public CMouseSenseBaseWindow {
 // Sets the volume, and follows the changes that keys make meanwhile. UI thread only.
 class CVolumeTipWindow : public CVSliderTipWindow {
  public:
-  explicit CVolumeTipWindow(CPlayerControls& player) : player_(player) {}
+  CVolumeTipWindow(CPlayerControls& player, const CPlayModel& model)
+      : player_(player), model_(model) {}
 
   void UpdateVolume();
   void StartRefreshTimer();
@@ -39,4 +41,5 @@ class CVolumeTipWindow : public CVSliderTipWindow {
   void ShowPercent(int volume);
 
   CPlayerControls& player_;
+  const CPlayModel& model_;
 };
