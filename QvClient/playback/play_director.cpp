@@ -209,12 +209,14 @@ void CPlayDirector::StartTry4KPlay() {
   if (!episode.try4k_ready || episode.try4k_url.empty()) return;
   playback_.DropStream();
   episode.try4k_playing = true;
+  session_.Announce(PlayChange::kTrial);
   playback_.InternalPlayUrl(episode.try4k_url, StartPosition::Exactly(session_.position_ms));
   LOG(INFO) << "CPlayerWindow::StartTry4KPlay player has switched to 4K";
 }
 
 void CPlayDirector::LeaveTry4K(int position_ms) {
   session_.episode.try4k_ended = true;
+  session_.Announce(PlayChange::kTrial);
   CPlayPipeline::Request request = pipeline_.Continue(position_ms);
   if (CAccountModel::GetInstance().IsVip()) request.quality = session_.episode.try4k_quality;
   pipeline_.InternalPlayId(request);

@@ -245,6 +245,7 @@ bool CPlayPipeline::StartPageStream() {
 
 void CPlayPipeline::ShowDramaPage() {
   view_.UpdateSidebar();
+  session_.Announce(PlayChange::kDrama | PlayChange::kEpisode);
   if (const auto& loaded = session_.hooks().detail_loaded) loaded();
   view_.ShowDramaPage();
 }
@@ -263,6 +264,7 @@ void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::s
   const bool started = StartStream(play.m3u8, play.newSign, request.start);
   if (started && !follows_trial) playback_.trials().PrepareTry4K(play.tria4kPlayInfo, play.newSign);
   view_.UpdateSidebarEpisode();
+  session_.Announce(PlayChange::kEpisode);
   if (!started) ShowNoResource(body, "drama play failed: play_url=" + play.m3u8.url);
 }
 
