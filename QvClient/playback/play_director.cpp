@@ -45,6 +45,8 @@ void CPlayDirector::Stop() {
   session_.state = PlayState::kStopped;
   session_.ClearEpisode();
   view_.Clear();
+  session_.Announce(PlayChange::kDrama | PlayChange::kEpisode | PlayChange::kQuality |
+                    PlayChange::kProgress);
 }
 
 void CPlayDirector::OnPlayerStateChanged(int state) {

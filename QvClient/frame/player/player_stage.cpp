@@ -100,6 +100,11 @@ void CPlayerStage::ShowStreamOpening() {
 
 void CPlayerStage::OnPlayChanged(PlayChange change) {
   if (change.Has(PlayChange::kProgress)) ShowProgress();
+  // The panel has followed the drama or the episode by itself.
+  if (change.Has(PlayChange::kDrama | PlayChange::kEpisode)) {
+    bar().UpdateResolutionText();
+    EnableSkipButton();
+  }
 }
 
 void CPlayerStage::HideControlBar() {
@@ -223,22 +228,6 @@ void CPlayerStage::ShowProgress() {
   cover().SetProgress(total > 0 ? 100.0f * position / total : 0);
 }
 
-void CPlayerStage::UpdateSidebar() {
-  sidebar().ClearSelectors();
-  sidebar().EnableDownloadButton(true);
-  sidebar().EnableFavoriteButton(true);
-  UpdateSidebarEpisode();
-}
-
-void CPlayerStage::UpdateSidebarEpisode() {
-  const std::string& episode_id = session_.episode.episode_id;
-  sidebar().SetDramaDetail(session_.detail, episode_id);
-  sidebar().RefreshSelectors();
-  sidebar().SetPlayingEpisode(episode_id);
-  bar().UpdateResolutionText();
-  EnableSkipButton();
-}
-
 void CPlayerStage::EnableSkipButton() {
   const auto& episodes = session_.detail.episodeList;
   const auto& trailers = session_.detail.trailerList;
@@ -265,8 +254,6 @@ void CPlayerStage::Clear() {
   drama_request_.CancelTaskTokens();
   still_request_.Cancel();
   SetTitle({});
-  ShowProgress();
-  UpdateSidebar();
 }
 
 void CPlayerStage::ShowNoResource() {

@@ -40,13 +40,8 @@ class CPlayerStage : public CPlayPipeline::View {
 
   void SetTitle(const WString& title) override;
   void ShowProgress();
-  // For a drama's detail: the panel starts afresh, and asks once more for what comes once a drama.
-  void UpdateSidebar() override;
-  // For a play answer of the drama shown: only the episode it plays may have changed.
-  void UpdateSidebarEpisode() override;
   void EnableSkipButton();
   void RequestDramaDescription();
-  // After PlaySession::ClearEpisode.
   void Clear() override;
 
   // The drama's still in place of a picture, without controls.

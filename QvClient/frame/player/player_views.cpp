@@ -31,7 +31,7 @@ void PlayerViews::CreateWindows(CPlayerControls& controls, const CPlayModel& mod
   player_client->SetCoverWindow(cover->GetHWND());
 
   sidebar =
-      ui::Window::Create(std::make_unique<CPlayerSidebarWindow>(controls),
+      ui::Window::Create(std::make_unique<CPlayerSidebarWindow>(controls, model),
                          {ui::WindowKind::kCover, cover->GetHWND(), EditionName(u"PlayerSidebar")});
   if (!sidebar) throw std::runtime_error("player sidebar window create failed.");
   side_bar_client->SetHostedWindow(sidebar->GetHWND());
