@@ -113,7 +113,6 @@ ui::Window* CCtrlPopupWindows::PrepareQuality() {
 ui::Window* CCtrlPopupWindows::PrepareVolume() {
   if (!Ensure(volume_, kPanelTitle)) return nullptr;
   volume_->UpdateVolume();
-  volume_->StartRefreshTimer();
   return volume_.get();
 }
 

@@ -22,20 +22,17 @@ class CVSliderTipWindow : public CMouseSenseBaseWindow {
   ui::Slider* slider_ = nullptr;  // Null unless both were found.
 };
 
-// Sets the volume, and follows the changes that keys make meanwhile. UI thread only.
+// Sets the volume, and follows the play's model for the changes that keys make meanwhile. UI thread
+// only.
 class CVolumeTipWindow : public CVSliderTipWindow {
  public:
   CVolumeTipWindow(CPlayerControls& player, const CPlayModel& model)
       : player_(player), model_(model) {}
 
   void UpdateVolume();
-  void StartRefreshTimer();
-  void StopRefreshTimer();
 
  private:
   void InitWindow() override;
-  LRESULT HandleMessage(const ui::Message& message) override;
-  void OnTimer(WPARAM) override { UpdateVolume(); }
 
   void OnSliderMoved();
   void ShowPercent(int volume);
