@@ -70,6 +70,9 @@ void PlaySession::ClearEpisode() {
   episode.loaded_subtitles.clear();
   episode.engine_tracks.clear();
   episode.stream_subtitles.clear();
+  subtitles.clear();
+  subtitle_list.clear();
+  subtitle_track = -1;
   episode.ResetTry4K();
   episode.episode_length_ms = 0;
   episode.preroll_length_ms = 0;

@@ -177,6 +177,21 @@ TEST_F(CoverSubtitlesTest, TheChosenFileIsDrawnAlongThePlayClock) {
   EXPECT_FALSE(Subtitles().HasPendingWake());
 }
 
+TEST_F(CoverSubtitlesTest, AnotherDramaStartsWithoutTheSubtitlesOfTheOneBefore) {
+  Start();
+  ASSERT_TRUE(WatchPaused());
+  ASSERT_TRUE(WaitFor([] { return ShownSubtitle() == "简体中文"; }));
+  ASSERT_FALSE(Model().subtitle_list.empty());
+
+  // While the next drama's page is on its way, nothing is known of its subtitles.
+  service().Inject("/app/drama/page", Fault::Hold(), 1);
+  OpenDrama(kFreeDrama);
+  ASSERT_TRUE(WaitFor([] { return Model().episode.drama_id == kFreeDrama; }));
+  EXPECT_THAT(Model().subtitle_list, testing::IsEmpty());
+  EXPECT_THAT(Model().subtitles, testing::IsEmpty());
+  EXPECT_EQ(Model().subtitle_track, -1);
+}
+
 TEST_F(CoverSubtitlesTest, AFileThatTheCoverCannotReadIsLeftToTheEngine) {
   service().Inject("/zh.srt",
                    Fault::Reply("1\n00:00:00,200 --> 00:59:00,000\n风停了，我们出发吧。\n\n"));
