@@ -6,12 +6,17 @@
 #include "QvClient/data/json/json_util.h"
 
 namespace local_data {
+
+bool IsEntityTag(std::string_view text) {
+  return text.size() <= json_util::kMaxShortTextBytes &&
+         std::ranges::all_of(text, [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 namespace {
 
 constexpr std::size_t kMaxOwner = 100;
 constexpr std::size_t kMaxPath = 4096;
 constexpr std::size_t kMaxSizeDigits = 12;
-constexpr std::size_t kMaxTag = 64;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -49,12 +54,6 @@ bool IsDownloadState(std::string_view text) {
   return error == std::errc() && end == text.data() + text.size() &&
          state >= static_cast<int>(DownloadTaskState::kNone) &&
          state <= static_cast<int>(DownloadTaskState::kReset);
-}
-
-// An entity tag as a server sends it, without its quotes: printable and without spaces.
-bool IsEntityTag(std::string_view text) {
-  return text.size() <= kMaxTag &&
-         std::ranges::all_of(text, [](char c) { return c > ' ' && c < 0x7F; });
 }
 
 constexpr Rule kOwner = IsOwner;

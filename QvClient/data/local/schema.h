@@ -23,6 +23,10 @@ extern const Table<channel::DownloadTask> kDownload;
 // null where it has none.
 Rule RuleOf(std::string_view table, std::string_view column);
 
+// Whether a server's entity tag, without its quotes, may be stored: printable, without spaces, and
+// within the bound of a short text. A download's row with any other tag would not be read back.
+bool IsEntityTag(std::string_view text);
+
 // The statements that create whichever tables are missing.
 std::vector<std::string> Schema();
 

@@ -693,6 +693,19 @@ TEST_F(LocalData, ReadsAndTheSalvageHoldARowToTheSameRules) {
   EXPECT_THAT(log, testing::Not(testing::HasSubstr("skips a row"))) << "a salvaged row is not read";
 }
 
+// Servers' tags are not all short: a long one that a server may send is kept, and the row with it
+// reads back after a restart.
+TEST_F(LocalData, ADownloadWithALongTagIsReadBack) {
+  DownloadTask task = Task("5");
+  task.etag = "W/\"" + std::string(64, 'f') + "-" + std::string(40, '0') + "\"";
+  ASSERT_TRUE(store_.InsertDownloadTask(task));
+  store_.Close();
+  ASSERT_TRUE(Open());
+  const CLocalData::DownloadTasks tasks = Tasks();
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks.front().etag, task.etag);
+}
+
 TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {
   store_.Close();
   fs::remove(database_);
