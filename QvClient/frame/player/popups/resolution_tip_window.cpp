@@ -21,8 +21,7 @@ bool IsVip() {
 void DeferVipQuality(CPlayerControls& player, const std::string& code) {
   if (player.IsFullScreen()) player.ExitFullScreen();
   player.Pause(PlayState::kPausedForVipQuality);
-  player.SetPendingQuality(code, true);
-  if (!player.GetPendingQuality().empty()) player.Start();
+  if (player.SetPendingQuality(code, true)) player.Start();
 }
 
 }  // namespace
