@@ -116,6 +116,8 @@ void CMessageFullWindow::InitWindow() {
 
 void CMessageFullWindow::ShowSystemMessages() {
   if (!is_complete_) return;
+  // Counts held for the user who opened the centre before.
+  unread_on_hold_ = {};
   ui::Option& system = *TabOf(MessageKind::kSystem).option;
   if (system.IsSelected()) {
     ReloadMessages(MessageKind::kSystem);
@@ -130,11 +132,8 @@ void CMessageFullWindow::ShowSystemMessages() {
 void CMessageFullWindow::OnTabSelected(MessageKind kind) {
   ReloadMessages(kind);
   SwitchPage(kind);
-  HoldUnread(kind, CMessagesModel::GetInstance().MarkRead(kind));
-}
-
-void CMessageFullWindow::HoldUnread(MessageKind kind, int count) {
-  if (count > 0) unread_on_hold_.at(static_cast<int>(kind)) = {.count = count};
+  unread_on_hold_.at(static_cast<int>(kind)) = {.count =
+                                                    CMessagesModel::GetInstance().MarkRead(kind)};
 }
 
 void CMessageFullWindow::OnFeedbackTabSelected() {

@@ -49,7 +49,6 @@ class CMessageFullWindow : public CQvClientWindowBase, public CMessageCentre {
   LRESULT HandleMessage(const ui::Message& message) override;
 
   void OnTabSelected(MessageKind kind);
-  void HoldUnread(MessageKind kind, int count);
   void OnFeedbackTabSelected();
   void OnFeedbackPageOpened(bool opened);
   void OnCloseClicked();
