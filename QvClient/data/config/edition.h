@@ -46,6 +46,21 @@ struct Edition {
   // The player watches a new episode's position from the opening of its stream, not only once it
   // has begun to play.
   bool has_watch_from_opening;
+  // A search card and a suggestion open their drama from anywhere in their row, not only from the
+  // poster, the title and the play button.
+  bool has_clickable_search_rows;
+  // A search card asks for the drama's own introduction once it is laid out.
+  bool has_fetched_search_intros;
+  // A search card's facts begin with the year, and name the categories only beside special tags.
+  bool has_year_first_search_facts;
+  // The precise search hit lists the drama's special tags.
+  bool has_search_special_tags;
+  // The side panel cuts a long introduction to a few lines' worth, on one line.
+  bool has_short_panel_intros;
+  // The side panel's list of all seasons shows each name as a tooltip, for names cut short.
+  bool has_season_tooltips;
+  // A danmaku without a time is shown at the start, not taken for an error.
+  bool has_untimed_danmu_at_start;
 };
 
 extern const Edition kEditionA;

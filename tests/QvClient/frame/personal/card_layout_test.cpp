@@ -4,20 +4,30 @@
 #include "QvClient/ui/personal/favorite_album_box.h"
 #include "QvClient/ui/personal/history_album_box.h"
 #include "QvClient/ui/personal/history_section_cards.h"
+#include "platform/base/message_loop.h"
+#include "platform/kit/kit.h"
+#include "tests/support/ui/ui_test.h"
 #include "utility/file_system.h"
 
 namespace {
-
-// The programs set it once; here each case has its own.
-struct ScopedEdition {
-  explicit ScopedEdition(const Edition& edition) { SetEdition(edition); }
-  ~ScopedEdition() { SetEdition(kEditionB); }
-};
 
 struct GridCase {
   EditionId edition;
   int width;
   CardGrid history;
+};
+
+// The grids' figures are the theme's, read as the edition's kit reads it.
+struct ScopedTheme {
+  explicit ScopedTheme(std::string edition) : kit(Options(std::move(edition))) {}
+  static ui::KitOptions Options(std::string edition) {
+    ui::KitOptions options = test::DefaultKitOptions();
+    options.edition = std::move(edition);
+    test::UseOffscreenPlatform();
+    return options;
+  }
+  nbase::MessageLoop loop;
+  ui::Kit kit;
 };
 
 TEST(PersonalCenterGrid, ColumnsAndCardSizesFollowTheWidth) {
@@ -29,11 +39,11 @@ TEST(PersonalCenterGrid, ColumnsAndCardSizesFollowTheWidth) {
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.width);
-    const ScopedEdition edition(c.edition == EditionId::kA ? kEditionA : kEditionB);
+    const ScopedTheme theme(c.edition == EditionId::kA ? "a" : "b");
     EXPECT_EQ(ComputeHistoryGrid(c.width), c.history);
   }
   // The favourites' grid is landscape in both editions.
-  const ScopedEdition edition(kEditionB);
+  const ScopedTheme theme("b");
   EXPECT_EQ(ComputeFavoriteGrid(1400), (CardGrid{5, 16, {257, 190}}));
 }
 
