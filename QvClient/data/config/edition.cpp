@@ -23,6 +23,7 @@ constexpr Edition kEditionA{
     .has_signed_in_banner_suggestions = true,
     .has_search_special_tags = true,
     .has_short_panel_intros = true,
+    .has_history_hover_popup = true,
 };
 
 constexpr Edition kEditionB{
@@ -44,6 +45,8 @@ constexpr Edition kEditionB{
     .has_year_first_search_facts = true,
     .has_season_tooltips = true,
     .has_untimed_danmu_at_start = true,
+    .has_year_and_genre_slides = true,
+    .has_empty_channel_view = true,
 };
 
 namespace {

@@ -61,6 +61,12 @@ struct Edition {
   bool has_season_tooltips;
   // A danmaku without a time is shown at the start, not taken for an error.
   bool has_untimed_danmu_at_start;
+  // A sliding row of a channel describes its dramas by year and genres.
+  bool has_year_and_genre_slides;
+  // A channel page that the service sent empty says so, rather than staying blank.
+  bool has_empty_channel_view;
+  // The top bar's history button opens the recent history under the pointer, not only on a click.
+  bool has_history_hover_popup;
 };
 
 extern const Edition kEditionA;

@@ -4,8 +4,6 @@
 #include "QvClient/ui/personal/favorite_album_box.h"
 #include "QvClient/ui/personal/history_album_box.h"
 #include "QvClient/ui/personal/history_section_cards.h"
-#include "platform/base/message_loop.h"
-#include "platform/kit/kit.h"
 #include "tests/support/ui/ui_test.h"
 #include "utility/file_system.h"
 
@@ -17,19 +15,6 @@ struct GridCase {
   CardGrid history;
 };
 
-// The grids' figures are the theme's, read as the edition's kit reads it.
-struct ScopedTheme {
-  explicit ScopedTheme(std::string edition) : kit(Options(std::move(edition))) {}
-  static ui::KitOptions Options(std::string edition) {
-    ui::KitOptions options = test::DefaultKitOptions();
-    options.edition = std::move(edition);
-    test::UseOffscreenPlatform();
-    return options;
-  }
-  nbase::MessageLoop loop;
-  ui::Kit kit;
-};
-
 TEST(PersonalCenterGrid, ColumnsAndCardSizesFollowTheWidth) {
   const GridCase cases[] = {
       {EditionId::kB, 1400, {7, 12, {182, 299}}}, {EditionId::kB, 1025, {5, 12, {185, 304}}},
@@ -39,11 +24,11 @@ TEST(PersonalCenterGrid, ColumnsAndCardSizesFollowTheWidth) {
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.width);
-    const ScopedTheme theme(c.edition == EditionId::kA ? "a" : "b");
+    const test::EditionTheme theme(c.edition == EditionId::kA ? "a" : "b");
     EXPECT_EQ(ComputeHistoryGrid(c.width), c.history);
   }
   // The favourites' grid is landscape in both editions.
-  const ScopedTheme theme("b");
+  const test::EditionTheme theme("b");
   EXPECT_EQ(ComputeFavoriteGrid(1400), (CardGrid{5, 16, {257, 190}}));
 }
 
