@@ -159,7 +159,7 @@ void CPlayerDanmuWindow::RelayoutLanes() {
 double CPlayerDanmuWindow::MotionNow() const {
   // The window is made while the player is; its clock is there once a play has begun.
   if (!heard_from_player_) return 0;
-  return player_.GetPlayClock().PositionAt(nbase::Clock::now());
+  return player_.play().GetPlayClock().PositionAt(nbase::Clock::now());
 }
 
 void CPlayerDanmuWindow::SetRunning(bool running) {
@@ -184,7 +184,7 @@ void CPlayerDanmuWindow::OnFrame(nbase::Clock::time_point time) {
   DanmuLanes& lanes = box_->lanes();
   const int lane_height = lanes.lane_height();
   const ui::Rect before = box_->GetPaintedBounds();
-  lanes.Advance(player_.GetPlayClock().PositionAt(time),
+  lanes.Advance(player_.play().GetPlayClock().PositionAt(time),
                 [this, lane_height](DanmuDisplayItem& item) -> std::optional<ui::Size> {
                   if (renderer_active_) return renderer_.MeasureText(item, lane_height);
                   return box_->MeasurePlain(item);
@@ -210,7 +210,7 @@ bool CPlayerDanmuWindow::MayRun(const PlayEpisodeSnapshot& snapshot) const {
 }
 
 bool CPlayerDanmuWindow::MayRun() const {
-  return heard_from_player_ && MayRun(player_.GetPlayEpisodeSnapshot());
+  return heard_from_player_ && MayRun(player_.play().GetPlayEpisodeSnapshot());
 }
 
 void CPlayerDanmuWindow::OnPlayStateChanged(PlayState state) {
@@ -229,7 +229,7 @@ void CPlayerDanmuWindow::OnPlayStateChanged(PlayState state) {
   }
   heard_from_player_ = true;
   SetRunning(false);
-  const PlayEpisodeSnapshot snapshot = player_.GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot snapshot = player_.play().GetPlayEpisodeSnapshot();
   episode_id_ = snapshot.episode.episode_id;
   const bool may_run = MayRun(snapshot);
   if (state == PlayState::kOpening) {

@@ -264,7 +264,7 @@ void CPlayerDownloadWindow::MarkTiles(const std::string& uid, const SeasonRows& 
   if (tiles.empty() || (!rows && uid == marked_uid_)) return;
   marked_uid_ = rows ? uid : std::string();
   const std::string playing =
-      player_ ? player_->GetPlayEpisodeSnapshot().episode.episode_id : std::string();
+      player_ ? player_->play().GetPlayEpisodeSnapshot().episode.episode_id : std::string();
   for (ui::CheckBox* tile : tiles) {
     const channel::EpisodeStruct* episode = EpisodeOf(*tile);
     if (!episode) continue;

@@ -13,7 +13,7 @@
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/playback/play_session.h"
+#include "QvClient/playback/play_service.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/label.h"
@@ -32,8 +32,9 @@ WString StillPath(const std::string& url) {
   return FileSystem::get_album_cache_dir() + nbase::Utf8ToWide(name);
 }
 
-PlayerViews WithWindows(PlayerViews views, CPlayerControls& controls) {
-  views.CreateWindows(controls);
+PlayerViews WithWindows(PlayerViews views, CPlayService& play, CPlayerControls& controls) {
+  views.CreateWindows(controls,
+                      [&play](const ui::Message& report) { play.OnEngineReport(report); });
   return views;
 }
 
@@ -104,8 +105,10 @@ void CPlayerStage::WakeSubtitles() {
   cover().subtitles().Wake();
 }
 
+// The speed's pop-up has had the focus.
 void CPlayerStage::ShowRate() {
   bar().UpdateSpeedText();
+  cover().SetFocus();
 }
 
 void CPlayerStage::ShowVolume(int volume) {
@@ -156,6 +159,10 @@ void CPlayerStage::ShowOverlay(PlayerOverlay overlay) {
   overlays_.Show(overlay);
 }
 
+void CPlayerStage::ShowPictureArrived() {
+  cover().ShowLoading(false);
+}
+
 WString FormatPlayTime(int seconds, bool long_form) {
   char text[32];
   if (long_form) {
@@ -167,12 +174,11 @@ WString FormatPlayTime(int seconds, bool long_form) {
   return nbase::Utf8ToWide(text);
 }
 
-CPlayerStage::CPlayerStage(const PlayerViews& views, const PlaySession& session,
-                           CPlayerControls& controls)
+CPlayerStage::CPlayerStage(const PlayerViews& views, CPlayService& play, CPlayerControls& controls)
     : controls_(controls),
-      views_(WithWindows(views, controls)),
-      session_(session),
-      layout_(views_, session),
+      views_(WithWindows(views, play, controls)),
+      session_(play.session()),
+      layout_(views_, session_),
       overlays_(views_, layout_, controls) {}
 
 CPlayerCtrlBox& CPlayerStage::bar() const {

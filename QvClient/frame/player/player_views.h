@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/kit/window.h"
 
 class CPlayerAnchorWindow;
@@ -16,8 +18,10 @@ class Label;
 struct PlayerViews {
   // False when the skin lacks a control.
   bool Bind(ui::Window& player_window);
-  // Throws std::runtime_error: there is no player without them. The windows act on `controls`.
-  void CreateWindows(CPlayerControls& controls);
+  // Throws std::runtime_error: there is no player without them. The windows act on `controls`,
+  // and the engine's messages to the picture's surface go to `engine_reports`.
+  void CreateWindows(CPlayerControls& controls,
+                     std::function<void(const ui::Message&)> engine_reports);
 
   ui::Window* window = nullptr;
 

@@ -20,8 +20,8 @@ void AttachPlayerAction(ui::Control* button, CPlayerControls& player, Action act
 void ToggleSidePanel(CPlayerControls& player) {
   player.ShowSidePanel(player.IsSidePanelFolded());
   if (player.IsSidePanelFolded()) return;
-  player.GetPlayEpisodeSnapshot().episode.is_full_episode ? player.ShowSidebarSelectorPage()
-                                                          : player.ShowSidebarTrailerPage();
+  player.play().GetPlayEpisodeSnapshot().episode.is_full_episode ? player.ShowSidebarSelectorPage()
+                                                                 : player.ShowSidebarTrailerPage();
 }
 
 WString GetQualityLabel(const PlayEpisodeSnapshot& play) {
@@ -60,10 +60,10 @@ bool CPlayerCtrlBox::InitBox() {
 bool CPlayerCtrlBox::BindEvents() {
   slider_->Attach(ui::EventType::kButtonUp, [this] { seek_pending_ = true; });
   slider_->Attach(ui::EventType::kValueChange, [this] { OnSliderMoved(); });
-  AttachPlayerAction(start_, player_, &CPlayerControls::Start);
+  AttachPlayerAction(start_, player_, [](CPlayerControls& player) { player.play().Start(); });
   AttachPlayerAction(pause_, player_,
-                     [](CPlayerControls& player) { player.Pause(PlayState::kPaused); });
-  AttachPlayerAction(skip_, player_, &CPlayerControls::PlayNext);
+                     [](CPlayerControls& player) { player.play().Pause(PlayState::kPaused); });
+  AttachPlayerAction(skip_, player_, [](CPlayerControls& player) { player.play().PlayNext(); });
   AttachPlayerAction(selector_, player_, &ToggleSidePanel);
   AttachPlayerAction(full_screen_, player_, &CPlayerControls::EnterFullScreen);
   AttachPlayerAction(exit_full_screen_, player_, &CPlayerControls::ExitFullScreen);
@@ -122,11 +122,11 @@ void CPlayerCtrlBox::SetDurationText(const WString& text) {
 }
 
 void CPlayerCtrlBox::UpdateSpeedText() {
-  speed_->SetText(GetSpeedButtonText(static_cast<int>(player_.GetRate() * kNormalSpeed)));
+  speed_->SetText(GetSpeedButtonText(static_cast<int>(player_.play().GetRate() * kNormalSpeed)));
 }
 
 void CPlayerCtrlBox::UpdateResolutionText() {
-  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot play = player_.play().GetPlayEpisodeSnapshot();
   quality_->SetText(GetQualityLabel(play));
   popups_->RefreshQualities(play);
 }
@@ -145,7 +145,7 @@ bool CPlayerCtrlBox::IsInUse() const {
 }
 
 void CPlayerCtrlBox::UpdateSubtitleButton() {
-  const bool showing = player_.GetSubtitleIndex() >= 0;
+  const bool showing = player_.play().GetSubtitleIndex() >= 0;
   disable_subtitle_->SetVisible(showing);
   enable_subtitle_->SetVisible(!showing);
 }
@@ -158,7 +158,7 @@ void CPlayerCtrlBox::OnSliderMoved() {
     return;
   }
   if (released) {
-    player_.SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
+    player_.play().SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
   }
 }
 

@@ -45,14 +45,14 @@ bool IsLoggedIn() {
 
 // Trailers and local files have no danmaku, nor have dramas whose comments are closed.
 bool CPlayerCtrlBox::EpisodeHasDanmu() const {
-  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot play = player_.play().GetPlayEpisodeSnapshot();
   return !play.authority.commentRestricted && play.episode.is_full_episode &&
          play.episode.is_online;
 }
 
 void CPlayerCtrlBox::AskForLogin() {
-  if (player_.GetPlayState() == PlayState::kPlaying) {
-    player_.Pause(PlayState::kPausedForLoginWhilePlaying);
+  if (player_.play().GetPlayState() == PlayState::kPlaying) {
+    player_.play().Pause(PlayState::kPausedForLoginWhilePlaying);
   }
   player_.ShowLogin(nullptr);
 }

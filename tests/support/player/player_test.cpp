@@ -35,6 +35,10 @@ CPlayerInterface& Player() {
   return *CHECK_NOTNULL(CInterfaceComponent::GetPlayerInterface());
 }
 
+CPlayInterface& Play() {
+  return *CHECK_NOTNULL(CInterfaceComponent::GetPlayInterface());
+}
+
 ui::Window& PlayerWindow() {
   return *ui::Window::FromHandle(Player().GetWindowHandle());
 }
@@ -44,7 +48,7 @@ CPlayerControls& Controls() {
 }
 
 PlayEpisodeInfo Episode() {
-  return Player().GetPlayEpisodeSnapshot().episode;
+  return Play().GetPlayEpisodeSnapshot().episode;
 }
 
 std::string EpisodeSid(std::int64_t drama, int number) {
@@ -77,15 +81,15 @@ bool WaitForWholeBar() {
 }
 
 bool WaitForPlaying() {
-  return WaitForPositionThat([] { return Player().GetPlayState() == PlayState::kPlaying; });
+  return WaitForPositionThat([] { return Play().GetPlayState() == PlayState::kPlaying; });
 }
 
 bool WaitForState(PlayState state) {
-  return WaitFor([state] { return Player().GetPlayState() == state; });
+  return WaitFor([state] { return Play().GetPlayState() == state; });
 }
 
 bool WaitForPosition(int ms) {
-  return WaitForPositionThat([ms] { return Player().GetTime() >= ms; });
+  return WaitForPositionThat([ms] { return Play().GetTime() >= ms; });
 }
 
 ui::Point OverPicture() {

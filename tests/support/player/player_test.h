@@ -4,12 +4,15 @@
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_interface.h"
 #include "tests/support/client/client_test.h"
 
 // For whole-client tests that watch something. The client must be running.
 namespace test {
 
 CPlayerInterface& Player();
+// The play that it shows.
+CPlayInterface& Play();
 // What the windows inside the player see of it.
 CPlayerControls& Controls();
 ui::Window& PlayerWindow();

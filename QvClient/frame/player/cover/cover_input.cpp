@@ -15,17 +15,17 @@ constexpr int kWheelVolumeStep = 5;
 constexpr float kFastForwardRate = 3;
 
 bool HasMedia(const CPlayerControls& player) {
-  const PlayEpisodeInfo episode = player.GetPlayEpisodeSnapshot().episode;
+  const PlayEpisodeInfo episode = player.play().GetPlayEpisodeSnapshot().episode;
   return !episode.is_online || !episode.play_url.empty();
 }
 
 void TogglePlayPause(CPlayerControls& player) {
   if (!HasMedia(player)) return;
-  const PlayState state = player.GetPlayState();
+  const PlayState state = player.play().GetPlayState();
   if (state == PlayState::kPlaying) {
-    player.Pause(PlayState::kPaused);
+    player.play().Pause(PlayState::kPaused);
   } else if (!IsPausedForRights(state)) {
-    player.Start();
+    player.play().Start();
   }
 }
 
@@ -71,13 +71,13 @@ bool CCoverInput::OnKeyUp(WPARAM key) {
       TogglePlayPause(player_);
       return true;
     case VK_LEFT:
-      if (!blocked) player_.SeekBySeconds(-kSeekSeconds);
+      if (!blocked) player_.play().SeekBySeconds(-kSeekSeconds);
       return true;
     case VK_RIGHT:
       if (state_.fast_forwarding) {
         StopFastForward();
       } else if (!blocked) {
-        player_.SeekBySeconds(kSeekSeconds);
+        player_.play().SeekBySeconds(kSeekSeconds);
       }
       return true;
     case VK_UP:
@@ -108,15 +108,15 @@ bool CCoverInput::IsBareVideo(ui::Point point) const {
 }
 
 void CCoverInput::ChangeVolume(int step) {
-  const int volume = std::clamp(player_.GetVolume() + step, 0, 100);
-  player_.SetVolume(volume);
+  const int volume = std::clamp(player_.play().GetVolume() + step, 0, 100);
+  player_.play().SetVolume(volume);
   tips_.ShowVolumeTip(volume);
 }
 
 void CCoverInput::StartFastForward() {
   if (state_.fast_forwarding) return;
-  saved_rate_ = player_.GetRate();
-  player_.SetRate(kFastForwardRate);
+  saved_rate_ = player_.play().GetRate();
+  player_.play().SetRate(kFastForwardRate);
   tips_.ShowFastForwardTip(true);
   state_.fast_forwarding = true;
 }
@@ -124,5 +124,5 @@ void CCoverInput::StartFastForward() {
 void CCoverInput::StopFastForward() {
   if (!std::exchange(state_.fast_forwarding, false)) return;
   tips_.ShowFastForwardTip(false);
-  player_.SetRate(saved_rate_);
+  player_.play().SetRate(saved_rate_);
 }

@@ -32,7 +32,7 @@ constexpr std::string_view kWindowButtons[] = {
 constexpr ui::Insets kSmallWindowGrip{.left = 9, .right = 60, .bottom = 56};
 
 PlayEpisodeInfo GetEpisode(const CPlayerControls& player) {
-  return player.GetPlayEpisodeSnapshot().episode;
+  return player.play().GetPlayEpisodeSnapshot().episode;
 }
 
 }  // namespace

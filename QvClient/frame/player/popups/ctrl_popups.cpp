@@ -94,14 +94,14 @@ ui::Window* CCtrlPopupWindows::Prepare(Kind kind) {
 
 ui::Window* CCtrlPopupWindows::PrepareSpeed() {
   if (!Ensure(speed_, kListTitle)) return nullptr;
-  const float rate = player_.GetRate();
+  const float rate = player_.play().GetRate();
   speed_->SetCurrentSpeed(rate > 0 ? static_cast<int>(rate * kNormalSpeed) : kNormalSpeed);
   speed_->RefreshSpeedList();
   return speed_.get();
 }
 
 ui::Window* CCtrlPopupWindows::PrepareQuality() {
-  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot play = player_.play().GetPlayEpisodeSnapshot();
   if (play.qualities.empty() || !Ensure(quality_, kListTitle)) return nullptr;
   FillQualities(play);
   return quality_.get();

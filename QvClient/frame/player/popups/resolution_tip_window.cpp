@@ -20,9 +20,9 @@ bool IsVip() {
 // The play goes on as it is, and switches by itself should the user become a member.
 void DeferVipQuality(CPlayerControls& player, const std::string& code) {
   if (player.IsFullScreen()) player.ExitFullScreen();
-  player.Pause(PlayState::kPausedForVipQuality);
-  player.SetPendingQuality(code, true);
-  if (!player.GetPendingQuality().empty()) player.Start();
+  player.play().Pause(PlayState::kPausedForVipQuality);
+  player.play().SetPendingQuality(code, true);
+  if (!player.play().GetPendingQuality().empty()) player.play().Start();
 }
 
 }  // namespace
@@ -72,5 +72,5 @@ void CResolutionTipWindow::OnItemClick(const ui::EventArgs& click) {
     return;
   }
   Hide();
-  player_.SwitchQuality(quality.code, quality.description);
+  player_.play().SwitchQuality(quality.code, quality.description);
 }

@@ -56,7 +56,7 @@ bool CSubtitleSettingWindow::FindControls() {
 }
 
 void CSubtitleSettingWindow::Choose(SubtitleMode mode, int track, const std::string& name) {
-  player_.SelectSubtitle(mode, track);
+  player_.play().SelectSubtitle(mode, track);
   CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
     settings.subtitle.mode = static_cast<int>(mode);
     if (!name.empty()) settings.subtitle.name = name;
@@ -65,9 +65,9 @@ void CSubtitleSettingWindow::Choose(SubtitleMode mode, int track, const std::str
 
 void CSubtitleSettingWindow::LoadSubtitles() {
   if (!no_track_) return;
-  const SubtitleMode mode = player_.GetSubtitleMode();
-  const std::vector<channel::SubTitleStruct> entries = player_.GetSubtitleList();
-  const int track = entries.empty() ? kNoTrack : player_.GetSubtitleIndex();
+  const SubtitleMode mode = player_.play().GetSubtitleMode();
+  const std::vector<channel::SubTitleStruct> entries = player_.play().GetSubtitleList();
+  const int track = entries.empty() ? kNoTrack : player_.play().GetSubtitleIndex();
 
   (mode == SubtitleMode::kEmbedded ? embed_ : append_)->SetSelected(true, ui::Notify::kNo);
   track_box_->SetVisible(mode != SubtitleMode::kEmbedded);
@@ -106,18 +106,19 @@ void CSubtitleSettingWindow::OnTrackChosen(const ui::EventArgs& choice) {
 
 void CSubtitleSettingWindow::OnDisplayOn() {
   if (remembered_track_ != kNoTrack) {
-    player_.SetSubtitleIndex(remembered_track_);
+    player_.play().SetSubtitleIndex(remembered_track_);
   } else {
     // Opened with subtitles off, the pop-up has no track to go back to.
     remembered_track_ = tracks_[0]->GetUserData<TrackData>()->track;
-    player_.SelectSubtitle(embed_->IsSelected() ? SubtitleMode::kEmbedded : SubtitleMode::kAppended,
-                           remembered_track_);
+    player_.play().SelectSubtitle(
+        embed_->IsSelected() ? SubtitleMode::kEmbedded : SubtitleMode::kAppended,
+        remembered_track_);
   }
   MarkTrack(remembered_track_);
 }
 
 void CSubtitleSettingWindow::OnDisplayOff() {
-  remembered_track_ = player_.GetSubtitleIndex();
+  remembered_track_ = player_.play().GetSubtitleIndex();
   MarkTrack(kNoTrack);
-  player_.SelectSubtitle(SubtitleMode::kOff, kNoTrack);
+  player_.play().SelectSubtitle(SubtitleMode::kOff, kNoTrack);
 }

@@ -22,7 +22,7 @@ void CVSliderTipWindow::InitWindow() {
 
 void CVolumeTipWindow::UpdateVolume() {
   if (!slider_ || slider_->IsDragging()) return;
-  const int volume = std::clamp(player_.GetVolume(), 0, 100);
+  const int volume = std::clamp(player_.play().GetVolume(), 0, 100);
   slider_->SetValue(volume);
   ShowPercent(volume);
 }
@@ -47,7 +47,7 @@ LRESULT CVolumeTipWindow::HandleMessage(const ui::Message& message) {
 
 void CVolumeTipWindow::OnSliderMoved() {
   const int volume = static_cast<int>(slider_->GetValue());
-  player_.SetVolume(volume);
+  player_.play().SetVolume(volume);
   ShowPercent(volume);
 }
 

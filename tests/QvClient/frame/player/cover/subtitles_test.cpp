@@ -128,8 +128,8 @@ CCoverSubtitles& Subtitles() {
 
 // The name of the file whose track the player reports on show; empty for none.
 std::string ShownSubtitle() {
-  for (const channel::SubTitleStruct& entry : Player().GetSubtitles()) {
-    if (entry.track == Player().GetSubtitleIndex()) return entry.name;
+  for (const channel::SubTitleStruct& entry : Play().GetSubtitles()) {
+    if (entry.track == Play().GetSubtitleIndex()) return entry.name;
   }
   return {};
 }
@@ -150,30 +150,30 @@ TEST_F(CoverSubtitlesTest, TheChosenFileIsDrawnAlongThePlayClock) {
                {13'000, {u"那就别回头。"}},
                {1'000, {u"风停了，我们出发吧。"}}};
   for (const auto& seek : seeks) {
-    Player().SetTime(seek.position_ms);
+    Play().SetTime(seek.position_ms);
     EXPECT_TRUE(WaitFor([&] { return Subtitles().GetShownLines() == seek.lines; }))
         << seek.position_ms;
     EXPECT_FALSE(Subtitles().HasPendingWake());
   }
 
   // Playing, the end of the cue is due; the next cue follows in its turn.
-  Player().Start();
+  Play().Start();
   ASSERT_TRUE(WaitFor([] { return Subtitles().HasPendingWake(); }));
   EXPECT_TRUE(
       WaitFor([] { return Subtitles().GetShownLines() == Lines{u"你还记得回去的路吗？"}; }));
 
   // Another file, and then none: the pop-up's choice stays what is drawn.
-  const std::vector<channel::SubTitleStruct> files = Player().GetSubtitles();
+  const std::vector<channel::SubTitleStruct> files = Play().GetSubtitles();
   ASSERT_EQ(files.size(), 3u);
-  Player().SetSubtitleIndex(files[2].track);
+  Play().SetSubtitleIndex(files[2].track);
   EXPECT_EQ(ShownSubtitle(), "English");
   EXPECT_TRUE(WaitFor([] {
     const Lines lines = Subtitles().GetShownLines();
     return !lines.empty() && lines.front().find(u' ') != WString::npos;
   }));
-  Player().SelectSubtitle(SubtitleMode::kOff, -1);
+  Play().SelectSubtitle(SubtitleMode::kOff, -1);
   EXPECT_FALSE(Subtitles().IsShowing());
-  EXPECT_EQ(Player().GetSubtitleIndex(), -1);
+  EXPECT_EQ(Play().GetSubtitleIndex(), -1);
   EXPECT_FALSE(Subtitles().HasPendingWake());
 }
 
@@ -185,7 +185,7 @@ TEST_F(CoverSubtitlesTest, AFileThatTheCoverCannotReadIsLeftToTheEngine) {
   EXPECT_TRUE(WaitFor([] { return ShownSubtitle() == "简体中文"; }));
   EXPECT_FALSE(Subtitles().IsShowing());
   // The next choice is one that the cover reads.
-  Player().SetSubtitleIndex(Player().GetSubtitles()[2].track);
+  Play().SetSubtitleIndex(Play().GetSubtitles()[2].track);
   EXPECT_EQ(ShownSubtitle(), "English");
   EXPECT_TRUE(Subtitles().IsShowing());
 }

@@ -22,9 +22,9 @@ using OpeningTest = ClientTest;
 // The long drama's second episode, up to 100 s, which its history then holds.
 [[nodiscard]] bool WatchSecondEpisodeTo100Seconds() {
   if (!Watch(kLongDrama)) return false;
-  Player().PlayNext();
+  Play().PlayNext();
   if (!WaitForPlaying()) return false;
-  Player().SetTime(100'000);
+  Play().SetTime(100'000);
   return WaitForPosition(100'000);
 }
 
@@ -55,7 +55,7 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
 
   ClickInPlayer("close_player_btn");
   EXPECT_FALSE(PlayerWindow().IsVisible());
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kClosed);
+  EXPECT_EQ(Play().GetPlayState(), PlayState::kClosed);
   EXPECT_FALSE(desktop().kept_awake);
   WaitForUsageEvent("UM_Event_VideoPlay");
 }
@@ -72,12 +72,12 @@ TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   service().ClearFaults();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 2));
-  EXPECT_NEAR(Player().GetTime(), 100'000, 10'000);
+  EXPECT_NEAR(Play().GetTime(), 100'000, 10'000);
   EXPECT_EQ(TextOf("caption"), service().DramaTitle(kLongDrama));
 
   // What lies before the point of resuming can still be reached.
-  Player().SetTime(5000);
-  ASSERT_TRUE(WaitFor([] { return Player().GetTime() > 5000 && Player().GetTime() < 50'000; }));
+  Play().SetTime(5000);
+  ASSERT_TRUE(WaitFor([] { return Play().GetTime() > 5000 && Play().GetTime() < 50'000; }));
 }
 
 // An earlier run stored an episode id that a faulty answer carried. The drama still opens, asks
@@ -109,7 +109,7 @@ TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
       EXPECT_THAT(request.target, testing::Not(HasSubstr(bad))) << request.path;
     }
     EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 1));
-    EXPECT_LT(Player().GetTime(), 50'000);
+    EXPECT_LT(Play().GetTime(), 50'000);
     EXPECT_THAT(Log(), testing::Not(HasSubstr(bad.substr(0, 100))));
     Stop();
   }
@@ -118,37 +118,37 @@ TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
 TEST_F(OpeningTest, APlaylistPlaysAndResumes) {
   Start();
   ASSERT_TRUE(Watch(kHlsDrama));
-  Player().SetTime(9000);
+  Play().SetTime(9000);
   ASSERT_TRUE(WaitForPosition(9000));
   CloseFromDesktop(Player().GetWindowHandle());
   ASSERT_TRUE(Watch(kHlsDrama));
-  EXPECT_GT(Player().GetTime(), 5000);
+  EXPECT_GT(Play().GetTime(), 5000);
 }
 
 TEST_F(OpeningTest, ATrailerPlaysUnrecordedAndCanBeReplayed) {
   Start();
   ASSERT_TRUE(Watch(kTrailerOnlyDrama));
   EXPECT_FALSE(Episode().is_full_episode);
-  Player().SeekBySeconds(3600);
+  Play().SeekBySeconds(3600);
   ASSERT_TRUE(WaitForState(PlayState::kEnded));
   ClickInPlayer("start_ctrl");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Player().GetTime(), 5000);
+  EXPECT_LT(Play().GetTime(), 5000);
   EXPECT_TRUE(HistoryOf(kTrailerOnlyDrama).IsEmpty());
 }
 
 TEST_F(OpeningTest, ABareAddressTakesNothingOverFromTheEpisodeBeforeIt) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
-  Player().SetTime(100'000);
+  Play().SetTime(100'000);
   ASSERT_TRUE(WaitForPosition(100'000));
   const std::string url = service().VideoUrl(kFreeDrama);
-  Player().ShowAndPlayUrl(u"预告", url);
+  Play().ShowAndPlayUrl(u"预告", url);
   ASSERT_TRUE(WaitForPosition(1000));
   EXPECT_EQ(Episode().play_url, url);
   EXPECT_EQ(TextOf("caption"), "预告");
   EXPECT_EQ(TextOf("play_duration_text"), "00:20");
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   EXPECT_GE(HistoryOf(kLongDrama).seekToPosition, 100'000);
 }
 
@@ -164,8 +164,8 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
            answered = true;
          });
     ASSERT_TRUE(WaitFor([&] { return answered; }));
-    EXPECT_EQ(Player().GetPlayState(), PlayState::kNoResource);
-    EXPECT_FALSE(Player().Start());
+    EXPECT_EQ(Play().GetPlayState(), PlayState::kNoResource);
+    EXPECT_FALSE(Play().Start());
     EXPECT_FALSE(Find("loading_parent_box"));
   };
 
@@ -184,7 +184,7 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
                    Fault::Reply(R"({"code":"0000","data":{"newSign":"short","sortedItems":[],
                                     "m3u8":{"url":"AAAA","subtitle":[]}}})"),
                    1);
-  Player().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 1), 0, "", {}, {});
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 1), 0, "", {}, {});
   expect_notice("undecryptable");
   EXPECT_THAT(service().Requests("?episode="), testing::IsEmpty());
 
@@ -207,11 +207,11 @@ TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {
          answered = true;
        });
   service().Inject("/app/drama/play", Fault::Empty());
-  Player().PlayNext();
+  Play().PlayNext();
   ASSERT_TRUE(WaitFor([&] { return answered; }));
   EXPECT_FALSE(Episode().has_subtitles);
   EXPECT_THAT(Episode().stream_subtitles, testing::IsEmpty());
-  EXPECT_THAT(Player().GetSubtitleList(), testing::IsEmpty());
+  EXPECT_THAT(Play().GetSubtitleList(), testing::IsEmpty());
 }
 
 TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
@@ -227,20 +227,20 @@ TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
   EXPECT_EQ(nbase::WideToUtf8(PlayerWindow().GetTitle()), name);
 
   // A seek leaves a pause in force.
-  Player().Pause(PlayState::kPaused);
-  Player().SeekToProgress(0.9f);
-  EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
-  Player().Start();
+  Play().Pause(PlayState::kPaused);
+  Play().SeekToProgress(0.9f);
+  EXPECT_TRUE(WaitFor([] { return !Play().IsPlaying(); }));
+  Play().Start();
   ASSERT_TRUE(WaitForState(PlayState::kEnded));
-  Player().Start();
+  Play().Start();
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Player().GetTime(), 5000);
+  EXPECT_LT(Play().GetTime(), 5000);
 
   Player().EnterFullScreen();
-  Player().PlayLocalEpisode(u"/nowhere/film.mp4", {}, {}, {});
+  Play().PlayLocalEpisode(u"/nowhere/film.mp4", {}, {}, {});
   EXPECT_FALSE(PlayerWindow().IsFullScreen());
   EXPECT_TRUE(WaitForText(u"文件不存在"));
-  EXPECT_FALSE(Player().IsPlaying());
+  EXPECT_FALSE(Play().IsPlaying());
 
   main_frame().Hide();
   ClickInPlayer("close_player_btn");

@@ -49,8 +49,7 @@ void RunStallCheck() {
 void ForceStall() {
   const std::string uuid = Episode().play_uuid;
   RunStallCheck();
-  if (Player().GetPlayState() == PlayState::kPlaying && Episode().play_uuid == uuid)
-    RunStallCheck();
+  if (Play().GetPlayState() == PlayState::kPlaying && Episode().play_uuid == uuid) RunStallCheck();
 }
 
 TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
@@ -61,18 +60,18 @@ TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
   EXPECT_THAT(Episode().play_url, HasSubstr("&peers"));
   EXPECT_TRUE(WaitFor([] { return Episode().play_url == Episode().origin_url; }));
   service().ClearFaults();
-  EXPECT_TRUE(WaitForPosition(Player().GetTime() + 500));
+  EXPECT_TRUE(WaitForPosition(Play().GetTime() + 500));
   Stop();
 }
 
 TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
-  Player().SetTime(50'000);
+  Play().SetTime(50'000);
   ASSERT_TRUE(WaitForPosition(50'000));
   service().Inject(kStream, Fault::Hold());
   ForceStall();
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kOpening);
+  EXPECT_EQ(Play().GetPlayState(), PlayState::kOpening);
   EXPECT_THAT(service().Requests(kPlayData), testing::IsEmpty());
 
   bool proposed_lower_quality = false;
@@ -89,7 +88,7 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   service().ClearFaults();
   ClickInPlayer("retry");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_NEAR(Player().GetTime(), 50'000, 10'000);
+  EXPECT_NEAR(Play().GetTime(), 50'000, 10'000);
   EXPECT_FALSE(FindText(kNetworkError));
 }
 
@@ -103,9 +102,9 @@ TEST_F(RecoveryTest, OnlyStallsThatComeOftenProposeALowerQuality) {
     bool proposed = false;
     for (int stall = 0; stall < 3; ++stall) {
       // No stall check runs during a pause. The tip of the round before hides after 10 s.
-      Player().Pause(PlayState::kPaused);
+      Play().Pause(PlayState::kPaused);
       AdvanceClock(stall == 0 ? 11s : gap);
-      Player().Start();
+      Play().Start();
       ASSERT_TRUE(WaitForPlaying());
       ForceStall();
       Settle();
@@ -141,7 +140,7 @@ TEST_F(RecoveryTest, AnErrorIsRetriedOnceAndThenLeftToTheUser) {
     service().Inject(kStream, fault);
     OpenDrama(drama);
     ASSERT_TRUE(WaitForText(u"加载失败"));
-    EXPECT_EQ(Player().GetPlayState(), PlayState::kError);
+    EXPECT_EQ(Play().GetPlayState(), PlayState::kError);
     EXPECT_THAT(service().Requests(kPlayData), testing::SizeIs(fetched + 1));
     ScreenshotPlayer("failed");
 
@@ -172,12 +171,12 @@ TEST_F(RecoveryTest, APictureThatNeverCameIsLookedForAgainAfterAPause) {
   service().Inject(kStream, Fault::Reply(clip));
   ASSERT_TRUE(Watch(kFreeDrama));
   const std::size_t streams = service().Requests(kStream).size();
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   AdvanceClock(kOutputCheckWait * 3);
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Play().GetPlayState(), PlayState::kPaused);
   EXPECT_EQ(service().Requests(kStream).size(), streams);
 
-  Player().Start();
+  Play().Start();
   AdvanceClock(kOutputCheckWait);
   EXPECT_TRUE(WaitForRequest(kStream, streams + 1));
 }
