@@ -41,7 +41,7 @@ HWND CWebWindowHost::GetVisibleWindow() const {
 }
 
 void CWebWindowHost::OnHidden() {
-  // The first hiding sets the time; once cleared, a second one would find nothing more to clear.
+  // Hidden again before then, it is still cleared away once, at the first time.
   if (!pending_clear_.IsArmed()) pending_clear_.Arm(kUnloadTime, [this] { ClearAway(); });
 }
 
