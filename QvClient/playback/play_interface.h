@@ -6,21 +6,16 @@
 #include <vector>
 
 #include "QvClient/data/interface.h"
-#include "QvClient/playback/play_clock.h"
 #include "QvClient/playback/play_source.h"
 #include "QvClient/playback/play_state.h"
 #include "platform/base/text.h"
 
-struct PlayEpisodeSnapshot;
-namespace channel {
-struct DramaDetailStruct;
-struct SubTitleStruct;
-}  // namespace channel
+class CPlayModel;
 
-// What may be done with the play: start one, steer it, and ask how it goes. Windows apart from the
-// player find it in the registry, from the moment the engine is up; the windows inside the player
-// get it from their stage. Until the player window is there, nothing plays. Work for the media
-// engine is posted to the player's thread. UI thread only.
+// What may be done with the play: start one, steer it, and read how it goes in its model. Windows
+// apart from the player find it in the registry, from the moment the engine is up; the windows
+// inside the player get it from their stage. Until the player window is there, nothing plays. Work
+// for the media engine is posted to the player's thread. UI thread only.
 class CPlayInterface : public CInterface {
  public:
   static constexpr std::string_view kName = "play";
@@ -51,44 +46,29 @@ class CPlayInterface : public CInterface {
   // With `quit` the player hides, and calls CMainInterface::Quit once the engine has stopped.
   virtual void Stop(bool quit) = 0;
   virtual void StopAndQuit() = 0;
-  virtual PlayState GetPlayState() const = 0;
+  // The engine's own answer, which lags behind the play's state.
   virtual bool IsPlaying() const = 0;
-  virtual int GetTime() const = 0;
   virtual void SetTime(int position_ms) = 0;
   virtual bool SeekToProgress(float fraction) = 0;
   virtual void SeekBySeconds(int seconds) = 0;
-  virtual float GetRate() const = 0;
   virtual void SetRate(float rate) = 0;
-  virtual int GetVolume() const = 0;
   virtual void SetVolume(int volume) = 0;
   virtual void ChangeVolumeBy(int step) = 0;
-  // Where the picture is, for what moves with it between the engine's reports.
-  virtual PlayClock GetPlayClock() const = 0;
 
-  // What is playing.
-
-  virtual PlayEpisodeSnapshot GetPlayEpisodeSnapshot() const = 0;
-  virtual channel::DramaDetailStruct GetDramaDetail() const = 0;
+  // What is playing, how far it has come, and with what settings; with a signal after each change.
+  virtual const CPlayModel& GetPlayModel() const = 0;
 
   // Quality.
 
-  virtual std::string GetCurrentQuality() const = 0;
   // Goes on from the current position.
   virtual bool SwitchQuality(const std::string& key, const WString& label) = 0;
   // A quality to switch to once the user's rights allow it. False for an empty key.
   virtual bool SetPendingQuality(const std::string& key, bool needs_vip) = 0;
-  virtual std::string GetPendingQuality() const = 0;
 
   // Subtitles. A track index of -1 is none.
 
   virtual bool SelectSubtitle(SubtitleMode mode, int index) = 0;
-  virtual SubtitleMode GetSubtitleMode() const = 0;
-  // The entries that were loaded into the engine; GetSubtitleList has all those of the stream.
-  virtual std::vector<channel::SubTitleStruct> GetSubtitles() const = 0;
-  virtual std::vector<channel::SubTitleStruct> GetSubtitleList() const = 0;
-  virtual int GetSubtitleIndex() const = 0;
   virtual void SetSubtitleIndex(int index) = 0;
-  virtual bool IsSubtitleVisible() const = 0;
   virtual bool ShowSubtitle(bool visible) = 0;
 
  protected:

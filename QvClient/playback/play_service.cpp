@@ -58,7 +58,8 @@ void CPlayService::StartEngine(HWND surface) {
   if (!parts_) return;
   const int volume = StoredVolume();
   parts_->engine.Init(surface, volume);
-  parts_->view.ShowVolume(volume);
+  session_.volume = volume;
+  session_.Announce(PlayChange::kVolume);
 }
 
 // A sign-in is acted on once it is through: the watch history is then the new account's.
@@ -89,8 +90,7 @@ void CPlayService::OnEngineReport(const ui::Message& message) {
     case WM_PLAYER_STATE_CHANGED:
       return parts_->director.OnPlayerStateChanged(value);
     case WM_PLAYER_VOLUME_CHANGED:
-      engine.OnVolumeChanged(value);
-      return parts_->view.ShowVolume(engine.GetVolume());
+      return parts_->playback.OnVolumeChanged(value);
     case WM_VIDEO_APPEARED:
       // The first position is a quarter of a second behind the first picture.
       return parts_->view.ShowPictureArrived();
@@ -200,17 +200,8 @@ void CPlayService::SeekBySeconds(int seconds) {
   if (parts_) parts_->director.SeekBySeconds(seconds);
 }
 
-// The windows inside the player ask for the rate as they are made, before the engine is there.
-float CPlayService::GetRate() const {
-  return parts_ ? parts_->engine.GetRate() : 1;
-}
-
 void CPlayService::SetRate(float rate) {
   if (parts_) parts_->playback.SetRate(rate);
-}
-
-int CPlayService::GetVolume() const {
-  return parts_ ? parts_->engine.GetVolume() : 0;
 }
 
 void CPlayService::SetVolume(int volume) {
@@ -218,15 +209,7 @@ void CPlayService::SetVolume(int volume) {
 }
 
 void CPlayService::ChangeVolumeBy(int step) {
-  SetVolume(std::clamp(GetVolume() + step, 0, 100));
-}
-
-PlayEpisodeSnapshot CPlayService::GetPlayEpisodeSnapshot() const {
-  return {session_.episode, session_.detail.authorityInfo, session_.qualities};
-}
-
-channel::DramaDetailStruct CPlayService::GetDramaDetail() const {
-  return session_.detail;
+  SetVolume(std::clamp(session_.volume + step, 0, 100));
 }
 
 bool CPlayService::SwitchQuality(const std::string& key, const WString& label) {
@@ -237,36 +220,14 @@ bool CPlayService::SetPendingQuality(const std::string& key, bool needs_vip) {
   return parts_ && parts_->director.SetPendingQuality(key, needs_vip);
 }
 
-std::string CPlayService::GetPendingQuality() const {
-  return parts_ ? parts_->director.GetPendingQuality() : std::string();
-}
-
 bool CPlayService::SelectSubtitle(SubtitleMode mode, int index) {
   if (!parts_) return false;
   parts_->director.SelectSubtitle(mode, index);
   return true;
 }
 
-std::vector<channel::SubTitleStruct> CPlayService::GetSubtitles() const {
-  return parts_ ? parts_->playback.subtitles().GetSubtitles()
-                : std::vector<channel::SubTitleStruct>();
-}
-
-std::vector<channel::SubTitleStruct> CPlayService::GetSubtitleList() const {
-  return parts_ ? parts_->playback.subtitles().GetSubtitleList()
-                : std::vector<channel::SubTitleStruct>();
-}
-
-int CPlayService::GetSubtitleIndex() const {
-  return parts_ ? parts_->playback.subtitles().GetTrack() : -1;
-}
-
 void CPlayService::SetSubtitleIndex(int index) {
   if (parts_) parts_->playback.subtitles().SetTrack(index);
-}
-
-bool CPlayService::IsSubtitleVisible() const {
-  return parts_ && parts_->playback.subtitles().IsSubtitleVisible();
 }
 
 bool CPlayService::ShowSubtitle(bool visible) {

@@ -61,34 +61,21 @@ class CPlayService final : public CPlayInterface, public nbase::SupportWeakCallb
   void Pause(PlayState reason) override;
   void Stop(bool quit) override;
   void StopAndQuit() override { Stop(true); }
-  PlayState GetPlayState() const override { return session_.state; }
   bool IsPlaying() const override;
-  int GetTime() const override { return session_.position_ms; }
   void SetTime(int position_ms) override;
   bool SeekToProgress(float fraction) override;
   void SeekBySeconds(int seconds) override;
-  float GetRate() const override;
   void SetRate(float rate) override;
-  int GetVolume() const override;
   void SetVolume(int volume) override;
   void ChangeVolumeBy(int step) override;
-  PlayClock GetPlayClock() const override { return session_.clock; }
 
-  PlayEpisodeSnapshot GetPlayEpisodeSnapshot() const override;
-  channel::DramaDetailStruct GetDramaDetail() const override;
+  const CPlayModel& GetPlayModel() const override { return session_; }
 
-  std::string GetCurrentQuality() const override { return session_.episode.quality; }
   bool SwitchQuality(const std::string& key, const WString& label) override;
   bool SetPendingQuality(const std::string& key, bool needs_vip) override;
-  std::string GetPendingQuality() const override;
 
   bool SelectSubtitle(SubtitleMode mode, int index) override;
-  SubtitleMode GetSubtitleMode() const override { return session_.episode.subtitle_mode; }
-  std::vector<channel::SubTitleStruct> GetSubtitles() const override;
-  std::vector<channel::SubTitleStruct> GetSubtitleList() const override;
-  int GetSubtitleIndex() const override;
   void SetSubtitleIndex(int index) override;
-  bool IsSubtitleVisible() const override;
   bool ShowSubtitle(bool visible) override;
 
  private:

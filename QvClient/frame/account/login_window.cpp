@@ -15,6 +15,7 @@
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/playback/play_interface.h"
+#include "QvClient/playback/play_model.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
 #include "platform/os/launcher.h"
@@ -64,7 +65,7 @@ void OpenAgreement(const Agreement& agreement) {
 void ResumePlayerPausedForLogin() {
   CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
   if (!play) return;
-  const PlayState state = play->GetPlayState();
+  const PlayState state = play->GetPlayModel().state;
   if (state == PlayState::kPausedForLogin || state == PlayState::kPausedForLoginWhilePlaying) {
     play->Start();
   }

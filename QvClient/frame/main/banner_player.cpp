@@ -5,6 +5,7 @@
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/playback/play_interface.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/catalogue/banner_box.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool CBannerPlayer::IsVideoWelcome() const {
   const CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
   if (!player || !play || !ui::IsWindowVisible(player->GetWindowHandle())) return true;
   return page_banner_.GetScrollOffset().y < page_banner_.GetHeight() / 2 &&
-         IsAtRest(play->GetPlayState());
+         IsAtRest(play->GetPlayModel().state);
 }
 
 void CBannerPlayer::OnEpisodeState(PlayState state) {

@@ -33,7 +33,7 @@ WString StillPath(const std::string& url) {
 }
 
 PlayerViews WithWindows(PlayerViews views, CPlayService& play, CPlayerControls& controls) {
-  views.CreateWindows(controls,
+  views.CreateWindows(controls, play.session(),
                       [&play](const ui::Message& report) { play.OnEngineReport(report); });
   return views;
 }
@@ -97,22 +97,17 @@ void CPlayerStage::ShowResumeTip(int seconds) {
 void CPlayerStage::ShowStreamOpening() {
   bar().EnableControls(true);
   EnableSkipButton();
-  bar().UpdateResolutionText();
-  ShowProgress();
 }
 
-void CPlayerStage::WakeSubtitles() {
-  cover().subtitles().Wake();
-}
-
-// The speed's pop-up has had the focus.
-void CPlayerStage::ShowRate() {
-  bar().UpdateSpeedText();
-  cover().SetFocus();
-}
-
-void CPlayerStage::ShowVolume(int volume) {
-  bar().UpdateVolumeIcon(volume);
+void CPlayerStage::OnPlayChanged(PlayChange change) {
+  if (change.Has(PlayChange::kProgress)) ShowProgress();
+  // The panel has followed the drama or the episode by itself.
+  if (change.Has(PlayChange::kDrama | PlayChange::kEpisode)) {
+    bar().UpdateResolutionText();
+    EnableSkipButton();
+  }
+  // The speed's pop-up has had the focus.
+  if (change.Has(PlayChange::kRate)) cover().SetFocus();
 }
 
 void CPlayerStage::HideControlBar() {
@@ -179,7 +174,10 @@ CPlayerStage::CPlayerStage(const PlayerViews& views, CPlayService& play, CPlayer
       views_(WithWindows(views, play, controls)),
       session_(play.session()),
       layout_(views_, session_),
-      overlays_(views_, layout_, controls) {}
+      overlays_(views_, layout_, controls) {
+  session_.Subscribe(
+      following_.ToWeakCallback(std::bind_front(&CPlayerStage::OnPlayChanged, this)));
+}
 
 CPlayerCtrlBox& CPlayerStage::bar() const {
   return cover().bar();
@@ -237,22 +235,6 @@ void CPlayerStage::ShowProgress() {
   cover().SetProgress(total > 0 ? 100.0f * position / total : 0);
 }
 
-void CPlayerStage::UpdateSidebar() {
-  sidebar().ClearSelectors();
-  sidebar().EnableDownloadButton(true);
-  sidebar().EnableFavoriteButton(true);
-  UpdateSidebarEpisode();
-}
-
-void CPlayerStage::UpdateSidebarEpisode() {
-  const std::string& episode_id = session_.episode.episode_id;
-  sidebar().SetDramaDetail(session_.detail, episode_id);
-  sidebar().RefreshSelectors();
-  sidebar().SetPlayingEpisode(episode_id);
-  bar().UpdateResolutionText();
-  EnableSkipButton();
-}
-
 void CPlayerStage::EnableSkipButton() {
   const auto& episodes = session_.detail.episodeList;
   const auto& trailers = session_.detail.trailerList;
@@ -279,8 +261,6 @@ void CPlayerStage::Clear() {
   drama_request_.CancelTaskTokens();
   still_request_.Cancel();
   SetTitle({});
-  ShowProgress();
-  UpdateSidebar();
 }
 
 void CPlayerStage::ShowNoResource() {

@@ -6,6 +6,7 @@
 
 class CPlayerAnchorWindow;
 class CPlayerControls;
+class CPlayModel;
 class CPlayerSidebarWindow;
 class CPlayerSimplifiedCoverWindow;
 class CWindowTransCoverBox;
@@ -19,8 +20,9 @@ struct PlayerViews {
   // False when the skin lacks a control.
   bool Bind(ui::Window& player_window);
   // Throws std::runtime_error: there is no player without them. The windows act on `controls`,
-  // and the engine's messages to the picture's surface go to `engine_reports`.
-  void CreateWindows(CPlayerControls& controls,
+  // and show what `model` has. The engine's messages to the picture's surface go to
+  // `engine_reports`.
+  void CreateWindows(CPlayerControls& controls, const CPlayModel& model,
                      std::function<void(const ui::Message&)> engine_reports);
 
   ui::Window* window = nullptr;

@@ -103,7 +103,7 @@ void CPlayerWindow::OnKey(const ui::Message& message) {
     ui::SendMessage(GetCoverWindowHandle(), message);
     return;
   }
-  const PlayState state = play_.GetPlayState();
+  const PlayState state = play_.session().state;
   if (message.id != WM_KEYUP) return;
   if (state == PlayState::kPlaying) {
     play_.Pause(PlayState::kPaused);

@@ -92,8 +92,9 @@ void CPlayerWindow::ShowDownloadWindow() {
     LOG(INFO) << "CPlayerWindow::ShowDownloadWindow downloads are for vip users only.";
     return;
   }
-  CPlayerDownloadWindow::Open(this, GetPopupParentHandle(), this,
-                              play_.session().detail.dramaInfo.dramaId, play_.GetCurrentQuality());
+  CPlayerDownloadWindow::Open(&play_.session(), GetPopupParentHandle(), this,
+                              play_.session().detail.dramaInfo.dramaId,
+                              play_.session().episode.quality);
 }
 
 void CPlayerWindow::SetHotkeysBlocked(bool blocked) {

@@ -9,7 +9,7 @@
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/settings_model.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
@@ -45,13 +45,12 @@ bool IsLoggedIn() {
 
 // Trailers and local files have no danmaku, nor have dramas whose comments are closed.
 bool CPlayerCtrlBox::EpisodeHasDanmu() const {
-  const PlayEpisodeSnapshot play = player_.play().GetPlayEpisodeSnapshot();
-  return !play.authority.commentRestricted && play.episode.is_full_episode &&
-         play.episode.is_online;
+  return !model_.detail.authorityInfo.commentRestricted && model_.episode.is_full_episode &&
+         model_.episode.is_online;
 }
 
 void CPlayerCtrlBox::AskForLogin() {
-  if (player_.play().GetPlayState() == PlayState::kPlaying) {
+  if (model_.state == PlayState::kPlaying) {
     player_.play().Pause(PlayState::kPausedForLoginWhilePlaying);
   }
   player_.ShowLogin(nullptr);

@@ -39,12 +39,14 @@ TEST(PlayServiceTest, WithoutAViewNothingPlaysAndQuittingWaitsForNoEngine) {
   play.OnEngineReport({.id = WM_PLAYER_STATE_CHANGED, .lparam = player::PlayerState_End});
   play.OnEngineReport({.id = WM_PLAYER_TIME_CHANGED, .wparam = 1'000, .lparam = 60'000});
 
-  EXPECT_EQ(play.GetPlayState(), PlayState::kIdle);
+  const CPlayModel& model = play.GetPlayModel();
+  EXPECT_EQ(model.state, PlayState::kIdle);
   EXPECT_FALSE(play.IsPlaying());
-  EXPECT_EQ(play.GetTime(), 0);
-  EXPECT_EQ(play.GetRate(), 1);
-  EXPECT_EQ(play.GetSubtitleIndex(), -1);
-  EXPECT_TRUE(play.GetPlayEpisodeSnapshot().episode.episode_id.empty());
+  EXPECT_EQ(model.position_ms, 0);
+  EXPECT_EQ(model.rate(), 1);
+  EXPECT_EQ(model.volume, 0);
+  EXPECT_EQ(model.subtitle_track, -1);
+  EXPECT_TRUE(model.episode.episode_id.empty());
 
   play.Stop(false);
   EXPECT_EQ(quits, 0);

@@ -47,8 +47,12 @@ CPlayerControls& Controls() {
   return dynamic_cast<CPlayerControls&>(PlayerWindow());
 }
 
+const CPlayModel& Model() {
+  return Play().GetPlayModel();
+}
+
 PlayEpisodeInfo Episode() {
-  return Play().GetPlayEpisodeSnapshot().episode;
+  return Model().episode;
 }
 
 std::string EpisodeSid(std::int64_t drama, int number) {
@@ -81,15 +85,15 @@ bool WaitForWholeBar() {
 }
 
 bool WaitForPlaying() {
-  return WaitForPositionThat([] { return Play().GetPlayState() == PlayState::kPlaying; });
+  return WaitForPositionThat([] { return Model().state == PlayState::kPlaying; });
 }
 
 bool WaitForState(PlayState state) {
-  return WaitFor([state] { return Play().GetPlayState() == state; });
+  return WaitFor([state] { return Model().state == state; });
 }
 
 bool WaitForPosition(int ms) {
-  return WaitForPositionThat([ms] { return Play().GetTime() >= ms; });
+  return WaitForPositionThat([ms] { return Model().position_ms >= ms; });
 }
 
 ui::Point OverPicture() {

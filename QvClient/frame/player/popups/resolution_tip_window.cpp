@@ -21,8 +21,7 @@ bool IsVip() {
 void DeferVipQuality(CPlayerControls& player, const std::string& code) {
   if (player.IsFullScreen()) player.ExitFullScreen();
   player.play().Pause(PlayState::kPausedForVipQuality);
-  player.play().SetPendingQuality(code, true);
-  if (!player.play().GetPendingQuality().empty()) player.play().Start();
+  if (player.play().SetPendingQuality(code, true)) player.play().Start();
 }
 
 }  // namespace
