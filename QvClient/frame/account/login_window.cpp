@@ -81,7 +81,7 @@ std::string CLoginWindow::GetWindowClassName() const {
 }
 
 std::string CLoginWindow::GetSkinFile() const {
-  return ByEdition("LoginUI.xml", "JzLoginUI.xml");
+  return "LoginUI.xml";
 }
 
 void CLoginWindow::InitWindow() {
@@ -195,7 +195,7 @@ void CLoginWindow::ShowQrCode(const WString& picture) {
 }
 
 void CLoginWindow::SetQrCodeExpired(bool expired) {
-  qr_picture_->SetForeImage(ui::State::kNormal, expired ? "login/qrcode_fore_img.png" : "");
+  qr_picture_->SetAttribute("class", expired ? "qr_code_expired" : "qr_code");
   qr_expired_->SetVisible(expired);
   qr_refresh_->SetVisible(expired);
 }

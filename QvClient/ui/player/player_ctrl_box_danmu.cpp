@@ -1,7 +1,5 @@
 // The control bar's danmaku switch, input and settings button.
 
-#include <charconv>
-
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/main/event_hub.h"
@@ -22,10 +20,7 @@ namespace {
 constexpr std::chrono::milliseconds kSettingsLingerTime{1500};
 // A figure of the theme's class for the danmaku box.
 int DanmuBoxFigure(std::string_view attribute) {
-  const std::string_view text = ui::GetClassAttribute("danmu_box_fit", attribute);
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  return ui::GetClassFigure("danmu_box_fit", attribute);
 }
 
 // By mode, which is also the order that the switch goes through.
