@@ -7,9 +7,11 @@
 #include "QvClient/downloads/download_files.h"
 #include "QvClient/downloads/download_queue.h"
 #include "QvClient/main/analytics/analytics.h"
+#include "QvClient/main/analytics/play_events.h"
 #include "QvClient/main/cache_folders.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/launch_command.h"
+#include "QvClient/playback/play_service.h"
 #include "platform/os/acceleration.h"
 #include "platform/os/launcher.h"
 #include "utility/client.h"
@@ -84,10 +86,12 @@ CClientServices::CClientServices(const LaunchCommand& command) {
   downloads_ = std::make_unique<CDownloadQueue>(DownloadQueueHooks{
       .report = analytics::ReportErrorPingback,
       .finished = [] { CEventHub::GetInstance().Notify(AppEvent::kDownloadFinished); }});
+  play_ = std::make_unique<CPlayService>(analytics::MakePlayUsageHooks());
 }
 
 CClientServices::~CClientServices() {
-  // Its transfer stops before the services that it reports to.
+  // Each stops before the services that it reports to. The player's window has let go of the play.
+  play_.reset();
   downloads_.reset();
   QiniuUpload_GlobalCleanup();
   if (CQvClientEnvManager::GetInstance().IsTitanStarted()) os::GetAccelerator().Stop();

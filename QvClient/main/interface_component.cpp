@@ -7,6 +7,7 @@
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/playback/play_interface.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ CMainInterface* CInterfaceComponent::GetMainInterface() {
 
 CPlayerInterface* CInterfaceComponent::GetPlayerInterface() {
   return Get<CPlayerInterface>();
+}
+
+CPlayInterface* CInterfaceComponent::GetPlayInterface() {
+  return Get<CPlayInterface>();
 }
 
 CUpcomingPlayerInterface* CInterfaceComponent::GetUpcomingPlayerInterface() {

@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/main/interfaces/interface.h"
+#include "QvClient/data/interface.h"
 
 class CBannerPlayerInterface;
 class CHistoryInterface;
 class CLoginInterface;
 class CMainInterface;
+class CPlayInterface;
 class CPlayerInterface;
 class CUpcomingPlayerInterface;
 
@@ -37,6 +38,7 @@ class CInterfaceComponent {
   static CLoginInterface* GetLoginInterface();
   static CMainInterface* GetMainInterface();
   static CPlayerInterface* GetPlayerInterface();
+  static CPlayInterface* GetPlayInterface();
   static CUpcomingPlayerInterface* GetUpcomingPlayerInterface();
 
  private:

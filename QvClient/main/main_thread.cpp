@@ -17,11 +17,12 @@
 #include "utility/service_config.h"
 
 MainThread::MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server,
-                       CDownloadQueue& downloads)
+                       CDownloadQueue& downloads, CPlayService& play)
     : FrameworkThread(uthread::GetThreadName(kThreadUi)),
       edition_pages_(edition_pages),
       pipe_server_(pipe_server),
-      downloads_(downloads) {}
+      downloads_(downloads),
+      play_(play) {}
 
 MainThread::~MainThread() = default;
 
@@ -57,7 +58,7 @@ void MainThread::Cleanup() {
 }
 
 void MainThread::CreateMainWindow() {
-  main_window_ = ::CreateMainWindow(edition_pages_, pipe_server_, downloads_);
+  main_window_ = ::CreateMainWindow(edition_pages_, pipe_server_, downloads_, play_);
   if (!main_window_) {
     LOG(ERROR) << "MainThread::Init the main window could not be created.";
     nbase::MessageLoop::Current()->Quit();

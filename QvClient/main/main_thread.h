@@ -10,6 +10,7 @@ class CDownloadQueue;
 class CLocalStoreOwner;
 class CMainInterface;
 class CPipeServer;
+class CPlayService;
 namespace os {
 class TerminationWatcher;
 }
@@ -20,9 +21,9 @@ class Kit;
 // The UI thread. Between Init and Cleanup it owns the workers, the local store and the windows.
 class MainThread : public nbase::FrameworkThread {
  public:
-  // The main window hands `downloads` to the windows that show it.
-  MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server,
-             CDownloadQueue& downloads);
+  // The main window hands `downloads` and `play` to the windows that show them.
+  MainThread(const EditionPages& edition_pages, CPipeServer& pipe_server, CDownloadQueue& downloads,
+             CPlayService& play);
   ~MainThread() override;
 
   // Throws std::runtime_error when the workers cannot be started.
@@ -38,6 +39,7 @@ class MainThread : public nbase::FrameworkThread {
   const EditionPages edition_pages_;
   CPipeServer& pipe_server_;
   CDownloadQueue& downloads_;
+  CPlayService& play_;
   uthread::WorkerThreads workers_;
   std::unique_ptr<CLocalStoreOwner> store_;
   std::unique_ptr<ui::Kit> kit_;

@@ -25,7 +25,7 @@ void RunFirstInstance(const LaunchCommand& command, const EditionPages& pages) {
   FLAGS_stderrthreshold = google::GLOG_FATAL;
 
   const CClientServices services(command);
-  MainThread(pages, pipe_server, services.downloads()).RunOnCurrentThread();
+  MainThread(pages, pipe_server, services.downloads(), services.play()).RunOnCurrentThread();
 }
 
 bool Forward(const LaunchCommand& command, const CInstanceLock& lock) {

@@ -31,6 +31,10 @@ class CPlayPipeline {
     virtual void ShowNoResourceNotice() = 0;
     // Offers to go on in the `lower` quality.
     virtual void ProposeQuality(const channel::QualityStruct& lower) = 0;
+    // The stream's first picture is there.
+    virtual void ShowPictureArrived() = 0;
+    // The client ends: nothing of the player shows while the engine stops.
+    virtual void HideAll() = 0;
 
    protected:
     ~View() = default;

@@ -47,4 +47,8 @@ struct PlayUsageHooks {
   std::function<void()> refresh_account;
   // The service refused a request, perhaps one signed by a wrong clock.
   std::function<void()> sync_server_time;
+  // The user stopped the play, and the client goes on.
+  std::function<void()> stopped;
+  // The play ended with the client, whose end may come now that the engine has stopped.
+  std::function<void()> quit;
 };

@@ -7,6 +7,7 @@
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_interface.h"
 #include "platform/kit/label.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
@@ -171,8 +172,8 @@ void CLoginTipWindow::OnAccountClicked() {
 }
 
 void CLoginTipWindow::OnOpenVipClicked() {
+  if (auto* play = CInterfaceComponent::GetPlayInterface()) play->Pause(PlayState::kPaused);
   if (auto* player = CInterfaceComponent::GetPlayerInterface()) {
-    player->Pause(PlayState::kPaused);
     if (player->IsFullScreen()) player->ExitFullScreen();
   }
   if (auto* main = CInterfaceComponent::GetMainInterface()) main->OpenVipPage();

@@ -14,7 +14,7 @@
 #include "QvClient/frame/account/succeed_tip_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_interface.h"
 #include "QvClient/playback/play_model.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
@@ -63,11 +63,11 @@ void OpenAgreement(const Agreement& agreement) {
 }
 
 void ResumePlayerPausedForLogin() {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
-  const PlayState state = player->GetPlayModel().state;
+  CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
+  if (!play) return;
+  const PlayState state = play->GetPlayModel().state;
   if (state == PlayState::kPausedForLogin || state == PlayState::kPausedForLoginWhilePlaying) {
-    player->Start();
+    play->Start();
   }
 }
 

@@ -13,8 +13,8 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/main_interface.h"
-#include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/playback/play_interface.h"
 #include "QvClient/ui/download/download_rows.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
@@ -223,11 +223,11 @@ void CDownloadedTaskWindow::PlayEpisode(const DownloadTask& task) {
                                        .ok_text = u"取消"});
     return;
   }
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
+  CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
+  if (!play) return;
   const WString title = nbase::Utf8ToWide(task.title + " 第" + std::to_string(task.sort) + "集");
-  player->PlayLocalEpisode(nbase::Utf8ToWide(task.localPath), title, task.quality,
-                           channel::parse_download_extra(task.extraData).quality_desc);
+  play->PlayLocalEpisode(nbase::Utf8ToWide(task.localPath), title, task.quality,
+                         channel::parse_download_extra(task.extraData).quality_desc);
 }
 
 void CDownloadedTaskWindow::OpenPicker(const DownloadTaskGroup& group) {

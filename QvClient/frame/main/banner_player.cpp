@@ -4,6 +4,7 @@
 #include "QvClient/frame/main/banner_cover_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_interface.h"
 #include "QvClient/playback/play_model.h"
 #include "QvClient/ui/catalogue/banner_box.h"
 
@@ -53,9 +54,10 @@ bool CBannerPlayer::IsVideoWelcome() const {
   if (!cover_ || !cover_->IsOnScreen()) return false;
   if (CQvClientEnvManager::GetInstance().GetPlayerStartCost() > kMaxStartCostMs) return false;
   const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player || !ui::IsWindowVisible(player->GetWindowHandle())) return true;
+  const CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
+  if (!player || !play || !ui::IsWindowVisible(player->GetWindowHandle())) return true;
   return page_banner_.GetScrollOffset().y < page_banner_.GetHeight() / 2 &&
-         IsAtRest(player->GetPlayModel().state);
+         IsAtRest(play->GetPlayModel().state);
 }
 
 void CBannerPlayer::OnEpisodeState(PlayState state) {

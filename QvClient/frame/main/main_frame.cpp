@@ -25,6 +25,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/pipe/pipe_server.h"
+#include "QvClient/playback/play_interface.h"
 #include "QvClient/ui/catalogue/banner_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
@@ -82,17 +83,20 @@ class CDramaHistory final : public CHistoryInterface {
 };
 
 CMainInterface* CreateMainWindow(const EditionPages& edition_pages, CPipeServer& pipe_server,
-                                 CDownloadQueue& downloads) {
+                                 CDownloadQueue& downloads, CPlayService& play) {
   auto* window =
-      ui::Window::Create(std::make_unique<CMainFrame>(edition_pages, pipe_server, downloads),
+      ui::Window::Create(std::make_unique<CMainFrame>(edition_pages, pipe_server, downloads, play),
                          {.title = WString(GetEdition().display_name)});
   if (window) window->CenterWindow();
   return window;
 }
 
 CMainFrame::CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server,
-                       CDownloadQueue& downloads)
-    : edition_pages_(edition_pages), pipe_server_(pipe_server), downloads_(downloads) {}
+                       CDownloadQueue& downloads, CPlayService& play)
+    : edition_pages_(edition_pages),
+      pipe_server_(pipe_server),
+      downloads_(downloads),
+      play_(play) {}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -140,7 +144,7 @@ void CMainFrame::ShowLoadingWindow() {
 
 // It starts hidden and lasts until the client ends.
 void CMainFrame::CreatePlayerWindow() {
-  if (!::CreatePlayerWindow(WString(GetEdition().display_name))) Quit();
+  if (!::CreatePlayerWindow(WString(GetEdition().display_name), play_)) Quit();
 }
 
 void CMainFrame::OnPlayerKernelInitializedEvent() {
@@ -198,8 +202,8 @@ void CMainFrame::Exit() {
   }
   for (const HWND window : owned) ui::DestroyWindow(window);
 
-  if (auto* player = CInterfaceComponent::GetPlayerInterface()) {
-    player->StopAndQuit();
+  if (auto* play = CInterfaceComponent::GetPlayInterface()) {
+    play->StopAndQuit();
   } else {
     Quit();
   }
@@ -291,7 +295,7 @@ void CMainFrame::DoHandleIPCMessage(const std::string& text) {
   } else if (command == ipc::kCommandUninstallGift) {
     uninstall_->OnUninstallerRequest();
   } else if (command == ipc::kCommandPlay) {
-    auto* player = CInterfaceComponent::GetPlayerInterface();
-    if (player) player->PlayLocalEpisode(utility::string::s2ws(parameter), {}, {}, {});
+    auto* play = CInterfaceComponent::GetPlayInterface();
+    if (play) play->PlayLocalEpisode(utility::string::s2ws(parameter), {}, {}, {});
   }
 }

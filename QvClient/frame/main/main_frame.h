@@ -21,6 +21,7 @@ class CDramaHistory;
 class CNavWindow;
 class CNavigatorList;
 class CPipeServer;
+class CPlayService;
 class CPopupScheduler;
 class CSelfUpdate;
 class CTray;
@@ -43,8 +44,8 @@ class CMainFrame : public CChannelHostWindow,
                    private CPageSwitcher::Delegate,
                    private CServiceConnection::Delegate {
  public:
-  CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server,
-             CDownloadQueue& downloads);
+  CMainFrame(const EditionPages& edition_pages, CPipeServer& pipe_server, CDownloadQueue& downloads,
+             CPlayService& play);
   ~CMainFrame() override;
 
   std::string GetWindowClassName() const override;
@@ -153,6 +154,7 @@ class CMainFrame : public CChannelHostWindow,
   std::unique_ptr<CSignIn> sign_in_;
   std::unique_ptr<CDramaHistory> history_;
   CDownloadQueue& downloads_;
+  CPlayService& play_;
   std::unique_ptr<CDownloadTabsInterface> download_tabs_;
   nbase::WeakPtr<CAccountTip> account_tip_;
   // Created over the cover on first use, and then only hidden.

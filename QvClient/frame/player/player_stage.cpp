@@ -13,7 +13,7 @@
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/playback/play_session.h"
+#include "QvClient/playback/play_service.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/label.h"
@@ -32,8 +32,9 @@ WString StillPath(const std::string& url) {
   return FileSystem::get_album_cache_dir() + nbase::Utf8ToWide(name);
 }
 
-PlayerViews WithWindows(PlayerViews views, CPlayerControls& controls, const CPlayModel& model) {
-  views.CreateWindows(controls, model);
+PlayerViews WithWindows(PlayerViews views, CPlayService& play, CPlayerControls& controls) {
+  views.CreateWindows(controls, play.session(),
+                      [&play](const ui::Message& report) { play.OnEngineReport(report); });
   return views;
 }
 
@@ -105,6 +106,8 @@ void CPlayerStage::OnPlayChanged(PlayChange change) {
     bar().UpdateResolutionText();
     EnableSkipButton();
   }
+  // The speed's pop-up has had the focus.
+  if (change.Has(PlayChange::kRate)) cover().SetFocus();
 }
 
 void CPlayerStage::HideControlBar() {
@@ -151,6 +154,10 @@ void CPlayerStage::ShowOverlay(PlayerOverlay overlay) {
   overlays_.Show(overlay);
 }
 
+void CPlayerStage::ShowPictureArrived() {
+  cover().ShowLoading(false);
+}
+
 WString FormatPlayTime(int seconds, bool long_form) {
   char text[32];
   if (long_form) {
@@ -162,14 +169,14 @@ WString FormatPlayTime(int seconds, bool long_form) {
   return nbase::Utf8ToWide(text);
 }
 
-CPlayerStage::CPlayerStage(const PlayerViews& views, const PlaySession& session,
-                           CPlayerControls& controls)
+CPlayerStage::CPlayerStage(const PlayerViews& views, CPlayService& play, CPlayerControls& controls)
     : controls_(controls),
-      views_(WithWindows(views, controls, session)),
-      session_(session),
-      layout_(views_, session),
+      views_(WithWindows(views, play, controls)),
+      session_(play.session()),
+      layout_(views_, session_),
       overlays_(views_, layout_, controls) {
-  session.Subscribe(following_.ToWeakCallback(std::bind_front(&CPlayerStage::OnPlayChanged, this)));
+  session_.Subscribe(
+      following_.ToWeakCallback(std::bind_front(&CPlayerStage::OnPlayChanged, this)));
 }
 
 CPlayerCtrlBox& CPlayerStage::bar() const {

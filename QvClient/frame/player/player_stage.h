@@ -9,6 +9,7 @@
 class CCoverTips;
 class CPlayerControls;
 class CPlayerCtrlBox;
+class CPlayService;
 
 // Everything that the user sees of a play: the window with its layout and overlays, the title, the
 // cover's progress and the side panel. UI thread only.
@@ -17,8 +18,9 @@ class CPlayerCtrlBox;
 // player hosts acts on the player through those, never through the interface registry.
 class CPlayerStage : public CPlayPipeline::View {
  public:
-  // Makes the windows that `views` lacks. Throws std::runtime_error when one cannot be made.
-  CPlayerStage(const PlayerViews& views, const PlaySession& session, CPlayerControls& controls);
+  // Makes the windows that `views` lacks, with the picture's surface reporting to `play`, which
+  // this stage shows. Throws std::runtime_error when one cannot be made.
+  CPlayerStage(const PlayerViews& views, CPlayService& play, CPlayerControls& controls);
 
   // For each window that the player hosts or owns.
   CPlayerControls& controls() const { return controls_; }
@@ -35,7 +37,7 @@ class CPlayerStage : public CPlayPipeline::View {
   void ShowPlayerWindow() override;
   // The loading face, for the wait on the service.
   void ShowWaiting();
-  void HideAll();
+  void HideAll() override;
   void EnableOwnedWindows(bool enabled);
 
   void SetTitle(const WString& title) override;
@@ -52,6 +54,7 @@ class CPlayerStage : public CPlayPipeline::View {
   bool IsOpen() const override;
   void ShowDramaPage() override;
   void ProposeQuality(const channel::QualityStruct& lower) override;
+  void ShowPictureArrived() override;
 
   // CPlayerTrials::View.
   bool IsSmallWindow() const override;

@@ -22,8 +22,10 @@ bool PlayerViews::Bind(ui::Window& player_window) {
          window->Require("player_topmost_close_btn", topmost_close_btn);
 }
 
-void PlayerViews::CreateWindows(CPlayerControls& controls, const CPlayModel& model) {
-  surface = CPlayerAnchorWindow::Create(window->GetHWND(), EditionName(u"PlayerAnchorWindowClass"));
+void PlayerViews::CreateWindows(CPlayerControls& controls, const CPlayModel& model,
+                                std::function<void(const ui::Message&)> engine_reports) {
+  surface = CPlayerAnchorWindow::Create(window->GetHWND(), EditionName(u"PlayerAnchorWindowClass"),
+                                        std::move(engine_reports));
   if (!surface) throw std::runtime_error("player anchor window create failed.");
 
   cover = CPlayerSimplifiedCoverWindow::Create(window->GetHWND(), controls, model);

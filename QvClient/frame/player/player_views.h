@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/kit/window.h"
 
 class CPlayerAnchorWindow;
@@ -18,8 +20,10 @@ struct PlayerViews {
   // False when the skin lacks a control.
   bool Bind(ui::Window& player_window);
   // Throws std::runtime_error: there is no player without them. The windows act on `controls`,
-  // and show what `model` has.
-  void CreateWindows(CPlayerControls& controls, const CPlayModel& model);
+  // and show what `model` has. The engine's messages to the picture's surface go to
+  // `engine_reports`.
+  void CreateWindows(CPlayerControls& controls, const CPlayModel& model,
+                     std::function<void(const ui::Message&)> engine_reports);
 
   ui::Window* window = nullptr;
 

@@ -1,7 +1,5 @@
 #include "QvClient/frame/player/player_window.h"
 
-#include <glog/logging.h>
-
 #include <map>
 
 #include "QvClient/data/config/edition.h"
@@ -11,13 +9,11 @@
 #include "QvClient/frame/player/player_window_parts.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/main_interface.h"
+#include "QvClient/playback/play_service.h"
 #include "QvClient/ui/catalogue/window_box.h"
-#include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/video/anchor_window.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
-#include "platform/kit/video_surface.h"
-#include "player/player_messages.h"
 #include "utility/file_system.h"
 
 using nbase::ThreadManager;
@@ -26,7 +22,6 @@ namespace {
 
 constexpr nbase::Milliseconds kKernelDelay{20};
 constexpr nbase::Milliseconds kFocusDelay{200};
-constexpr int kDefaultVolume = 30;
 
 void RestoreMainWindow() {
   if (CMainInterface* main = CInterfaceComponent::GetMainInterface()) main->ShowAndActivate();
@@ -34,7 +29,7 @@ void RestoreMainWindow() {
 
 }  // namespace
 
-CPlayerWindow::CPlayerWindow() = default;
+CPlayerWindow::CPlayerWindow(CPlayService& play) : play_(play) {}
 CPlayerWindow::~CPlayerWindow() = default;
 
 std::string CPlayerWindow::GetWindowClassName() const {
@@ -51,51 +46,37 @@ void CPlayerWindow::InitWindow() {
   views.wnd_op_btn_box->Attach(ui::EventType::kBubbledClick,
                                nbase::Bind(&CPlayerWindow::OnButtonClick, this));
   SetIcon("brand/logo.svg");
-  parts_ = std::make_unique<Parts>(views, *this);
+  parts_ = std::make_unique<Parts>(views, play_, *this);
+  play_.AttachView(parts_->stage);
   ThreadManager::PostDelayedTask(kThreadUi, nbase::Bind(&CPlayerWindow::InitPlayerKernel, this),
                                  kKernelDelay);
 }
 
 void CPlayerWindow::InitPlayerKernel() {
-  const auto& env = CQvClientEnvManager::GetInstance();
-  const int stored = env.GetSettings().player.volume;
-  const int volume = stored > 0 && stored <= 100 ? stored : kDefaultVolume;
-  LOG(INFO) << "CPlayerWindow::InitPlayerKernel start init player kernel. init player with volume="
-            << (volume == stored ? std::to_string(volume) : "default.");
-  parts_->engine.Init(GetVideoWindowHandle(), volume);
-  parts_->session.volume = volume;
-  parts_->session.Announce(PlayChange::kVolume);
+  play_.StartEngine(GetVideoWindowHandle());
 
+  const auto& env = CQvClientEnvManager::GetInstance();
   const WString file = env.GetLaunchFile();
   if (env.GetLaunchMode() == LaunchMode::kOpenFile &&
       utility::fs::FileSystem::path_file_exists(file)) {
-    ThreadManager::PostTask(kThreadUi,
-                            ToWeakCallback([this, file] { PlayLocalEpisode(file, {}, {}, {}); }));
+    ThreadManager::PostTask(
+        kThreadUi, ToWeakCallback([this, file] { play_.PlayLocalEpisode(file, {}, {}, {}); }));
   }
   registration_.emplace().Register<CPlayerInterface>(this);
+  play_registration_.emplace().Register<CPlayInterface>(&play_);
   CEventHub::GetInstance().Notify(AppEvent::kPlayerKernelInited);
 }
 
 void CPlayerWindow::OnFinalMessage() {
+  play_registration_.reset();
   registration_.reset();
+  if (parts_) play_.DetachView();
   parts_.reset();
 }
 
 LRESULT CPlayerWindow::HandleMessage(const ui::Message& message) {
   if (!parts_) return WindowImplBase::HandleMessage(message);
   switch (message.id) {
-    case WM_PLAYER_TIME_CHANGED:
-    case WM_PLAYER_STATE_CHANGED:
-    case WM_PLAYER_VOLUME_CHANGED:
-      if (parts_->engine.Accepts(message.id)) OnEngineMessage(message);
-      return 0;
-    case WM_VIDEO_APPEARED:
-      // The first position is a quarter of a second behind the first picture.
-      if (parts_->engine.Accepts(message.id)) parts_->cover.ShowLoading(false);
-      return 0;
-    case UWM_PLAYER_COMMAND_DONE:
-      parts_->engine.OnCommandDone(message.wparam);
-      return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
       OnKey(message);
@@ -116,29 +97,18 @@ LRESULT CPlayerWindow::HandleMessage(const ui::Message& message) {
   return WindowImplBase::HandleMessage(message);
 }
 
-void CPlayerWindow::OnEngineMessage(const ui::Message& message) {
-  const auto value = static_cast<int>(message.lparam);
-  if (message.id == WM_PLAYER_TIME_CHANGED) {
-    parts_->playback.OnPlayerPositionChanged(static_cast<int>(message.wparam), value);
-  } else if (message.id == WM_PLAYER_STATE_CHANGED) {
-    parts_->director.OnPlayerStateChanged(value);
-  } else {
-    parts_->playback.OnVolumeChanged(value);
-  }
-}
-
 // The cover has the hotkeys, but takes Space only while it has the focus itself.
 void CPlayerWindow::OnKey(const ui::Message& message) {
   if (message.wparam != VK_SPACE) {
     ui::SendMessage(GetCoverWindowHandle(), message);
     return;
   }
-  const PlayState state = parts_->session.state;
+  const PlayState state = play_.session().state;
   if (message.id != WM_KEYUP) return;
   if (state == PlayState::kPlaying) {
-    Pause(PlayState::kPaused);
+    play_.Pause(PlayState::kPaused);
   } else if (!IsPausedForRights(state)) {
-    Start();
+    play_.Start();
   }
 }
 
@@ -168,8 +138,8 @@ bool CPlayerWindow::OnButtonClick(const ui::EventArgs& click) {
       {"player_small_wnd_btn", [](auto& w) { w.ShowSmallWindow(true); }},
       {"small_window_restore", [](auto& w) { w.ShowSmallWindow(false); }},
       {"exit_small_window", [](auto& w) { w.ShowSmallWindow(false); }},
-      {"small_window_start", [](auto& w) { w.Start(); }},
-      {"small_window_pause", [](auto& w) { w.Pause(PlayState::kPaused); }},
+      {"small_window_start", [](auto& w) { w.play_.Start(); }},
+      {"small_window_pause", [](auto& w) { w.play_.Pause(PlayState::kPaused); }},
       {"small_window_close",
        [](auto& w) {
          w.ClosePlayer();
@@ -184,12 +154,12 @@ bool CPlayerWindow::OnButtonClick(const ui::EventArgs& click) {
 
 void CPlayerWindow::ShowSmallWindow(bool small) {
   if (small) {
-    parts_->layout.EnterSmallWindow(parts_->engine.GetResolution());
+    parts_->layout.EnterSmallWindow(play_.GetResolution());
   } else {
     parts_->layout.LeaveSmallWindow();
   }
   parts_->stage.overlays().Refresh();
-  parts_->playback.trials().RefreshPreRollTip();
+  play_.RefreshPreRollTip();
 }
 
 void CPlayerWindow::OnFeedbackClick() {
@@ -198,18 +168,18 @@ void CPlayerWindow::OnFeedbackClick() {
 }
 
 void CPlayerWindow::ClosePlayer() {
-  Stop(false);
+  play_.Stop(false);
   parts_->layout.ExitFullScreen();
   parts_->stage.HideAll();
   parts_->layout.LeaveSmallWindow();
   parts_->layout.SetTopmost(false);
-  parts_->session.state = PlayState::kClosed;
+  play_.MarkClosed();
 }
 
 // A local file may have been opened without the main window ever showing.
 void CPlayerWindow::CloseToMain() {
   ClosePlayer();
-  if (!parts_->session.episode.is_online) RestoreMainWindow();
+  if (!play_.session().episode.is_online) RestoreMainWindow();
 }
 
 void CPlayerWindow::EnableForModal(bool enabled) {

@@ -9,57 +9,26 @@
 #include "QvClient/main/interfaces/player_interface.h"
 #include "platform/kit/window.h"
 
-// The one player window. It is created hidden, starts the engine a moment later, registers itself
-// as the player and publishes AppEvent::kPlayerKernelInited. Closing only hides it.
+class CPlayService;
+
+// The one player window: the view of the client's play. It is created hidden, attaches its stage
+// to the play, starts the play's engine on its picture a moment later, registers itself as the
+// player and the play, and publishes AppEvent::kPlayerKernelInited. Closing only hides it.
 //
-// It routes messages and operations to its parts, which docs/player.md describes. Windows apart
-// from the player reach it as CPlayerInterface, through the registry; the windows inside it get it
-// as CPlayerControls, from its stage, which CPlayerInterface extends. UI thread only.
+// It has the stage, the cover and the layouts, which docs/player.md describes. Windows apart from
+// the player reach it as CPlayerInterface, through the registry; the windows inside it get it as
+// CPlayerControls, from its stage, which CPlayerInterface extends. UI thread only.
 class CPlayerWindow : public ui::WindowImplBase,
                       public CPlayerInterface,
                       public CModalParentWindow {
  public:
-  CPlayerWindow();
+  explicit CPlayerWindow(CPlayService& play);
   ~CPlayerWindow() override;
 
   std::string GetWindowClassName() const override;
 
   // CPlayerInterface, in player_window_interface.cpp.
-  bool Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
-            const PlaySource& source, ContinuousKind kind) override;
-  bool PlayEpisodeWithInfo(std::int64_t drama_id, const std::string& play_id,
-                           const std::string& episode_id, int position_ms,
-                           const std::string& quality, const PlaySource& source,
-                           ContinuousKind kind) override;
-  bool PlayLocalEpisode(const WString& path, const WString& title, const std::string& quality,
-                        const std::string& extra) override;
-  bool ShowAndPlayUrl(const WString& title, const std::string& url) override;
-  bool ReplayCurrentEpisode() override;
-  bool RestartEpisode() override;
-  bool RetryPlay() override;
-  bool TryPlay4K() override;
-  void PlayNext() override;
-
-  bool Start() override;
-  void Pause(PlayState reason) override;
-  void Stop(bool quit) override;
-  void StopAndQuit() override { Stop(true); }
-  bool IsPlaying() const override;
-  void SetTime(int position_ms) override;
-  bool SeekToProgress(float fraction) override;
-  void SeekBySeconds(int seconds) override;
-  void SetRate(float rate) override;
-  void SetVolume(int volume) override;
-  void ChangeVolumeBy(int step) override;
-
-  const CPlayModel& GetPlayModel() const override;
-
-  bool SwitchQuality(const std::string& key, const WString& label) override;
-  bool SetPendingQuality(const std::string& key, bool needs_vip) override;
-
-  bool SelectSubtitle(SubtitleMode mode, int index) override;
-  void SetSubtitleIndex(int index) override;
-  bool ShowSubtitle(bool visible) override;
+  CPlayInterface& play() const override;
 
   bool SendDanmu(const WString& text) override;
   bool SetDanmuDisplayArea(int level) override;
@@ -107,7 +76,6 @@ class CPlayerWindow : public ui::WindowImplBase,
   void OnFinalMessage() override;
 
   void InitPlayerKernel();
-  void OnEngineMessage(const ui::Message& message);
   void OnKey(const ui::Message& message);
   void FocusCoverWindow();
   void EnableForModal(bool enabled);
@@ -117,9 +85,10 @@ class CPlayerWindow : public ui::WindowImplBase,
   void OnFeedbackClick();
   void ShowSmallWindow(bool small);
 
+  CPlayService& play_;
   // Null before InitWindow and after OnFinalMessage, and so never while the player is registered.
-  // The windows inside the player are made with the parts, and ask for the play and the rate on
-  // the way: until the parts are there, those two answer as for a player that has played nothing.
+  // The play has the stage as its view for as long as the parts are there.
   std::unique_ptr<Parts> parts_;
   std::optional<CInterfaceRegistration> registration_;
+  std::optional<CInterfaceRegistration> play_registration_;
 };

@@ -253,8 +253,8 @@ bool CPlayerSidebarWindow::OnEpisodeClick(const ui::EventArgs& event) {
     }
   }
   if (episode.sid.empty()) return false;
-  player_.PlayEpisodeWithInfo(episode.dramaId, utility::uuid::GenerateGUID(), episode.sid, 0, {},
-                              {}, ContinuousKind::kNextEpisode);
+  player_.play().PlayEpisodeWithInfo(episode.dramaId, utility::uuid::GenerateGUID(), episode.sid, 0,
+                                     {}, {}, ContinuousKind::kNextEpisode);
   return true;
 }
 
@@ -398,11 +398,11 @@ bool CPlayerSidebarWindow::OnSeasonSelected(const ui::EventArgs& event) {
   const PlaySource source = {std::to_string(drama_id) + kSelectorSource, "选集", "选集", "详情"};
   const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id);
   if (!watched || watched->episode_id.empty()) {
-    player_.Play(drama_id, play_id, DetailMode::kPlay, source, ContinuousKind::kFirst);
+    player_.play().Play(drama_id, play_id, DetailMode::kPlay, source, ContinuousKind::kFirst);
   } else {
-    player_.Play(drama_id, play_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
-    player_.PlayEpisodeWithInfo(drama_id, play_id, watched->episode_id, watched->position_ms, {},
-                                source, ContinuousKind::kFirst);
+    player_.play().Play(drama_id, play_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
+    player_.play().PlayEpisodeWithInfo(drama_id, play_id, watched->episode_id, watched->position_ms,
+                                       {}, source, ContinuousKind::kFirst);
   }
   HideFullSeasons();
   return true;

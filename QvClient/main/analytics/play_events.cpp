@@ -131,6 +131,11 @@ PlayUsageHooks MakePlayUsageHooks() {
             if (CMainInterface* main = CInterfaceComponent::GetMainInterface()) {
               main->RequestServerTime();
             }
+          },
+      .stopped = [] { CEventHub::GetInstance().Notify(AppEvent::kPlayStopped); },
+      .quit =
+          [] {
+            if (CMainInterface* main = CInterfaceComponent::GetMainInterface()) main->Quit();
           }};
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/main/interfaces/interface.h"
+#include "QvClient/data/interface.h"
 #include "platform/kit/message.h"
 
 // The video behind the home banner. The engine's work is posted to the banner player's thread.

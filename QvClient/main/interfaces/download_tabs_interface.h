@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/main/interfaces/interface.h"
+#include "QvClient/data/interface.h"
 #include "platform/kit/message.h"
 
 class CDownloadQueue;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/main/interfaces/interface.h"
+#include "QvClient/data/interface.h"
 
 // The local watch history.
 class CHistoryInterface : public CInterface {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "QvClient/main/interfaces/interface.h"
+#include "QvClient/data/interface.h"
 #include "platform/kit/geometry.h"
 #include "platform/kit/message.h"
 

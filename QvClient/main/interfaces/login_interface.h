@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/main/interfaces/interface.h"
+#include "QvClient/data/interface.h"
 #include "platform/base/text.h"
 #include "platform/kit/message.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/main/interfaces/interface.h"
+#include "QvClient/data/interface.h"
 #include "QvClient/main/interfaces/page_id.h"
 #include "platform/base/text.h"
 #include "platform/base/weak_callback.h"

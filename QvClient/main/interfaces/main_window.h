@@ -7,6 +7,7 @@
 class CDownloadQueue;
 class CMainInterface;
 class CPipeServer;
+class CPlayService;
 namespace channel {
 struct TopListStruct;
 }
@@ -20,8 +21,8 @@ struct EditionPages {
 };
 
 // Makes the main window, centred on the screen, which then starts the client's other windows,
-// hands `downloads` to those that show it and serves `pipe_server` once it can take commands. The
-// kit owns it. Null when its skin could not be built. Defined with the window, in frame/main. UI
-// thread only.
+// hands `downloads` and `play` to those that show them and serves `pipe_server` once it can take
+// commands. The kit owns it. Null when its skin could not be built. Defined with the window, in
+// frame/main. UI thread only.
 CMainInterface* CreateMainWindow(const EditionPages& edition_pages, CPipeServer& pipe_server,
-                                 CDownloadQueue& downloads);
+                                 CDownloadQueue& downloads, CPlayService& play);

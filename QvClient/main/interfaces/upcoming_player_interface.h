@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/main/interfaces/interface.h"
+#include "QvClient/data/interface.h"
 #include "platform/kit/message.h"
 
 // The small preview player of the upcoming page.

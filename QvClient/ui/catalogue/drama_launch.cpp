@@ -2,7 +2,7 @@
 
 #include "QvClient/data/channel/history.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_interface.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
 
 PlayProgress GetSeasonPlayProgress(std::int64_t season_id) {
@@ -11,19 +11,19 @@ PlayProgress GetSeasonPlayProgress(std::int64_t season_id) {
 }
 
 bool StartDrama(std::int64_t season_id, const std::string& request_id, const PlaySource& source) {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return false;
-  player->Play(season_id, request_id, DetailMode::kPlay, source, ContinuousKind::kFirst);
+  CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
+  if (!play) return false;
+  play->Play(season_id, request_id, DetailMode::kPlay, source, ContinuousKind::kFirst);
   return true;
 }
 
 bool StartEpisode(std::int64_t season_id, const std::string& request_id,
                   const PlayProgress& progress, const PlaySource& source) {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return false;
-  player->Play(season_id, request_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
-  player->PlayEpisodeWithInfo(season_id, request_id, progress.episode_id, progress.position_ms, "",
-                              source, ContinuousKind::kFirst);
+  CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
+  if (!play) return false;
+  play->Play(season_id, request_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
+  play->PlayEpisodeWithInfo(season_id, request_id, progress.episode_id, progress.position_ms, "",
+                            source, ContinuousKind::kFirst);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "QvClient/ui/catalogue/small_album_box.h"
 
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_interface.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "utility/uuid.h"
@@ -69,15 +69,15 @@ void CHSmallAlbumBox::SetSelected(bool selected) {
 }
 
 void CHSmallAlbumBox::OnClick() {
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
+  CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
+  if (!play) return;
 
   // A copy: playing may fill the list that holds this card anew.
   const channel::AlbumStruct album = GetAlbumData();
   const std::string request_id = utility::uuid::GenerateGUID();
   const std::int64_t season_id = album.playUrl.empty() ? album.dramaId : 0;
   if (!album.playUrl.empty()) {
-    player->ShowAndPlayUrl(album.title, album.playUrl);
+    play->ShowAndPlayUrl(album.title, album.playUrl);
   } else if (season_id > 0) {
     StartEpisode(season_id, request_id, {.episode_id = album.episodeId}, {});
   }

@@ -8,7 +8,7 @@
 
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_interface.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "platform/os/folders.h"
 #include "utility/encrypt.h"
@@ -104,13 +104,13 @@ void CHistoryAlbumBox::HandlePosterImage() {
 void CHistoryAlbumBox::OnPlayClicked() {
   const std::int64_t season_id = utility::string::stoll(entry_.seasonId);
   if (season_id <= 0 && entry_.episodeId.empty()) return;
-  CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
-  if (!player) return;
+  CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
+  if (!play) return;
   const std::string request_id = utility::uuid::GenerateGUID();
-  player->Play(season_id, request_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
-  player->PlayEpisodeWithInfo(season_id, request_id, entry_.episodeId, entry_.seekToPosition,
-                              entry_.quality.empty() ? "HD" : entry_.quality, GetPlaySource(),
-                              ContinuousKind::kFirst);
+  play->Play(season_id, request_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
+  play->PlayEpisodeWithInfo(season_id, request_id, entry_.episodeId, entry_.seekToPosition,
+                            entry_.quality.empty() ? "HD" : entry_.quality, GetPlaySource(),
+                            ContinuousKind::kFirst);
   if (IsInFullWindow()) CEventHub::GetInstance().Notify(AppEvent::kHistoryCardPlayed);
   ReportPlainClick(request_id, entry_.title, season_id);
 }

@@ -60,10 +60,10 @@ bool CPlayerCtrlBox::InitBox() {
 bool CPlayerCtrlBox::BindEvents() {
   slider_->Attach(ui::EventType::kButtonUp, [this] { seek_pending_ = true; });
   slider_->Attach(ui::EventType::kValueChange, [this] { OnSliderMoved(); });
-  AttachPlayerAction(start_, player_, &CPlayerControls::Start);
+  AttachPlayerAction(start_, player_, [](CPlayerControls& player) { player.play().Start(); });
   AttachPlayerAction(pause_, player_,
-                     [](CPlayerControls& player) { player.Pause(PlayState::kPaused); });
-  AttachPlayerAction(skip_, player_, &CPlayerControls::PlayNext);
+                     [](CPlayerControls& player) { player.play().Pause(PlayState::kPaused); });
+  AttachPlayerAction(skip_, player_, [](CPlayerControls& player) { player.play().PlayNext(); });
   selector_->AttachClick([this] { ToggleSidePanel(player_, model_); });
   AttachPlayerAction(full_screen_, player_, &CPlayerControls::EnterFullScreen);
   AttachPlayerAction(exit_full_screen_, player_, &CPlayerControls::ExitFullScreen);
@@ -157,7 +157,7 @@ void CPlayerCtrlBox::OnSliderMoved() {
     return;
   }
   if (released) {
-    player_.SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
+    player_.play().SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
   }
 }
 

@@ -46,7 +46,7 @@ bool CPlayerCtrlBox::EpisodeHasDanmu() const {
 
 void CPlayerCtrlBox::AskForLogin() {
   if (model_.state == PlayState::kPlaying) {
-    player_.Pause(PlayState::kPausedForLoginWhilePlaying);
+    player_.play().Pause(PlayState::kPausedForLoginWhilePlaying);
   }
   player_.ShowLogin(nullptr);
 }

@@ -103,14 +103,15 @@ void CPlayerTipBox::OnButtonClick(const ui::EventArgs& click) {
   if (button != "login" && button != "play_repeat") SetVisible(false);
   if (button == "login") {
     if (player_.IsFullScreen()) player_.ExitFullScreen();
-    player_.Pause(PlayState::kPausedForLogin);
+    player_.play().Pause(PlayState::kPausedForLogin);
     player_.ShowLogin(nullptr);
   } else if (button == "play_repeat") {
-    player_.ReplayCurrentEpisode();
+    player_.play().ReplayCurrentEpisode();
   } else if (button == "downgrade_quality" && !downgrade_quality_.qualityCode.empty()) {
-    player_.SwitchQuality(downgrade_quality_.qualityCode, downgrade_quality_.qualityDescription);
+    player_.play().SwitchQuality(downgrade_quality_.qualityCode,
+                                 downgrade_quality_.qualityDescription);
   } else if (button == "try_4k_btn") {
-    player_.TryPlay4K();
+    player_.play().TryPlay4K();
     Report4KAnswer(model_, "4K试看-立即体验");
   } else if (button == "close" && kind_ == kCanTry4K) {
     Report4KAnswer(model_, "4K试看-关闭");

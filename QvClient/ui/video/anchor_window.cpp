@@ -1,12 +1,17 @@
 #include "QvClient/ui/video/anchor_window.h"
 
 #include "QvClient/data/config/edition.h"
+#include "QvClient/data/thread_ids.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/base/thread.h"
 #include "platform/kit/video_surface.h"
 #include "player/player_messages.h"
 
-CPlayerAnchorWindow* CPlayerAnchorWindow::Create(HWND parent, const WString& title) {
-  return Window::Create(std::make_unique<CPlayerAnchorWindow>(),
+CPlayerAnchorWindow* CPlayerAnchorWindow::Create(HWND parent, const WString& title,
+                                                 EngineReports engine_reports) {
+  auto window = std::make_unique<CPlayerAnchorWindow>();
+  window->engine_reports_ = std::move(engine_reports);
+  return Window::Create(std::move(window),
                         {.kind = ui::WindowKind::kChild, .parent = parent, .title = title});
 }
 
@@ -30,7 +35,15 @@ LRESULT CPlayerAnchorWindow::HandleMessage(const ui::Message& message) {
     case WM_PLAYER_VOLUME_CHANGED:
     case WM_VIDEO_APPEARED:
     case UWM_PLAYER_COMMAND_DONE:
-      ui::PostMessage(GetParent(), message);
+      if (!engine_reports_) {
+        ui::PostMessage(GetParent(), message);
+      } else if (message.id == WM_VIDEO_APPEARED) {
+        // Sent while the surface places its picture, which its receiver hears of a turn later.
+        nbase::ThreadManager::PostTask(
+            kThreadUi, ToWeakCallback([this, message] { engine_reports_(message); }));
+      } else {
+        engine_reports_(message);
+      }
       return 0;
     case WM_LBUTTONDBLCLK:
       return 0;

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <functional>
+
 #include "QvClient/playback/play_state.h"
 #include "platform/kit/window.h"
 
-// The bare child window that a media engine draws on. It posts the engine's messages, and
-// UWM_PLAYER_ANCHOR_MOUSE_ENTER and _LEAVE, on to its parent, which holds all the playback logic.
-// UI thread only.
+// The bare child window that a media engine draws on. It posts UWM_PLAYER_ANCHOR_MOUSE_ENTER and
+// _LEAVE on to its parent, and the engine's messages to whoever holds the playback logic: its
+// parent, or the receiver that it was made with. UI thread only.
 class CPlayerAnchorWindow : public ui::WindowImplBase {
  public:
+  using EngineReports = std::function<void(const ui::Message&)>;
+
   // Hidden at first. Null when it cannot be made.
-  static CPlayerAnchorWindow* Create(HWND parent, const WString& title);
+  static CPlayerAnchorWindow* Create(HWND parent, const WString& title,
+                                     EngineReports engine_reports = {});
 
   std::string GetWindowClassName() const override;
   void SetDisplayMode(DisplayMode mode) { display_mode_ = mode; }
@@ -21,5 +26,6 @@ class CPlayerAnchorWindow : public ui::WindowImplBase {
   LRESULT HandleMessage(const ui::Message& message) override;
   HitCode HitTest(ui::Point point) override;
 
+  EngineReports engine_reports_;
   DisplayMode display_mode_ = DisplayMode::kNormal;
 };

@@ -39,7 +39,8 @@ struct ClientTest::Run {
   CPipeServer pipe_server{GetPipePath(), &DeliverForwardedCommand};
   CClientServices services;
   nbase::MessageLoop loop;
-  MainThread thread{ByEdition(kEditionAPages, kEditionBPages), pipe_server, services.downloads()};
+  MainThread thread{ByEdition(kEditionAPages, kEditionBPages), pipe_server, services.downloads(),
+                    services.play()};
 };
 
 ClientTest::ClientTest(const Edition& edition, local_service::Scenario scenario)

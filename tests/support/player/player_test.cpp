@@ -35,6 +35,10 @@ CPlayerInterface& Player() {
   return *CHECK_NOTNULL(CInterfaceComponent::GetPlayerInterface());
 }
 
+CPlayInterface& Play() {
+  return *CHECK_NOTNULL(CInterfaceComponent::GetPlayInterface());
+}
+
 ui::Window& PlayerWindow() {
   return *ui::Window::FromHandle(Player().GetWindowHandle());
 }
@@ -44,7 +48,7 @@ CPlayerControls& Controls() {
 }
 
 const CPlayModel& Model() {
-  return Player().GetPlayModel();
+  return Play().GetPlayModel();
 }
 
 PlayEpisodeInfo Episode() {

@@ -3,6 +3,7 @@
 #include "QvClient/data/channel/history.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_interface.h"
 #include "QvClient/playback/play_model.h"
 #include "tests/support/client/client_test.h"
 
@@ -10,6 +11,8 @@
 namespace test {
 
 CPlayerInterface& Player();
+// The play that it shows.
+CPlayInterface& Play();
 // What the windows inside the player see of it.
 CPlayerControls& Controls();
 // What every window that shows the play reads.

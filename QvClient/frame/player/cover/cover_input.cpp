@@ -22,9 +22,9 @@ void TogglePlayPause(CPlayerControls& player, const CPlayModel& model) {
   if (!HasMedia(model)) return;
   const PlayState state = model.state;
   if (state == PlayState::kPlaying) {
-    player.Pause(PlayState::kPaused);
+    player.play().Pause(PlayState::kPaused);
   } else if (!IsPausedForRights(state)) {
-    player.Start();
+    player.play().Start();
   }
 }
 
@@ -70,13 +70,13 @@ bool CCoverInput::OnKeyUp(WPARAM key) {
       TogglePlayPause(player_, model_);
       return true;
     case VK_LEFT:
-      if (!blocked) player_.SeekBySeconds(-kSeekSeconds);
+      if (!blocked) player_.play().SeekBySeconds(-kSeekSeconds);
       return true;
     case VK_RIGHT:
       if (state_.fast_forwarding) {
         StopFastForward();
       } else if (!blocked) {
-        player_.SeekBySeconds(kSeekSeconds);
+        player_.play().SeekBySeconds(kSeekSeconds);
       }
       return true;
     case VK_UP:
@@ -108,14 +108,14 @@ bool CCoverInput::IsBareVideo(ui::Point point) const {
 
 void CCoverInput::ChangeVolume(int step) {
   const int volume = std::clamp(model_.volume + step, 0, 100);
-  player_.SetVolume(volume);
+  player_.play().SetVolume(volume);
   tips_.ShowVolumeTip(volume);
 }
 
 void CCoverInput::StartFastForward() {
   if (state_.fast_forwarding) return;
   saved_rate_ = model_.rate();
-  player_.SetRate(kFastForwardRate);
+  player_.play().SetRate(kFastForwardRate);
   tips_.ShowFastForwardTip(true);
   state_.fast_forwarding = true;
 }
@@ -123,5 +123,5 @@ void CCoverInput::StartFastForward() {
 void CCoverInput::StopFastForward() {
   if (!std::exchange(state_.fast_forwarding, false)) return;
   tips_.ShowFastForwardTip(false);
-  player_.SetRate(saved_rate_);
+  player_.play().SetRate(saved_rate_);
 }

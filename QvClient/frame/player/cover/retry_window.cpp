@@ -20,6 +20,6 @@ void CPlayerRetryWindow::SetKind(RetryKind kind) {
 void CPlayerRetryWindow::InitWindow() {
   SetKind(kind_);
   if (ui::Control* retry = nullptr; Require("retry", retry)) {
-    retry->AttachClick([this] { player_.RetryPlay(); });
+    retry->AttachClick([this] { player_.play().RetryPlay(); });
   }
 }

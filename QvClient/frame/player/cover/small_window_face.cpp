@@ -49,5 +49,5 @@ void CSmallWindowFace::UpdatePlayButtons(PlayState state) {
 void CSmallWindowFace::OnSliderMoved() {
   if (!seek_armed_) return;
   seek_armed_ = false;
-  player_.SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
+  player_.play().SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
 }

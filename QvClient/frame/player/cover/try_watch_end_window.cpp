@@ -44,7 +44,7 @@ void CPlayerTryWatchEndWindow::InitWindow() {
       !Require("open_app_install_page", app_button_) || !Require("trywatch_tip_text", message_)) {
     return;
   }
-  retry->AttachClick([this] { player_.ReplayCurrentEpisode(); });
+  retry->AttachClick([this] { player_.play().ReplayCurrentEpisode(); });
   login_->AttachClick([this] { player_.ShowLogin(GetHWND()); });
   app_button_->AttachClick(&OpenMobileAppPage);
   UpdateButtons();

@@ -19,8 +19,8 @@ bool IsVip() {
 // The play goes on as it is, and switches by itself should the user become a member.
 void DeferVipQuality(CPlayerControls& player, const std::string& code) {
   if (player.IsFullScreen()) player.ExitFullScreen();
-  player.Pause(PlayState::kPausedForVipQuality);
-  if (player.SetPendingQuality(code, true)) player.Start();
+  player.play().Pause(PlayState::kPausedForVipQuality);
+  if (player.play().SetPendingQuality(code, true)) player.play().Start();
 }
 
 }  // namespace
@@ -68,5 +68,5 @@ void CResolutionTipWindow::OnItemClick(const ui::EventArgs& click) {
     return;
   }
   Hide();
-  player_.SwitchQuality(quality.code, quality.description);
+  player_.play().SwitchQuality(quality.code, quality.description);
 }

@@ -27,5 +27,5 @@ void CPlayerXSpeedTipWindow::RefreshSpeedList() {
 void CPlayerXSpeedTipWindow::OnItemClick(const ui::EventArgs& click) {
   current_speed_ = click.sender->GetUserData<XSpeedConfig>()->speed;
   Hide();
-  player_.SetRate(static_cast<float>(current_speed_) / kNormalSpeed);
+  player_.play().SetRate(static_cast<float>(current_speed_) / kNormalSpeed);
 }

@@ -57,7 +57,7 @@ bool CSubtitleSettingWindow::FindControls() {
 }
 
 void CSubtitleSettingWindow::Choose(SubtitleMode mode, int track, const std::string& name) {
-  player_.SelectSubtitle(mode, track);
+  player_.play().SelectSubtitle(mode, track);
   CSettingsModel::GetInstance().Change([&](env::ClientSettingsStruct& settings) {
     settings.subtitle.mode = static_cast<int>(mode);
     if (!name.empty()) settings.subtitle.name = name;
@@ -107,12 +107,13 @@ void CSubtitleSettingWindow::OnTrackChosen(const ui::EventArgs& choice) {
 
 void CSubtitleSettingWindow::OnDisplayOn() {
   if (remembered_track_ != kNoTrack) {
-    player_.SetSubtitleIndex(remembered_track_);
+    player_.play().SetSubtitleIndex(remembered_track_);
   } else {
     // Opened with subtitles off, the pop-up has no track to go back to.
     remembered_track_ = tracks_[0]->GetUserData<TrackData>()->track;
-    player_.SelectSubtitle(embed_->IsSelected() ? SubtitleMode::kEmbedded : SubtitleMode::kAppended,
-                           remembered_track_);
+    player_.play().SelectSubtitle(
+        embed_->IsSelected() ? SubtitleMode::kEmbedded : SubtitleMode::kAppended,
+        remembered_track_);
   }
   MarkTrack(remembered_track_);
 }
@@ -120,5 +121,5 @@ void CSubtitleSettingWindow::OnDisplayOn() {
 void CSubtitleSettingWindow::OnDisplayOff() {
   remembered_track_ = model_.subtitle_track;
   MarkTrack(kNoTrack);
-  player_.SelectSubtitle(SubtitleMode::kOff, kNoTrack);
+  player_.play().SelectSubtitle(SubtitleMode::kOff, kNoTrack);
 }

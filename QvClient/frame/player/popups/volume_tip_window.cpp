@@ -32,7 +32,7 @@ void CVolumeTipWindow::InitWindow() {
 
 void CVolumeTipWindow::OnSliderMoved() {
   const int volume = static_cast<int>(slider_->GetValue());
-  player_.SetVolume(volume);
+  player_.play().SetVolume(volume);
   ShowPercent(volume);
 }
 

@@ -66,8 +66,8 @@ TEST_F(DanmuWindowTest, ItemsFlyWhilePlayingStandWhilePausedAndGoWithASeek) {
   const int before = LeftmostX();
   ASSERT_TRUE(WaitFor([before] { return LeftmostX() < before - 20; }));
 
-  Player().Pause(PlayState::kPaused);
-  ASSERT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
+  Play().Pause(PlayState::kPaused);
+  ASSERT_TRUE(WaitFor([] { return !Play().IsPlaying(); }));
   Settle();
   const int paused_at = LeftmostX();
   AdvanceClock(std::chrono::milliseconds(600));
@@ -75,10 +75,10 @@ TEST_F(DanmuWindowTest, ItemsFlyWhilePlayingStandWhilePausedAndGoWithASeek) {
   EXPECT_FALSE(DanmuWindow()->IsRunning());
 
   // A seek while paused clears the lanes and leaves the animation stopped.
-  ASSERT_TRUE(Controls().SeekToProgress(SecondAt(100)));
+  ASSERT_TRUE(Play().SeekToProgress(SecondAt(100)));
   ASSERT_TRUE(WaitFor([] { return Lanes().IsEmpty(); }));
   EXPECT_FALSE(DanmuWindow()->IsRunning());
-  Player().Start();
+  Play().Start();
   ASSERT_TRUE(WaitFor([] { return !Shown().empty(); }));
 }
 
@@ -87,7 +87,7 @@ TEST_F(DanmuWindowTest, TheCrowdedSecondFillsTheLanesAndNoMore) {
   ASSERT_TRUE(WatchWithDanmaku());
   ASSERT_TRUE(Controls().SetDanmuDisplayArea(4));
   ASSERT_TRUE(WaitFor([] { return Lanes().lane_count() > 4; }));
-  ASSERT_TRUE(Controls().SeekToProgress(SecondAt(local_service::danmu::kCrowdedSecond - 1)));
+  ASSERT_TRUE(Play().SeekToProgress(SecondAt(local_service::danmu::kCrowdedSecond - 1)));
   ASSERT_TRUE(WaitFor(
       [] { return Model().position_ms > local_service::danmu::kCrowdedSecond * 1000 + 1500; }));
   int crowded = 0;
@@ -126,14 +126,14 @@ TEST_F(DanmuWindowTest, SettingsApplyAtOnceAndFilterWordsKeepItemsOut) {
     EXPECT_EQ(window.crossing_ticks(), ticks);
   }
   Controls().SetDanmuSpeedLevel(3);
-  Player().SetRate(2);
+  Play().SetRate(2);
   ASSERT_TRUE(WaitFor([&] { return window.crossing_ticks() == base / 2; }));
 
   CSettingsModel::GetInstance().Change([](env::ClientSettingsStruct& settings) {
     settings.danmu.fitler_words = {"前方", "实时"};
   });
   ASSERT_TRUE(Controls().ReloadDanmuFilterWords());
-  ASSERT_TRUE(Controls().SeekToProgress(SecondAt(30)));
+  ASSERT_TRUE(Play().SeekToProgress(SecondAt(30)));
   ASSERT_TRUE(WaitFor([] { return Shown().size() >= 4; }));
   for (const WString& text : Shown()) {
     EXPECT_EQ(text.find(u"前方"), WString::npos);

@@ -814,7 +814,7 @@ TEST_F(CommentsTest, ANewEpisodeTakesTheTabsAndThePageBackToTheDetails) {
   Click(Items(Reviews())[0]->Find("content"));
   ASSERT_TRUE(WaitFor([] { return Shows("drama_comment_detail_box"); }));
 
-  Player().PlayEpisodeWithInfo(kLongDrama, "id", EpisodeSid(kLongDrama, 2), 0, "", {}, {});
+  Play().PlayEpisodeWithInfo(kLongDrama, "id", EpisodeSid(kLongDrama, 2), 0, "", {}, {});
   ASSERT_TRUE(WaitFor([] { return Episode().episode_id == EpisodeSid(kLongDrama, 2); }));
   ASSERT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kSelector; }));
   Settle();

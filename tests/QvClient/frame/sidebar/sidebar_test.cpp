@@ -86,7 +86,7 @@ TEST_P(SidebarTest, ThreeRowsOfEpisodesMarkThePlayingOneAndAClickPlaysAnother) {
   EXPECT_EQ(PlayingTiles(), std::vector{EpisodeSid(kLongListDrama, 5)});
 
   // The playing episode stays in the third row of three.
-  Player().PlayEpisodeWithInfo(kLongListDrama, "id", EpisodeSid(kLongListDrama, 33), 0, "", {}, {});
+  Play().PlayEpisodeWithInfo(kLongListDrama, "id", EpisodeSid(kLongListDrama, 33), 0, "", {}, {});
   ASSERT_TRUE(WaitFor([] {
     return !PlayingTiles().empty() && PlayingTiles()[0] == EpisodeSid(kLongListDrama, 33);
   }));
@@ -171,7 +171,7 @@ TEST_P(SidebarTest, AnotherQualityKeepsWhatComesOnceADrama) {
   // Each switch asks for the episode's play answer again, as a replay after a fault does.
   std::size_t plays = count("/app/drama/play");
   for (const auto& [key, label] : {std::pair{"SD", u"标清"}, std::pair{"HD", u"高清"}}) {
-    ASSERT_TRUE(Player().SwitchQuality(key, label));
+    ASSERT_TRUE(Play().SwitchQuality(key, label));
     ASSERT_TRUE(WaitForRequest("/app/drama/play", ++plays));
     ASSERT_TRUE(WaitForPlaying());
   }

@@ -32,8 +32,8 @@ inline void Fire(CoverTimer timer) {
 // Plays a drama and pauses it, so that the play itself changes nothing while the test looks.
 [[nodiscard]] inline bool WatchPaused(int drama = local_service::demo::kLongDrama) {
   if (!Watch(drama) || !WaitForWholeBar()) return false;
-  Player().Pause(PlayState::kPaused);
-  const bool paused = WaitFor([] { return !Player().IsPlaying(); });
+  Play().Pause(PlayState::kPaused);
+  const bool paused = WaitFor([] { return !Play().IsPlaying(); });
   Settle();
   Cover().SetFocus();
   WakeControls();

@@ -67,7 +67,7 @@ TEST_F(DanmuControlsTest, TypingKeepsTheKeysAndTheControlsAndIsChecked) {
   StartSignedIn();
   ASSERT_TRUE(WatchPaused());
   ClickInPlayer("player_fold");
-  Player().SetTime(60'000);
+  Play().SetTime(60'000);
   Click("player_danmu_edit");
   const ui::Control* send = Find("danmu_send_btn");
   EXPECT_FALSE(send->IsEnabled());

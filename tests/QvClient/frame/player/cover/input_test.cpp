@@ -86,7 +86,7 @@ TEST_F(CoverInputTest, NothingHappensBeforeThereIsAnAddress) {
 TEST_F(CoverInputTest, HoldingRightFastForwardsUntilTheKeyOrTheFocusGoes) {
   StartSignedIn();
   ASSERT_TRUE(WatchPaused());
-  Player().SetRate(1.5);
+  Play().SetRate(1.5);
   const int position = Model().position_ms;
   for (const bool release : {true, false}) {
     KeyDown(VK_RIGHT);

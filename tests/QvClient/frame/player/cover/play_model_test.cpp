@@ -48,7 +48,7 @@ TEST_F(PlayModelTest, TellsItsFollowersOfEachFactWithTheValueAlreadyInPlace) {
   EXPECT_NEAR(last(PlayChange::kSeek)->position_ms, position + 5000, 1000);
 
   // The bar has followed the speed before any later follower hears of it.
-  Player().SetRate(1.5);
+  Play().SetRate(1.5);
   KeyDown(VK_RIGHT);
   KeyDown(VK_RIGHT, true);
   ASSERT_TRUE(last(PlayChange::kRate));

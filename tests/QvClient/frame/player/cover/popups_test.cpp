@@ -144,11 +144,11 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   StartSignedIn();
   ASSERT_TRUE(Watch(kFreeDrama));
   const std::string last = Model().detail.episodeList.back().sid;
-  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 15'000, "", {}, {});
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 15'000, "", {}, {});
   ASSERT_TRUE(WaitForPlaying());
   ASSERT_TRUE(WaitFor([] { return !Model().subtitles.empty(); }));
   // A busy window hears of the end only after the engine has forgotten the stream's tracks.
-  ASSERT_TRUE(WaitForWhileBusy([] { return !Player().IsPlaying(); }));
+  ASSERT_TRUE(WaitForWhileBusy([] { return !Play().IsPlaying(); }));
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   Settle();
   const int end = Model().position_ms;
@@ -164,7 +164,7 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
       WaitForThreads({kThreadSubtitle1, kThreadSubtitle2, kThreadSubtitleEnd, kThreadPlayer}));
   AdvanceClock(std::chrono::milliseconds(1500));
   EXPECT_EQ(Model().state, PlayState::kNoNextEpisode);
-  EXPECT_FALSE(Player().IsPlaying());
+  EXPECT_FALSE(Play().IsPlaying());
   EXPECT_EQ(Model().position_ms, end);
   EXPECT_FALSE(FindText(u"字幕加载失败，请重试"));
   EXPECT_EQ(Model().rate(), 1.25);
@@ -174,7 +174,7 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   // That mode has a stream of its own, which opens where the other ended, and ends there too.
   ASSERT_TRUE(WaitForThreads({kThreadNet, kThreadPlayer}));
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
-  EXPECT_FALSE(Player().IsPlaying());
+  EXPECT_FALSE(Play().IsPlaying());
 }
 
 }  // namespace

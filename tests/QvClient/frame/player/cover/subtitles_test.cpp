@@ -150,14 +150,14 @@ TEST_F(CoverSubtitlesTest, TheChosenFileIsDrawnAlongThePlayClock) {
                {13'000, {u"那就别回头。"}},
                {1'000, {u"风停了，我们出发吧。"}}};
   for (const auto& seek : seeks) {
-    Player().SetTime(seek.position_ms);
+    Play().SetTime(seek.position_ms);
     EXPECT_TRUE(WaitFor([&] { return Subtitles().GetShownLines() == seek.lines; }))
         << seek.position_ms;
     EXPECT_FALSE(Subtitles().HasPendingWake());
   }
 
   // Playing, the end of the cue is due; the next cue follows in its turn.
-  Player().Start();
+  Play().Start();
   ASSERT_TRUE(WaitFor([] { return Subtitles().HasPendingWake(); }));
   EXPECT_TRUE(
       WaitFor([] { return Subtitles().GetShownLines() == Lines{u"你还记得回去的路吗？"}; }));
@@ -165,13 +165,13 @@ TEST_F(CoverSubtitlesTest, TheChosenFileIsDrawnAlongThePlayClock) {
   // Another file, and then none: the pop-up's choice stays what is drawn.
   const std::vector<channel::SubTitleStruct> files = Model().subtitles;
   ASSERT_EQ(files.size(), 3u);
-  Player().SetSubtitleIndex(files[2].track);
+  Play().SetSubtitleIndex(files[2].track);
   EXPECT_EQ(ShownSubtitle(), "English");
   EXPECT_TRUE(WaitFor([] {
     const Lines lines = Subtitles().GetShownLines();
     return !lines.empty() && lines.front().find(u' ') != WString::npos;
   }));
-  Player().SelectSubtitle(SubtitleMode::kOff, -1);
+  Play().SelectSubtitle(SubtitleMode::kOff, -1);
   EXPECT_FALSE(Subtitles().IsShowing());
   EXPECT_EQ(Model().subtitle_track, -1);
   EXPECT_FALSE(Subtitles().HasPendingWake());
@@ -200,7 +200,7 @@ TEST_F(CoverSubtitlesTest, AFileThatTheCoverCannotReadIsLeftToTheEngine) {
   EXPECT_TRUE(WaitFor([] { return ShownSubtitle() == "简体中文"; }));
   EXPECT_FALSE(Subtitles().IsShowing());
   // The next choice is one that the cover reads.
-  Player().SetSubtitleIndex(Model().subtitles[2].track);
+  Play().SetSubtitleIndex(Model().subtitles[2].track);
   EXPECT_EQ(ShownSubtitle(), "English");
   EXPECT_TRUE(Subtitles().IsShowing());
 }

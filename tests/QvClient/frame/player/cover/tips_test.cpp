@@ -116,7 +116,7 @@ TEST_F(TipsTest, TheirButtonsAct) {
   EXPECT_EQ(closed["UM_Key_ButtonName"], "4K试看-关闭");
   EXPECT_EQ(closed["UM_Key_SourcePage"], "1013#@#剧集详情页");
 
-  Player().SetTime(100'000);
+  Play().SetTime(100'000);
   Tips().ShowTip(kReplay, u"您上次播放到 01:40");
   Click(u"从头开始看");
   ASSERT_TRUE(WaitForPlaying());

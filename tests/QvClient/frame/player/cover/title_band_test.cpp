@@ -21,7 +21,7 @@ TEST_P(TitleBandInEditionsTest, TheSmallWindowIsOfferedAgainOnceTheNextEpisodePl
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
   EXPECT_TRUE(Shows(kSmallWindow));
-  Player().SetTime(19'000);
+  Play().SetTime(19'000);
   ASSERT_TRUE(WaitFor([] {
     return Episode().episode_id == EpisodeSid(kFreeDrama, 2) &&
            Model().state == PlayState::kPlaying;
@@ -32,7 +32,7 @@ TEST_P(TitleBandInEditionsTest, TheSmallWindowIsOfferedAgainOnceTheNextEpisodePl
 TEST_F(TitleBandTest, TheEndOfATryWatchTakesAwayTheSmallWindow) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
-  Player().SetTime(299'500);
+  Play().SetTime(299'500);
   ASSERT_TRUE(WaitForText(u"试看结束，登录可观看完整版"));
   EXPECT_FALSE(Shows(kSmallWindow));
   ScreenshotPlayer("login-end-title");
@@ -49,7 +49,7 @@ TEST_F(TitleBandTest, WithoutALoginServiceATryWatchEndsUnannounced) {
   ASSERT_TRUE(WaitForPosition(2000));
   Settle();
   EXPECT_FALSE(Cover().tips().IsTipVisible(PlayerTip::kTryWatchLogin));
-  Player().SetTime(299'500);
+  Play().SetTime(299'500);
   EXPECT_TRUE(WaitForState(PlayState::kPausedForLoginTrial));
 }
 
@@ -57,7 +57,7 @@ TEST_F(TitleBandTest, AFileThatFailsKeepsTheWindowButtons) {
   Start();
   const std::filesystem::path file = Home() / "broken.mp4";
   std::ofstream(file) << std::string(64 * 1024, 'x');
-  Player().PlayLocalEpisode(file.u16string(), {}, {}, {});
+  Play().PlayLocalEpisode(file.u16string(), {}, {}, {});
   ASSERT_TRUE(WaitForText(u"加载失败"));
   WakeControls();
   Fire(kTimerAutoHide);

@@ -55,22 +55,22 @@ TEST_F(ClockTest, TheSessionClockFollowsThePlayItsRateAndItsSeeks) {
   EXPECT_EQ(Clock().position_ms(), Model().position_ms);
   EXPECT_EQ(Clock().PositionAt(Clock().read_at() + 300ms), Model().position_ms + 300);
 
-  Player().SetRate(1.5);
+  Play().SetRate(1.5);
   EXPECT_EQ(Clock().rate(), 1.5);
   const auto before_seek = nbase::Clock::now();
-  Player().SetTime(60'000);
+  Play().SetTime(60'000);
   EXPECT_EQ(Clock().position_ms(), 60'000);
   EXPECT_GE(Clock().read_at(), before_seek);
   ASSERT_TRUE(WaitForPosition(61'000));
   EXPECT_EQ(Clock().PositionAt(Clock().read_at() + 200ms), Model().position_ms + 300);
 
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   const PlayClock paused = Clock();
   EXPECT_FALSE(paused.running());
   EXPECT_EQ(paused.PositionAt(nbase::Clock::now() + 10s), paused.position_ms());
   EXPECT_GE(paused.position_ms(), 61'000);
 
-  Player().Start();
+  Play().Start();
   EXPECT_TRUE(Clock().running());
   EXPECT_TRUE(WaitFor([] { return Clock().position_ms() > 62'000; }));
 }

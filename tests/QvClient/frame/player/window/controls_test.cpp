@@ -61,7 +61,7 @@ TEST_F(ControlsTest, KeysAndPointerPauseAndSeek) {
   ASSERT_TRUE(Watch(kLongDrama));
   PressKey(VK_SPACE);
   EXPECT_EQ(Model().state, PlayState::kPaused);
-  EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
+  EXPECT_TRUE(WaitFor([] { return !Play().IsPlaying(); }));
   EXPECT_FALSE(desktop().kept_awake);
 
   Click(PointIn(Find("player_slider"), 0.5, 0.5));
@@ -85,7 +85,7 @@ TEST_F(ControlsTest, KeysAndPointerPauseAndSeek) {
   PlayerWindow().SetFocus();
   PressKey(VK_SPACE);
   EXPECT_EQ(Model().state, PlayState::kPaused);
-  Player().SeekBySeconds(-3600);
+  Play().SeekBySeconds(-3600);
   EXPECT_EQ(TextOf("play_position_text"), "00:00");
 }
 
@@ -94,12 +94,12 @@ TEST_F(ControlsTest, APauseWhileOpeningHolds) {
   service().Inject("?episode=", Fault::Hold());
   OpenDrama(kLongDrama);
   ASSERT_TRUE(WaitForRequest("?episode="));
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   service().ClearFaults();
   // A stream that opens while paused reports nothing, so the engine is given the time it takes to
   // open one and start playing by mistake.
   RunFor(std::chrono::seconds(2));
-  EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
+  EXPECT_TRUE(WaitFor([] { return !Play().IsPlaying(); }));
   EXPECT_EQ(Model().state, PlayState::kPaused);
   PressKey(VK_SPACE);
   EXPECT_TRUE(WaitForPosition(1000));
@@ -111,7 +111,7 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
   for (int i = 0; i < 3; ++i) PressKey(VK_DOWN);
   Wheel(OverPicture(), -1);
   EXPECT_EQ(Model().volume, 65);
-  Player().PlayNext();
+  Play().PlayNext();
   ASSERT_TRUE(WaitForPosition(1000));
   EXPECT_EQ(Model().volume, 65);
 
@@ -124,7 +124,7 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
   Restart();
   EXPECT_EQ(Model().volume, volume);
 
-  Player().SetVolume(0);
+  Play().SetVolume(0);
   Restart();
   EXPECT_EQ(Model().volume, 30);
 }
@@ -132,7 +132,7 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
 TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama) && WaitForWholeBar());
-  Player().SetTime(60'000);
+  Play().SetTime(60'000);
   ASSERT_TRUE(WaitForPosition(60'000));
   Hover("xspeed_ctrl");
   Click(u"1.5X");
@@ -160,8 +160,8 @@ TEST_F(ControlsTest, TheSpeedStaysForTheNextEpisodeOfADramaWithAWideId) {
   Start();
   ASSERT_TRUE(Watch(kWideIdDrama));
   ASSERT_EQ(Episode().drama_id, kWideIdDrama);
-  Player().SetRate(1.5);
-  Player().PlayNext();
+  Play().SetRate(1.5);
+  Play().PlayNext();
   ASSERT_TRUE(WaitFor([] { return Episode().episode_id == EpisodeSid(kWideIdDrama, 2); }));
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Model().rate(), 1.5);
@@ -181,16 +181,16 @@ TEST_F(ControlsTest, SubtitlesAreChosenAndRememberedAndFallBackToAnotherHost) {
 
   // The second episode's files arrive only once the third is loading its own.
   service().Inject("/subtitles/" + EpisodeSid(kLongDrama, 2), Fault::Hold());
-  Player().PlayNext();
+  Play().PlayNext();
   ASSERT_TRUE(WaitForRequest("/subtitles/" + EpisodeSid(kLongDrama, 2) + "/en"));
-  Player().PlayNext();
+  Play().PlayNext();
   ASSERT_TRUE(WaitForPlaying());
   service().ClearFaults();
   ASSERT_TRUE(WaitFor([] { return ShownSubtitle() == "English"; }));
   EXPECT_THAT(Model().subtitles, testing::SizeIs(3));
   EXPECT_THAT(Model().subtitles[0].path, HasSubstr(EpisodeSid(kLongDrama, 3)));
 
-  Player().SelectSubtitle(SubtitleMode::kOff, -1);
+  Play().SelectSubtitle(SubtitleMode::kOff, -1);
   EXPECT_TRUE(WaitFor([] { return ShownSubtitle().empty(); }));
 }
 
@@ -273,7 +273,7 @@ TEST_P(ControlsInEditionsTest, LayoutsComeAndGo) {
   ClickInPlayer("selector_ctrl");
   EXPECT_FALSE(Player().IsSidePanelFolded());
   ScreenshotPlayer("full-screen");
-  Player().PlayEpisodeWithInfo(kLongDrama, "id", EpisodeSid(kLongDrama, 2), 0, "", {}, {});
+  Play().PlayEpisodeWithInfo(kLongDrama, "id", EpisodeSid(kLongDrama, 2), 0, "", {}, {});
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_TRUE(Player().IsFullScreen());
   PressKey(VK_ESCAPE);

@@ -22,9 +22,9 @@ using OpeningTest = ClientTest;
 // The long drama's second episode, up to 100 s, which its history then holds.
 [[nodiscard]] bool WatchSecondEpisodeTo100Seconds() {
   if (!Watch(kLongDrama)) return false;
-  Player().PlayNext();
+  Play().PlayNext();
   if (!WaitForPlaying()) return false;
-  Player().SetTime(100'000);
+  Play().SetTime(100'000);
   return WaitForPosition(100'000);
 }
 
@@ -76,7 +76,7 @@ TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   EXPECT_EQ(TextOf("caption"), service().DramaTitle(kLongDrama));
 
   // What lies before the point of resuming can still be reached.
-  Player().SetTime(5000);
+  Play().SetTime(5000);
   ASSERT_TRUE(WaitFor([] { return Model().position_ms > 5000 && Model().position_ms < 50'000; }));
 }
 
@@ -118,7 +118,7 @@ TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
 TEST_F(OpeningTest, APlaylistPlaysAndResumes) {
   Start();
   ASSERT_TRUE(Watch(kHlsDrama));
-  Player().SetTime(9000);
+  Play().SetTime(9000);
   ASSERT_TRUE(WaitForPosition(9000));
   CloseFromDesktop(Player().GetWindowHandle());
   ASSERT_TRUE(Watch(kHlsDrama));
@@ -129,7 +129,7 @@ TEST_F(OpeningTest, ATrailerPlaysUnrecordedAndCanBeReplayed) {
   Start();
   ASSERT_TRUE(Watch(kTrailerOnlyDrama));
   EXPECT_FALSE(Episode().is_full_episode);
-  Player().SeekBySeconds(3600);
+  Play().SeekBySeconds(3600);
   ASSERT_TRUE(WaitForState(PlayState::kEnded));
   ClickInPlayer("start_ctrl");
   ASSERT_TRUE(WaitForPlaying());
@@ -140,15 +140,15 @@ TEST_F(OpeningTest, ATrailerPlaysUnrecordedAndCanBeReplayed) {
 TEST_F(OpeningTest, ABareAddressTakesNothingOverFromTheEpisodeBeforeIt) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
-  Player().SetTime(100'000);
+  Play().SetTime(100'000);
   ASSERT_TRUE(WaitForPosition(100'000));
   const std::string url = service().VideoUrl(kFreeDrama);
-  Player().ShowAndPlayUrl(u"预告", url);
+  Play().ShowAndPlayUrl(u"预告", url);
   ASSERT_TRUE(WaitForPosition(1000));
   EXPECT_EQ(Episode().play_url, url);
   EXPECT_EQ(TextOf("caption"), "预告");
   EXPECT_EQ(TextOf("play_duration_text"), "00:20");
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   EXPECT_GE(HistoryOf(kLongDrama).seekToPosition, 100'000);
 }
 
@@ -165,7 +165,7 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
          });
     ASSERT_TRUE(WaitFor([&] { return answered; }));
     EXPECT_EQ(Model().state, PlayState::kNoResource);
-    EXPECT_FALSE(Player().Start());
+    EXPECT_FALSE(Play().Start());
     EXPECT_FALSE(Find("loading_parent_box"));
   };
 
@@ -184,7 +184,7 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
                    Fault::Reply(R"({"code":"0000","data":{"newSign":"short","sortedItems":[],
                                     "m3u8":{"url":"AAAA","subtitle":[]}}})"),
                    1);
-  Player().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 1), 0, "", {}, {});
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 1), 0, "", {}, {});
   expect_notice("undecryptable");
   EXPECT_THAT(service().Requests("?episode="), testing::IsEmpty());
 
@@ -207,7 +207,7 @@ TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {
          answered = true;
        });
   service().Inject("/app/drama/play", Fault::Empty());
-  Player().PlayNext();
+  Play().PlayNext();
   ASSERT_TRUE(WaitFor([&] { return answered; }));
   EXPECT_FALSE(Episode().has_subtitles);
   EXPECT_THAT(Episode().stream_subtitles, testing::IsEmpty());
@@ -227,20 +227,20 @@ TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
   EXPECT_EQ(nbase::WideToUtf8(PlayerWindow().GetTitle()), name);
 
   // A seek leaves a pause in force.
-  Player().Pause(PlayState::kPaused);
-  Player().SeekToProgress(0.9f);
-  EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
-  Player().Start();
+  Play().Pause(PlayState::kPaused);
+  Play().SeekToProgress(0.9f);
+  EXPECT_TRUE(WaitFor([] { return !Play().IsPlaying(); }));
+  Play().Start();
   ASSERT_TRUE(WaitForState(PlayState::kEnded));
-  Player().Start();
+  Play().Start();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_LT(Model().position_ms, 5000);
 
   Player().EnterFullScreen();
-  Player().PlayLocalEpisode(u"/nowhere/film.mp4", {}, {}, {});
+  Play().PlayLocalEpisode(u"/nowhere/film.mp4", {}, {}, {});
   EXPECT_FALSE(PlayerWindow().IsFullScreen());
   EXPECT_TRUE(WaitForText(u"文件不存在"));
-  EXPECT_FALSE(Player().IsPlaying());
+  EXPECT_FALSE(Play().IsPlaying());
 
   main_frame().Hide();
   ClickInPlayer("close_player_btn");

@@ -34,7 +34,7 @@ TEST_F(ProgressTest, TheNextEpisodeFollowsUntilTheLast) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
   Player().Minimize();
-  Player().SetTime(19'000);
+  Play().SetTime(19'000);
   ASSERT_TRUE(WaitFor([] { return HistoryOf(kFreeDrama).episode == 2; }));
   EXPECT_EQ(Episode().continuous_count, 1);
   EXPECT_LT(HistoryOf(kFreeDrama).seekToPosition, 10'000);
@@ -42,7 +42,7 @@ TEST_F(ProgressTest, TheNextEpisodeFollowsUntilTheLast) {
   EXPECT_THAT(service().Requests(kSaveHistory), testing::IsEmpty());
 
   const std::string last = Model().detail.episodeList.back().sid;
-  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   EXPECT_FALSE(Find("skip_ctrl")->IsEnabled());
   PressKey(VK_SPACE);
@@ -55,12 +55,12 @@ TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
   const std::string last = Model().detail.episodeList.back().sid;
-  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
-  Player().Stop(false);
+  Play().Stop(false);
   ASSERT_GE(HistoryOf(kFreeDrama).seekToPosition, HistoryOf(kFreeDrama).totalLen - 1000);
 
-  Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 0, "", {}, {});
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 0, "", {}, {});
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_LT(Model().position_ms, 5000);
   EXPECT_FALSE(Episode().resumed);
@@ -76,10 +76,10 @@ TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
     ASSERT_TRUE(WaitForPosition(Model().position_ms + 1));
     AdvanceClock(1s);
   }
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   AdvanceClock(60s);
-  Player().Start();
-  Player().Pause(PlayState::kPaused);
+  Play().Start();
+  Play().Pause(PlayState::kPaused);
   // The first second falls a moment short, and parts of a second are dropped.
   EXPECT_GE(HistoryOf(kLongDrama).realPlayTime, (kSeconds - 1) * 1000);
   EXPECT_LT(HistoryOf(kLongDrama).realPlayTime, 60'000);
@@ -105,7 +105,7 @@ TEST_F(ProgressTest, PlayedTimeStartsAgainForAnotherAccount) {
   const std::string second = CLocalData::GetInstance().GetOwnerId();
   ASSERT_NE(second, first);
   ASSERT_TRUE(play_seconds(2));
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
 
   const auto played = [&](const std::string& owner) {
     channel::HistoryAlbumStruct info;
@@ -132,7 +132,7 @@ TEST_F(ProgressTest, ProgressIsUploadedAndKeptWhenTheServiceRefusesIt) {
   ASSERT_TRUE(WaitFor([&] { return waiting() == 2; }));
 
   service().ClearFaults();
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   EXPECT_TRUE(WaitFor([&] { return waiting() == 0; }));
   EXPECT_THAT(
       service().Requests(kSaveHistory).back().body,
@@ -142,15 +142,16 @@ TEST_F(ProgressTest, ProgressIsUploadedAndKeptWhenTheServiceRefusesIt) {
 TEST_F(ProgressTest, APositionNeverLandsUnderAnotherEpisode) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
-  Player().SetTime(200'000);
+  Play().SetTime(200'000);
   ASSERT_TRUE(WaitForPosition(200'000));
 
   service().Inject(kPlayData, Fault::Hold());
   ClickInPlayer("skip_ctrl");
   // As if the engine had posted them just before it was stopped.
-  ui::SendMessage(Player().GetWindowHandle(), WM_PLAYER_TIME_CHANGED, 329'000, 330'000);
-  ui::SendMessage(Player().GetWindowHandle(), WM_PLAYER_STATE_CHANGED, 0, player::PlayerState_End);
-  Player().Pause(PlayState::kPaused);
+  const HWND surface = Player().GetVideoWindowHandle();
+  ui::SendMessage(surface, WM_PLAYER_TIME_CHANGED, 329'000, 330'000);
+  ui::SendMessage(surface, WM_PLAYER_STATE_CHANGED, 0, player::PlayerState_End);
+  Play().Pause(PlayState::kPaused);
   EXPECT_EQ(StoredPosition(kLongDrama, 2), -1);
 
   service().ClearFaults();
@@ -168,7 +169,7 @@ TEST_F(ProgressTest, ClosingOrQuittingWhileLoadingIsFinal) {
     service().Inject(step, Fault::Hold());
     OpenDrama(kFreeDrama);
     if (step == kPlayData) {
-      Player().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 2), 0, "", {}, {});
+      Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 2), 0, "", {}, {});
     }
     ASSERT_TRUE(WaitForRequest(step, seen + 1));
     CloseFromDesktop(Player().GetWindowHandle());
@@ -185,7 +186,7 @@ TEST_F(ProgressTest, ClosingOrQuittingWhileLoadingIsFinal) {
   EXPECT_EQ(Episode().drama_id, kLongDrama);
 
   service().Inject("?episode=", Fault::Hold());
-  Player().PlayNext();
+  Play().PlayNext();
   ASSERT_TRUE(WaitForState(PlayState::kOpening));
   Stop();
 }
@@ -195,7 +196,7 @@ TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
   ASSERT_TRUE(Watch(kLongDrama));
   ASSERT_TRUE(WaitFor([] { return VisibleText().find("试看5分钟") != std::string::npos; }));
   Player().EnterFullScreen();
-  Player().SetTime(299'500);
+  Play().SetTime(299'500);
   ASSERT_TRUE(WaitForText(u"试看结束，登录可观看完整版"));
   EXPECT_FALSE(Player().IsFullScreen());
   PressKey(VK_SPACE);
@@ -208,7 +209,7 @@ TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
   // The time watched from here on still counts.
   const int watched = HistoryOf(kLongDrama).realPlayTime;
   ASSERT_TRUE(WaitForPosition(Model().position_ms + 3000));
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   EXPECT_GT(HistoryOf(kLongDrama).realPlayTime, watched);
 }
 
@@ -217,7 +218,7 @@ TEST_F(ProgressTest, TheMemberOverlayWaitsForTheSmallWindowToBeLeft) {
   StartSignedIn();
   ASSERT_TRUE(Watch(kVipDrama));
   ClickInPlayer("player_small_wnd_btn");
-  Player().SetTime(299'500);
+  Play().SetTime(299'500);
   ASSERT_TRUE(WaitForState(PlayState::kPausedForVip));
   EXPECT_FALSE(FindText(kMessage));
 
@@ -236,7 +237,7 @@ TEST_F(ProgressTest, OthersSitThroughThePreRoll) {
   ASSERT_TRUE(Watch(kPrerollDrama));
   EXPECT_THAT(TextOf("pre_roll_ads_vip_tip_text"), testing::MatchesRegex("1[0-4]"));
   ScreenshotPlayer("pre-roll");
-  Player().SetTime(14'500);
+  Play().SetTime(14'500);
   EXPECT_TRUE(WaitFor([] { return !Find("pre_roll_ads_vip_tip"); }));
 }
 
@@ -248,12 +249,12 @@ TEST_F(ProgressTest, AMemberHasNoPreRollNoLimitAnd4KUntilSigningOut) {
   EXPECT_EQ(service().Requests("/app/drama/page").back().Param("tria4k"), "0");
 
   ASSERT_TRUE(Watch(kVipDrama));
-  Player().SetTime(301'000);
+  Play().SetTime(301'000);
   ASSERT_TRUE(WaitForPosition(301'500));
   EXPECT_EQ(Model().state, PlayState::kPlaying);
 
-  Player().SetTime(10'000);
-  ASSERT_TRUE(Player().SwitchQuality("AI4K", u"AI 4K"));
+  Play().SetTime(10'000);
+  ASSERT_TRUE(Play().SwitchQuality("AI4K", u"AI 4K"));
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_TRUE(Episode().quality_is_vip);
   CInterfaceComponent::GetLoginInterface()->Logout();
@@ -275,11 +276,11 @@ TEST_F(ProgressTest, The4KTrialIsOfferedRunsAndIsUsedUp) {
   ScreenshotPlayer("4k-offer");
 
   const int position = Model().position_ms;
-  Player().TryPlay4K();
+  Play().TryPlay4K();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Episode().play_url, Episode().try4k_url);
   EXPECT_NEAR(Model().position_ms, position, 5000);
-  ASSERT_TRUE(Player().SwitchQuality("HD", u"高清"));
+  ASSERT_TRUE(Play().SwitchQuality("HD", u"高清"));
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_FALSE(Episode().try4k_ready);
   EXPECT_EQ(service().Requests(kPlayData).back().Param("tria4k"), "0");
@@ -289,12 +290,12 @@ TEST_F(ProgressTest, ThePlayReturnsToTheRegularStreamBeyondThe4KTrial) {
   StartSignedIn();
   ASSERT_TRUE(WaitFor([] { return CPlayerTrials::GetTry4KSeconds() > 0; }));
   ASSERT_TRUE(Watch(kLongDrama));
-  Player().TryPlay4K();
+  Play().TryPlay4K();
   ASSERT_TRUE(WaitForPlaying());
   ASSERT_TRUE(Episode().try4k_playing);
 
   service().Inject("?episode=", Fault::Hold());
-  Player().SeekToProgress(0.75f);
+  Play().SeekToProgress(0.75f);
   EXPECT_TRUE(WaitForText(u"体验结束，已切换至高清"));
   service().ClearFaults();
   ASSERT_TRUE(WaitForPlaying());
@@ -302,12 +303,12 @@ TEST_F(ProgressTest, ThePlayReturnsToTheRegularStreamBeyondThe4KTrial) {
   EXPECT_NEAR(Model().position_ms, 247'000, 10'000);
 
   // Watched to its end, the trial counts down first.
-  Player().PlayNext();
+  Play().PlayNext();
   ASSERT_TRUE(WaitForPlaying());
-  Player().TryPlay4K();
+  Play().TryPlay4K();
   ASSERT_TRUE(WaitForPlaying());
   service().Inject(kPlayData, Fault::Hold());
-  Player().SetTime(327'000);
+  Play().SetTime(327'000);
   EXPECT_TRUE(WaitFor([] { return VisibleText().find("s后结束") != std::string::npos; }));
   ASSERT_TRUE(WaitForState(PlayState::kRequesting));
   EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 2));

@@ -67,7 +67,7 @@ TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
 TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
-  Player().SetTime(50'000);
+  Play().SetTime(50'000);
   ASSERT_TRUE(WaitForPosition(50'000));
   service().Inject(kStream, Fault::Hold());
   ForceStall();
@@ -102,9 +102,9 @@ TEST_F(RecoveryTest, OnlyStallsThatComeOftenProposeALowerQuality) {
     bool proposed = false;
     for (int stall = 0; stall < 3; ++stall) {
       // No stall check runs during a pause. The tip of the round before hides after 10 s.
-      Player().Pause(PlayState::kPaused);
+      Play().Pause(PlayState::kPaused);
       AdvanceClock(stall == 0 ? 11s : gap);
-      Player().Start();
+      Play().Start();
       ASSERT_TRUE(WaitForPlaying());
       ForceStall();
       Settle();
@@ -171,12 +171,12 @@ TEST_F(RecoveryTest, APictureThatNeverCameIsLookedForAgainAfterAPause) {
   service().Inject(kStream, Fault::Reply(clip));
   ASSERT_TRUE(Watch(kFreeDrama));
   const std::size_t streams = service().Requests(kStream).size();
-  Player().Pause(PlayState::kPaused);
+  Play().Pause(PlayState::kPaused);
   AdvanceClock(kOutputCheckWait * 3);
   EXPECT_EQ(Model().state, PlayState::kPaused);
   EXPECT_EQ(service().Requests(kStream).size(), streams);
 
-  Player().Start();
+  Play().Start();
   AdvanceClock(kOutputCheckWait);
   EXPECT_TRUE(WaitForRequest(kStream, streams + 1));
 }
