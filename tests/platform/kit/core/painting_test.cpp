@@ -154,6 +154,22 @@ TEST_F(ScaledPaintingTest, RepaintingAPartOfARoundPopupShiftsNothing) {
   }
 }
 
+TEST_F(ScaledPaintingTest, PartsRepaintedApartMatchAWholeRepaint) {
+  TestWindow* window = Open(R"(<HBox bkcolor='#303030' padding='7,9,7,9'>
+      <Label name='left' width='101' height='stretch' bkcolor='#80FF0000' text='一'/>
+      <Control/><Label name='right' width='97' height='stretch' bkcolor='#8000FF00' text='二'/></HBox>)");
+  ASSERT_EQ(window->widget().devicePixelRatio(), 1.25);
+  const auto shown = [&] {
+    test::Settle();
+    return window->widget().screen()->grabWindow(window->widget().winId()).toImage();
+  };
+  window->Find<Label>("left")->SetText(u"左边的字");
+  window->Find<Label>("right")->SetText(u"右边的字");
+  const QImage parts = shown();
+  window->widget().repaint();
+  EXPECT_TRUE(shown() == parts);
+}
+
 // What a window shows, as its surface holds it, beside what painting all of it anew gives.
 class RepaintTest : public KitTest {
  protected:
