@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <boost/json/parse.hpp>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 
 #include "Wrecker/archive.h"
+#include "platform/base/clock.h"
 #include "platform/os/file.h"
 #include "utility/client.h"
 #include "utility/file_system.h"
@@ -51,7 +53,7 @@ Client IdentifyClient(const Edition& edition) {
 }
 
 std::string ArchiveName(const std::string& client_id) {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::chrono::system_clock::to_time_t(nbase::Clock::WallTime());
   std::tm local{};
   localtime_r(&now, &local);
   std::string name = client_id;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/os/folders.h"
 #include "utility/client.h"
 #include "utility/file_system.h"
@@ -40,7 +41,7 @@ class UtcOffsets {
   UtcOffsets() {
     constexpr std::time_t kDay = 24 * 60 * 60;
     constexpr std::time_t kSpan = 2 * 366 * kDay;
-    const std::time_t start = std::time(nullptr);
+    const std::time_t start = chrono::system_clock::to_time_t(nbase::Clock::WallTime());
     changes_.push_back({std::numeric_limits<std::time_t>::min(), OffsetAt(start)});
     // No zone changes its offset twice in a day.
     for (std::time_t day = start + kDay; day <= start + kSpan; day += kDay) {
@@ -102,7 +103,8 @@ class DumpPlan {
 
  private:
   const char* CompletePath() {
-    const auto utc = chrono::floor<chrono::seconds>(chrono::system_clock::now());
+    // The client's calendar, as everything else that it dates; reading it takes no lock.
+    const auto utc = chrono::floor<chrono::seconds>(nbase::Clock::WallTime());
     const auto now = utc + utc_offsets_.At(chrono::system_clock::to_time_t(utc));
     const auto midnight = chrono::floor<chrono::days>(now);
     const chrono::year_month_day date(midnight);

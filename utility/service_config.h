@@ -37,7 +37,8 @@ struct ServiceConfig {
 };
 
 // The settings in force: under the "QV_TEST" marker, the keys of the object "test" override the
-// others. The file is small and is read at each call. Any thread.
+// others. The file is read once and kept; a change to it, or to the marker, is seen at the next
+// call. Any thread.
 ServiceConfig GetServiceConfig();
 
 // The same, but never with the overrides.

@@ -422,15 +422,12 @@ void CDownloadEngine::ResetTask(const DownloadTask& task, const char* why) {
 }
 
 void CDownloadEngine::ScheduleSpeedTick() {
-  if (speed_tick_posted_) return;
-  speed_tick_posted_ = true;
-  nbase::ThreadManager::PostDelayedTask(kThreadUi, ToWeakCallback([this] {
-                                          speed_tick_posted_ = false;
-                                          if (!transfer_) return;
-                                          OnSpeedTick();
-                                          ScheduleSpeedTick();
-                                        }),
-                                        kSpeedPeriod);
+  if (speed_tick_.IsArmed()) return;
+  speed_tick_.Arm(kSpeedPeriod, [this] {
+    if (!transfer_) return;
+    OnSpeedTick();
+    ScheduleSpeedTick();
+  });
 }
 
 void CDownloadEngine::OnSpeedTick() {

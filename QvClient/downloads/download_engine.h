@@ -10,6 +10,7 @@
 #include "QvClient/data/channel/download.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/http/request_params.h"
+#include "platform/base/delayed_task.h"
 #include "platform/base/weak_callback.h"
 #include "utility/net/download_client.h"
 
@@ -138,5 +139,5 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   std::int64_t last_partial_size_ = -1;  // -1 until the transfer's first report.
   int slow_seconds_ = 0;
   std::string slow_report_key_;
-  bool speed_tick_posted_ = false;
+  nbase::DelayedTask speed_tick_;
 };

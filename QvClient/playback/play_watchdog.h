@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "QvClient/playback/delayed_task.h"
 #include "QvClient/playback/player_overlay.h"
 #include "platform/base/clock.h"
+#include "platform/base/delayed_task.h"
 
 class CPlayerEngine;
 class PlaySession;
@@ -79,7 +79,7 @@ class CPlayWatchdog {
   int recent_stalls_ = 0;
   nbase::Clock::time_point first_recent_stall_;
 
-  CDelayedTask slow_start_;
-  CDelayedTask stall_check_;
-  CDelayedTask output_check_;
+  nbase::DelayedTask slow_start_;
+  nbase::DelayedTask stall_check_;
+  nbase::DelayedTask output_check_;
 };

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "QvClient/playback/delayed_task.h"
 #include "QvClient/playback/play_session.h"
 #include "QvClient/playback/play_watchdog.h"
 #include "QvClient/playback/player_engine.h"
 #include "QvClient/playback/player_subtitles.h"
 #include "QvClient/playback/player_trials.h"
 #include "QvClient/playback/watch_recorder.h"
+#include "platform/base/delayed_task.h"
 #include "platform/base/message_loop.h"
 
 // Where a stream is to begin.
@@ -106,5 +106,5 @@ class CPlayback {
   bool is_playing_ = false;  // The stream's first position has come.
   bool start_reported_ = false;
   bool ended_ = false;
-  CDelayedTask played_seconds_;
+  nbase::DelayedTask played_seconds_;
 };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "QvClient/data/channel/drama.h"
-#include "QvClient/playback/delayed_task.h"
 #include "QvClient/playback/subtitle_cues.h"
+#include "platform/base/delayed_task.h"
 #include "platform/base/text.h"
 
 class CPlayerEngine;
@@ -94,5 +94,5 @@ class CPlayerSubtitles {
     int shown = -1;
   };
   std::optional<EndedStream> ended_;
-  CDelayedTask entrance_;
+  nbase::DelayedTask entrance_;
 };

@@ -9,6 +9,8 @@ namespace {
 
 // Only tests change it, so a relaxed read costs no more than a plain one.
 std::atomic<Clock::rep> moved_ahead{0};
+// The crash handler reads the wall time.
+static_assert(std::atomic<Clock::rep>::is_always_lock_free);
 
 }  // namespace
 

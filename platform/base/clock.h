@@ -16,7 +16,7 @@ class Clock {
 
   static time_point now() noexcept;
   // The calendar's time: the system's, moved ahead as far as this clock. What day it is comes from
-  // here, so that a test can move it.
+  // here, so that a test can move it. Neither allocates nor locks, so a signal handler may read it.
   static std::chrono::system_clock::time_point WallTime() noexcept;
 
   // For tests: from now on the clock reads `by` later than the steady clock did before. A loop

@@ -1,11 +1,9 @@
 #include "QvClient/frame/shell/web_window_host.h"
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/shell/cef_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/main_interface.h"
-#include "platform/base/thread.h"
 
 namespace {
 
@@ -43,8 +41,8 @@ HWND CWebWindowHost::GetVisibleWindow() const {
 }
 
 void CWebWindowHost::OnHidden() {
-  nbase::ThreadManager::PostDelayedTask(
-      kThreadUi, pending_clear_.ToWeakCallback([this] { ClearAway(); }), kUnloadTime);
+  // Hidden again before then, it is still cleared away once, at the first time.
+  if (!pending_clear_.IsArmed()) pending_clear_.Arm(kUnloadTime, [this] { ClearAway(); });
 }
 
 void CWebWindowHost::OnLoginSucceed() {

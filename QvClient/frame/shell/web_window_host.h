@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/base/delayed_task.h"
 #include "platform/base/weak_callback.h"
 #include "platform/kit/message.h"
 
@@ -30,5 +31,5 @@ class CWebWindowHost : public nbase::SupportWeakCallback {
   CMainInterface& main_;
   CModalParentWindow& modal_parent_;
   HWND window_ = nullptr;
-  nbase::WeakCallbackFlag pending_clear_;
+  nbase::DelayedTask pending_clear_;
 };

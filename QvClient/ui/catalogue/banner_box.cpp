@@ -3,7 +3,6 @@
 #include <glog/logging.h>
 
 #include "QvClient/data/config/edition.h"
-#include "QvClient/data/thread_ids.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/banner_player_interface.h"
 #include "QvClient/ui/catalogue/banner_album_card_box.h"
@@ -11,7 +10,6 @@
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/catalogue/vip_info_card_box.h"
 #include "QvClient/ui/window_messages.h"
-#include "platform/base/thread.h"
 #include "platform/kit/window.h"
 #include "utility/file_system.h"
 
@@ -115,8 +113,7 @@ void CBannerBox::SetCurrentBanner(const channel::BannerAlbumStruct& banner, bool
   HideWindowBox(/*with_cover=*/false);
   RestoreBannerPoster();
   if (!with_video) return;
-  nbase::ThreadManager::PostDelayedTask(
-      kThreadUi, video_start_.ToWeakCallback([this] { PlayBannerVideo(); }), kVideoDelay);
+  video_start_.Arm(kVideoDelay, [this] { PlayBannerVideo(); });
 }
 
 void CBannerBox::ShowTexts() {

@@ -4,6 +4,7 @@
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/catalogue/interface_banner.h"
 #include "QvClient/ui/catalogue/poster_request.h"
+#include "platform/base/delayed_task.h"
 #include "platform/kit/button.h"
 
 class CHBannerAlbumCardBox;
@@ -69,7 +70,7 @@ class CBannerBox : public CCustomBaseBox, public CInterfaceBanner {
 
   channel::BannerAlbumStruct current_;
   CPosterRequest poster_request_;
-  nbase::WeakCallbackFlag video_start_;
+  nbase::DelayedTask video_start_;
 };
 
 // For a window's CreateControl: makes the skin elements "BannerListBox" and "VIPInfoCard", and

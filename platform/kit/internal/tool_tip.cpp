@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "platform/base/message_loop.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/internal/qt_types.h"
 #include "platform/kit/internal/window_widget.h"
@@ -55,8 +54,7 @@ void ToolTip::Follow(Control* control) {
   if (control && control == control_.get()) return;
   Dismiss();
   control_ = control;
-  if (control)
-    nbase::MessageLoop::Current()->PostTask(delay_.ToWeakCallback([this] { Show(); }), kDelay);
+  if (control) delay_.Arm(kDelay, [this] { Show(); });
 }
 
 void ToolTip::Dismiss() {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/base/delayed_task.h"
 #include "platform/kit/control.h"
 #include "platform/kit/internal/single.h"
 
@@ -29,7 +30,7 @@ class ToolTip : public Single<ToolTip> {
 
   nbase::WeakPtr<Control> control_;
   QPointer<QWidget> bubble_;  // Owned by the surface.
-  nbase::WeakCallbackFlag delay_;
+  nbase::DelayedTask delay_;
 };
 
 }  // namespace ui

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
 #include "platform/os/folders.h"
 #include "tests/support/main/environment.h"
 
@@ -40,6 +44,39 @@ TEST(ServiceConfigTest, AnUnusableFileGivesNoSettingsAtAll) {
   UseSettings("{}");
   std::filesystem::remove_all(test::Home() / "etc");
   EXPECT_FALSE(GetServiceConfig().loaded);
+
+  // A broken set of test keys spoils only the settings that use it.
+  UseSettings(R"({"api_base": "https://live", "test": ["https://test"]})");
+  EXPECT_TRUE(GetServiceConfig().loaded);
+  test::WriteFile(os::DataFolder() + "QV_TEST", "");
+  EXPECT_FALSE(GetServiceConfig().loaded);
+  EXPECT_EQ(GetProductionServiceConfig().api_base, "https://live");
+}
+
+// The file is kept between calls, but each change to it counts from the next call on, however
+// soon it comes and whatever it keeps of the file's size and time.
+TEST(ServiceConfigTest, EachChangeOfTheFileCountsAtTheNextCall) {
+  const auto path = test::Home() / "etc/service.json";
+  const auto an_hour_ago = std::filesystem::last_write_time(test::Home()) - std::chrono::hours(1);
+  const auto settle = [&] { std::filesystem::last_write_time(path, an_hour_ago); };
+  const std::vector<std::pair<std::function<void()>, std::string>> steps = {
+      {[] { UseSettings(R"({"api_base": "https://aaa"})"); }, "https://aaa"},
+      {[] { UseSettings(R"({"api_base": "https://bbb"})"); }, "https://bbb"},
+      {settle, "https://bbb"},
+      {[&] { UseSettings(R"({"api_base": "https://ccc"})"), settle(); }, "https://ccc"},
+      {[] { UseSettings(R"({"api_base": 7})"); }, ""},
+      {[] { UseSettings(R"({"api_base": "https://ddd"})"); }, "https://ddd"},
+      {[] {
+         test::WriteFile(test::Home() / "other.json", R"({"api_base": "https://eee"})");
+         setenv("QV_SERVICE_CONFIG", (test::Home() / "other.json").c_str(), 1);
+       },
+       "https://eee"},
+  };
+  for (const auto& [change, api_base] : steps) {
+    change();
+    EXPECT_EQ(GetServiceConfig().api_base, api_base);
+    EXPECT_EQ(GetProductionServiceConfig().loaded, !api_base.empty()) << api_base;
+  }
 }
 
 }  // namespace

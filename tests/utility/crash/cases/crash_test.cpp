@@ -45,6 +45,25 @@ class CrashGuard : public testing::Test {
   }
 
   static std::string Report() { return test::ReadFile(Home() / "report"); }
+
+  // How far the time in the dump's name, read as UTC, lies from the time the file was written.
+  static std::time_t NamedLessWritten(const fs::path& dump) {
+    std::vector<int> numbers;
+    for (const auto part : std::views::split(dump.filename().string(), '.')) {
+      numbers.push_back(std::atoi(std::string(part.begin(), part.end()).c_str()));
+    }
+    EXPECT_EQ(numbers.size(), 14u);
+    if (numbers.size() != 14u) return 0;
+    std::tm named{.tm_sec = numbers[10],
+                  .tm_min = numbers[9],
+                  .tm_hour = numbers[8],
+                  .tm_mday = numbers[7],
+                  .tm_mon = numbers[6] - 1,
+                  .tm_year = numbers[5] - 1900};
+    struct stat written {};
+    EXPECT_EQ(stat(dump.c_str(), &written), 0);
+    return timegm(&named) - written.st_mtime;
+  }
 };
 
 TEST_F(CrashGuard, EveryKindOfCrashLeavesAWholeDumpForTheReporter) {
@@ -86,22 +105,13 @@ TEST_F(CrashGuard, NamesTheDumpAfterTheLocalTimeOfTheCrash) {
                            std::to_string((start.tm_yday + 100) % 365);
   test::WriteFile(Home() / "data/JzClient/QV_DEBUG", "");
   RunProbe({"JzClient", "abort-once-the-clocks-change"}, zone);
+  EXPECT_THAT(NamedLessWritten(TheDump()), testing::AnyOf(3599, 3600));
+}
 
-  const fs::path dump = TheDump();
-  std::vector<int> numbers;
-  for (const auto part : std::views::split(dump.filename().string(), '.')) {
-    numbers.push_back(std::atoi(std::string(part.begin(), part.end()).c_str()));
-  }
-  ASSERT_EQ(numbers.size(), 14u);
-  std::tm named{.tm_sec = numbers[10],
-                .tm_min = numbers[9],
-                .tm_hour = numbers[8],
-                .tm_mday = numbers[7],
-                .tm_mon = numbers[6] - 1,
-                .tm_year = numbers[5] - 1900};
-  struct stat written {};
-  ASSERT_EQ(stat(dump.c_str(), &written), 0);
-  EXPECT_THAT(timegm(&named) - written.st_mtime, testing::AnyOf(3599, 3600));
+TEST_F(CrashGuard, DatesTheDumpByTheClientsClock) {
+  test::WriteFile(Home() / "data/JzClient/QV_DEBUG", "");
+  RunProbe({"JzClient", "abort-a-day-on"}, "UTC0");
+  EXPECT_THAT(NamedLessWritten(TheDump()), testing::AnyOf(86399, 86400));
 }
 
 TEST_F(CrashGuard, EditionATellsTheReporter) {

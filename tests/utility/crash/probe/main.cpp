@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/base/clock.h"
 #include "platform/os/folders.h"
 #include "utility/client.h"
 #include "utility/crash_dump.h"
@@ -34,6 +35,8 @@ long UtcOffset() {
   if (way == "call") no_function();
   if (way == "overflow") Recurse();
   if (way == "throw") throw std::runtime_error("out of popcorn");
+  // As a test of the client moves its clock.
+  if (way == "abort-a-day-on") nbase::Clock::MoveAhead(std::chrono::days(1));
   if (way == "abort-once-the-clocks-change") {
     for (const long offset = UtcOffset(); UtcOffset() == offset;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
