@@ -49,7 +49,7 @@ void ControlHost::RequestLayout() {
 }
 
 void ControlHost::RequestLayout(Control& control) {
-  moved_ = moved_.United(control.GetVisibleRect());
+  Invalidate(control.GetVisibleRect());
   control.repaint_when_placed_ = true;
   ScheduleLayout();
 }
@@ -105,7 +105,7 @@ void ControlHost::RepaintAfterLayout() {
 
 void ControlHost::Invalidate(const Rect& rect) {
   if (rect.IsEmpty()) return;
-  if (layout_pending_ || laying_out_) {
+  if (laying_out_) {
     moved_ = moved_.United(rect);
   } else {
     window_.widget().update(ToQt(rect));

@@ -28,7 +28,7 @@ class ControlHost {
   bool IsLayoutPending() const { return layout_pending_; }
   void UpdateLayout();
   static void UpdateAllLayouts();
-  // Until a pending layout is done, the rectangles are gathered into one repaint after it.
+  // What a layout pass moves is gathered into one rectangle, repainted after it.
   void Invalidate(const Rect& rect);
   void AddWidgetHost(WidgetHost& host);
   // After layout or scrolling.
@@ -76,7 +76,7 @@ class ControlHost {
   bool layout_pending_ = false;
   bool laying_out_ = false;
   bool repaint_all_ = false;
-  Rect moved_;  // Window coordinates, before and after the pending layout.
+  Rect moved_;  // In window coordinates: where the pass under way moved controls from and to.
   bool has_focus_ = false;
   bool cursor_hidden_ = false;
   std::vector<nbase::WeakPtr<WidgetHost>> widget_hosts_;
