@@ -9,6 +9,7 @@
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/local/schema.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/downloads/download_files.h"
 #include "QvClient/model/account_model.h"
@@ -225,7 +226,7 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
   if (!transfer->progressed || entry->fileSize != total) {
     transfer->progressed = true;
     DownloadTask changed = *entry;
-    if (changed.etag.empty()) changed.etag = report.etag;
+    if (changed.etag.empty() && local_data::IsEntityTag(report.etag)) changed.etag = report.etag;
     changed.fileSize = total;
     if (changed.state == DownloadTaskState::kWaiting ||
         changed.state == DownloadTaskState::kStarted) {

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "QvClient/data/local/local_data.h"
+#include "QvClient/data/local/schema.h"
 #include "QvClient/downloads/download_files.h"
 #include "platform/os/file.h"
 #include "utility/net/download_client.h"
@@ -41,7 +44,9 @@ DownloadTask RowOf(DownloadTask task, const std::string& file) {
   task.downloadedSize = FileSizeOf(file);
   task.fileSize = partial ? 0 : task.downloadedSize;
   task.state = partial ? DownloadTaskState::kWaiting : DownloadTaskState::kFinished;
-  task.etag = utility::net::StoredEntityTag(nbase::Utf8ToWide(file));
+  // A tag that the row could not be read back with is left out; the size then decides.
+  std::string tag = utility::net::StoredEntityTag(nbase::Utf8ToWide(file));
+  if (local_data::IsEntityTag(tag)) task.etag = std::move(tag);
   return task;
 }
 

@@ -33,6 +33,10 @@ struct Edition {
   }
 };
 
+// How often a window is closed by its key, and how long each press is given to end the program.
+constexpr int kCloseAttempts = 3;
+constexpr std::chrono::seconds kCloseWait{10};
+
 const Edition kA{"QvClient", "Quorra"};
 const Edition kB{"JzClient", "Zimbari"};
 
@@ -92,9 +96,15 @@ TEST_F(ProgramTest, TheEditionsRunSideBySideAndAKilledOneStartsAgain) {
   const std::string window = WaitForMainWindow(kA, 3);
   ASSERT_NE(window, "");
 
-  // This desktop has no tray.
-  test::OutputOf({"xdotool", {"windowactivate", "--sync", window, "key", "alt+F4"}});
-  EXPECT_EQ(again.Wait(), 0);
+  // This desktop has no tray. The window manager may still be moving the focus after the first
+  // client's end when the key comes, and then closes nothing: as a user would, the test presses
+  // again while the window is still there.
+  for (int press = 0; press < kCloseAttempts && !again.HasEnded(); ++press) {
+    if (Display::FindWindow(kA.title) != window) break;
+    test::OutputOf({"xdotool", {"windowactivate", "--sync", window, "key", "alt+F4"}});
+    (void)test::WaitFor([&] { return again.HasEnded(); }, kCloseWait);
+  }
+  EXPECT_EQ(again.Wait(), 0) << kA.Log();
   b.Signal(SIGINT);
   EXPECT_EQ(b.Wait(), 0);
 }

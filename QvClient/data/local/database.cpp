@@ -54,11 +54,12 @@ void CreateTables(soci::session& session) {
 }
 
 // Null for a corrupt file. Other errors, such as a lock or a full disk, say nothing against the
-// file and are thrown.
-std::unique_ptr<soci::session> Connect(const std::string& path) {
+// file and are thrown. A file that a read-only check has just found whole is not read through
+// again.
+std::unique_ptr<soci::session> Connect(const std::string& path, bool checked) {
   try {
     auto session = std::make_unique<soci::session>(soci::sqlite3, "timeout=2 db=\"" + path + '"');
-    if (Pragma(*session, "quick_check(1)") != "ok") return nullptr;
+    if (!checked && Pragma(*session, "quick_check(1)") != "ok") return nullptr;
     // Some writes come from the UI thread. With a write-ahead log they need not wait for the disk,
     // and a crash still leaves the file whole.
     Pragma(*session, "journal_mode = WAL");
@@ -164,11 +165,11 @@ bool Database::Open(const std::string& path) {
   session_.reset();
   try {
     os::CreatePrivateFolders(fs::path(path).remove_filename());
-    const bool damaged = fs::exists(path) && Check(path) == Health::kDamaged;
-    if (!damaged) session_ = Connect(path);
+    const Health health = fs::exists(path) ? Check(path) : Health::kNotKnown;
+    if (health != Health::kDamaged) session_ = Connect(path, health == Health::kWhole);
     if (!session_) {
       const std::string aside = SetAside(path);
-      session_ = Connect(path);
+      session_ = Connect(path, /*checked=*/false);
       if (session_) Salvage(*session_, aside);
       MakeReadOnly(aside);
     }

@@ -9,47 +9,14 @@
 #include <set>
 
 #include "QvClient/data/channel/download.h"
-#include "QvClient/data/json/json_util.h"
+#include "QvClient/data/local/schema.h"
 
 namespace local_data {
 namespace {
 
 using Kind = StoredValue::Kind;
 
-// What the client writes into a column, beyond its type.
-enum class Rule { kOwner, kDigits, kPath, kAddress, kSize, kDownloadState, kTag, kStamp };
-
-struct ColumnRule {
-  std::string_view table;  // Empty for every table.
-  std::string_view column;
-  Rule rule;
-};
-
-constexpr ColumnRule kRules[] = {
-    {"", "UID", Rule::kOwner},
-    {"", "SEASON_ID", Rule::kDigits},
-    {"", "EPISODE_ID", Rule::kDigits},
-    {"popup", "ID", Rule::kDigits},
-    {"download", "LOCAL_PATH", Rule::kPath},
-    {"download", "SRC_URL", Rule::kAddress},
-    {"download", "DOWNLOAD_URL", Rule::kAddress},
-    {"download", "FILESIZE", Rule::kSize},
-    {"download", "DOWNLOADED_SIZE", Rule::kSize},
-    {"download", "STATE", Rule::kDownloadState},
-    {"download", "ETAG", Rule::kTag},
-    {"", "TIMESTAMP", Rule::kStamp},
-};
-
 constexpr std::size_t kMaxText = 64 * 1024;
-constexpr std::size_t kMaxOwner = 100;
-constexpr std::size_t kMaxSizeDigits = 12;
-constexpr std::size_t kMaxPath = 4096;
-constexpr std::size_t kMaxTag = 64;
-
-bool IsDigits(std::string_view text, std::size_t most) {
-  return !text.empty() && text.size() <= most &&
-         std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Whole UTF-8 sequences, and no control characters but white space.
 bool IsCleanText(std::string_view text) {
@@ -63,15 +30,6 @@ bool IsCleanText(std::string_view text) {
       if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return false;
     }
     at += length;
-  }
-  return true;
-}
-
-bool IsStamp(std::string_view text) {
-  constexpr std::string_view kShape = "0000-00-00 00:00:00";
-  if (text.size() != kShape.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (kShape[i] == '0' ? (text[i] < '0' || text[i] > '9') : text[i] != kShape[i]) return false;
   }
   return true;
 }
@@ -90,34 +48,9 @@ std::optional<std::string> TypeFault(const DeclaredColumn& column, const StoredV
   return std::nullopt;
 }
 
-bool Obeys(Rule rule, const StoredValue& value) {
-  if (value.kind == Kind::kNull) return rule != Rule::kOwner && rule != Rule::kDigits;
-  const std::string_view text = value.bytes;
-  switch (rule) {
-    case Rule::kOwner:
-      return !text.empty() && text.size() <= kMaxOwner && std::ranges::all_of(text, [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               c == '-' || c == '_' || c == '{' || c == '}';
-      });
-    case Rule::kDigits:
-      return value.kind == Kind::kInteger ? value.integer >= 0
-                                          : !text.empty() && json_util::IsIdText(text);
-    case Rule::kPath:
-      return text.empty() || (text.starts_with('/') && text.size() <= kMaxPath);
-    case Rule::kAddress:
-      return std::ranges::none_of(text, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
-    case Rule::kSize:
-      return IsDigits(text, kMaxSizeDigits);
-    case Rule::kDownloadState:
-      return value.integer >= static_cast<int>(channel::DownloadTaskState::kNone) &&
-             value.integer <= static_cast<int>(channel::DownloadTaskState::kReset);
-    case Rule::kTag:
-      return text.size() <= kMaxTag &&
-             std::ranges::all_of(text, [](char c) { return c > ' ' && c < 0x7F; });
-    case Rule::kStamp:
-      return IsStamp(text);
-  }
-  return false;
+// The value as a read of the store sees it.
+std::string TextOf(const StoredValue& value) {
+  return value.kind == Kind::kInteger ? std::to_string(value.integer) : value.bytes;
 }
 
 // A finished download always names its file.
@@ -415,12 +348,8 @@ std::optional<std::string> FaultOf(std::string_view table,
                                    const StoredRow& row) {
   for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
     if (auto fault = TypeFault(columns[i], row[i])) return columns[i].name + " " + *fault;
-    for (const ColumnRule& rule : kRules) {
-      if ((rule.table.empty() || rule.table == table) && rule.column == columns[i].name &&
-          !Obeys(rule.rule, row[i])) {
-        return columns[i].name + " is out of its range";
-      }
-    }
+    const Rule rule = RuleOf(table, columns[i].name);
+    if (rule && !rule(TextOf(row[i]))) return columns[i].name + " is out of its range";
   }
   return RecordFault(table, columns, row);
 }

@@ -1,17 +1,74 @@
 #include "QvClient/data/local/schema.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "QvClient/data/json/json_util.h"
 
 namespace local_data {
+
+bool IsEntityTag(std::string_view text) {
+  return text.size() <= json_util::kMaxShortTextBytes &&
+         std::ranges::all_of(text, [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 namespace {
 
+constexpr std::size_t kMaxOwner = 100;
+constexpr std::size_t kMaxPath = 4096;
+constexpr std::size_t kMaxSizeDigits = 12;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A user's id, or the client's: a digest or a GUID.
+bool IsOwner(std::string_view text) {
+  return !text.empty() && text.size() <= kMaxOwner && std::ranges::all_of(text, [](char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ||
+           c == '{' || c == '}';
+  });
+}
+
+// An absolute path, or none yet.
+bool IsPath(std::string_view text) {
+  return text.empty() || (text.starts_with('/') && text.size() <= kMaxPath);
+}
+
+// An address that is fetched as it stands, where white space could only be damage.
+bool IsFetchedAddress(std::string_view text) {
+  return json_util::IsAddress(text) &&
+         std::ranges::none_of(text, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+}
+
+// A count of bytes, or none yet.
+bool IsSize(std::string_view text) {
+  return text.size() <= kMaxSizeDigits && std::ranges::all_of(text, IsDigit);
+}
+
+bool IsDownloadState(std::string_view text) {
+  using channel::DownloadTaskState;
+  if (text.empty()) return true;  // Reads as kNone.
+  int state = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), state);
+  return error == std::errc() && end == text.data() + text.size() &&
+         state >= static_cast<int>(DownloadTaskState::kNone) &&
+         state <= static_cast<int>(DownloadTaskState::kReset);
+}
+
+constexpr Rule kOwner = IsOwner;
 constexpr Rule kId = json_util::IsIdText;
 constexpr Rule kAddress = json_util::IsAddress;
+constexpr Rule kFetched = IsFetchedAddress;
 constexpr Rule kShort = json_util::IsShortText;
+constexpr Rule kPath = IsPath;
+constexpr Rule kSize = IsSize;
+constexpr Rule kState = IsDownloadState;
+constexpr Rule kTag = IsEntityTag;
 
 using Watched = channel::HistoryAlbumStruct;
 constexpr Column<Watched> kWatchedColumns[] = {
-    Column<Watched>::Of<&Watched::uid>("UID", "TEXT NOT NULL", kShort),
+    Column<Watched>::Of<&Watched::uid>("UID", "TEXT NOT NULL", kOwner),
     Column<Watched>::Of<&Watched::seasonId>("SEASON_ID", "TEXT NOT NULL", kId),
     Column<Watched>::Of<&Watched::episodeId>("EPISODE_ID", "TEXT NOT NULL", kId),
     Column<Watched>::Of<&Watched::title>("TITLE", "TEXT", kShort),
@@ -32,8 +89,8 @@ constexpr std::string_view kEpisodeKey[] = {"UID", "SEASON_ID", "EPISODE_ID"};
 
 using Trial = channel::TryWatch4KStruct;
 constexpr Column<Trial> kTrialColumns[] = {
-    Column<Trial>::Of<&Trial::uid>("UID", "TEXT NOT NULL", kShort),
-    Column<Trial>::Of<&Trial::dramaId>("SEASON_ID", "INT NOT NULL"),
+    Column<Trial>::Of<&Trial::uid>("UID", "TEXT NOT NULL", kOwner),
+    Column<Trial>::Of<&Trial::dramaId>("SEASON_ID", "INT NOT NULL", kId),
     Column<Trial>::Of<&Trial::episodeId>("EPISODE_ID", "TEXT NOT NULL", kId),
     Column<Trial>::Of<&Trial::title>("TITLE", "TEXT", kShort),
     Column<Trial>::Of<&Trial::time>("TIME", "INT"),
@@ -41,7 +98,7 @@ constexpr Column<Trial> kTrialColumns[] = {
 
 using Popup = channel::PopupWindowItemStruct;
 constexpr Column<Popup> kPopupColumns[] = {
-    Column<Popup>::Of<&Popup::id>("ID", "INT NOT NULL"),
+    Column<Popup>::Of<&Popup::id>("ID", "INT NOT NULL", kId),
     Column<Popup>::Of<&Popup::title>("TITLE", "TEXT", kShort),
     Column<Popup>::Of<&Popup::icon>("ICON", "TEXT", kAddress),
     Column<Popup>::Of<&Popup::targetId>("TARGET_ID", "TEXT", kAddress),
@@ -50,7 +107,7 @@ constexpr std::string_view kPopupKey[] = {"ID"};
 
 using Task = channel::DownloadTask;
 constexpr Column<Task> kTaskColumns[] = {
-    Column<Task>::Of<&Task::uid>("UID", "VARCHAR(100) NOT NULL", kShort),
+    Column<Task>::Of<&Task::uid>("UID", "VARCHAR(100) NOT NULL", kOwner),
     Column<Task>::Of<&Task::seasonId>("SEASON_ID", "VARCHAR(64) NOT NULL", kId),
     Column<Task>::Of<&Task::episodeId>("EPISODE_ID", "VARCHAR(50) NOT NULL", kId),
     Column<Task>::Of<&Task::title>("TITLE", "VARCHAR(100)", kShort),
@@ -58,13 +115,13 @@ constexpr Column<Task> kTaskColumns[] = {
     Column<Task>::Of<&Task::sort>("SORT", "INT"),
     Column<Task>::Of<&Task::cover>("COVER", "VARCHAR(512)", kAddress),
     Column<Task>::Of<&Task::quality>("QUALITY", "VARCHAR(10)", kShort),
-    Column<Task>::Of<&Task::state>("STATE", "INT"),
-    Column<Task>::Of<&Task::srcUrl>("SRC_URL", "VARCHAR(512)", kAddress),
-    Column<Task>::Of<&Task::downloadUrl>("DOWNLOAD_URL", "VARCHAR(512)", kAddress),
-    Column<Task>::Of<&Task::fileSize>("FILESIZE", "VARCHAR(12)"),
-    Column<Task>::Of<&Task::downloadedSize>("DOWNLOADED_SIZE", "VARCHAR(12)"),
-    Column<Task>::Of<&Task::localPath>("LOCAL_PATH", "VARCHAR(512)", kAddress),
-    Column<Task>::Of<&Task::etag>("ETAG", "VARCHAR(64)", kShort),
+    Column<Task>::Of<&Task::state>("STATE", "INT", kState),
+    Column<Task>::Of<&Task::srcUrl>("SRC_URL", "VARCHAR(512)", kFetched),
+    Column<Task>::Of<&Task::downloadUrl>("DOWNLOAD_URL", "VARCHAR(512)", kFetched),
+    Column<Task>::Of<&Task::fileSize>("FILESIZE", "VARCHAR(12)", kSize),
+    Column<Task>::Of<&Task::downloadedSize>("DOWNLOADED_SIZE", "VARCHAR(12)", kSize),
+    Column<Task>::Of<&Task::localPath>("LOCAL_PATH", "VARCHAR(512)", kPath),
+    Column<Task>::Of<&Task::etag>("ETAG", "VARCHAR(64)", kTag),
     Column<Task>::Of<&Task::extraData>("EXTRA_DATA", "VARCHAR(1024)", kAddress),
 };
 constexpr std::string_view kTaskKey[] = {"UID", "EPISODE_ID", "QUALITY"};
@@ -76,6 +133,28 @@ constexpr Table<Watched> kPlayInfo{"play_info", kWatchedColumns, kEpisodeKey};
 constexpr Table<Trial> kTry4k{"try4k", kTrialColumns, kEpisodeKey, /*stamped=*/true};
 constexpr Table<Popup> kPopup{"popup", kPopupColumns, kPopupKey, /*stamped=*/true};
 constexpr Table<Task> kDownload{"download", kTaskColumns, kTaskKey, /*stamped=*/true};
+
+bool IsStamp(std::string_view text) {
+  constexpr std::string_view kShape = "0000-00-00 00:00:00";
+  if (text.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (kShape[i] == '0' ? !IsDigit(text[i]) : text[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+Rule RuleOf(std::string_view table, std::string_view column) {
+  Rule rule = nullptr;
+  const auto look = [&](const auto& candidate) {
+    if (candidate.name == table) rule = candidate.RuleOf(column);
+  };
+  look(kPlayHistory);
+  look(kPlayInfo);
+  look(kTry4k);
+  look(kPopup);
+  look(kDownload);
+  return rule;
+}
 
 std::vector<std::string> Schema() {
   return {kPlayHistory.CreateStatement(), kPlayInfo.CreateStatement(), kTry4k.CreateStatement(),

@@ -36,9 +36,15 @@ void FromText(const std::string& text, T& value) {
   }
 }
 
-// What a text column may hold when it is read back: the rules of json_util, since a row can be as
-// old as any earlier version of the client, or written by a faulty one.
+// What a column may hold, given as the text that a read sees: a row can be as old as any earlier
+// version of the client, or written by a faulty one. NULL reads as empty, so a rule of a column
+// that may be NULL lets an empty text pass.
 using Rule = bool (*)(std::string_view);
+
+// The further column of a stamped table, and what it holds: a local time as SQLite's datetime()
+// writes it.
+inline constexpr std::string_view kStampColumn = "TIMESTAMP";
+bool IsStamp(std::string_view text);
 
 // A column and the member of `Record` that it holds. A row whose value breaks the column's `rule`
 // is not read.
@@ -69,7 +75,7 @@ struct Table {
     for (const auto& column : columns) {
       sql.append(column.name).append(" ").append(column.type).append(", ");
     }
-    if (stamped) sql += "TIMESTAMP DATETIME DEFAULT CURRENT_TIMESTAMP, ";
+    if (stamped) sql.append(kStampColumn).append(" DATETIME DEFAULT CURRENT_TIMESTAMP, ");
     return sql + "PRIMARY KEY (" + Join(key, ", ") + "))";
   }
 
@@ -111,6 +117,13 @@ struct Table {
 
   void Delete(Connection& db, std::string_view condition, const Values& parameters) const {
     db.Execute("DELETE FROM " + std::string(name) + " WHERE " + std::string(condition), parameters);
+  }
+
+  // The rule of the column named `column_name`; null where it has none or there is no such column.
+  Rule RuleOf(std::string_view column_name) const {
+    if (stamped && column_name == kStampColumn) return IsStamp;
+    const auto column = std::ranges::find(columns, column_name, &Column<Record>::name);
+    return column == columns.end() ? nullptr : column->rule;
   }
 
   std::string_view name;
@@ -159,7 +172,7 @@ struct Table {
     std::vector<std::string_view> names = ColumnNames();
     Values values = ValuesOf(record, names);
     if (stamped) {
-      names.push_back("TIMESTAMP");
+      names.push_back(kStampColumn);
       values.push_back(LocalNow());
     }
     const std::vector<std::string_view> marks(names.size(), "?");

@@ -93,7 +93,8 @@ UserMessagePageStruct user_message::ParseUserMessagePage(std::string_view body) 
   return TryParseUserMessagePage(body).value_or(UserMessagePageStruct());
 }
 
-UserMessageCountStruct user_message::ParseUserMessageCount(std::string_view body) {
+std::optional<UserMessageCountStruct> user_message::TryParseUserMessageCount(
+    std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "login::user_message::ParseUserMessageCount",
       .data = Shape::kObject,
@@ -101,7 +102,11 @@ UserMessageCountStruct user_message::ParseUserMessageCount(std::string_view body
       .refusal = kWrongCode,
       .refusal_has_msg = false,
   };
-  return ParseReply(kRules, body, ReadCounts);
+  return TryParseReply(kRules, body, ReadCounts);
+}
+
+UserMessageCountStruct user_message::ParseUserMessageCount(std::string_view body) {
+  return TryParseUserMessageCount(body).value_or(UserMessageCountStruct());
 }
 
 }  // namespace login

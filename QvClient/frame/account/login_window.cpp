@@ -24,7 +24,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using nbase::ThreadManager;
 using utility::string::s2ws;
 using utility::string::ws2s;
 
@@ -240,8 +239,8 @@ void CLoginWindow::ShowTip(const WString& text, const char* size_class) {
   tip_->SetAttribute("class", size_class);
   tip_->SetText(text);
   tip_->SetVisible(true);
-  ThreadManager::PostDelayedTask(kThreadUi, ToWeakCallback([this] { tip_->SetVisible(false); }),
-                                 kTipTime);
+  // A new tip gets its whole time: the earlier tip's hide gives way.
+  tip_hide_.Arm(kTipTime, [this] { tip_->SetVisible(false); });
 }
 
 void CLoginWindow::ShowServiceTip(const std::string& message) {

@@ -5,6 +5,7 @@
 
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/shell/dialog.h"
+#include "platform/base/delayed_task.h"
 
 class CQrLogin;
 namespace login {
@@ -66,6 +67,7 @@ class CLoginWindow : public CModalWindowImplBase {
   ui::Button* get_sms_code_ = nullptr;
   ui::CheckBox* agree_ = nullptr;
   ui::Label* tip_ = nullptr;
+  nbase::DelayedTask tip_hide_;
   ui::Control* qr_picture_ = nullptr;
   ui::Control* qr_expired_ = nullptr;
   ui::Control* qr_refresh_ = nullptr;

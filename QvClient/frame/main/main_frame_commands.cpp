@@ -129,8 +129,10 @@ void CMainFrame::OnAccountChangedForMessages() {
   if (user_id == 0) return;
   message_counts_request_.AddTaskToken(CDataCenter::GetInstance().RequestUserMessageCount(
       account.GetToken(), [](const std::string& body) {
-        if (body.empty()) return;
-        CMessagesModel::GetInstance().SetCounts(login::user_message::ParseUserMessageCount(body));
+        // A refusal counts nothing, and the badge keeps what it showed.
+        if (const auto counts = login::user_message::TryParseUserMessageCount(body)) {
+          CMessagesModel::GetInstance().SetCounts(*counts);
+        }
       }));
 }
 

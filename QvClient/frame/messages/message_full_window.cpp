@@ -345,7 +345,10 @@ void CMessageFullWindow::OnUserMessageCountResponse(const std::string& body) {
     LOG(ERROR) << kLog << "OnUserMessageCountResponse get empty json data.";
     return;
   }
-  CMessagesModel::GetInstance().SetCounts(login::user_message::ParseUserMessageCount(body));
+  // A refusal counts nothing: the badges keep what they showed.
+  if (const auto counts = login::user_message::TryParseUserMessageCount(body)) {
+    CMessagesModel::GetInstance().SetCounts(*counts);
+  }
 }
 
 void CMessageFullWindow::UpdateBadges() {

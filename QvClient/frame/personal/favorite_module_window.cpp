@@ -67,6 +67,8 @@ void CFavoriteModuleWindow::ReloadIfFailed() {
 void CFavoriteModuleWindow::ClearContent() {
   if (!has_controls_) return;
   failure_.Hide();
+  // Until an answer comes, the tab claims neither the former list nor that there is none.
+  empty_box_->SetVisible(false);
   pager_.Reset();
   delete_request_.CancelTaskTokens();
   for (const auto& row : rows_.boxes_in_use()) row->ClearItems();

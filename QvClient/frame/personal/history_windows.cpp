@@ -82,7 +82,8 @@ void ExposeInView(const ui::ListBox& list) {
 // The personal centre's tab.
 
 void CHistoryModuleWindow::InitWindow() {
-  if (!Require("client", list_) || !Require("empty_box", empty_box_)) {
+  if (!Require("client", list_) || !Require("empty_box", empty_box_) ||
+      !failure_.Attach(*GetRoot(), [this] { ReloadHistory(); })) {
     list_ = nullptr;
     return;
   }
@@ -101,7 +102,13 @@ void CHistoryModuleWindow::InitWindow() {
 }
 
 void CHistoryModuleWindow::ReloadHistory() {
+  const bool failed = list_ && failure_.IsShown();
   LoadHistoryData(History().GetList());
+  // Until the answer comes, the tab says that it is trying again rather than that there is none.
+  if (failed && list_->GetCount() == 0) {
+    empty_box_->SetVisible(false);
+    failure_.ShowLoading();
+  }
   // Asked during a saved sign-in, the service would answer as to somebody signed out.
   reload_when_restored_ = CAccountModel::GetInstance().IsRestoring();
   if (reload_when_restored_) return pager_.Reset();
@@ -119,6 +126,7 @@ void CHistoryModuleWindow::ClearAllHistory(std::function<void(bool cleared)> don
       if (list_) {
         list_->RemoveAll();
         cards_.RecycleAllBoxes();
+        failure_.Hide();
         empty_box_->SetVisible(true);
       }
     }
@@ -163,6 +171,7 @@ bool CHistoryModuleWindow::LoadHistoryData(HistoryList history) {
   }
   list_->RemoveAll();
   cards_.RecycleAllBoxes();
+  failure_.Hide();
   empty_box_->SetVisible(true);
   if (history.empty()) {
     LOG(INFO) << "CHistoryModuleWindow::LoadHistoryData history data is empty.";
@@ -240,9 +249,21 @@ void CHistoryModuleWindow::OnHistoryResponse(const CPager::Page& page) {
     AppendHistoryData(std::move(merged->added));
   } else {
     historyparser::RemoveInvalidItems(merged->list);
-    LoadHistoryData(std::move(merged->list));
+    // Signed in, an empty device and no answer tell nothing of the user's history.
+    if (page.failed && merged->list.empty() && !SignedInOwner().empty()) {
+      ShowFailure();
+    } else {
+      LoadHistoryData(std::move(merged->list));
+    }
   }
   UploadWaitingHistory(requests_);
+}
+
+void CHistoryModuleWindow::ShowFailure() {
+  list_->RemoveAll();
+  cards_.RecycleAllBoxes();
+  empty_box_->SetVisible(false);
+  failure_.ShowFailure();
 }
 
 // The full window.

@@ -8,6 +8,7 @@
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/http/pager.h"
 #include "QvClient/ui/box_pool.h"
+#include "QvClient/ui/load_failure_view.h"
 #include "QvClient/ui/personal/history_section_cards.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/window.h"
@@ -44,12 +45,15 @@ class CHistoryModuleWindow : public ui::WindowImplBase {
   CHistoryModuleCardBox* AddCard(const channel::HistorySectionStruct& section);
   TaskToken RequestHistoryPage(int page, CPager::Completion done);
   void OnHistoryResponse(const CPager::Page& page);
+  void ShowFailure();
   void RestoreScroll(int position);
   void ReloadPending();
   void Expose();
 
   ui::ListBox* list_ = nullptr;
   ui::Control* empty_box_ = nullptr;
+  // A signed-in user's history that neither the device nor the service could give.
+  CLoadFailureView failure_;
   CardGrid grid_;
   CBoxPool<CHistoryModuleCardBox> cards_;
   CPager pager_{std::bind_front(&CHistoryModuleWindow::RequestHistoryPage, this),

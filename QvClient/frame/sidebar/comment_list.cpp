@@ -227,8 +227,12 @@ void CCommentList::AppendRows(const std::vector<channel::CommentStruct>& comment
         ->AddAt(std::make_unique<CCommentSimplifiedBox>(player_, skin_.row_kind), list_->GetCount())
         ->SetCommentData(comment);
   }
-  nbase::MessageLoop::Current()->PostTask(
-      ToWeakCallback([this, scroll] { list_->SetScrollPosY(scroll); }), kScrollRestoreDelay);
+  nbase::MessageLoop::Current()->PostTask(ToWeakCallback([this, scroll] {
+                                            restoring_scroll_ = true;
+                                            list_->SetScrollPosY(scroll);
+                                            restoring_scroll_ = false;
+                                          }),
+                                          kScrollRestoreDelay);
 }
 
 CCommentSimplifiedBox* CCommentList::AddFirstRow(const channel::CommentStruct& comment,
@@ -271,11 +275,16 @@ void CCommentList::OnWheel(int delta) {
   if (scrolled_) scrolled_(GetScrollY());
 }
 
-// Dragged or keyed to its end, the list asks for its next page as the wheel does.
+// Dragged or keyed down to its end, the list asks for its next page as the wheel does. Only the
+// user takes it there: the layout that rows cause pulls the position up to a range that shrank, as
+// when a shorter first page replaces the rows, and the position restored after a page is the one
+// that the user had left.
 void CCommentList::OnScroll() {
   if (scrolled_ && host_.GetPage() == skin_.page) scrolled_(GetScrollY());
+  const int y = list_->GetScrollPos().y;
+  const bool down = y > std::exchange(last_scroll_y_, y);
   const int range = list_->GetScrollRange().y;
-  if (range > 0 && list_->GetScrollPos().y >= range) pager_.LoadMore();
+  if (down && !restoring_scroll_ && range > 0 && y >= range) pager_.LoadMore();
 }
 
 void CCommentList::ScrollToEnd() {

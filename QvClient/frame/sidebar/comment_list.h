@@ -148,6 +148,9 @@ class CCommentList : public nbase::SupportWeakCallback {
   int total_ = 0;  // As the count shows it.
   std::int64_t opened_id_ = 0;
   bool reload_when_shown_ = false;
+  // Where the last scroll left the list, and whether the list puts itself back after a page.
+  int last_scroll_y_ = 0;
+  bool restoring_scroll_ = false;
   int pages_shown_ = 0;  // Of the current order.
   // While a discussion shown on the detail page is to come again with the list: the last page
   // to look for it on.

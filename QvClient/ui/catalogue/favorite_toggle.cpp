@@ -110,8 +110,10 @@ void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id, const std::str
   } else if (drama_id == drama_.id) {
     const auto states = channel::favorite_parser::ParseFavoriteState(body);
     const auto state = states.find(std::to_string(drama_id));
-    SetFavoriteState(state != states.end() && state->second);
-    // An answer that says nothing of the drama tells the other toggles nothing either.
-    if (state != states.end()) CFavoritesModel::GetInstance().Set(drama_id, state->second);
+    // A refusal, or an answer that says nothing of the drama, tells no toggle anything: each keeps
+    // what it showed.
+    if (state == states.end()) return;
+    SetFavoriteState(state->second);
+    CFavoritesModel::GetInstance().Set(drama_id, state->second);
   }
 }

@@ -3,6 +3,7 @@
 #include <boost/algorithm/string/replace.hpp>
 
 #include "QvClient/data/channel/schedule.h"
+#include "QvClient/model/favorites_model.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/window.h"
 
@@ -58,7 +59,9 @@ void CPlayDateAlbumBox::SetPlayDateAlbum(const channel::PlayDateAlbumStruct& alb
   tags_->SetText(nbase::Utf8ToWide(GetTagLine(album)));
   update_state_->SetText(nbase::Utf8ToWide(album.tvStatusDesc));
   update_state_->SetVisible(!album.tvStatusDesc.empty());
-  favorite_.SetDrama({album.dramaId, album.title, GetPlaySource()}, /*favorite=*/false);
+  // Until the service answers, as far as this run knows the drama.
+  favorite_.SetDrama({album.dramaId, album.title, GetPlaySource()},
+                     CFavoritesModel::GetInstance().Find(album.dramaId).value_or(false));
   favorite_.RequestFavoriteState();
 }
 

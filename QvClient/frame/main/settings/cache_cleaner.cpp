@@ -38,6 +38,9 @@ class KeptFiles {
     // The saved login and its key, which the account keeps in the history folder.
     paths_.insert(history + "qvclient.dat");
     paths_.insert(history + "qvclient.key");
+    // The search words are the user's own, as the watch history is, and have a button of their
+    // own to clear them; the search box would go on showing them until the next start.
+    paths_.insert(history + "search_history.dat");
     // The pictures that the top bar and the settings show for the signed-in user.
     const CAccountModel& account = CAccountModel::GetInstance();
     for (const WString& head : {account.GetHeadImagePath(), account.GetSquareHeadImagePath()}) {

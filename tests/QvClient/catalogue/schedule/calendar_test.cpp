@@ -46,6 +46,15 @@ class CalendarTest : public ScheduleTest {
     Click(u"播出时间表");
     ASSERT_TRUE(WaitForCards(20));
   }
+
+  // Today holds drama 1030 alone, whose state has been asked for.
+  void OpenSignedInOnOneDrama() {
+    StartSignedIn();
+    service().Inject(kSchedulePath, DayOf(R"({"dramaId":1030,"title":"甲"})"), 1);
+    Click(u"播出时间表");
+    ASSERT_TRUE(WaitForCards(1));
+    ASSERT_TRUE(WaitForRequest(kStatePath));
+  }
 };
 FOR_BOTH_EDITIONS(CalendarTest);
 
@@ -172,11 +181,7 @@ TEST_P(CalendarTest, FavouritesFlipWithTheAnswerAndStayWithTheirDrama) {
 }
 
 TEST_P(CalendarTest, ACardTellsTheOthersOfItsDramaAndFollowsThem) {
-  StartSignedIn();
-  service().Inject(kSchedulePath, DayOf(R"({"dramaId":1030,"title":"甲"})"), 1);
-  Click(u"播出时间表");
-  ASSERT_TRUE(WaitForCards(1));
-  ASSERT_TRUE(WaitForRequest(kStatePath));
+  OpenSignedInOnOneDrama();
   auto& favorites = CFavoritesModel::GetInstance();
 
   Click("favor");
@@ -187,6 +192,22 @@ TEST_P(CalendarTest, ACardTellsTheOthersOfItsDramaAndFollowsThem) {
   EXPECT_TRUE(Part("favor")->IsVisible());
   favorites.Set(1031, true);
   EXPECT_TRUE(Part("favor")->IsVisible());
+}
+
+// A state that the service would not tell leaves the card as far as this run knows its drama.
+TEST_P(CalendarTest, ARefusedStateIsNoNewsOfTheFavourite) {
+  OpenSignedInOnOneDrama();
+  Click("favor");
+  ASSERT_TRUE(test::WaitForText(u"收藏成功"));
+
+  service().Inject(kSchedulePath, DayOf(R"({"dramaId":1030,"title":"甲"})"), 1);
+  service().Inject(kStatePath, Fault::Refuse());
+  const std::size_t asked = service().Requests(kStatePath).size();
+  Click(Day(1));
+  ASSERT_TRUE(WaitForRequest(kStatePath, asked + 1));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
+  EXPECT_TRUE(Part("unfavor")->IsVisible());
+  EXPECT_FALSE(Part("favor")->IsVisible());
 }
 
 TEST_P(CalendarTest, AReusedCardIgnoresTheAnswerForItsFormerDrama) {

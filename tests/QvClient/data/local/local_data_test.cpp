@@ -229,7 +229,8 @@ TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
 
   DownloadTask changed = Task("5", kPaused);
   changed.fileSize = changed.downloadedSize = 5'000'000'000;
-  changed.srcUrl = changed.downloadUrl = changed.etag = changed.localPath = changed.extraData = "x";
+  changed.srcUrl = changed.downloadUrl = changed.etag = changed.extraData = "x";
+  changed.localPath = "/x";
 
   store_.UpdateDownloadTaskState(changed);
   expected.state = kPaused;
@@ -239,7 +240,7 @@ TEST_F(LocalData, EachUpdateOfATaskWritesOnlyItsColumns) {
   expected.srcUrl = expected.downloadUrl = expected.etag = "x";
   EXPECT_THAT(Tasks(), ElementsAre(expected));
   store_.StartDownloadTask(changed);
-  expected.localPath = "x";
+  expected.localPath = "/x";
   EXPECT_THAT(Tasks(), ElementsAre(expected));
   store_.ResetDownloadTask(changed);
   expected.extraData = "x";
@@ -635,6 +636,74 @@ TEST_F(LocalData, ASalvagedRowThatHoldsWhatItsColumnsCannotIsDropped) {
         << task.episodeId << " " << task.localPath.size() << " " << task.fileSize;
   }
   for (const Case& bad : kCases) EXPECT_THAT(log, testing::HasSubstr(bad.fault));
+}
+
+// A column's rule is the same whether its row is read from a whole store or carried out of a
+// damaged one: no row is read that the salvage would drop, and none salvaged that reads pass over.
+TEST_F(LocalData, ReadsAndTheSalvageHoldARowToTheSameRules) {
+  store_.Close();
+  const auto sql = [this](const std::string& text) { return Sql(text); };
+  FillDownloads(sql, 200);
+  const struct {
+    std::string column, value;
+  } kCases[] = {
+      {"SRC_URL", "'https://host/a b'"},
+      {"STATE", "99"},
+      {"LOCAL_PATH", "'d/1.mp4'"},
+      {"FILESIZE", "'12ab'"},
+      {"ETAG", "'a b'"},
+      {"TITLE", "printf('%.2000c', 't')"},
+  };
+  int episode = 1000;
+  for (const auto& [column, value] : kCases) {
+    Sql("INSERT INTO download (UID, SEASON_ID, EPISODE_ID, QUALITY, STATE, LOCAL_PATH) VALUES "
+        "('42', '7', '" +
+        std::to_string(++episode) + "', 'HD', 6, '/d/1.mp4')");
+    Sql("UPDATE download SET " + column + " = " + value + " WHERE EPISODE_ID = '" +
+        std::to_string(episode) + "'");
+  }
+  const auto only_the_filled = [this] {
+    const CLocalData::DownloadTasks tasks = Tasks();
+    return std::ranges::all_of(
+        tasks, [](const DownloadTask& task) { return std::stoi(task.episodeId) <= 200; });
+  };
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(only_the_filled());
+  store_.Close();
+  std::string log = testing::internal::GetCapturedStderr();
+  for (const auto& [column, value] : kCases) {
+    EXPECT_THAT(log, testing::HasSubstr("skips a row of download whose " + column)) << column;
+  }
+
+  std::string content = test::ReadFile(database_);
+  const int leaf = std::stoi(
+      Sql("SELECT pageno FROM dbstat WHERE name = 'download' AND pagetype = 'leaf' LIMIT 1"));
+  std::fill_n(content.begin() + (leaf - 1) * 4096, 4096, 'x');
+  fs::remove(database_);
+  test::WriteFile(database_, content);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Open());
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(only_the_filled());
+  for (const auto& [column, value] : kCases) {
+    EXPECT_THAT(log, testing::HasSubstr(column + " is out of its range")) << column;
+  }
+  EXPECT_THAT(log, testing::Not(testing::HasSubstr("skips a row"))) << "a salvaged row is not read";
+}
+
+// Servers' tags are not all short: a long one that a server may send is kept, and the row with it
+// reads back after a restart.
+TEST_F(LocalData, ADownloadWithALongTagIsReadBack) {
+  DownloadTask task = Task("5");
+  task.etag = "W/\"" + std::string(64, 'f') + "-" + std::string(40, '0') + "\"";
+  ASSERT_TRUE(store_.InsertDownloadTask(task));
+  store_.Close();
+  ASSERT_TRUE(Open());
+  const CLocalData::DownloadTasks tasks = Tasks();
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks.front().etag, task.etag);
 }
 
 TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {

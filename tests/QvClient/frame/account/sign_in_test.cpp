@@ -12,6 +12,7 @@
 namespace {
 
 namespace demo = local_service::demo;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using local_service::Fault;
 using nbase::Utf8ToWide;
@@ -172,6 +173,20 @@ TEST_P(SignInTest, IncompleteFormIsExplainedAndSendsNothing) {
   test::PressKey(VK_ESCAPE);
   EXPECT_FALSE(LoginWindow());
   EXPECT_TRUE(main_frame().IsEnabled());
+}
+
+TEST_P(SignInTest, ATipShownSoonAfterAnotherKeepsItsWholeTime) {
+  Start();
+  Click("main_login_box");
+  Enter("login_phone_num", "1000000000x");
+  Click("login_get_sms_code");
+  ASSERT_EQ(test::TextOf("login_tip_label"), "请输入正确手机号");
+  test::AdvanceClock(1500ms);
+  Click("login_btn");
+  test::AdvanceClock(1000ms);
+  EXPECT_EQ(test::TextOf("login_tip_label"), "请输入正确的手机号码");
+  test::AdvanceClock(1000ms);
+  EXPECT_FALSE(test::Find("login_tip_label"));
 }
 
 TEST_P(SignInTest, BadAnswersAreFailuresAndTheCodeCanBeAskedAgain) {

@@ -284,6 +284,23 @@ TEST_P(MessageCentreTest, ARetryWhileSignedOutDoesNotWaitForever) {
   EXPECT_EQ(service().Requests(kMessagesPath).size(), sent);
 }
 
+// A count that the service refused says nothing of the unread messages: the badges keep theirs.
+TEST_P(MessageCentreTest, ARefusedCountLeavesTheBadgesAsTheyWere) {
+  SignInAndCount();
+  Open();
+  ASSERT_EQ(test::TextOf("comment_cnt_tip"), "7");
+  Click("wnd_close");
+  ASSERT_TRUE(WaitFor([] { return !Centre(); }));
+
+  service().Inject(kCountsPath, Fault::Refuse());
+  const std::size_t counted = service().Requests(kCountsPath).size();
+  Click("main_message_btn");
+  ASSERT_TRUE(WaitForRequest(kCountsPath, counted + 1));
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
+  EXPECT_EQ(test::TextOf("comment_cnt_tip"), "7");
+  EXPECT_EQ(test::TextOf("fans_cnt_tip"), "42");
+}
+
 TEST_P(MessageCentreTest, SizesItemsToTheirTexts) {
   const std::string long_text(200, 'x');
   service().Inject(

@@ -224,6 +224,40 @@ TEST_P(PersonalCenterTest, TheHistoryWaitsForTheSavedSignIn) {
   EXPECT_EQ(signed_out_asks(), before);
 }
 
+// A signed-in user's history that could not be had is no empty history: the tab says that it
+// could not load, and its retry brings the history.
+TEST_P(PersonalCenterTest, AHistoryThatCouldNotLoadIsNotShownAsNone) {
+  service().Inject(kHistoryList, Fault::Refuse());
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kHistory);
+  const WString failure = ByEdition(u"网络加载失败", u"网络错误，请检查网络设置");
+  ASSERT_TRUE(WaitForText(failure));
+  EXPECT_FALSE(test::FindText(u"暂无观看记录"));
+  EXPECT_THAT(HistoryTitles(), testing::IsEmpty());
+
+  service().ClearFaults();
+  Click("retry_btn");
+  ASSERT_TRUE(WaitFor([&] { return HistoryTitles().size() == 20; }));
+  EXPECT_FALSE(test::FindText(failure));
+}
+
+// While the favourites are on their way, the tab claims none: not those of the list before, and
+// not that there are none.
+TEST_P(PersonalCenterTest, FavouritesOnTheirWayAreNotShownAsNone) {
+  StartSignedIn();
+  OpenTab(PersonalCenterTab::kFavorites);
+  ASSERT_TRUE(WaitForText(u"还没有收藏的剧集"));
+  const std::size_t asked = service().Requests(kFavorites).size();
+  service().Inject(kFavorites, Fault::Hold(), 1);
+  OpenTab(PersonalCenterTab::kHistory);
+  OpenTab(PersonalCenterTab::kFavorites);
+  ASSERT_TRUE(WaitForRequest(kFavorites, asked + 1));
+  test::Settle();
+  EXPECT_FALSE(test::FindText(u"还没有收藏的剧集"));
+  service().Release();
+  EXPECT_TRUE(WaitForText(u"还没有收藏的剧集"));
+}
+
 // Until the service has forgotten the history, both windows keep it, and say why.
 TEST_P(PersonalCenterTest, AClearThatTheServiceRefusesKeepsTheHistory) {
   StartSignedIn(demo::kLibraryPhone);

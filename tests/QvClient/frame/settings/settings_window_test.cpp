@@ -282,6 +282,10 @@ TEST_P(SettingsWindowTest, ClearingTheCacheSparesWhatIsInUse) {
                                                     .localPath = episode.string(),
                                                     .state = channel::DownloadTaskState::kFinished,
                                                     .fileSize = 5}));
+  local_data::AddSearchHistory(u"悬疑");
+  ASSERT_TRUE(test::WaitFor([] {
+    return fs::exists(Folder(FileSystem::get_history_cache_dir()) / "search_history.dat");
+  }));
   const fs::path poster = Folder(FileSystem::get_album_cache_dir()) / "poster.jpg";
   test::WriteFile(poster, std::string(1 << 20, 'x'));
   const WString head = CAccountModel::GetInstance().GetHeadImagePath();
@@ -324,6 +328,7 @@ TEST_P(SettingsWindowTest, ClearingTheCacheSparesWhatIsInUse) {
   EXPECT_TRUE(CLocalData::GetInstance().LoadDownloadTasks(
       uid, channel::DownloadTaskState::kFinished, finished));
   EXPECT_EQ(finished.size(), 1u);
+  EXPECT_THAT(local_data::GetSearchHistory(), testing::ElementsAre(u"悬疑"));
 }
 
 TEST_P(SettingsWindowTest, OnlyOkSignsOut) {

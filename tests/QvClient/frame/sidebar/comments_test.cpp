@@ -264,6 +264,51 @@ TEST_F(CommentsTest, AListAsksForOnePageAtATimeFromItsFirstAndAtItsEndHoweverItG
   EXPECT_EQ(pages("/comment/list"), (Pages{"1", "2", "3"}));
 }
 
+// A new order comes as a first page, shorter than the list that the user had scrolled down: the
+// list ends higher up, but the user has not scrolled to that end, so nothing more is asked for.
+TEST_F(CommentsTest, AListShorterThanWhereItWasScrolledAsksForNoMore) {
+  const auto pages = [this] {
+    std::vector<std::string> asked;
+    for (const auto& request : service().Requests("/comment/list")) {
+      if (request.path.starts_with("/comment/list")) {
+        asked.push_back(request.Param("sort") + " " + request.Param("page"));
+      }
+    }
+    return asked;
+  };
+  using Pages = std::vector<std::string>;
+  const auto settle = [] {
+    Settle();
+    AdvanceClock(std::chrono::seconds(1));
+    Settle();
+  };
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  service().Inject("/comment/list", Fault::Hold(), 1);
+  WheelAtEnd(Discussions());
+  ASSERT_TRUE(WaitFor([&] { return pages().size() == 2; }));
+  service().Release();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 20; }));
+  settle();
+  Discussions()->SetScrollPosY(Discussions()->GetScrollRange().y - 100);
+  settle();
+  ASSERT_EQ(pages(), (Pages{"likeCount 1", "likeCount 2"}));
+
+  Click(InPanel("comment_sort_new_opt"));
+  ASSERT_TRUE(WaitFor([&] { return pages().size() == 3; }));
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  settle();
+  EXPECT_EQ(Items(Discussions()).size(), 10u);
+  EXPECT_EQ(pages(), (Pages{"likeCount 1", "likeCount 2", "id 1"}));
+
+  // The user's own turn at its end asks for the next page.
+  WheelAtEnd(Discussions());
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 20; }));
+  EXPECT_EQ(pages().at(3), "id 2");
+}
+
 TEST_F(CommentsTest, SignedOutEveryActionAsksForTheLoginAndChangesNothing) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
