@@ -36,15 +36,17 @@ CPlayDirector::CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayP
 void CPlayDirector::Stop() {
   pipeline_.CancelRequests();
   session_.ReportPreviousPlay();
-  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  session_.ArchiveCurrentEpisode(session_.rate());
   session_.ReportPreviousPlay();
   playback_.DropStream(Upload::kNow);
   CWatchHistoryModel::GetInstance().Save(false);
   CSettingsModel::GetInstance().Change(
-      [volume = engine_.GetVolume()](auto& settings) { settings.player.volume = volume; });
+      [volume = session_.volume](auto& settings) { settings.player.volume = volume; });
   session_.state = PlayState::kStopped;
   session_.ClearEpisode();
   view_.Clear();
+  session_.Announce(PlayChange::kDrama | PlayChange::kEpisode | PlayChange::kQuality |
+                    PlayChange::kProgress);
 }
 
 void CPlayDirector::OnPlayerStateChanged(int state) {
@@ -77,7 +79,7 @@ void CPlayDirector::DoOnMediaPlayEnd() {
   if (episode.try4k_playing) return LeaveTry4K(session_.length_ms);
   session_.Publish(PlayState::kEnded);
   if (const auto& completed = session_.hooks().completed) {
-    completed(session_.detail, episode, session_.length_ms, engine_.GetRate());
+    completed(session_.detail, episode, session_.length_ms, session_.rate());
   }
   if (!episode.is_online) return;
   episode.auto_played = !session_.GetNextEpisodeId().empty();
@@ -98,7 +100,7 @@ void CPlayDirector::InternalPlayNext() {
     LOG(ERROR) << kLog << "find no available next episode id.";
     return;
   }
-  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  session_.ArchiveCurrentEpisode(session_.rate());
   PlayEpisodeInfo& episode = session_.episode;
   episode.continuous_kind = ContinuousKind::kNextEpisode;
   ++episode.continuous_count;
@@ -209,12 +211,14 @@ void CPlayDirector::StartTry4KPlay() {
   if (!episode.try4k_ready || episode.try4k_url.empty()) return;
   playback_.DropStream();
   episode.try4k_playing = true;
+  session_.Announce(PlayChange::kTrial);
   playback_.InternalPlayUrl(episode.try4k_url, StartPosition::Exactly(session_.position_ms));
   LOG(INFO) << "CPlayerWindow::StartTry4KPlay player has switched to 4K";
 }
 
 void CPlayDirector::LeaveTry4K(int position_ms) {
   session_.episode.try4k_ended = true;
+  session_.Announce(PlayChange::kTrial);
   CPlayPipeline::Request request = pipeline_.Continue(position_ms);
   if (CAccountModel::GetInstance().IsVip()) request.quality = session_.episode.try4k_quality;
   pipeline_.InternalPlayId(request);
@@ -235,7 +239,7 @@ bool CPlayDirector::SwitchQualityInternal(const std::string& key, const WString&
   }
   episode.continuous_kind = ContinuousKind::kQualitySwitch;
   episode.quality_switching = true;
-  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  session_.ArchiveCurrentEpisode(session_.rate());
   CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
   request.quality = key;
   pipeline_.InternalPlayId(request);
@@ -244,8 +248,9 @@ bool CPlayDirector::SwitchQualityInternal(const std::string& key, const WString&
 }
 
 bool CPlayDirector::SetPendingQuality(const std::string& key, bool needs_vip) {
-  pending_quality_ = key;
+  session_.pending_quality = key;
   pending_quality_needs_vip_ = needs_vip;
+  session_.Announce(PlayChange::kQuality);
   return !key.empty();
 }
 
@@ -263,6 +268,7 @@ void CPlayDirector::SelectSubtitle(SubtitleMode mode, int index) {
   request.default_subtitles = false;
   request.with_subtitles = mode == SubtitleMode::kAppended;
   pipeline_.InternalPlayId(request);
+  playback_.subtitles().Publish();
 }
 
 void CPlayDirector::OnLoginSucceed() {
@@ -276,9 +282,9 @@ void CPlayDirector::OnLoginSucceed() {
       playback_.RestartEpisode();
       return playback_.trials().ShowTry4KTip();
     case PlayState::kPausedForVipQuality:
-      if (!pending_quality_.empty() &&
+      if (!session_.pending_quality.empty() &&
           (!pending_quality_needs_vip_ || CAccountModel::GetInstance().IsVip())) {
-        const std::string key = std::exchange(pending_quality_, {});
+        const std::string key = std::exchange(session_.pending_quality, {});
         SwitchQualityInternal(key, GetQualityLabel(key));
       }
       return;

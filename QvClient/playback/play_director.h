@@ -21,7 +21,6 @@ class CPlayDirector : public virtual nbase::SupportWeakCallback, private CPlayWa
   void SeekBySeconds(int seconds);
   bool SwitchQuality(const std::string& key, const WString& label);
   bool SetPendingQuality(const std::string& key, bool needs_vip);
-  const std::string& GetPendingQuality() const { return pending_quality_; }
   void SelectSubtitle(SubtitleMode mode, int index);
 
   void InternalPlayNext();
@@ -51,6 +50,5 @@ class CPlayDirector : public virtual nbase::SupportWeakCallback, private CPlayWa
   CPlayPipeline::View& view_;
   CPlayback playback_;
   CPlayPipeline pipeline_;
-  std::string pending_quality_;
   bool pending_quality_needs_vip_ = false;
 };

@@ -53,7 +53,7 @@ void CPlayPipeline::CancelRequests() {
 
 void CPlayPipeline::LeaveCurrentPlay() {
   session_.state = PlayState::kNone;
-  session_.ArchiveCurrentEpisode(engine_.GetRate());
+  session_.ArchiveCurrentEpisode(session_.rate());
   playback_.DropStream();
   PlayEpisodeInfo& episode = session_.episode;
   episode.auto_played = false;
@@ -81,6 +81,8 @@ void CPlayPipeline::ClearEpisode() {
   session_.fault_replays = 0;
   playback_.watchdog().OnEpisodeChanged();
   view_.Clear();
+  session_.Announce(PlayChange::kDrama | PlayChange::kEpisode | PlayChange::kQuality |
+                    PlayChange::kProgress);
 }
 
 void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
@@ -244,7 +246,7 @@ bool CPlayPipeline::StartPageStream() {
 }
 
 void CPlayPipeline::ShowDramaPage() {
-  view_.UpdateSidebar();
+  session_.Announce(PlayChange::kDrama | PlayChange::kEpisode);
   if (const auto& loaded = session_.hooks().detail_loaded) loaded();
   view_.ShowDramaPage();
 }
@@ -262,7 +264,7 @@ void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::s
   const bool follows_trial = session_.episode.try4k_ended;
   const bool started = StartStream(play.m3u8, play.newSign, request.start);
   if (started && !follows_trial) playback_.trials().PrepareTry4K(play.tria4kPlayInfo, play.newSign);
-  view_.UpdateSidebarEpisode();
+  session_.Announce(PlayChange::kEpisode);
   if (!started) ShowNoResource(body, "drama play failed: play_url=" + play.m3u8.url);
 }
 

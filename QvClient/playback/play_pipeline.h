@@ -14,7 +14,8 @@ class CPlayPipeline {
   // What the user sees of a play besides its stream: the drama's page, its loading and its lack.
   class View : public CPlayback::View {
    public:
-    // After PlaySession::ClearEpisode: nothing of the episode before stays.
+    // After PlaySession::ClearEpisode: no request or title of the episode before stays. What the
+    // model had of it is announced as gone after this.
     virtual void Clear() = 0;
     // A drama is asked for: the full window with its panel, the loading face, and no buttons that
     // need the drama's page.
@@ -23,10 +24,8 @@ class CPlayPipeline {
     virtual void SetTitle(const WString& title) = 0;
     // False once the window is closed; answers that come after are ignored.
     virtual bool IsOpen() const = 0;
-    // The drama's page has come: the panel starts afresh, then shows the session's drama.
-    virtual void UpdateSidebar() = 0;
+    // The drama's page has come, and the model has said so: what is asked for once a drama.
     virtual void ShowDramaPage() = 0;
-    virtual void UpdateSidebarEpisode() = 0;
     // The drama's still in place of a picture, without controls, and a word of why.
     virtual void ShowNoResource() = 0;
     virtual void ShowNoResourceNotice() = 0;

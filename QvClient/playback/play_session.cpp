@@ -5,16 +5,13 @@
 void PlaySession::Publish(PlayState new_state) {
   state = new_state;
   clock.SetRunning(new_state == PlayState::kPlaying, nbase::Clock::now());
+  Announce(PlayChange::kState);
   if (hooks_.state_changed) hooks_.state_changed(new_state);
 }
 
 void PlaySession::SetPosition(int ms) {
   position_ms = ms;
   clock.SetPosition(ms, nbase::Clock::now());
-}
-
-bool PlaySession::IsPaused() const {
-  return state >= PlayState::kPaused && state <= PlayState::kPausedForLoginWhilePlaying;
 }
 
 const channel::EpisodeStruct* PlaySession::FindListedEpisode() const {
@@ -41,11 +38,6 @@ const channel::QualityStruct* PlaySession::SuggestLowerQuality() const {
     if (code != current && quality && quality->canPlay) return quality;
   }
   return nullptr;
-}
-
-int PlaySession::GetDisplayLength() const {
-  const bool use_episode = episode.try4k_playing || length_ms < 1;
-  return use_episode && episode.episode_length_ms > 0 ? episode.episode_length_ms : length_ms;
 }
 
 void PlaySession::ArchiveCurrentEpisode(float rate) {
@@ -78,6 +70,9 @@ void PlaySession::ClearEpisode() {
   episode.loaded_subtitles.clear();
   episode.engine_tracks.clear();
   episode.stream_subtitles.clear();
+  subtitles.clear();
+  subtitle_list.clear();
+  subtitle_track = -1;
   episode.ResetTry4K();
   episode.episode_length_ms = 0;
   episode.preroll_length_ms = 0;

@@ -5,22 +5,24 @@
 #include <utility>
 #include <vector>
 
-#include "QvClient/playback/play_clock.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/playback/play_usage.h"
 
-// What the player is playing and how far it has come: the state that the parts of the player
-// window share. UI thread only.
-class PlaySession {
+// The play as its logic writes it: the model that the windows read, and what only the logic needs,
+// the usage hooks and the play that was left. UI thread only.
+class PlaySession : public CPlayModel {
  public:
   explicit PlaySession(PlayUsageHooks hooks = {}) : hooks_(std::move(hooks)) {}
 
-  // Changes the state and tells the owner. The clock runs in PlayState::kPlaying only.
+  // Tells the model's subscribers which facts the logic has just changed.
+  using CPlayModel::Announce;
+
+  // Changes the state and tells the subscribers and the owner. The clock runs in
+  // PlayState::kPlaying only.
   void Publish(PlayState new_state);
-  // A position from the engine, or one that a seek or an opening asks for.
+  // A position from the engine, or one that a seek or an opening asks for. Says nothing.
   void SetPosition(int ms);
   void SetRate(float rate) { clock.SetRate(rate, nbase::Clock::now()); }
-  bool IsPaused() const;
 
   // Null when the drama's list lacks the current episode.
   const channel::EpisodeStruct* FindListedEpisode() const;
@@ -30,8 +32,6 @@ class PlaySession {
   const channel::QualityStruct* FindQuality(const std::string& code) const;
   // The best playable quality below the current one, for a stream that stalls; or null.
   const channel::QualityStruct* SuggestLowerQuality() const;
-  // The episode's length, although the stream of a 4K trial is shorter.
-  int GetDisplayLength() const;
 
   // Keeps the play that is about to be left for ReportPreviousPlay.
   void ArchiveCurrentEpisode(float rate);
@@ -46,14 +46,6 @@ class PlaySession {
   void ReportError(analytics::ErrorStage stage, const std::string& kind,
                    const std::string& text) const;
 
-  PlayState state = PlayState::kIdle;
-  PlayEpisodeInfo episode;
-  channel::DramaDetailStruct detail;
-  std::vector<channel::QualityStruct> qualities;
-
-  int position_ms = 0;    // As last reported or asked for.
-  PlayClock clock;        // Follows the position, the rate and the state.
-  int length_ms = 0;      // 0 until the current stream has reported a position.
   int fault_replays = 0;  // Of this episode, after errors of the engine.
 
  private:

@@ -117,6 +117,7 @@ void CPlayback::InternalPlay(const std::string& url, int start_ms) {
                  "player url=");
   }
   view_.ShowStreamOpening();
+  session_.Announce(PlayChange::kQuality | PlayChange::kProgress | PlayChange::kSeek);
   session_.Publish(PlayState::kOpening);
 }
 
@@ -189,31 +190,37 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
   if (ended_) return ReplayFromPlayUrl(position_ms);
   session_.SetPosition(position_ms);
   engine_.SetTime(position_ms);
-  view_.WakeSubtitles();
   watchdog_.OnSeek();
   recorder_.OnSeek(upload);
-  view_.ShowProgress();
+  session_.Announce(PlayChange::kProgress | PlayChange::kSeek);
   return true;
 }
 
 void CPlayback::SetRate(float rate) {
   engine_.SetRate(rate);
   session_.SetRate(rate);
-  view_.WakeSubtitles();
-  view_.ShowRate();
+  session_.Announce(PlayChange::kRate);
   if (session_.hooks().rate_changed) session_.hooks().rate_changed(rate);
 }
 
 void CPlayback::SetVolume(int volume) {
   engine_.SetVolume(volume);
-  view_.ShowVolume(volume);
+  session_.volume = volume;
+  session_.Announce(PlayChange::kVolume);
+}
+
+void CPlayback::OnVolumeChanged(int volume) {
+  if (volume < 0 || volume > 100) return;
+  engine_.OnVolumeChanged(volume);
+  session_.volume = volume;
+  session_.Announce(PlayChange::kVolume);
 }
 
 void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
   if (length_ms < 1 || ended_) return;
   session_.SetPosition(position_ms);
   session_.length_ms = length_ms;
-  view_.ShowProgress();
+  session_.Announce(PlayChange::kProgress);
   if (session_.IsPaused()) {
     // Positions go on for a moment after a pause; or it came too early for the engine.
     if (!is_playing_) engine_.Pause();
@@ -270,7 +277,7 @@ bool CPlayback::OnEndReached() {
   subtitles_.OnStreamEnded();
   session_.length_ms = length;
   session_.SetPosition(length);
-  view_.ShowProgress();
+  session_.Announce(PlayChange::kProgress);
   return true;
 }
 

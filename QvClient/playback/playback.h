@@ -35,13 +35,8 @@ class CPlayback {
     virtual void SetOnlineFeatures(bool online) = 0;
     // That the history has left the episode `seconds` in, where it resumes.
     virtual void ShowResumeTip(int seconds) = 0;
-    // A stream opens: its controls, its quality and its progress.
+    // A stream opens: its controls. Its quality and its progress follow from the model.
     virtual void ShowStreamOpening() = 0;
-    virtual void ShowProgress() = 0;
-    // The position, the speed or the play's state has changed under the subtitles.
-    virtual void WakeSubtitles() = 0;
-    virtual void ShowRate() = 0;
-    virtual void ShowVolume(int volume) = 0;
     // The picture clear of the controls, as a stream begins to play.
     virtual void HideControlBar() = 0;
     virtual void ExitFullScreen() = 0;
@@ -78,6 +73,8 @@ class CPlayback {
 
   void SetRate(float rate);
   void SetVolume(int volume);
+  // The engine's own report of its volume.
+  void OnVolumeChanged(int volume);
 
   void OnPlayerPositionChanged(int position_ms, int length_ms);
   // False when the stream broke off before its end.

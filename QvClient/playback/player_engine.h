@@ -43,11 +43,9 @@ class CPlayerEngine {
   void Pause();
   void SetTime(int position_ms);
 
-  // These two hold for later media too.
+  // These two hold for later media too. The play's model has what they are.
   void SetRate(float rate);
-  float GetRate() const { return rate_; }
   void SetVolume(int volume);
-  int GetVolume() const { return volume_; }
   void OnVolumeChanged(int volume);
 
   // Empty answers, and no effect, while the media is being changed.

@@ -44,6 +44,7 @@ void CPlayerSubtitles::SetStreamSubtitles(List subtitles) {
     episode.has_subtitles = !subtitles.empty();
   }
   episode.stream_subtitles = std::move(subtitles);
+  Publish();
 }
 
 void CPlayerSubtitles::Clear() {
@@ -55,6 +56,7 @@ void CPlayerSubtitles::Clear() {
   episode.subtitles_added = false;
   tracks_.clear();
   StopDrawing();
+  Publish();
 }
 
 void CPlayerSubtitles::OnMediaPlaying() {
@@ -65,6 +67,7 @@ void CPlayerSubtitles::OnMediaPlaying() {
   tracks_.clear();
   if (GetEdition().has_subtitles) LoadSubtitles();
   entrance_.Arm(5s, [this] { ShowEntrance(); });
+  Publish();
 }
 
 void CPlayerSubtitles::LoadSubtitles() {
@@ -129,7 +132,7 @@ void CPlayerSubtitles::AddDownloadedSubtitles() {
   for (const player::Subtitle& track : engine_.GetSubtitleList()) {
     episode.engine_tracks.push_back(track.id);
   }
-  visible_ = episode.subtitle_mode == SubtitleMode::kAppended;
+  session_.subtitles_visible = episode.subtitle_mode == SubtitleMode::kAppended;
   const List& added = episode.loaded_subtitles;
   const channel::SubTitleStruct& preferred = FindPreferred(added);
   for (std::size_t i = 0; i < added.size(); ++i) {
@@ -139,15 +142,16 @@ void CPlayerSubtitles::AddDownloadedSubtitles() {
     if (!IsCached(entry)) {
       LOG(ERROR) << kLog << "subtitle file not exists, stop loading any subtitle:" << entry.name
                  << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
-      return;
+      return Publish();
     }
     // The engine shows the chosen file only when the cover cannot.
-    const bool chosen = visible_ && &entry == &preferred;
+    const bool chosen = session_.subtitles_visible && &entry == &preferred;
     engine_.AddSubtitle(path, chosen && !Draw(entry));
     LOG(INFO) << kLog << "subtitle added " << i << " of " << added.size() << " " << entry.name
               << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
   }
   episode.subtitles_added = true;
+  Publish();
 }
 
 void CPlayerSubtitles::OnTrackAdded() {
@@ -164,8 +168,9 @@ void CPlayerSubtitles::OnTrackAdded() {
   const int engine_track = engine_.GetSubtitle();
   if (engine_track >= 0 &&
       std::ranges::count(tracks_, engine_track, &channel::SubTitleStruct::track)) {
-    SetTrack(engine_track);
+    ChooseTrack(engine_track);
   }
+  Publish();
 }
 
 // Offers the pop-up also when the files never arrived.
@@ -181,6 +186,7 @@ void CPlayerSubtitles::OnStreamEnded() {
   EndedStream ended{GetSubtitles(), GetTrack()};
   ended_ = std::move(ended);
   StopDrawing();
+  Publish();
 }
 
 void CPlayerSubtitles::OnStreamDropped() {
@@ -188,6 +194,7 @@ void CPlayerSubtitles::OnStreamDropped() {
   ended_.reset();
   tracks_.clear();
   StopDrawing();
+  Publish();
 }
 
 CPlayerSubtitles::List CPlayerSubtitles::GetSubtitles() const {
@@ -226,6 +233,7 @@ void CPlayerSubtitles::Select(int track) {
   if (track >= 0) SetTrack(track);
   // The file on show may be drawn before the engine has given it a track.
   if (track <= kFirstUnloadedTrack && track != GetTrack()) ShowFailureTip();
+  Publish();
 }
 
 int CPlayerSubtitles::GetTrack() const {
@@ -239,6 +247,11 @@ int CPlayerSubtitles::GetTrack() const {
 }
 
 void CPlayerSubtitles::SetTrack(int track) {
+  ChooseTrack(track);
+  Publish();
+}
+
+void CPlayerSubtitles::ChooseTrack(int track) {
   if (ended_) {
     ended_->shown = track;
     return;
@@ -281,14 +294,21 @@ void CPlayerSubtitles::StopDrawing() {
 }
 
 void CPlayerSubtitles::ShowSubtitle(bool visible) {
-  visible_ = visible;
+  session_.subtitles_visible = visible;
   if (ended_) {
     ended_->shown = visible && !ended_->tracks.empty() ? ended_->tracks.front().track : kNoTrack;
-    return;
+    return Publish();
   }
   const std::vector<player::Subtitle> tracks = engine_.GetSubtitleList();
   const auto first = std::ranges::find_if(tracks, [](const auto& track) { return track.id >= 0; });
   SetTrack(visible && first != tracks.end() ? first->id : kNoTrack);
+}
+
+void CPlayerSubtitles::Publish() {
+  session_.subtitles = GetSubtitles();
+  session_.subtitle_list = GetSubtitleList();
+  session_.subtitle_track = GetTrack();
+  session_.Announce(PlayChange::kSubtitles);
 }
 
 void CPlayerSubtitles::ShowFailureTip() {

@@ -41,16 +41,12 @@ class CPlayerSubtitles {
   CPlayerSubtitles(PlaySession& session, CPlayerEngine& engine, View& view)
       : session_(session), engine_(engine), view_(view) {}
 
+  // Each of these writes the subtitles' facts into the session's model when they have changed.
   void SetStreamSubtitles(List subtitles);
   // For a stream that cannot be had.
   void Clear();
   void OnMediaPlaying();
   void OnTrackAdded();
-
-  // The loaded entries with their tracks; empty until the engine has them all.
-  List GetSubtitles() const;
-  // All entries of the stream, with their tracks where known.
-  List GetSubtitleList() const;
 
   // The engine forgets its tracks at the end of a stream; the tracks and the choice are kept from
   // then until the next stream, which takes up the choice.
@@ -60,13 +56,19 @@ class CPlayerSubtitles {
 
   // A track, or an entry that never reached the engine.
   void Select(int track);
-  // The track on show; -1 for none.
-  int GetTrack() const;
   void SetTrack(int track);
   void ShowSubtitle(bool visible);
-  bool IsSubtitleVisible() const { return visible_; }
+  // After a change of the mode, which is the episode's.
+  void Publish();
 
  private:
+  // The loaded entries with their tracks; empty until the engine has them all.
+  List GetSubtitles() const;
+  // All entries of the stream, with their tracks where known.
+  List GetSubtitleList() const;
+  // The track on show; -1 for none.
+  int GetTrack() const;
+  void ChooseTrack(int track);
   // The button shows a while into the stream, although the files may not have come.
   void ShowEntrance();
   // False when the file has no cue that the cover can read.
@@ -81,7 +83,6 @@ class CPlayerSubtitles {
   CPlayerEngine& engine_;
   View& view_;
   std::size_t downloads_left_ = 0;
-  bool visible_ = false;
   std::optional<std::string> drawn_;  // The name of the entry that the cover draws.
   std::set<std::string> undrawable_;  // Those of this stream that the engine must show.
 

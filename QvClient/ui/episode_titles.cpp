@@ -1,17 +1,13 @@
 #include "QvClient/ui/episode_titles.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/kit/text_metrics.h"
 #include "platform/kit/theme.h"
 
 EpisodeTitleWidths GetEpisodeTitleWidths(std::string_view skin_class) {
   const auto width = [skin_class](std::string_view attribute) {
-    const std::string_view text = ui::GetClassAttribute(skin_class, attribute);
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return ui::GetClassFigure(skin_class, attribute);
   };
   return {.narrow = width("narrowwidth"),
           .short_title = width("shortwidth"),

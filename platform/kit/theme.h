@@ -23,4 +23,9 @@ std::filesystem::path ResolveThemeFile(std::string_view name);
 // itself. Empty when the class or the attribute is missing, which is logged.
 std::string_view GetClassAttribute(std::string_view class_name, std::string_view attribute);
 
+// The same attribute read as a number in the "C" locale, such as a gap or a ratio; 0 when it is
+// missing or is no number, which is logged.
+double GetClassNumber(std::string_view class_name, std::string_view attribute);
+int GetClassFigure(std::string_view class_name, std::string_view attribute);
+
 }  // namespace ui

@@ -14,8 +14,7 @@ using namespace json_util;
 int SecondOf(const std::string& properties) {
   const std::size_t comma = properties.find(',');
   if (comma == std::string::npos) return 0;
-  // Edition A takes an empty time for an error.
-  if (comma == 0 && GetEdition().id == EditionId::kB) return 0;
+  if (comma == 0 && GetEdition().has_untimed_danmu_at_start) return 0;
   return Truncate(TextToFloat(properties.substr(0, comma)));
 }
 

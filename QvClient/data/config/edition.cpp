@@ -21,6 +21,9 @@ constexpr Edition kEditionA{
     .has_growing_hot_rows = true,
     .has_selectable_overview = true,
     .has_signed_in_banner_suggestions = true,
+    .has_search_special_tags = true,
+    .has_short_panel_intros = true,
+    .has_history_hover_popup = true,
 };
 
 constexpr Edition kEditionB{
@@ -37,6 +40,13 @@ constexpr Edition kEditionB{
     .has_membership_tip = true,
     .has_personal_login_events = true,
     .has_watch_from_opening = true,
+    .has_clickable_search_rows = true,
+    .has_fetched_search_intros = true,
+    .has_year_first_search_facts = true,
+    .has_season_tooltips = true,
+    .has_untimed_danmu_at_start = true,
+    .has_year_and_genre_slides = true,
+    .has_empty_channel_view = true,
 };
 
 namespace {

@@ -46,6 +46,27 @@ struct Edition {
   // The player watches a new episode's position from the opening of its stream, not only once it
   // has begun to play.
   bool has_watch_from_opening;
+  // A search card and a suggestion open their drama from anywhere in their row, not only from the
+  // poster, the title and the play button.
+  bool has_clickable_search_rows;
+  // A search card asks for the drama's own introduction once it is laid out.
+  bool has_fetched_search_intros;
+  // A search card's facts begin with the year, and name the categories only beside special tags.
+  bool has_year_first_search_facts;
+  // The precise search hit lists the drama's special tags.
+  bool has_search_special_tags;
+  // The side panel cuts a long introduction to a few lines' worth, on one line.
+  bool has_short_panel_intros;
+  // The side panel's list of all seasons shows each name as a tooltip, for names cut short.
+  bool has_season_tooltips;
+  // A danmaku without a time is shown at the start, not taken for an error.
+  bool has_untimed_danmu_at_start;
+  // A sliding row of a channel describes its dramas by year and genres.
+  bool has_year_and_genre_slides;
+  // A channel page that the service sent empty says so, rather than staying blank.
+  bool has_empty_channel_view;
+  // The top bar's history button opens the recent history under the pointer, not only on a click.
+  bool has_history_hover_popup;
 };
 
 extern const Edition kEditionA;

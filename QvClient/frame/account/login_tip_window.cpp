@@ -44,10 +44,13 @@ struct CLoginTipWindow::Account {
   bool IsSignedIn() const { return state != State::kSignedOut; }
   bool IsVip() const { return state == State::kVip || state == State::kLifetimeVip; }
 
-  ui::ImageText Avatar() const {
-    if (!IsSignedIn()) return "login/tip/gray_avatar48.png";
-    if (!utility::fs::FileSystem::path_file_exists(head_image)) return "login/tip/avatar48.png";
-    return ui::MakeImageText(head_image, {.cover = true});
+  // The skin's class of the head's picture; the user's own, where it is on disk, is set over it.
+  const char* AvatarClass() const {
+    if (!IsSignedIn()) return "account_tip_head_signed_out";
+    return HasOwnPicture() ? "account_tip_head_own" : "account_tip_head_signed_in";
+  }
+  bool HasOwnPicture() const {
+    return IsSignedIn() && utility::fs::FileSystem::path_file_exists(head_image);
   }
 
   State state = State::kSignedOut;
@@ -102,7 +105,10 @@ void CLoginTipWindow::OnTimer(WPARAM id) {
 
 void CLoginTipWindow::UpdateUserInfo() {
   const Account account = Account::Current();
-  SetPicture("head_img", account.Avatar());
+  SetClass("head_img", account.AvatarClass());
+  if (account.HasOwnPicture()) {
+    SetPicture("head_img", ui::MakeImageText(account.head_image, {.cover = true}));
+  }
   SetShown("login", !account.IsSignedIn());
   SetShown("logout", account.IsSignedIn());
   SetShown("nick_name", account.IsSignedIn());
@@ -133,9 +139,8 @@ void CLoginTipWindow::ShowMembershipB(const Account& account) {
   SetShown("open_vip", !account.IsVip());
   SetShown("continue_vip", account.state == kVip);
   SetShown("vip_state_logo", account.IsVip() || lapsed);
-  SetPicture("vip_state_logo",
-             lapsed ? "login/tip/invalid_vip_logo.png" : "login/tip/vip_logo.png");
-  SetPicture("open_vip_parent", lapsed ? "login/tip/invalid_vip_bg.png" : "login/tip/vip_bg.png");
+  SetClass("vip_state_logo", lapsed ? "account_tip_vip_logo_lapsed" : "account_tip_vip_logo");
+  SetClass("open_vip_parent", lapsed ? "account_tip_offer_lapsed" : "account_tip_offer");
   if (account.IsVip()) {
     SetLabel("vip_tip_text",
              account.state == kLifetimeVip ? u"永久会员" : u"会员有效期至" + account.expiry_date);
@@ -150,6 +155,10 @@ void CLoginTipWindow::SetLabel(std::string_view name, WStringView text) {
 
 void CLoginTipWindow::SetShown(std::string_view name, bool shown) {
   if (auto* control = Find(name)) control->SetVisible(shown);
+}
+
+void CLoginTipWindow::SetClass(std::string_view name, std::string_view skin_class) {
+  if (auto* control = Find(name)) control->SetAttribute("class", skin_class);
 }
 
 void CLoginTipWindow::SetPicture(std::string_view name, const ui::ImageText& picture) {

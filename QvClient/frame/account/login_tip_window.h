@@ -25,6 +25,7 @@ class CLoginTipWindow : public CMouseSenseBaseWindow, public CAccountTip {
   void ShowMembershipB(const Account& account);
   void SetLabel(std::string_view name, WStringView text);
   void SetShown(std::string_view name, bool shown);
+  void SetClass(std::string_view name, std::string_view skin_class);
   void SetPicture(std::string_view name, const ui::ImageText& picture);
 
   void OnAccountClicked();

@@ -15,6 +15,7 @@
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_model.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
 #include "platform/os/launcher.h"
@@ -64,7 +65,7 @@ void OpenAgreement(const Agreement& agreement) {
 void ResumePlayerPausedForLogin() {
   CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
   if (!player) return;
-  const PlayState state = player->GetPlayState();
+  const PlayState state = player->GetPlayModel().state;
   if (state == PlayState::kPausedForLogin || state == PlayState::kPausedForLoginWhilePlaying) {
     player->Start();
   }
@@ -80,7 +81,7 @@ std::string CLoginWindow::GetWindowClassName() const {
 }
 
 std::string CLoginWindow::GetSkinFile() const {
-  return ByEdition("LoginUI.xml", "JzLoginUI.xml");
+  return "LoginUI.xml";
 }
 
 void CLoginWindow::InitWindow() {
@@ -194,7 +195,7 @@ void CLoginWindow::ShowQrCode(const WString& picture) {
 }
 
 void CLoginWindow::SetQrCodeExpired(bool expired) {
-  qr_picture_->SetForeImage(ui::State::kNormal, expired ? "login/qrcode_fore_img.png" : "");
+  qr_picture_->SetAttribute("class", expired ? "qr_code_expired" : "qr_code");
   qr_expired_->SetVisible(expired);
   qr_refresh_->SetVisible(expired);
 }

@@ -3,19 +3,14 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/ui/catalogue/category_filter_box.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr int kPageSize = 40;
 
-// A card is `ratio` times as high as it is wide, and `extra_height` more.
-struct CardShape {
-  float ratio;
-  int extra_height;
-};
-
-constexpr CardShape kCardShapeA = {1.6021f, 0};
-constexpr CardShape kCardShapeB = {1.3333f, 81};
+// A card is `ratio` times as high as it is wide, and `extraheight` more: figures of the theme.
+constexpr char kCardClass[] = "category_card";
 
 }  // namespace
 
@@ -36,8 +31,7 @@ void CCategoryPageWindow::InitWindow() {
   CRankListPageWindow::InitWindow();
   has_controls_ = list() && Require("filter_box", filter_box_) &&
                   Require("empty_box", empty_box_) && Require("unfolded_top_gap", summary_gap_) &&
-                  Require(ByEdition("selected_filters", "unfold_filter"), summary_) &&
-                  Require(ByEdition("unfold_filter", "unfold_filter_btn_box"), unfold_button_) &&
+                  Require("filter_summary", summary_) && Require("unfold_filter", unfold_button_) &&
                   failure_.Attach(*GetRoot(), [this] { Retry(); });
   if (!has_controls_) return;
 
@@ -63,9 +57,9 @@ void CCategoryPageWindow::OnSize(SizeType type, ui::Size size) {
 }
 
 GridLayout CCategoryPageWindow::ComputeGridLayout(int page_width) const {
-  const CardShape shape = ByEdition(kCardShapeA, kCardShapeB);
-  GridLayout layout = ComputeItemLayout(page_width, shape.ratio);
-  layout.item_size.height += shape.extra_height;
+  const auto ratio = static_cast<float>(ui::GetClassNumber(kCardClass, "ratio"));
+  GridLayout layout = ComputeItemLayout(page_width, ratio);
+  layout.item_size.height += ui::GetClassFigure(kCardClass, "extraheight");
   return layout;
 }
 

@@ -11,20 +11,21 @@ namespace {
 constexpr int kMaxEntries = 40;
 constexpr char kUnknownListName[] = "新增榜单";
 
+// The class of the skin whose picture is the list's title.
 constexpr struct TitlePicture {
   std::string_view list_name;
-  const char* file;
+  const char* skin_class;
 } kTitlePictures[] = {
-    {"热播榜", "main/rank/rebo.png"},     {"热搜榜", "main/rank/resou.png"},
-    {"季度榜", "main/rank/seasons.png"},  {"期待榜", "main/rank/qidai.png"},
-    {"冷门佳作榜", "main/rank/lmjz.png"}, {"高分榜", "main/rank/gaofen.png"},
-    {"飙升榜", "main/rank/rising.png"},
+    {"热播榜", "rank_title_hot_play"},   {"热搜榜", "rank_title_hot_search"},
+    {"季度榜", "rank_title_season"},     {"期待榜", "rank_title_awaited"},
+    {"冷门佳作榜", "rank_title_hidden"}, {"高分榜", "rank_title_score"},
+    {"飙升榜", "rank_title_rising"},
 };
 
 // Null for a list that this version does not know.
 const char* FindTitlePicture(std::string_view list_name) {
   const auto* found = std::ranges::find(kTitlePictures, list_name, &TitlePicture::list_name);
-  return found == std::end(kTitlePictures) ? nullptr : found->file;
+  return found == std::end(kTitlePictures) ? nullptr : found->skin_class;
 }
 
 // The usage events call an unknown list what the page calls it.
@@ -57,8 +58,8 @@ bool CJzRankListPageWindow::ShowTitle() {
   if (!Require("page_title", text) || !Require("page_title_icon", picture)) return false;
 
   const std::string& name = tag_bar_.rank_list().name;
-  if (const char* file = FindTitlePicture(name)) {
-    picture->SetBkImage(file);
+  if (const char* skin_class = FindTitlePicture(name)) {
+    picture->SetAttribute("class", skin_class);
     picture->SetVisible(true);
   } else {
     text->SetText(nbase::Utf8ToWide(name));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "QvClient/data/config/edition.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -16,8 +16,9 @@ int CountColumns(int page_width) {
 }  // namespace
 
 GridLayout ComputeItemLayout(int page_width, float ratio) {
-  const int margins = ByEdition(48, 60);
-  const int gap = ByEdition(16, 12);
+  // The theme's, as are the grid's paddings that the margins match.
+  const int margins = ui::GetClassFigure("rank_grid", "margins");
+  const int gap = ui::GetClassFigure("rank_grid", "gap");
   const int columns = CountColumns(page_width);
   const int width = std::max(0, (page_width - margins - gap * (columns - 1)) / columns);
   return {columns, gap, {width, static_cast<int>(ratio * width)}};

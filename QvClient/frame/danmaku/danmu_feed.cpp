@@ -11,7 +11,7 @@
 #include "QvClient/frame/danmaku/danmu_window.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "utility/encrypt.h"
 #include "utility/file_system.h"
@@ -100,7 +100,7 @@ void CPlayerDanmuWindow::OnDanmuDataDownload(DanmuMode mode, const std::string& 
 }
 
 void CPlayerDanmuWindow::RequestRealTimeDanmu(bool choice) {
-  const PlayEpisodeSnapshot snapshot = player_.GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot snapshot = model_.GetSnapshot();
   const std::string episode = snapshot.episode.episode_id;
   real_time_requests_.CancelTaskTokens();
   real_time_requests_.AddTaskToken(CDataCenter::GetInstance().RequestRealTimeDanmuList(
@@ -166,7 +166,7 @@ bool CPlayerDanmuWindow::SendDanmu(const WString& text) {
       {"fontColor", vip ? "14463824" : "16777215"},
       {"timeline", std::to_string(position > 0 ? position / 1000 : 0)},
       {"type", "EPISODE"},
-      {"typeId", player_.GetPlayEpisodeSnapshot().episode.episode_id},
+      {"typeId", model_.episode.episode_id},
   };
   upload_requests_.AddTaskToken(CDataCenter::GetInstance().UploadDanmu(
       account.token, params, std::bind_front(&CPlayerDanmuWindow::OnUploadDanmuResponse, this)));

@@ -8,7 +8,7 @@
 #include "QvClient/frame/danmaku/danmu_box.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/settings_model.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/window_functions.h"
 
@@ -91,7 +91,8 @@ WString AlphaColor(int percent) {
 
 }  // namespace
 
-CPlayerDanmuWindow::CPlayerDanmuWindow(CPlayerControls& player) : player_(player) {
+CPlayerDanmuWindow::CPlayerDanmuWindow(CPlayerControls& player, const CPlayModel& model)
+    : player_(player), model_(model) {
   ProbeRefreshRate();
   process_base_ticks_ = process_base_ticks;
   tick_ms_ = process_tick_ms;
@@ -159,7 +160,7 @@ void CPlayerDanmuWindow::RelayoutLanes() {
 double CPlayerDanmuWindow::MotionNow() const {
   // The window is made while the player is; its clock is there once a play has begun.
   if (!heard_from_player_) return 0;
-  return player_.GetPlayClock().PositionAt(nbase::Clock::now());
+  return model_.clock.PositionAt(nbase::Clock::now());
 }
 
 void CPlayerDanmuWindow::SetRunning(bool running) {
@@ -184,7 +185,7 @@ void CPlayerDanmuWindow::OnFrame(nbase::Clock::time_point time) {
   DanmuLanes& lanes = box_->lanes();
   const int lane_height = lanes.lane_height();
   const ui::Rect before = box_->GetPaintedBounds();
-  lanes.Advance(player_.GetPlayClock().PositionAt(time),
+  lanes.Advance(model_.clock.PositionAt(time),
                 [this, lane_height](DanmuDisplayItem& item) -> std::optional<ui::Size> {
                   if (renderer_active_) return renderer_.MeasureText(item, lane_height);
                   return box_->MeasurePlain(item);
@@ -210,7 +211,7 @@ bool CPlayerDanmuWindow::MayRun(const PlayEpisodeSnapshot& snapshot) const {
 }
 
 bool CPlayerDanmuWindow::MayRun() const {
-  return heard_from_player_ && MayRun(player_.GetPlayEpisodeSnapshot());
+  return heard_from_player_ && MayRun(model_.GetSnapshot());
 }
 
 void CPlayerDanmuWindow::OnPlayStateChanged(PlayState state) {
@@ -229,7 +230,7 @@ void CPlayerDanmuWindow::OnPlayStateChanged(PlayState state) {
   }
   heard_from_player_ = true;
   SetRunning(false);
-  const PlayEpisodeSnapshot snapshot = player_.GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot snapshot = model_.GetSnapshot();
   episode_id_ = snapshot.episode.episode_id;
   const bool may_run = MayRun(snapshot);
   if (state == PlayState::kOpening) {

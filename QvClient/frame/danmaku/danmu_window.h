@@ -13,6 +13,7 @@
 
 class CDanmuBox;
 class CPlayerControls;
+class CPlayModel;
 struct PlayEpisodeSnapshot;
 
 // Where the episode's danmaku file of that mode is cached. Empty for a mode without a file, and
@@ -33,7 +34,7 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   // The kit's own painting draws this many lanes at most.
   static constexpr int kPlainLanes = 2;
 
-  explicit CPlayerDanmuWindow(CPlayerControls& player);
+  CPlayerDanmuWindow(CPlayerControls& player, const CPlayModel& model);
   ~CPlayerDanmuWindow() override;
 
   std::string GetWindowClassName() const override;
@@ -114,6 +115,7 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   void ForgetRequests();
 
   CPlayerControls& player_;
+  const CPlayModel& model_;
   CDanmuBox* box_ = nullptr;
   ui::Control* bottom_gap_ = nullptr;
   CDanmuRenderer renderer_;

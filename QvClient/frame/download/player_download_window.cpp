@@ -13,6 +13,7 @@
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/download/download_rows.h"
 #include "QvClient/ui/episode_titles.h"
 #include "platform/base/thread.h"
@@ -92,10 +93,10 @@ bool ShowDownloadingList() {
   return main->ShowPersonalCenterTab(PersonalCenterTab::kDownloading);
 }
 
-int CPlayerDownloadWindow::Open(CPlayerControls* player, HWND owner,
+int CPlayerDownloadWindow::Open(const CPlayModel* play, HWND owner,
                                 CModalParentWindow* modal_parent, std::int64_t drama_id,
                                 const std::string& quality) {
-  auto* picker = Create(std::make_unique<CPlayerDownloadWindow>(player),
+  auto* picker = Create(std::make_unique<CPlayerDownloadWindow>(play),
                         {ui::WindowKind::kPopup, owner, EditionName(u"DownloadWindow")});
   if (!picker) return 2;
   const HWND handle = picker->GetHWND();
@@ -263,8 +264,7 @@ void CPlayerDownloadWindow::MarkTiles(const std::string& uid, const SeasonRows& 
   const std::vector<ui::CheckBox*> tiles = Tiles();
   if (tiles.empty() || (!rows && uid == marked_uid_)) return;
   marked_uid_ = rows ? uid : std::string();
-  const std::string playing =
-      player_ ? player_->GetPlayEpisodeSnapshot().episode.episode_id : std::string();
+  const std::string playing = play_ ? play_->episode.episode_id : std::string();
   for (ui::CheckBox* tile : tiles) {
     const channel::EpisodeStruct* episode = EpisodeOf(*tile);
     if (!episode) continue;

@@ -15,7 +15,7 @@
 #include "QvClient/model/downloads_model.h"
 #include "platform/kit/controls.h"
 
-class CPlayerControls;
+class CPlayModel;
 class CModalParentWindow;
 
 // How a tile of the picker shows an episode.
@@ -39,11 +39,11 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
  public:
   static constexpr int kStarted = 0;
 
-  // `player` is null when it is opened apart from the player. Runs it and answers its result.
-  static int Open(CPlayerControls* player, HWND owner, CModalParentWindow* modal_parent,
+  // `play` is null when it is opened apart from the player. Runs it and answers its result.
+  static int Open(const CPlayModel* play, HWND owner, CModalParentWindow* modal_parent,
                   std::int64_t drama_id, const std::string& quality);
 
-  explicit CPlayerDownloadWindow(CPlayerControls* player) : player_(player) {}
+  explicit CPlayerDownloadWindow(const CPlayModel* play) : play_(play) {}
 
   std::string GetWindowClassName() const override { return "PlayerDownloadWindow"; }
 
@@ -74,7 +74,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   EpisodeDownloadParam ParamsOf(const channel::EpisodeStruct& episode) const;
   std::vector<ui::CheckBox*> Tiles() const;
 
-  CPlayerControls* const player_;
+  const CPlayModel* const play_;
   ui::Box* container_ = nullptr;
   ui::Button* quality_button_ = nullptr;
   ui::Button* start_ = nullptr;

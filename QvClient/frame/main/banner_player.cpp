@@ -4,6 +4,7 @@
 #include "QvClient/frame/main/banner_cover_window.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_interface.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/catalogue/banner_box.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool CBannerPlayer::IsVideoWelcome() const {
   const CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
   if (!player || !ui::IsWindowVisible(player->GetWindowHandle())) return true;
   return page_banner_.GetScrollOffset().y < page_banner_.GetHeight() / 2 &&
-         IsAtRest(player->GetPlayState());
+         IsAtRest(player->GetPlayModel().state);
 }
 
 void CBannerPlayer::OnEpisodeState(PlayState state) {

@@ -1,7 +1,5 @@
 #include "QvClient/frame/main/search_drop_downs.h"
 
-#include <charconv>
-
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/local/local_data.h"
@@ -23,11 +21,8 @@ struct Placement {
 // The figures are the theme's, which differ by edition.
 Placement GetPlacement() {
   constexpr char kClass[] = "search_drop_down";
-  int gap = 0;
-  const std::string_view gap_text = ui::GetClassAttribute(kClass, "gap");
-  std::from_chars(gap_text.data(), gap_text.data() + gap_text.size(), gap);
   return {.centred = ui::GetClassAttribute(kClass, "centred") == "true",
-          .gap = gap,
+          .gap = ui::GetClassFigure(kClass, "gap"),
           .box_width = ui::GetClassAttribute(kClass, "boxwidth") == "true"};
 }
 

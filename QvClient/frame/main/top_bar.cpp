@@ -29,17 +29,6 @@ constexpr char kSearchEdit[] = "main_search_edit";
 constexpr char kAvatar[] = "main_login_btn";
 constexpr char kSignIn[] = "user_login_btn";
 
-// What the avatar shows without the user's picture.
-struct AvatarLook {
-  const char* normal;
-  const char* hot;  // Empty leaves hovering to the border.
-};
-
-constexpr AvatarLook kSignedOutAvatar = {"main/main_login_btn_normal.png", ""};
-constexpr AvatarLook kSignedInAvatarA = {"main/main_login_btn_login_normal.png",
-                                         "main/main_login_btn_login_hot.png"};
-constexpr AvatarLook kSignedInAvatarB = {"login/tip/avatar36.png", ""};
-
 struct Report {
   const char* name;
   TopBarControl control;
@@ -69,15 +58,9 @@ constexpr Report kReports[] = {
     {"main_close_btn", TopBarControl::kClose},
 };
 
-// In edition A the avatar does that job.
-bool HasSignInButton() {
-  return ByEdition(false, true);
-}
-
 bool IsInEdition(const Report& report) {
-  if (report.control == TopBarControl::kSignIn) return HasSignInButton();
   if (report.control == TopBarControl::kHistory && report.event != TopBarEvent::kClick) {
-    return ByEdition(true, false);
+    return GetEdition().has_history_hover_popup;
   }
   return true;
 }
@@ -131,12 +114,12 @@ SearchSource CTopBar::GetSource() const {
 void CTopBar::OnSearchFocus(bool clicked) {
   auto* edit = root_.Find(kSearchEdit);
   if (!edit || !edit->IsFocused() || (clicked && drop_downs_->IsShowing())) return;
-  if (ByEdition(false, true)) ShowSearchFocus(true);
+  ShowSearchFocus(true);
   drop_downs_->OnFocus();
 }
 
 void CTopBar::OnSearchFocusLost() {
-  if (ByEdition(false, true)) ShowSearchFocus(false);
+  ShowSearchFocus(false);
   // The drop-downs take no focus, so it went elsewhere.
   drop_downs_->HideAll();
 }
@@ -195,7 +178,7 @@ void CTopBar::SetSearchText(const WString& text, SearchSource source) {
 
 void CTopBar::ShowSearchFocus(bool focused) {
   auto* frame = root_.Find("search_parent_box");
-  if (frame) frame->SetAttribute("bordercolor", focused ? "accent" : "");
+  if (frame) frame->SetAttribute("class", focused ? "search_frame_focused" : "search_frame");
 }
 
 void CTopBar::UpdateMaxRestoreButtons(bool show_maximize) {
@@ -205,7 +188,9 @@ void CTopBar::UpdateMaxRestoreButtons(bool show_maximize) {
 
 void CTopBar::ReportEvents(HWND main_window) {
   for (const Report& report : kReports) {
-    if (!IsInEdition(report)) continue;
+    // A skin without a sign-in button leaves that job to the avatar.
+    const bool absent = report.control == TopBarControl::kSignIn && !root_.Find(kSignIn);
+    if (absent || !IsInEdition(report)) continue;
     Attach(root_, report.name, report.trigger, [main_window, &report](const ui::EventArgs& event) {
       ui::SendMessage(main_window, {.id = UWM_TOPBAR_EVENT,
                                     .wparam = static_cast<WPARAM>(report.control),
@@ -219,16 +204,17 @@ void CTopBar::UpdateLoginState() {
   const CAccountModel& account = CAccountModel::GetInstance();
   const bool signed_in = account.IsSignedIn();
   SetControlVisible(kSignIn, !signed_in);
-  SetControlVisible(kAvatar, signed_in || !HasSignInButton());
+  SetControlVisible(kAvatar, signed_in || !root_.Find(kSignIn));
   UpdateVipIcon(signed_in ? account.GetUser().vipInfo : login::VipInfo());
 
   const WString head_image = signed_in ? account.GetHeadImagePath() : WString();
   const bool has_picture = utility::fs::FileSystem::path_file_exists(head_image);
   if (auto* avatar = root_.Find(kAvatar)) {
-    const AvatarLook look =
-        signed_in ? ByEdition(kSignedInAvatarA, kSignedInAvatarB) : kSignedOutAvatar;
-    avatar->SetBkImage(has_picture ? utility::string::ws2s(head_image) : look.normal);
-    avatar->SetStateImage(ui::State::kHot, has_picture ? "" : look.hot);
+    // Without the user's picture, the skin's; hovering a picture is left to the border.
+    avatar->SetAttribute("class", has_picture ? "top_avatar_picture"
+                                  : signed_in ? "top_avatar_signed_in"
+                                              : "top_avatar_signed_out");
+    if (has_picture) avatar->SetBkImage(utility::string::ws2s(head_image));
   }
 }
 
@@ -236,8 +222,7 @@ void CTopBar::UpdateVipIcon(const login::VipInfo& vip) {
   auto* badge = root_.Find("main_vip_badge");
   if (!badge) return;
   badge->SetVisible(vip.valid || vip.expiredTime > 0);
-  badge->SetBkImage(vip.valid ? "main/icon/navbar_vip_valid.png"
-                              : "main/icon/navbar_vip_invalid.png");
+  badge->SetAttribute("class", vip.valid ? "top_vip_valid" : "top_vip_invalid");
 }
 
 void CTopBar::OnSearchSubmit() {

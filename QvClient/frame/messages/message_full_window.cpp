@@ -369,18 +369,12 @@ void CMessageFullWindow::UpdateBadges() {
 }
 
 void CMessageFullWindow::SetCountBadge(int count, ui::Label& badge) {
-  struct Look {
-    const char* image;
-    int width;
-  };
   // By the number of characters.
-  static constexpr Look kLooks[] = {{"main/message/count_tip.png", 16},
-                                    {"main/message/count_tip2.png", 22},
-                                    {"main/message/count_tip3.png", 30}};
+  static constexpr const char* kClasses[] = {"message_count_1", "message_count_2",
+                                             "message_count_3"};
   const std::string text = FormatUnreadCount(count);
-  const Look& look = kLooks[std::min<std::size_t>(text.size(), std::size(kLooks)) - 1];
   badge.SetText(nbase::Utf8ToWide(text));
-  badge.SetBkImage(look.image);
-  badge.SetFixedWidth(look.width);
+  badge.SetAttribute("class",
+                     kClasses[std::min<std::size_t>(text.size(), std::size(kClasses)) - 1]);
   badge.SetVisible(true);
 }

@@ -32,8 +32,8 @@ WString StillPath(const std::string& url) {
   return FileSystem::get_album_cache_dir() + nbase::Utf8ToWide(name);
 }
 
-PlayerViews WithWindows(PlayerViews views, CPlayerControls& controls) {
-  views.CreateWindows(controls);
+PlayerViews WithWindows(PlayerViews views, CPlayerControls& controls, const CPlayModel& model) {
+  views.CreateWindows(controls, model);
   return views;
 }
 
@@ -96,20 +96,15 @@ void CPlayerStage::ShowResumeTip(int seconds) {
 void CPlayerStage::ShowStreamOpening() {
   bar().EnableControls(true);
   EnableSkipButton();
-  bar().UpdateResolutionText();
-  ShowProgress();
 }
 
-void CPlayerStage::WakeSubtitles() {
-  cover().subtitles().Wake();
-}
-
-void CPlayerStage::ShowRate() {
-  bar().UpdateSpeedText();
-}
-
-void CPlayerStage::ShowVolume(int volume) {
-  bar().UpdateVolumeIcon(volume);
+void CPlayerStage::OnPlayChanged(PlayChange change) {
+  if (change.Has(PlayChange::kProgress)) ShowProgress();
+  // The panel has followed the drama or the episode by itself.
+  if (change.Has(PlayChange::kDrama | PlayChange::kEpisode)) {
+    bar().UpdateResolutionText();
+    EnableSkipButton();
+  }
 }
 
 void CPlayerStage::HideControlBar() {
@@ -170,10 +165,12 @@ WString FormatPlayTime(int seconds, bool long_form) {
 CPlayerStage::CPlayerStage(const PlayerViews& views, const PlaySession& session,
                            CPlayerControls& controls)
     : controls_(controls),
-      views_(WithWindows(views, controls)),
+      views_(WithWindows(views, controls, session)),
       session_(session),
       layout_(views_, session),
-      overlays_(views_, layout_, controls) {}
+      overlays_(views_, layout_, controls) {
+  session.Subscribe(following_.ToWeakCallback(std::bind_front(&CPlayerStage::OnPlayChanged, this)));
+}
 
 CPlayerCtrlBox& CPlayerStage::bar() const {
   return cover().bar();
@@ -231,22 +228,6 @@ void CPlayerStage::ShowProgress() {
   cover().SetProgress(total > 0 ? 100.0f * position / total : 0);
 }
 
-void CPlayerStage::UpdateSidebar() {
-  sidebar().ClearSelectors();
-  sidebar().EnableDownloadButton(true);
-  sidebar().EnableFavoriteButton(true);
-  UpdateSidebarEpisode();
-}
-
-void CPlayerStage::UpdateSidebarEpisode() {
-  const std::string& episode_id = session_.episode.episode_id;
-  sidebar().SetDramaDetail(session_.detail, episode_id);
-  sidebar().RefreshSelectors();
-  sidebar().SetPlayingEpisode(episode_id);
-  bar().UpdateResolutionText();
-  EnableSkipButton();
-}
-
 void CPlayerStage::EnableSkipButton() {
   const auto& episodes = session_.detail.episodeList;
   const auto& trailers = session_.detail.trailerList;
@@ -273,8 +254,6 @@ void CPlayerStage::Clear() {
   drama_request_.CancelTaskTokens();
   still_request_.Cancel();
   SetTitle({});
-  ShowProgress();
-  UpdateSidebar();
 }
 
 void CPlayerStage::ShowNoResource() {

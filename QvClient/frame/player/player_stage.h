@@ -39,14 +39,9 @@ class CPlayerStage : public CPlayPipeline::View {
   void EnableOwnedWindows(bool enabled);
 
   void SetTitle(const WString& title) override;
-  void ShowProgress() override;
-  // For a drama's detail: the panel starts afresh, and asks once more for what comes once a drama.
-  void UpdateSidebar() override;
-  // For a play answer of the drama shown: only the episode it plays may have changed.
-  void UpdateSidebarEpisode() override;
+  void ShowProgress();
   void EnableSkipButton();
   void RequestDramaDescription();
-  // After PlaySession::ClearEpisode.
   void Clear() override;
 
   // The drama's still in place of a picture, without controls.
@@ -71,9 +66,6 @@ class CPlayerStage : public CPlayPipeline::View {
   void SetOnlineFeatures(bool online) override;
   void ShowResumeTip(int seconds) override;
   void ShowStreamOpening() override;
-  void WakeSubtitles() override;
-  void ShowRate() override;
-  void ShowVolume(int volume) override;
   void HideControlBar() override;
   void ExitFullScreen() override;
   void ShowOverlay(PlayerOverlay overlay) override;
@@ -86,6 +78,7 @@ class CPlayerStage : public CPlayPipeline::View {
 
  private:
   void DownloadVideoStill(const std::string& url);
+  void OnPlayChanged(PlayChange change);
 
   CPlayerControls& controls_;
   const PlayerViews views_;
@@ -95,6 +88,7 @@ class CPlayerStage : public CPlayPipeline::View {
   bool was_shown_ = false;
   CPosterRequest still_request_;
   CancelableClient drama_request_;  // Drops the description of an earlier drama.
+  nbase::WeakCallbackFlag following_;
 };
 
 // "1:02:03" in the long form, otherwise "02:03".

@@ -22,16 +22,16 @@ bool PlayerViews::Bind(ui::Window& player_window) {
          window->Require("player_topmost_close_btn", topmost_close_btn);
 }
 
-void PlayerViews::CreateWindows(CPlayerControls& controls) {
+void PlayerViews::CreateWindows(CPlayerControls& controls, const CPlayModel& model) {
   surface = CPlayerAnchorWindow::Create(window->GetHWND(), EditionName(u"PlayerAnchorWindowClass"));
   if (!surface) throw std::runtime_error("player anchor window create failed.");
 
-  cover = CPlayerSimplifiedCoverWindow::Create(window->GetHWND(), controls);
+  cover = CPlayerSimplifiedCoverWindow::Create(window->GetHWND(), controls, model);
   if (!cover) throw std::runtime_error("player cover window create failed.");
   player_client->SetCoverWindow(cover->GetHWND());
 
   sidebar =
-      ui::Window::Create(std::make_unique<CPlayerSidebarWindow>(controls),
+      ui::Window::Create(std::make_unique<CPlayerSidebarWindow>(controls, model),
                          {ui::WindowKind::kCover, cover->GetHWND(), EditionName(u"PlayerSidebar")});
   if (!sidebar) throw std::runtime_error("player sidebar window create failed.");
   side_bar_client->SetHostedWindow(sidebar->GetHWND());

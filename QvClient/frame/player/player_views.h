@@ -4,6 +4,7 @@
 
 class CPlayerAnchorWindow;
 class CPlayerControls;
+class CPlayModel;
 class CPlayerSidebarWindow;
 class CPlayerSimplifiedCoverWindow;
 class CWindowTransCoverBox;
@@ -16,8 +17,9 @@ class Label;
 struct PlayerViews {
   // False when the skin lacks a control.
   bool Bind(ui::Window& player_window);
-  // Throws std::runtime_error: there is no player without them. The windows act on `controls`.
-  void CreateWindows(CPlayerControls& controls);
+  // Throws std::runtime_error: there is no player without them. The windows act on `controls`,
+  // and show what `model` has.
+  void CreateWindows(CPlayerControls& controls, const CPlayModel& model);
 
   ui::Window* window = nullptr;
 

@@ -63,7 +63,8 @@ void CPlayerWindow::InitPlayerKernel() {
   LOG(INFO) << "CPlayerWindow::InitPlayerKernel start init player kernel. init player with volume="
             << (volume == stored ? std::to_string(volume) : "default.");
   parts_->engine.Init(GetVideoWindowHandle(), volume);
-  parts_->stage.bar().UpdateVolumeIcon(volume);
+  parts_->session.volume = volume;
+  parts_->session.Announce(PlayChange::kVolume);
 
   const WString file = env.GetLaunchFile();
   if (env.GetLaunchMode() == LaunchMode::kOpenFile &&
@@ -122,8 +123,7 @@ void CPlayerWindow::OnEngineMessage(const ui::Message& message) {
   } else if (message.id == WM_PLAYER_STATE_CHANGED) {
     parts_->director.OnPlayerStateChanged(value);
   } else {
-    parts_->engine.OnVolumeChanged(value);
-    parts_->stage.bar().UpdateVolumeIcon(GetVolume());
+    parts_->playback.OnVolumeChanged(value);
   }
 }
 
@@ -133,7 +133,7 @@ void CPlayerWindow::OnKey(const ui::Message& message) {
     ui::SendMessage(GetCoverWindowHandle(), message);
     return;
   }
-  const PlayState state = GetPlayState();
+  const PlayState state = parts_->session.state;
   if (message.id != WM_KEYUP) return;
   if (state == PlayState::kPlaying) {
     Pause(PlayState::kPaused);

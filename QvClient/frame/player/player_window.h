@@ -44,33 +44,21 @@ class CPlayerWindow : public ui::WindowImplBase,
   void Pause(PlayState reason) override;
   void Stop(bool quit) override;
   void StopAndQuit() override { Stop(true); }
-  PlayState GetPlayState() const override;
   bool IsPlaying() const override;
-  int GetTime() const override;
   void SetTime(int position_ms) override;
   bool SeekToProgress(float fraction) override;
   void SeekBySeconds(int seconds) override;
-  float GetRate() const override;
   void SetRate(float rate) override;
-  int GetVolume() const override;
   void SetVolume(int volume) override;
   void ChangeVolumeBy(int step) override;
 
-  PlayEpisodeSnapshot GetPlayEpisodeSnapshot() const override;
-  channel::DramaDetailStruct GetDramaDetail() const override;
+  const CPlayModel& GetPlayModel() const override;
 
-  std::string GetCurrentQuality() const override;
   bool SwitchQuality(const std::string& key, const WString& label) override;
   bool SetPendingQuality(const std::string& key, bool needs_vip) override;
-  std::string GetPendingQuality() const override;
 
   bool SelectSubtitle(SubtitleMode mode, int index) override;
-  SubtitleMode GetSubtitleMode() const override;
-  std::vector<channel::SubTitleStruct> GetSubtitles() const override;
-  std::vector<channel::SubTitleStruct> GetSubtitleList() const override;
-  int GetSubtitleIndex() const override;
   void SetSubtitleIndex(int index) override;
-  bool IsSubtitleVisible() const override;
   bool ShowSubtitle(bool visible) override;
 
   bool SendDanmu(const WString& text) override;
@@ -99,8 +87,6 @@ class CPlayerWindow : public ui::WindowImplBase,
   HWND GetCoverWindowHandle() const override;
   HWND GetSidebarWindowHandle() const override;
   HWND GetPopupParentHandle() const override { return GetCoverWindowHandle(); }
-
-  PlayClock GetPlayClock() const override;
 
   // CModalParentWindow. A dialog over the player blocks the main window as well, and hands the
   // focus back to the cover, which has the hotkeys.

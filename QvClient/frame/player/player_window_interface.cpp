@@ -87,16 +87,8 @@ void CPlayerWindow::Stop(bool quit) {
   });
 }
 
-PlayState CPlayerWindow::GetPlayState() const {
-  return parts_->session.state;
-}
-
 bool CPlayerWindow::IsPlaying() const {
   return parts_->engine.IsPlaying();
-}
-
-int CPlayerWindow::GetTime() const {
-  return parts_->session.position_ms;
 }
 
 void CPlayerWindow::SetTime(int position_ms) {
@@ -111,21 +103,9 @@ void CPlayerWindow::SeekBySeconds(int seconds) {
   parts_->director.SeekBySeconds(seconds);
 }
 
-float CPlayerWindow::GetRate() const {
-  return parts_ ? parts_->engine.GetRate() : 1;
-}
-
-PlayClock CPlayerWindow::GetPlayClock() const {
-  return parts_->session.clock;
-}
-
 void CPlayerWindow::SetRate(float rate) {
   parts_->playback.SetRate(rate);
   parts_->cover.SetFocus();
-}
-
-int CPlayerWindow::GetVolume() const {
-  return parts_->engine.GetVolume();
 }
 
 void CPlayerWindow::SetVolume(int volume) {
@@ -133,21 +113,11 @@ void CPlayerWindow::SetVolume(int volume) {
 }
 
 void CPlayerWindow::ChangeVolumeBy(int step) {
-  SetVolume(std::clamp(GetVolume() + step, 0, 100));
+  SetVolume(std::clamp(parts_->session.volume + step, 0, 100));
 }
 
-PlayEpisodeSnapshot CPlayerWindow::GetPlayEpisodeSnapshot() const {
-  if (!parts_) return {};
-  const PlaySession& session = parts_->session;
-  return {session.episode, session.detail.authorityInfo, session.qualities};
-}
-
-channel::DramaDetailStruct CPlayerWindow::GetDramaDetail() const {
-  return parts_->session.detail;
-}
-
-std::string CPlayerWindow::GetCurrentQuality() const {
-  return parts_->session.episode.quality;
+const CPlayModel& CPlayerWindow::GetPlayModel() const {
+  return parts_->session;
 }
 
 bool CPlayerWindow::SwitchQuality(const std::string& key, const WString& label) {
@@ -158,37 +128,13 @@ bool CPlayerWindow::SetPendingQuality(const std::string& key, bool needs_vip) {
   return parts_->director.SetPendingQuality(key, needs_vip);
 }
 
-std::string CPlayerWindow::GetPendingQuality() const {
-  return parts_->director.GetPendingQuality();
-}
-
 bool CPlayerWindow::SelectSubtitle(SubtitleMode mode, int index) {
   parts_->director.SelectSubtitle(mode, index);
   return true;
 }
 
-SubtitleMode CPlayerWindow::GetSubtitleMode() const {
-  return parts_->session.episode.subtitle_mode;
-}
-
-std::vector<channel::SubTitleStruct> CPlayerWindow::GetSubtitles() const {
-  return parts_->playback.subtitles().GetSubtitles();
-}
-
-std::vector<channel::SubTitleStruct> CPlayerWindow::GetSubtitleList() const {
-  return parts_->playback.subtitles().GetSubtitleList();
-}
-
-int CPlayerWindow::GetSubtitleIndex() const {
-  return parts_->playback.subtitles().GetTrack();
-}
-
 void CPlayerWindow::SetSubtitleIndex(int index) {
   parts_->playback.subtitles().SetTrack(index);
-}
-
-bool CPlayerWindow::IsSubtitleVisible() const {
-  return parts_->playback.subtitles().IsSubtitleVisible();
 }
 
 bool CPlayerWindow::ShowSubtitle(bool visible) {
@@ -269,8 +215,9 @@ void CPlayerWindow::ShowDownloadWindow() {
     LOG(INFO) << "CPlayerWindow::ShowDownloadWindow downloads are for vip users only.";
     return;
   }
-  CPlayerDownloadWindow::Open(this, GetPopupParentHandle(), this,
-                              parts_->session.detail.dramaInfo.dramaId, GetCurrentQuality());
+  CPlayerDownloadWindow::Open(&parts_->session, GetPopupParentHandle(), this,
+                              parts_->session.detail.dramaInfo.dramaId,
+                              parts_->session.episode.quality);
 }
 
 void CPlayerWindow::SetHotkeysBlocked(bool blocked) {

@@ -14,6 +14,7 @@
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
+#include "platform/kit/theme.h"
 #include "utility/uuid.h"
 
 namespace {
@@ -30,15 +31,24 @@ struct SelectorMetrics {
   int long_row_gap_side;
 };
 
-constexpr SelectorMetrics kMetricsA = {44, 56, 44, 92, 4, 4, 8, 4};
-constexpr SelectorMetrics kMetricsB = {52, 56, 52, 92, 5, 6, 8, 6};
+// The theme's figures of the tiles and of the seasons, which differ by edition.
+constexpr char kTilesClass[] = "episode_tiles_side_panel";
+constexpr char kSeasonsClass[] = "seasons_side_panel";
 
 // What the episode lists have of the panel's width; the panel is as narrow in full screen.
 constexpr int kListWidth = 288;
 
 // Six tiles a row always: where they are too wide for the panel, all shrink alike.
 SelectorMetrics Metrics() {
-  SelectorMetrics metrics = ByEdition(kMetricsA, kMetricsB);
+  const auto figure = [](std::string_view name) { return ui::GetClassFigure(kTilesClass, name); };
+  SelectorMetrics metrics = {.row_height = figure("rowheight"),
+                             .tall_row_height = figure("tallrowheight"),
+                             .unit_width = figure("unitwidth"),
+                             .double_width = figure("doublewidth"),
+                             .tile_gap = figure("tilegap"),
+                             .short_row_gap = figure("shortrowgap"),
+                             .long_row_gap_full = figure("longrowgapfull"),
+                             .long_row_gap_side = figure("longrowgapside")};
   const int fitting = (kListWidth - (kRowUnits - 1) * metrics.tile_gap) / kRowUnits;
   if (fitting < metrics.unit_width) {
     metrics.unit_width = fitting;
@@ -69,15 +79,19 @@ void ApplyTileText(ui::Button& button, const channel::EpisodeStruct& episode) {
 
 constexpr char kSelectorSource[] = "#@#剧集详情页";
 
-// The season row and its drop-down, by edition.
+// The season row and its drop-down.
 struct SeasonLook {
   bool separators;
   int drop_down_left;
   int drop_down_row;  // Height and gap of an entry.
   int drop_down_max;
 };
-constexpr SeasonLook kSeasonLookA = {false, 218, 29, 243};
-constexpr SeasonLook kSeasonLookB = {true, 222, 34, 252};
+SeasonLook GetSeasonLook() {
+  return {.separators = ui::GetClassAttribute(kSeasonsClass, "separators") == "true",
+          .drop_down_left = ui::GetClassFigure(kSeasonsClass, "dropdownleft"),
+          .drop_down_row = ui::GetClassFigure(kSeasonsClass, "dropdownrow"),
+          .drop_down_max = ui::GetClassFigure(kSeasonsClass, "dropdownmax")};
+}
 constexpr int kDropDownRows = 8;
 constexpr int kDropDownPadding = 32;
 // How far the drop-down reaches over its button.
@@ -214,8 +228,9 @@ void CPlayerSidebarWindow::ApplyEpisodePlayingStyle(ui::Button* button,
                                                     const channel::EpisodeStruct& episode) {
   if (!button) return;
   button->SetAttribute("class", TileClass(episode, true));
-  // A square tile in edition B shows the playing mark alone.
-  const bool mark_only = GetEdition().id == EditionId::kB && episode.displayClass == kEpisodeNarrow;
+  // Where the theme says so, a square tile shows the playing mark alone.
+  const bool mark_only = episode.displayClass == kEpisodeNarrow &&
+                         ui::GetClassAttribute(kTilesClass, "narrowplayingtitle") == "false";
   if (mark_only) {
     button->SetText({});
   } else {
@@ -279,7 +294,7 @@ void CPlayerSidebarWindow::FillSeasonRow(const SeasonRow& row) {
   const std::vector<channel::SeasonTitle>& seasons = detail_.seasonList.dramaSeriesList;
   row.box->SetVisible(!seasons.empty());
 
-  const bool separators_between = ByEdition(kSeasonLookA, kSeasonLookB).separators;
+  const bool separators_between = GetSeasonLook().separators;
   std::vector<ui::Option*> options;
   std::vector<ui::Control*> separators;  // After each option but the last.
   int current = -1;
@@ -320,8 +335,8 @@ bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
   const std::vector<channel::SeasonTitle>& seasons = detail_.seasonList.dramaSeriesList;
   if (seasons.empty()) return false;
 
-  const bool with_tooltips = GetEdition().id != EditionId::kA;
-  const SeasonLook look = ByEdition(kSeasonLookA, kSeasonLookB);
+  const bool with_tooltips = GetEdition().has_season_tooltips;
+  const SeasonLook look = GetSeasonLook();
   ui::Option* current = nullptr;
   int current_index = 0;
   int count = 0;

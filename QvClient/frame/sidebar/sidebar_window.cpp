@@ -10,6 +10,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/catalogue/small_album_box.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/comment/comment_detail_box.h"
@@ -28,8 +29,24 @@ void SetShown(ui::Control* control, bool shown) {
 
 }  // namespace
 
-CPlayerSidebarWindow::CPlayerSidebarWindow(CPlayerControls& player)
-    : player_(player), comments_(*this, *this, player) {}
+CPlayerSidebarWindow::CPlayerSidebarWindow(CPlayerControls& player, const CPlayModel& play)
+    : player_(player), play_(play), comments_(*this, *this, player) {
+  play_.Subscribe(nbase::Bind(&CPlayerSidebarWindow::OnPlayChanged, this));
+}
+
+// A new drama starts the panel afresh; a new episode of the drama shown only moves the mark.
+void CPlayerSidebarWindow::OnPlayChanged(PlayChange change) {
+  if (change.Has(PlayChange::kDrama)) {
+    ClearSelectors();
+    EnableDownloadButton(true);
+    EnableFavoriteButton(true);
+  }
+  if (!change.Has(PlayChange::kDrama | PlayChange::kEpisode)) return;
+  const std::string& episode_id = play_.episode.episode_id;
+  SetDramaDetail(play_.detail, episode_id);
+  RefreshSelectors();
+  SetPlayingEpisode(episode_id);
+}
 
 CPlayerSidebarWindow::~CPlayerSidebarWindow() {
   LOG(WARNING) << "CPlayerSidebarWindow::~CPlayerSidebarWindow sidebar window is released.";

@@ -15,6 +15,8 @@
 #include "platform/kit/window.h"
 
 class CPlayerControls;
+class CPlayModel;
+class PlayChange;
 class CPlayerSelectorTopBox;
 class CPlayerDetailsRecommendBox;
 
@@ -30,13 +32,14 @@ struct SeasonData : ui::UserDataBase {
 
 // The panel beside the video, about the drama that is playing: its details and episodes or
 // trailers, its seasons, its introduction and cast, dramas like it, and the user's favourite; its
-// comments tab has a class of its own. The player's stage creates it, hosts it and feeds it; it
-// acts on the player through the controls it was given, which outlive it. UI thread only.
+// comments tab has a class of its own. The player's stage creates and hosts it; it follows the
+// play's model for each new drama and episode, and acts on the player through the controls it was
+// given. Both outlive it. UI thread only.
 class CPlayerSidebarWindow : public ui::WindowImplBase,
                              public CancelableClient,
                              private CCommentsTabHost {
  public:
-  explicit CPlayerSidebarWindow(CPlayerControls& player);
+  CPlayerSidebarWindow(CPlayerControls& player, const CPlayModel& play);
   ~CPlayerSidebarWindow() override;
 
   std::string GetWindowClassName() const override { return "PlayerSidebarWindow"; }
@@ -47,7 +50,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   SidebarPage GetPage() const override { return page_; }
   SidebarPage GetPreviousPage() const override { return previous_page_; }
 
-  // For each new drama or episode the player calls these six, in this order.
+  // For each new drama or episode the panel calls these six, in this order.
   void ClearSelectors();
   void SetDramaDetail(const channel::DramaDetailStruct& detail, const std::string& episode_sid);
   bool RefreshSelectors();
@@ -71,6 +74,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   std::unique_ptr<ui::Control> CreateControl(std::string_view element) override;
   LRESULT HandleMessage(const ui::Message& message) override;
   HitCode HitTest(ui::Point point) override;
+
+  void OnPlayChanged(PlayChange change);
 
   // Binding (sidebar_window.cpp).
   bool BindPages();
@@ -131,6 +136,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   ui::ListBox* CurrentRootList() const { return selectors_mode_ ? selectors_list_ : trailer_list_; }
 
   CPlayerControls& player_;
+  const CPlayModel& play_;
   // The pages can be switched; and everything else is there too.
   bool pages_bound_ = false;
   bool bound_ = false;

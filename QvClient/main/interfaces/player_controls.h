@@ -4,24 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "QvClient/playback/play_clock.h"
 #include "QvClient/playback/play_source.h"
 #include "QvClient/playback/play_state.h"
 #include "platform/base/text.h"
 #include "platform/kit/message.h"
 
-struct PlayEpisodeSnapshot;
-namespace channel {
-struct SubTitleStruct;
-}
 namespace ui {
 struct EventArgs;
 }
 
 // What the windows inside the player may do with it: the cover, its boxes and pop-ups, the
-// overlays. The player's stage hands each of them this reference when it makes them, and it stays
-// good for as long as they live. Windows that live apart from the player use CPlayerInterface,
-// which extends this with what only they need. UI thread only.
+// overlays. The player's stage hands each of them this reference when it makes them, with the
+// play's model for what they show, and both stay good for as long as they live. Windows that live
+// apart from the player use CPlayerInterface, which extends this with what only they need. UI
+// thread only.
 class CPlayerControls {
  public:
   // Playing. `play_id` is a fresh GUID.
@@ -42,19 +38,10 @@ class CPlayerControls {
 
   virtual bool Start() = 0;
   virtual void Pause(PlayState reason) = 0;
-  virtual PlayState GetPlayState() const = 0;
   virtual bool SeekToProgress(float fraction) = 0;
   virtual void SeekBySeconds(int seconds) = 0;
-  virtual float GetRate() const = 0;
   virtual void SetRate(float rate) = 0;
-  virtual int GetVolume() const = 0;
   virtual void SetVolume(int volume) = 0;
-  // Where the picture is, for what moves with it between the engine's reports.
-  virtual PlayClock GetPlayClock() const = 0;
-
-  // What is playing.
-
-  virtual PlayEpisodeSnapshot GetPlayEpisodeSnapshot() const = 0;
 
   // Quality.
 
@@ -62,15 +49,10 @@ class CPlayerControls {
   virtual bool SwitchQuality(const std::string& key, const WString& label) = 0;
   // A quality to switch to once the user's rights allow it. False for an empty key.
   virtual bool SetPendingQuality(const std::string& key, bool needs_vip) = 0;
-  virtual std::string GetPendingQuality() const = 0;
 
   // Subtitles. A track index of -1 is none.
 
   virtual bool SelectSubtitle(SubtitleMode mode, int index) = 0;
-  virtual SubtitleMode GetSubtitleMode() const = 0;
-  // All entries of the stream.
-  virtual std::vector<channel::SubTitleStruct> GetSubtitleList() const = 0;
-  virtual int GetSubtitleIndex() const = 0;
   virtual void SetSubtitleIndex(int index) = 0;
 
   // Danmaku. False when there is no danmaku window.

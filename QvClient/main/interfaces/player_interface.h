@@ -7,9 +7,7 @@
 #include "QvClient/main/interfaces/interface.h"
 #include "QvClient/main/interfaces/player_controls.h"
 
-namespace channel {
-struct DramaDetailStruct;
-}  // namespace channel
+class CPlayModel;
 
 // The one door to the player for windows that live apart from it: what the player's own windows
 // may do, and what only the others need. Work for the media engine is posted to the player's
@@ -29,21 +27,14 @@ class CPlayerInterface : public CInterface, public CPlayerControls {
   // With `quit` the player hides, and calls CMainInterface::Quit once the engine has stopped.
   virtual void Stop(bool quit) = 0;
   virtual void StopAndQuit() = 0;
+  // The engine's own answer, which lags behind the play's state.
   virtual bool IsPlaying() const = 0;
-  virtual int GetTime() const = 0;
   virtual void SetTime(int position_ms) = 0;
   virtual void ChangeVolumeBy(int step) = 0;
 
-  // What is playing.
+  // What is playing, how far it has come, and with what settings; with a signal after each change.
+  virtual const CPlayModel& GetPlayModel() const = 0;
 
-  virtual channel::DramaDetailStruct GetDramaDetail() const = 0;
-  virtual std::string GetCurrentQuality() const = 0;
-
-  // Subtitles.
-
-  // The entries that were loaded into the engine; GetSubtitleList has all those of the stream.
-  virtual std::vector<channel::SubTitleStruct> GetSubtitles() const = 0;
-  virtual bool IsSubtitleVisible() const = 0;
   virtual bool ShowSubtitle(bool visible) = 0;
 
   // The window.

@@ -1,8 +1,8 @@
 #include "QvClient/ui/catalogue/album_box.h"
 
-#include "QvClient/data/config/edition.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/catalogue/tag_chips.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
@@ -16,15 +16,19 @@ struct CardDesign {
   bool can_show_tags;
 };
 
-constexpr CardDesign kDesignA = {{191, 306}, 1.2984, 12, 24, false};
-constexpr CardDesign kDesignB = {{188, 305}, 1.3351, 8, 0, true};
-
 constexpr int kHeightWithTags = 333;
 constexpr int kMinDescHeight = 18;
 constexpr int kGapUnderTags = 6;
 
+// The theme's figures, which differ by edition.
 CardDesign Design() {
-  return ByEdition(kDesignA, kDesignB);
+  constexpr char kClass[] = "album_card";
+  return {.size = {ui::GetClassFigure(kClass, "designwidth"),
+                   ui::GetClassFigure(kClass, "designheight")},
+          .poster_ratio = ui::GetClassNumber(kClass, "posterratio"),
+          .poster_gap = ui::GetClassFigure(kClass, "postergap"),
+          .title_height = ui::GetClassFigure(kClass, "titleheight"),
+          .can_show_tags = ui::GetClassAttribute(kClass, "tags") == "true"};
 }
 
 }  // namespace

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
-#include "QvClient/data/config/edition.h"
 #include "QvClient/ui/catalogue/banner_album_box.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr int kThumbnailGap = 8;
-// Edition A shows them all.
-constexpr int kMostThumbnails = 6;
 // Beside the thumbnails, for a slide button: over the first or the last, it would hide the current
 // one whenever the carousel came to it.
 constexpr int kArrowRoom = 36;
@@ -57,7 +55,9 @@ void CHBannerAlbumCardBox::SetCardData(const channel::BannerListStruct& list) {
   for (const channel::BannerAlbumStruct& banner : banners_) AddBannerItem(banner);
 
   const int count = container_->GetCount();
-  const int shown = ByEdition(count, std::min(count, kMostThumbnails));
+  // The theme's most, where it names one.
+  const int most = ui::GetClassFigure("banner_thumbnails", "most");
+  const int shown = most > 0 ? std::min(count, most) : count;
   const int arrow_room = count > shown ? kArrowRoom : 0;
   container_->SetMargin({.left = arrow_room, .right = arrow_room});
   SetFixedWidth(shown * (CBannerAlbumBox::kSize.width + kThumbnailGap) - kThumbnailGap +

@@ -2,7 +2,6 @@
 
 #include <glog/logging.h>
 
-#include "QvClient/data/config/edition.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/banner_player_interface.h"
 #include "QvClient/ui/catalogue/banner_album_card_box.h"
@@ -35,11 +34,12 @@ std::unique_ptr<ui::Control> CreateBannerPart(std::string_view element) {
 }
 
 bool CBannerBox::InitBox() {
-  const bool has_title = ByEdition(false, true);
   const bool complete = LoadSkin() && Require("banner_bk", background_) &&
-                        Require("main_banner_list", strip_) && Require("banner_btn", button_) &&
-                        (!has_title || (Require("play", play_) && Require("title", title_)));
+                        Require("main_banner_list", strip_) && Require("banner_btn", button_);
   if (!complete) return false;
+  // Where the skin has them, the banner names its drama and offers to play it.
+  play_ = Find<ui::Button>("play");
+  title_ = Find<ui::Label>("title");
 
   strip_->SetBannerListener(this);
   if (GetBoxType() == BoxType::kPageBanner) {

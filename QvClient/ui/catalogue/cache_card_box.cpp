@@ -45,7 +45,7 @@ void CHCacheCardBox::ShowSection() {
   if (refresh_button_) ColorRefreshButton();
 
   ClearItems();
-  if (IsSlideMode() && ByEdition(false, true)) {
+  if (IsSlideMode() && GetEdition().has_year_and_genre_slides) {
     for (channel::AlbumStruct& album : section_.sectionContents) DescribeByYearAndGenres(album);
   }
   AddAlbums(section_.sectionContents);

@@ -3,5 +3,5 @@
 #include "QvClient/data/config/edition.h"
 
 bool CChannelEmptyPageBox::IsAvailable() {
-  return ByEdition(false, true);
+  return GetEdition().has_empty_channel_view;
 }

@@ -19,14 +19,14 @@ constexpr int kNarrowTagsWidth = 202;
 // The lists that show the value they are ordered by.
 constexpr struct RankKind {
   std::string_view list_name;
-  const char* icon;
+  const char* icon_class;
   WStringView reason;
   bool is_fraction = false;
 } kRankKinds[] = {
-    {"热播榜", "main/rank/hot_play_icon.png", u"实时热度"},
-    {"热搜榜", "main/rank/hot_search_icon.png", u"实时热搜"},
-    {"飙升榜", "main/rank/rising_icon.png", u"", true},
-    {"高分榜", "main/rank/score_icon.png", u""},
+    {"热播榜", "rank_value_hot_play", u"实时热度"},
+    {"热搜榜", "rank_value_hot_search", u"实时热搜"},
+    {"飙升榜", "rank_value_rising", u"", true},
+    {"高分榜", "rank_value_score", u""},
 };
 
 WString FormatTagsLine(const channel::AlbumStruct& album) {
@@ -117,7 +117,7 @@ void CJzRankAlbumBox::ShowRankKind() {
   rank_kind_box_->SetVisible(shows_value);
   if (!shows_value) return;
 
-  hot_icon_->SetBkImage(kind->icon);
+  hot_icon_->SetAttribute("class", kind->icon_class);
   hot_text_->SetText(
       nbase::Utf8ToWide(kind->is_fraction ? FormatRise(entry_.sortValue) : entry_.sortValue));
   hot_reason_->SetText(kind->reason);

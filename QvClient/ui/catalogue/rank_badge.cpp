@@ -5,6 +5,6 @@
 void ShowRankBadge(ui::Label& badge, int rank) {
   const std::string number = std::to_string(rank);
   const bool on_podium = rank >= 1 && rank <= 3;
-  badge.SetBkImage("main/rank/rank_list_icon_" + (on_podium ? number : "n") + ".png");
+  badge.SetAttribute("class", "rank_badge_" + (on_podium ? number : "n"));
   badge.SetText(nbase::Utf8ToWide(number));
 }

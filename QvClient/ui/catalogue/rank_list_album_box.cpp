@@ -5,17 +5,17 @@
 
 namespace {
 
-// Empty for an order whose value is not shown.
-std::string_view GetValueIcon(channel::SortType order) {
+// The skin's class of the icon beside the value; null for an order whose value is not shown.
+const char* GetValueClass(channel::SortType order) {
   switch (order) {
     case channel::SortType::kScore:
-      return "file='main/rank/ranking_list_score.png' dest='1,3,17,19'";
+      return "rank_list_value_score";
     case channel::SortType::kHot:
-      return "file='main/rank/ranking_list_hot.png' dest='1,3,17,19'";
+      return "rank_list_value_hot";
     case channel::SortType::kSearch:
-      return "file='main/rank/ranking_list_search.png' dest='1,3,17,19'";
+      return "rank_list_value_search";
     default:
-      return {};
+      return nullptr;
   }
 }
 
@@ -36,10 +36,10 @@ void CRankListAlbumBox::SetRankData(const channel::TopAlbumStruct& entry) {
   SetAlbumData(entry);
   if (desc_->GetText().empty()) desc_->SetText(entry.shortDesc);
 
-  const std::string_view icon = GetValueIcon(entry.sortType);
-  const bool shows_value = !icon.empty();
+  const char* icon = GetValueClass(entry.sortType);
+  const bool shows_value = icon != nullptr;
   hot_label_->SetVisible(shows_value);
-  hot_label_->SetBkImage(icon);
+  hot_label_->SetAttribute("class", shows_value ? icon : "rank_list_value_none");
   hot_label_->SetText(nbase::Utf8ToWide(entry.sortValue));
 
   special_tags_ = shows_value ? std::vector<std::string>() : entry.specialTagList;

@@ -19,7 +19,6 @@ namespace {
 constexpr char kPage[] = "排期表";
 constexpr char kChannel[] = "即将上线";
 constexpr char kPosterSalt[] = "upcomingbox";
-constexpr char kPlayMark[] = "main/player/small_player_fg.png";
 
 struct CardLayout {
   int height;
@@ -127,7 +126,8 @@ void CUpComingAlbumBox::RotatePoster() {
 }
 
 void CUpComingAlbumBox::ShowPlayMark(bool show) {
-  preview_area_->SetForeImage(ui::State::kNormal, show && HasPreview() ? kPlayMark : "");
+  preview_area_->SetAttribute("class",
+                              show && HasPreview() ? "upcoming_play_mark" : "upcoming_no_mark");
 }
 
 void CUpComingAlbumBox::StartPreview() {

@@ -8,10 +8,9 @@
 namespace {
 
 constexpr double kWidthToHeight = 3.43;
-constexpr char kDot[] = "main/icon/banner_pt.png";
-constexpr char kCurrentDot[] = "main/icon/banner_pt_hot.png";
-constexpr ui::Size kDotSize{12, 12};
-constexpr int kDotGap = 20;
+// The skin's classes of a dot, and of the current banner's.
+constexpr char kDot[] = "vip_banner_dot";
+constexpr char kCurrentDot[] = "vip_banner_dot_current";
 
 CVIPInfoCardBox::Mode GetCardMode(ui::Size banner) {
   if (banner.height <= 300 || banner.width <= 1160) return CVIPInfoCardBox::kSmall;
@@ -70,9 +69,7 @@ void CVIPBannerBox::ClearItems() {
 
 void CVIPBannerBox::AddDot(int index) {
   auto* dot = dots_->Emplace<ui::Button>();
-  dot->SetFixedSize(kDotSize);
-  dot->SetMargin({.right = kDotGap});
-  dot->SetStateImage(ui::State::kNormal, kDot);
+  dot->SetAttribute("class", kDot);
   dot->Attach(ui::EventType::kMouseEnter, [this, index] {
     SelectDot(index);
     if (ui::Window* window = GetWindow()) window->KillTimer(kCarouselTimer);
@@ -87,9 +84,9 @@ void CVIPBannerBox::ShowNextBanner() {
 }
 
 void CVIPBannerBox::SelectDot(int index) {
-  if (auto* dot = dots_->GetItemAt(current_dot_)) dot->SetStateImage(ui::State::kNormal, kDot);
+  if (auto* dot = dots_->GetItemAt(current_dot_)) dot->SetAttribute("class", kDot);
   current_dot_ = index;
-  dots_->GetItemAt(index)->SetStateImage(ui::State::kNormal, kCurrentDot);
+  dots_->GetItemAt(index)->SetAttribute("class", kCurrentDot);
   OnBannerSelected(banners_[index]);
 }
 

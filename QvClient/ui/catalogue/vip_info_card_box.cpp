@@ -18,16 +18,12 @@ namespace {
 // The start of the year 2099 in the service's time zone.
 constexpr std::int64_t kPermanentFromMs = 4'070'880'000'000;
 
-// Each drawn for its size. The rights keep the order of CVIPInfoCardBox::rights_.
-struct Pictures {
-  const char* valid_background;
-  const char* expired_background;
-  const char* head_placeholder;
-  std::array<const char*, 4> rights;
-};
+// The rights, in the order of CVIPInfoCardBox::rights_.
+constexpr const char* kRights[] = {"identity", "hotdrama", "4k", "cache"};
 
 struct Metrics {
-  Pictures pictures;
+  // Ends the names of the classes that give the pictures, each drawn for its size.
+  const char* size_name;
   ui::Size card;
   int background_top;
   int header_height;
@@ -46,29 +42,11 @@ struct Metrics {
 };
 
 // By CVIPInfoCardBox::Mode.
-constexpr Pictures kLargePictures = {
-    "main/icon/vip_valid_big_bg.png",
-    "main/icon/vip_expired_big_bg.png",
-    "main/login_head_img58.png",
-    {"main/icon/vip_identity_big.png", "main/icon/vip_hotdrama_big.png", "main/icon/vip_4k_big.png",
-     "main/icon/vip_cache_big.png"}};
-constexpr Pictures kNormalPictures = {"main/icon/vip_valid_bg.png",
-                                      "main/icon/vip_expired_bg.png",
-                                      "main/login_head_img48.png",
-                                      {"main/icon/vip_identity.png", "main/icon/vip_hotdrama.png",
-                                       "main/icon/vip_4k.png", "main/icon/vip_cache.png"}};
-constexpr Pictures kSmallPictures = {
-    "main/icon/vip_valid_mini_bg.png",
-    "main/icon/vip_expired_mini_bg.png",
-    "main/login_head_img32.png",
-    {"main/icon/vip_identity_mini.png", "main/icon/vip_hotdrama_mini.png",
-     "main/icon/vip_4k_mini.png", "main/icon/vip_cache_mini.png"}};
-
 // clang-format off
 constexpr Metrics kMetrics[] = {
-    {kLargePictures,  {470, 343}, 48, 65, {29, 22}, 58, 3, 14, "vip_card_title_large", {196, 34}, "vip_card_tip_large", 6, {29, 32}, 87, {135, 150}, 308},
-    {kNormalPictures, {392, 286}, 40, 53, {24, 18}, 48, 2, 12, "vip_card_title_normal", {164, 28}, "vip_card_tip_normal", 5, {24, 27}, 73, {135, 150}, 257},
-    {kSmallPictures,  {251, 180}, 24, 34, {16, 10}, 31, 1,  8, "vip_card_title_small", {104, 18}, "vip_card_tip_small", 3, {16, 14}, 47, { 86,  96}, 163},
+    {"large",  {470, 343}, 48, 65, {29, 22}, 58, 3, 14, "vip_card_title_large", {196, 34}, "vip_card_tip_large", 6, {29, 32}, 87, {135, 150}, 308},
+    {"normal", {392, 286}, 40, 53, {24, 18}, 48, 2, 12, "vip_card_title_normal", {164, 28}, "vip_card_tip_normal", 5, {24, 27}, 73, {135, 150}, 257},
+    {"small",  {251, 180}, 24, 34, {16, 10}, 31, 1,  8, "vip_card_title_small", {104, 18}, "vip_card_tip_small", 3, {16, 14}, 47, { 86,  96}, 163},
 };
 // clang-format on
 
@@ -136,13 +114,15 @@ void CVIPInfoCardBox::UpdateUserInfo() {
   ShowPictures();
 }
 
-// The user's own picture stays at every size.
+// The skin's pictures for the size; the user's own picture stays at every size.
 void CVIPInfoCardBox::ShowPictures() {
-  const Pictures& pictures = MetricsOf(GetDisplayMode()).pictures;
-  background_->SetBkImage(vip_valid_ ? pictures.valid_background : pictures.expired_background);
-  head_image_->SetBkImage(head_picture_.empty() ? ui::ImageText(pictures.head_placeholder)
-                                                : ui::ImageText(head_picture_));
-  for (std::size_t i = 0; i < rights_.size(); ++i) rights_[i]->SetBkImage(pictures.rights[i]);
+  const std::string size = MetricsOf(GetDisplayMode()).size_name;
+  background_->SetAttribute("class", (vip_valid_ ? "vip_card_valid_" : "vip_card_expired_") + size);
+  head_image_->SetAttribute("class", "vip_card_head_" + size);
+  if (!head_picture_.empty()) head_image_->SetBkImage(ui::ImageText(head_picture_));
+  for (std::size_t i = 0; i < rights_.size(); ++i) {
+    rights_[i]->SetAttribute("class", std::string("vip_right_") + kRights[i] + "_" + size);
+  }
 }
 
 void CVIPInfoCardBox::SetDisplayMode(int mode) {

@@ -27,7 +27,7 @@ void CCommentImageBox::SetPictureUrl(const std::string& url) {
   held_.reset();
   url_ = url;
   SetDataID(url);
-  SetBkImage("player/comment/error_img.png");
+  SetAttribute("class", "comment_picture_waiting");
   picture_.Load(url + kPosterW400, GetCommentPicturePath(url),
                 [this](const WString& path) { ShowFile(path); });
 }

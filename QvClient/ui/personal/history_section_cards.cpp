@@ -2,8 +2,8 @@
 
 #include <glog/logging.h>
 
-#include "QvClient/data/config/edition.h"
 #include "QvClient/ui/catalogue/card_box.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -25,39 +25,31 @@ int CeilDiv(int a, int b) {
   return (a + b - 1) / b;
 }
 
-// Columns from these widths on, the most first.
-struct ColumnRule {
-  int widths[4];
-  int most;
-  int margins;
-  int gap;
-  float ratio;
-};
-
-constexpr ColumnRule kHistoryRuleA = {{1776, 1456, 1136, 0}, 7, 48, 16, 0.74f};
-// Both keep the list's padding of 24 on either side, as the favourites do.
-constexpr ColumnRule kHistoryRuleB = {{1666, 1346, 1026, 0}, 8, 48, 12, 1.6437f};
-
-CardGrid Compute(const ColumnRule& rule, int width) {
-  int columns = rule.most;
-  for (const int from : rule.widths) {
-    if (width >= from) break;
+// The theme's grid class names the most columns, the widths from which there are as many (the
+// widest first; one fewer below each, down to `most` - 3), the margins, the gap and the cards'
+// ratio.
+CardGrid Compute(std::string_view grid_class, int width) {
+  int columns = ui::GetClassFigure(grid_class, "most");
+  for (const char* from : {"from", "from2", "from3"}) {
+    if (width >= ui::GetClassFigure(grid_class, from)) break;
     --columns;
   }
-  const int available = width - rule.margins - (columns - 1) * rule.gap;
-  if (available <= 0) return {};
+  const int gap = ui::GetClassFigure(grid_class, "gap");
+  const int available = width - ui::GetClassFigure(grid_class, "margins") - (columns - 1) * gap;
+  if (columns <= 0 || available <= 0) return {};
   const int item_width = available / columns;
-  return {columns, rule.gap, {item_width, static_cast<int>(rule.ratio * item_width)}};
+  const double ratio = ui::GetClassNumber(grid_class, "ratio");
+  return {columns, gap, {item_width, static_cast<int>(static_cast<float>(ratio) * item_width)}};
 }
 
 }  // namespace
 
 CardGrid ComputeHistoryGrid(int width) {
-  return Compute(ByEdition(kHistoryRuleA, kHistoryRuleB), width);
+  return Compute("history_grid", width);
 }
 
 CardGrid ComputeFavoriteGrid(int width) {
-  return Compute(kHistoryRuleA, width);
+  return Compute("favorite_grid", width);
 }
 
 // The full window's card.
@@ -146,11 +138,11 @@ void CHistoryModuleCardBox::Relayout(const Grid& grid) {
 CHistoryModuleAlbumBox* CHistoryModuleCardBox::TakeCard() {
   const auto used = static_cast<std::size_t>(shown_);
   if (used == cards_.size()) {
-    // Edition A's grid is landscape, edition B's portrait.
-    if (GetEdition().id == EditionId::kA) {
-      cards_.push_back(std::make_unique<CHistoryModuleAlbumBox>());
-    } else {
+    // The theme's grid is landscape or portrait.
+    if (ui::GetClassAttribute("history_grid", "portrait") == "true") {
       cards_.push_back(std::make_unique<CHistoryModuleVAlbumBox>());
+    } else {
+      cards_.push_back(std::make_unique<CHistoryModuleAlbumBox>());
     }
   } else {
     cards_[used]->Reset();

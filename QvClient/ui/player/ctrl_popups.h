@@ -5,6 +5,7 @@
 #include <string>
 
 class CPlayerControls;
+class CPlayModel;
 struct PlayEpisodeSnapshot;
 namespace ui {
 class Control;
@@ -19,6 +20,7 @@ class CCtrlPopups {
 
   // `on_subtitle_choice` runs after each click in the subtitle pop-up.
   using Maker = std::unique_ptr<CCtrlPopups> (*)(const ui::Control& bar, CPlayerControls& player,
+                                                 const CPlayModel& model,
                                                  std::function<void()> on_subtitle_choice);
 
   virtual ~CCtrlPopups() = default;

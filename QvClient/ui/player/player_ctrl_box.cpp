@@ -5,7 +5,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_controls.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/player/speed_labels.h"
 #include "platform/kit/controls.h"
 
@@ -17,11 +17,11 @@ void AttachPlayerAction(ui::Control* button, CPlayerControls& player, Action act
   button->AttachClick([&player, action] { std::invoke(action, player); });
 }
 
-void ToggleSidePanel(CPlayerControls& player) {
+void ToggleSidePanel(CPlayerControls& player, const CPlayModel& model) {
   player.ShowSidePanel(player.IsSidePanelFolded());
   if (player.IsSidePanelFolded()) return;
-  player.GetPlayEpisodeSnapshot().episode.is_full_episode ? player.ShowSidebarSelectorPage()
-                                                          : player.ShowSidebarTrailerPage();
+  model.episode.is_full_episode ? player.ShowSidebarSelectorPage()
+                                : player.ShowSidebarTrailerPage();
 }
 
 WString GetQualityLabel(const PlayEpisodeSnapshot& play) {
@@ -64,7 +64,7 @@ bool CPlayerCtrlBox::BindEvents() {
   AttachPlayerAction(pause_, player_,
                      [](CPlayerControls& player) { player.Pause(PlayState::kPaused); });
   AttachPlayerAction(skip_, player_, &CPlayerControls::PlayNext);
-  AttachPlayerAction(selector_, player_, &ToggleSidePanel);
+  selector_->AttachClick([this] { ToggleSidePanel(player_, model_); });
   AttachPlayerAction(full_screen_, player_, &CPlayerControls::EnterFullScreen);
   AttachPlayerAction(exit_full_screen_, player_, &CPlayerControls::ExitFullScreen);
 
@@ -77,8 +77,7 @@ bool CPlayerCtrlBox::BindEvents() {
 
   BindDanmuEvents();
   SetDisplayMode(initial_mode_);
-  CEventHub::GetInstance().Subscribe(AppEvent::kPlayState,
-                                     nbase::Bind(&CPlayerCtrlBox::OnPlayState, this));
+  model_.Subscribe(nbase::Bind(&CPlayerCtrlBox::OnPlayChanged, this));
   return true;
 }
 
@@ -122,11 +121,11 @@ void CPlayerCtrlBox::SetDurationText(const WString& text) {
 }
 
 void CPlayerCtrlBox::UpdateSpeedText() {
-  speed_->SetText(GetSpeedButtonText(static_cast<int>(player_.GetRate() * kNormalSpeed)));
+  speed_->SetText(GetSpeedButtonText(static_cast<int>(model_.rate() * kNormalSpeed)));
 }
 
 void CPlayerCtrlBox::UpdateResolutionText() {
-  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot play = model_.GetSnapshot();
   quality_->SetText(GetQualityLabel(play));
   popups_->RefreshQualities(play);
 }
@@ -145,7 +144,7 @@ bool CPlayerCtrlBox::IsInUse() const {
 }
 
 void CPlayerCtrlBox::UpdateSubtitleButton() {
-  const bool showing = player_.GetSubtitleIndex() >= 0;
+  const bool showing = model_.subtitle_track >= 0;
   disable_subtitle_->SetVisible(showing);
   enable_subtitle_->SetVisible(!showing);
 }
@@ -160,6 +159,13 @@ void CPlayerCtrlBox::OnSliderMoved() {
   if (released) {
     player_.SeekToProgress(static_cast<float>(slider_->GetValue() / slider_->GetMaxValue()));
   }
+}
+
+void CPlayerCtrlBox::OnPlayChanged(PlayChange change) {
+  if (change.Has(PlayChange::kState)) OnPlayState(model_.state);
+  if (change.Has(PlayChange::kRate)) UpdateSpeedText();
+  if (change.Has(PlayChange::kVolume)) UpdateVolumeIcon(model_.volume);
+  if (change.Has(PlayChange::kQuality)) UpdateResolutionText();
 }
 
 void CPlayerCtrlBox::OnPlayState(PlayState state) {

@@ -6,6 +6,8 @@
 #include "QvClient/ui/player/danmu_mode.h"
 
 class CPlayerControls;
+class CPlayModel;
+class PlayChange;
 namespace ui {
 class Label;
 class RichEdit;
@@ -13,7 +15,8 @@ class Slider;
 }  // namespace ui
 
 // The strip of playback controls along the bottom of the player's cover. It keeps no playback
-// state: the cover tells it what to show, and what the user does goes to the player's controls.
+// state: it follows the play's model, the cover tells it the rest, and what the user does goes to
+// the player's controls.
 // Its operations need an initialised bar. UI thread only.
 class CPlayerCtrlBox : public CCustomBaseBox {
  public:
@@ -28,8 +31,10 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   // Whether the play waits to be started in that state.
   static bool ShowsStartButton(PlayState state);
 
-  CPlayerCtrlBox(CPlayerControls& player, CCtrlPopups::Maker make_popups)
-      : player_(player), popups_(make_popups(*this, player, [this] { UpdateSubtitleButton(); })) {}
+  CPlayerCtrlBox(CPlayerControls& player, const CPlayModel& model, CCtrlPopups::Maker make_popups)
+      : player_(player),
+        model_(model),
+        popups_(make_popups(*this, player, model, [this] { UpdateSubtitleButton(); })) {}
 
   using CCustomBaseBox::IsInitialized;
   // playermode="full" starts the bar in its full-screen look.
@@ -74,6 +79,7 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   void UpdateSubtitleButton();
   void OnSliderMoved();
   void OnPlayState(PlayState state);
+  void OnPlayChanged(PlayChange change);
 
   bool FindDanmuControls();
   void BindDanmuEvents();
@@ -87,6 +93,7 @@ class CPlayerCtrlBox : public CCustomBaseBox {
   void AskForLogin();
 
   CPlayerControls& player_;
+  const CPlayModel& model_;
 
   ui::Control* background_ = nullptr;
   ui::Label* position_ = nullptr;

@@ -1,7 +1,5 @@
 // The control bar's danmaku switch, input and settings button.
 
-#include <charconv>
-
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/main/event_hub.h"
@@ -9,7 +7,7 @@
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/settings_model.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
@@ -22,10 +20,7 @@ namespace {
 constexpr std::chrono::milliseconds kSettingsLingerTime{1500};
 // A figure of the theme's class for the danmaku box.
 int DanmuBoxFigure(std::string_view attribute) {
-  const std::string_view text = ui::GetClassAttribute("danmu_box_fit", attribute);
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  return ui::GetClassFigure("danmu_box_fit", attribute);
 }
 
 // By mode, which is also the order that the switch goes through.
@@ -45,13 +40,12 @@ bool IsLoggedIn() {
 
 // Trailers and local files have no danmaku, nor have dramas whose comments are closed.
 bool CPlayerCtrlBox::EpisodeHasDanmu() const {
-  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
-  return !play.authority.commentRestricted && play.episode.is_full_episode &&
-         play.episode.is_online;
+  return !model_.detail.authorityInfo.commentRestricted && model_.episode.is_full_episode &&
+         model_.episode.is_online;
 }
 
 void CPlayerCtrlBox::AskForLogin() {
-  if (player_.GetPlayState() == PlayState::kPlaying) {
+  if (model_.state == PlayState::kPlaying) {
     player_.Pause(PlayState::kPausedForLoginWhilePlaying);
   }
   player_.ShowLogin(nullptr);

@@ -5,7 +5,7 @@
 
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interfaces/player_controls.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "platform/kit/label.h"
 #include "utility/string.h"
 
@@ -41,8 +41,8 @@ const TipLayout& GetLayoutOf(PlayerTip kind) {
   return layout == std::end(kLayouts) ? kLayouts[0] : *layout;
 }
 
-void Report4KAnswer(const CPlayerControls& player, const std::string& button) {
-  const std::int64_t drama_id = player.GetPlayEpisodeSnapshot().episode.drama_id;
+void Report4KAnswer(const CPlayModel& model, const std::string& button) {
+  const std::int64_t drama_id = model.episode.drama_id;
   analytics::ReportModularClick(std::to_string(drama_id) + "#@#剧集详情页", button);
 }
 
@@ -111,8 +111,8 @@ void CPlayerTipBox::OnButtonClick(const ui::EventArgs& click) {
     player_.SwitchQuality(downgrade_quality_.qualityCode, downgrade_quality_.qualityDescription);
   } else if (button == "try_4k_btn") {
     player_.TryPlay4K();
-    Report4KAnswer(player_, "4K试看-立即体验");
+    Report4KAnswer(model_, "4K试看-立即体验");
   } else if (button == "close" && kind_ == kCanTry4K) {
-    Report4KAnswer(player_, "4K试看-关闭");
+    Report4KAnswer(model_, "4K试看-关闭");
   }
 }

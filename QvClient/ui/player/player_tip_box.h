@@ -5,12 +5,14 @@
 #include "QvClient/ui/catalogue/custom_base_box.h"
 
 class CPlayerControls;
+class CPlayModel;
 
 // One notice over the video, with the buttons that answer it. UI thread only.
 class CPlayerTipBox : public CCustomBaseBox {
  public:
   // The buttons act on `player`.
-  explicit CPlayerTipBox(CPlayerControls& player) : player_(player) {}
+  CPlayerTipBox(CPlayerControls& player, const CPlayModel& model)
+      : player_(player), model_(model) {}
 
   // Before the box joins a window. A skin says tiptype="7".
   void SetTipType(PlayerTip kind) { kind_ = kind; }
@@ -30,6 +32,7 @@ class CPlayerTipBox : public CCustomBaseBox {
   void OnButtonClick(const ui::EventArgs& click);
 
   CPlayerControls& player_;
+  const CPlayModel& model_;
   PlayerTip kind_ = PlayerTip::kTryWatchVip;
   channel::QualityStruct downgrade_quality_;
 };

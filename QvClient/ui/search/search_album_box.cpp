@@ -2,8 +2,6 @@
 
 #include <glog/logging.h>
 
-#include <charconv>
-
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
@@ -31,16 +29,16 @@ struct CardShape {
 };
 constexpr CardShape kNarrow = {487, 179, 195, {113, 147}, 30, 104, false, "202"};
 
+constexpr char kWideClass[] = "search_album_wide";
+
 // A figure of the theme's class for the wide card, whose poster differs by edition.
 int WideFigure(std::string_view attribute) {
-  const std::string_view text = ui::GetClassAttribute("search_album_wide", attribute);
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  return ui::GetClassFigure(kWideClass, attribute);
 }
 
-bool IsEditionA() {
-  return GetEdition().id == EditionId::kA;
+// Where the theme says so, a card narrows with the page; elsewhere it keeps its wide size.
+bool FollowsDisplayMode() {
+  return ui::GetClassAttribute(kWideClass, "narrows") == "true";
 }
 
 CardShape CardLayout(bool narrow) {
@@ -90,20 +88,15 @@ bool CSearchAlbumBox::InitBox() {
       Require("mini_desc", mini_desc_) && Require("play", play_) &&
       Require("corner_mark_label", corner_mark_) && Require("special_tags", special_tags_) &&
       Require("bottom_gap", bottom_gap_) && Require("play_box", play_box_) &&
-      (IsEditionA() ? Require("search_album_content", width_box_)
-                    : Require("search_root", width_box_) && Require("search_content", content_));
+      Require("search_root", width_box_) &&
+      (!GetEdition().has_clickable_search_rows || Require("search_content", content_));
   if (!found) return false;
 
   SetAttribute("width", "stretch");
   SetFixedHeight(CardLayout(false).list_height);
-  if (IsEditionA()) {
-    width_box_->SetFixedWidth(CardLayout(false).width);
-    const bool precise = kind_ == Kind::kPrecise;
-    special_tags_->SetVisible(precise);
-    desc_->SetFixedHeight(precise ? 40 : 68);
-    // What the texts leave, so that the play button stands whole at the bottom of the card.
-    bottom_gap_->SetAttribute("height", "stretch");
-  }
+  const bool precise = kind_ == Kind::kPrecise;
+  special_tags_->SetAttribute("class", precise ? "search_hit_tags_precise" : "search_hit_tags");
+  desc_->SetAttribute("class", precise ? "search_hit_intro_precise" : "search_hit_intro");
   return true;
 }
 
@@ -134,15 +127,15 @@ void CSearchAlbumBox::SetAlbumData(const search::SearchAlbumStruct& hit) {
   mini_desc_->SetText(hit.description);
 
   const WString year = nbase::Utf8ToWide(hit.year);
-  WString tags = IsEditionA() ? Joined({hit.classify, year}) : Joined({year, hit.classify});
+  const bool year_first = GetEdition().has_year_first_search_facts;
+  WString tags = year_first ? Joined({year, hit.classify}) : Joined({hit.classify, year});
   if (!hit.area.empty()) tags = Joined({tags, hit.area});
-  const bool shows_cat =
-      IsEditionA() ? !hit.cat.empty() : !hit.cat.empty() && !hit.tag_special.empty();
+  const bool shows_cat = !hit.cat.empty() && (!year_first || !hit.tag_special.empty());
   if (shows_cat) tags = Joined({tags, Replaced(hit.cat, u',', kDot)});
   tags_->SetText(tags);
 
   if (precise) ShowRecommendation();
-  if (precise && IsEditionA()) ShowSpecialTags();
+  if (precise && GetEdition().has_search_special_tags) ShowSpecialTags();
 }
 
 void CSearchAlbumBox::ShowRecommendation() {
@@ -185,11 +178,10 @@ void CSearchAlbumBox::SetDisplayMode(int mode) {
 
 int CSearchAlbumBox::ApplyDisplayMode(int mode) {
   CCustomBaseBox::SetDisplayMode(mode);
-  if (IsEditionA()) {
+  if (FollowsDisplayMode()) {
     SetDisplayMode(mode);
     return GetFixedHeight();
   }
-  // Edition B's cards keep their size in every mode.
   const CardShape wide = CardLayout(false);
   SetFixedHeight(wide.list_height);
   if (IsInitialized()) poster_box_->SetFixedSize(wide.poster);
@@ -218,7 +210,7 @@ void CSearchAlbumBox::SetPos(const ui::Rect& rect) {
       });
     }
   }
-  if (!IsEditionA() && !intro_loaded_ && !intro_pending_) RequestIntro();
+  if (GetEdition().has_fetched_search_intros && !intro_loaded_ && !intro_pending_) RequestIntro();
 }
 
 void CSearchAlbumBox::RequestIntro() {

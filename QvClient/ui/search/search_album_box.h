@@ -66,8 +66,8 @@ class CSearchAlbumBox : public CCustomBaseBox {
   ui::Label* desc_ = nullptr;
   ui::Label* mini_desc_ = nullptr;
   ui::Button* play_ = nullptr;
-  ui::Control* width_box_ = nullptr;  // search_root, or edition A's search_album_content.
-  ui::Control* content_ = nullptr;    // Edition B's hover area.
+  ui::Control* width_box_ = nullptr;
+  ui::Control* content_ = nullptr;  // The row, where a click anywhere in it plays.
   ui::Label* corner_mark_ = nullptr;
   ui::Box* special_tags_ = nullptr;
   ui::Control* bottom_gap_ = nullptr;

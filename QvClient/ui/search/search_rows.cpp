@@ -28,12 +28,12 @@ struct ModeLook {
 constexpr ModeLook kRichLook = {"search_hot_row_rich", true, 66, 92};
 constexpr ModeLook kCompactLook = {"search_hot_row_compact", false, 44, 44};
 
-struct FlagPicture {
+struct FlagClass {
   const char* mark_type;
-  const char* picture;
+  const char* skin_class;
 };
-constexpr FlagPicture kFlagPictures[] = {{"NEW", "main/search/new@2x.png"},
-                                         {"RISE", "main/search/rise@2x.png"}};
+constexpr FlagClass kFlagClasses[] = {{"NEW", "hot_flag_new"}, {"RISE", "hot_flag_rise"}};
+constexpr char kNoFlagClass[] = "hot_flag";
 
 }  // namespace
 
@@ -83,13 +83,11 @@ void CSearchHotlistAlbumBox::SetHotItem(const search::HotSearchItem& item) {
   index_->SetMargin({narrow ? 0 : 6, 0, 0, 0});
   index_gap_->SetFixedWidth(narrow ? 10 : 14);
 
-  std::string flag;
-  if (GetEdition().id == EditionId::kA) {
-    for (const FlagPicture& picture : kFlagPictures) {
-      if (item.markType == picture.mark_type) flag = picture.picture;
-    }
+  const char* flag = kNoFlagClass;
+  for (const FlagClass& mark : kFlagClasses) {
+    if (item.markType == mark.mark_type) flag = mark.skin_class;
   }
-  flag_icon_->SetBkImage(flag);
+  flag_icon_->SetAttribute("class", flag);
   search_count_->SetText(nbase::Utf8ToWide(item.sortValue));
 
   const std::string& days = !item.topDaysStr.empty() ? item.topDaysStr : item.firstThreeDaysStr;
@@ -142,7 +140,7 @@ bool CSearchLenovoAlbumBox::InitBox() {
         Require("play", play_) && Require("title_bk", title_bk_))) {
     return false;
   }
-  return GetEdition().id == EditionId::kA || Require("bk_box", bk_box_);
+  return !GetEdition().has_clickable_search_rows || Require("bk_box", bk_box_);
 }
 
 bool CSearchLenovoAlbumBox::BindEvents() {

@@ -60,7 +60,7 @@ void CPlayerSelectorTopBox::Clear() {
 
 void CPlayerSelectorTopBox::SetDescriptionText(const WString& text) {
   if (!IsInitialized()) return;
-  if (GetEdition().id != EditionId::kA) return desc_->SetText(text);
+  if (!GetEdition().has_short_panel_intros) return desc_->SetText(text);
   WString flat = text;
   std::erase(flat, u'\n');
   if (flat.size() > kShortDescriptionLength) {

@@ -85,6 +85,19 @@ std::string_view GetClassAttribute(std::string_view class_name, std::string_view
   return {};
 }
 
+double GetClassNumber(std::string_view class_name, std::string_view attribute) {
+  const std::string_view text = GetClassAttribute(class_name, attribute);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size()) return value;
+  LOG_IF(WARNING, !text.empty()) << "class " << class_name << " gives no number for " << attribute;
+  return 0;
+}
+
+int GetClassFigure(std::string_view class_name, std::string_view attribute) {
+  return static_cast<int>(GetClassNumber(class_name, attribute));
+}
+
 std::string_view SkinNode::Get(std::string_view name) const {
   const auto found = std::ranges::find(attributes, name, &AttributeList::value_type::first);
   return found == attributes.end() ? std::string_view() : found->second;

@@ -43,8 +43,12 @@ CPlayerControls& Controls() {
   return dynamic_cast<CPlayerControls&>(PlayerWindow());
 }
 
+const CPlayModel& Model() {
+  return Player().GetPlayModel();
+}
+
 PlayEpisodeInfo Episode() {
-  return Player().GetPlayEpisodeSnapshot().episode;
+  return Model().episode;
 }
 
 std::string EpisodeSid(std::int64_t drama, int number) {
@@ -77,15 +81,15 @@ bool WaitForWholeBar() {
 }
 
 bool WaitForPlaying() {
-  return WaitForPositionThat([] { return Player().GetPlayState() == PlayState::kPlaying; });
+  return WaitForPositionThat([] { return Model().state == PlayState::kPlaying; });
 }
 
 bool WaitForState(PlayState state) {
-  return WaitFor([state] { return Player().GetPlayState() == state; });
+  return WaitFor([state] { return Model().state == state; });
 }
 
 bool WaitForPosition(int ms) {
-  return WaitForPositionThat([ms] { return Player().GetTime() >= ms; });
+  return WaitForPositionThat([ms] { return Model().position_ms >= ms; });
 }
 
 ui::Point OverPicture() {

@@ -3,7 +3,7 @@
 #include "QvClient/data/channel/history.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/main/interfaces/player_interface.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "tests/support/client/client_test.h"
 
 // For whole-client tests that watch something. The client must be running.
@@ -12,6 +12,8 @@ namespace test {
 CPlayerInterface& Player();
 // What the windows inside the player see of it.
 CPlayerControls& Controls();
+// What every window that shows the play reads.
+const CPlayModel& Model();
 ui::Window& PlayerWindow();
 PlayEpisodeInfo Episode();
 std::string EpisodeSid(std::int64_t drama, int number);

@@ -67,6 +67,13 @@ UiTest::UiTest(const ui::KitOptions& options) {
   kit_ = std::make_unique<ui::Kit>(options);
 }
 
+EditionTheme::EditionTheme(const std::string& edition) {
+  UseOffscreenPlatform();
+  ui::KitOptions options = DefaultKitOptions();
+  options.edition = edition;
+  kit_ = std::make_unique<ui::Kit>(options);
+}
+
 UiTest::~UiTest() {
   kit_.reset();
   nbase::ThreadManager::UnregisterThread();

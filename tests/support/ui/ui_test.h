@@ -34,6 +34,17 @@ class UiTest : public testing::Test {
   std::unique_ptr<ui::Kit> kit_;
 };
 
+// A running kit with the shipped theme as an edition ("a" or "b") reads it, for code that takes its
+// figures from the theme's classes.
+class EditionTheme {
+ public:
+  explicit EditionTheme(const std::string& edition);
+
+ private:
+  nbase::MessageLoop loop_;
+  std::unique_ptr<ui::Kit> kit_;
+};
+
 // Runs the tasks and messages that are due, and lays out.
 void Settle();
 // Runs the loop for a while of real time. What waits for a time is shown with AdvanceClock, what

@@ -13,9 +13,6 @@
 namespace {
 
 constexpr int kFallbackVolume = 30;
-// Video has square corners; this paints the page over them.
-constexpr char kRoundCorners[] =
-    "file='main/player/round_corners.svg' color='page' corner='8,8,8,8'";
 
 int GetStartVolume() {
   const int stored = CQvClientEnvManager::GetInstance().GetSettings().player.volume;
@@ -43,7 +40,8 @@ CUpcomingPreviewPlayer::CUpcomingPreviewPlayer(ui::ListBox& list, ui::Window& vi
       video_(video.GetHWND()),
       cover_(&cover),
       clip_(video, kThreadUpcomingPlayer, *this) {
-  video.GetRoot()->SetCoverImage(kRoundCorners);
+  // Video has square corners; the skin's class paints the page over them.
+  video.GetRoot()->SetAttribute("class", "preview_round_corners");
   // A video that is partly out of view has no cover to take the click.
   video.GetRoot()->Attach(ui::EventType::kBubbledClick, [this] { OpenCurrentDrama(); });
   StartEngine();

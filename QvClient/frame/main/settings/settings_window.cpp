@@ -39,9 +39,9 @@ constexpr nbase::Milliseconds kCacheMeasureDelay{100};
 // The head picture's window stands this far below the settings' top edge.
 constexpr int kHeadImageWindowTop = 80;
 
-constexpr char kSignedOutHead[] = "login/tip/default_headimg_normal.png";
-constexpr char kSignedOutHeadHot[] = "login/tip/default_headimg_hot.png";
-constexpr char kHeadFrame[] = "public/qvclient/img_profile_photo_z_1.png";
+// The skin's head without the user's picture; signed out it has a frame as well.
+constexpr char kDefaultHead[] = "settings_head_default";
+constexpr char kSignedOutHead[] = "settings_head_signed_out";
 
 WString WithArrow(const WString& text) {
   return text + u" >";
@@ -164,15 +164,11 @@ void CSettingsWindow::ShowUserInfo(const login::PersonalInfo& user) {
     if (FileSystem::path_file_exists(path)) {
       SetHeadImage(path);
     } else {
-      head_image_->SetBkImage(kSignedOutHead);
-      head_image_->SetStateImage(ui::State::kHot, kSignedOutHeadHot);
+      head_image_->SetAttribute("class", kDefaultHead);
     }
     return;
   }
-  head_image_->SetBkImage(kSignedOutHead);
-  head_image_->SetStateImage(ui::State::kHot, kSignedOutHeadHot);
-  head_image_->SetAttribute("forenormalimage", kHeadFrame);
-  head_image_->SetAttribute("forehotimage", kHeadFrame);
+  head_image_->SetAttribute("class", kSignedOutHead);
   nick_name_->SetText(u"未登录");
 }
 

@@ -1,5 +1,7 @@
 #include "QvClient/frame/player/cover/cover_danmu.h"
 
+#include <cmath>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/danmaku/danmu_settings_window.h"
@@ -7,6 +9,7 @@
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/frame/player/cover/side_area.h"
 #include "QvClient/main/event_hub.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "utility/string.h"
@@ -45,10 +48,12 @@ bool CCoverDanmu::Bind() {
       !cover_.Require("danmu_tracks_window_box", lanes_)) {
     return false;
   }
+  model_.Subscribe(ToWeakCallback([this](PlayChange change) {
+    if (window_ && change.Has(PlayChange::kRate)) {
+      window_->SetPlayRate(static_cast<int>(std::lround(model_.rate() * 100)));
+    }
+  }));
   CEventHub& hub = CEventHub::GetInstance();
-  hub.Subscribe(AppEvent::kPlayRate, ToWeakCallback([this](int percent) {
-                  if (window_) window_->SetPlayRate(percent);
-                }));
   hub.Subscribe(AppEvent::kPlaySeek, ToWeakCallback([this](int seconds) {
                   if (window_) window_->OnSeek(seconds);
                 }));
@@ -58,7 +63,7 @@ bool CCoverDanmu::Bind() {
 
 void CCoverDanmu::CreateDanmuWindow() {
   if (!GetEdition().has_danmu) return;
-  window_ = ui::Window::Create(std::make_unique<CPlayerDanmuWindow>(controls_),
+  window_ = ui::Window::Create(std::make_unique<CPlayerDanmuWindow>(controls_, model_),
                                {.kind = ui::WindowKind::kCover,
                                 .parent = cover_.GetHWND(),
                                 .title = EditionName(u"PlayerDanmuWindow"),

@@ -6,6 +6,7 @@
 
 class CCoverSideArea;
 class CPlayerControls;
+class CPlayModel;
 class CCoverTips;
 class CDanmuSettingsWindow;
 class CPlayerDanmuWindow;
@@ -17,8 +18,8 @@ class CWindowTransCoverBox;
 class CCoverDanmu : public virtual nbase::SupportWeakCallback {
  public:
   CCoverDanmu(ui::Window& cover, const ui::Control& bar, const CCoverSideArea& side,
-              CCoverTips& tips, CPlayerControls& controls)
-      : cover_(cover), bar_(bar), side_(side), tips_(tips), controls_(controls) {}
+              CCoverTips& tips, CPlayerControls& controls, const CPlayModel& model)
+      : cover_(cover), bar_(bar), side_(side), tips_(tips), controls_(controls), model_(model) {}
 
   // False when the skin lacks a control.
   bool Bind();
@@ -57,6 +58,7 @@ class CCoverDanmu : public virtual nbase::SupportWeakCallback {
   const CCoverSideArea& side_;
   CCoverTips& tips_;
   CPlayerControls& controls_;
+  const CPlayModel& model_;
   ui::Control* lanes_parent_ = nullptr;
   CWindowTransCoverBox* lanes_ = nullptr;
   nbase::WeakPtr<CPlayerDanmuWindow> window_;

@@ -5,7 +5,7 @@
 
 #include "QvClient/frame/player/cover/cover_tips.h"
 #include "QvClient/main/interfaces/player_controls.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 
 namespace {
 
@@ -14,14 +14,13 @@ constexpr int kKeyVolumeStep = 10;
 constexpr int kWheelVolumeStep = 5;
 constexpr float kFastForwardRate = 3;
 
-bool HasMedia(const CPlayerControls& player) {
-  const PlayEpisodeInfo episode = player.GetPlayEpisodeSnapshot().episode;
-  return !episode.is_online || !episode.play_url.empty();
+bool HasMedia(const CPlayModel& model) {
+  return !model.episode.is_online || !model.episode.play_url.empty();
 }
 
-void TogglePlayPause(CPlayerControls& player) {
-  if (!HasMedia(player)) return;
-  const PlayState state = player.GetPlayState();
+void TogglePlayPause(CPlayerControls& player, const CPlayModel& model) {
+  if (!HasMedia(model)) return;
+  const PlayState state = model.state;
   if (state == PlayState::kPlaying) {
     player.Pause(PlayState::kPaused);
   } else if (!IsPausedForRights(state)) {
@@ -68,7 +67,7 @@ bool CCoverInput::OnKeyUp(WPARAM key) {
       return true;
     case VK_SPACE:
       if (blocked || ui::GetFocus() != cover_.GetHWND()) return false;
-      TogglePlayPause(player_);
+      TogglePlayPause(player_, model_);
       return true;
     case VK_LEFT:
       if (!blocked) player_.SeekBySeconds(-kSeekSeconds);
@@ -94,12 +93,12 @@ void CCoverInput::OnButtonUp(ui::Point point) {
   if (player_.IsFullScreen() && !player_.IsSidePanelFolded()) {
     player_.ShowSidePanel(false);
   } else {
-    TogglePlayPause(player_);
+    TogglePlayPause(player_, model_);
   }
 }
 
 void CCoverInput::OnDoubleClick(ui::Point point) const {
-  if (state_.IsSmall() || cover_.IsInteractiveAt(point) || !HasMedia(player_)) return;
+  if (state_.IsSmall() || cover_.IsInteractiveAt(point) || !HasMedia(model_)) return;
   player_.IsFullScreen() ? player_.ExitFullScreen() : player_.EnterFullScreen();
 }
 
@@ -108,14 +107,14 @@ bool CCoverInput::IsBareVideo(ui::Point point) const {
 }
 
 void CCoverInput::ChangeVolume(int step) {
-  const int volume = std::clamp(player_.GetVolume() + step, 0, 100);
+  const int volume = std::clamp(model_.volume + step, 0, 100);
   player_.SetVolume(volume);
   tips_.ShowVolumeTip(volume);
 }
 
 void CCoverInput::StartFastForward() {
   if (state_.fast_forwarding) return;
-  saved_rate_ = player_.GetRate();
+  saved_rate_ = model_.rate();
   player_.SetRate(kFastForwardRate);
   tips_.ShowFastForwardTip(true);
   state_.fast_forwarding = true;

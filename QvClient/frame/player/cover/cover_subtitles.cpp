@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "QvClient/frame/player/cover/side_area.h"
-#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/playback/play_model.h"
 #include "platform/base/text.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/text_metrics.h"
@@ -109,7 +109,7 @@ void CCoverSubtitles::OnPlayStateChanged() {
 void CCoverSubtitles::OnFrame(nbase::Clock::time_point time) {
   cover_.KillTimer(kTimerNextCue);
   if (!IsShowing()) return;
-  const PlayClock clock = controls_.GetPlayClock();
+  const PlayClock clock = model_.clock;
   const int position = clock.PositionAt(time);
   if (std::vector<std::size_t> showing = cues_.At(position); showing != shown_) {
     shown_ = std::move(showing);

@@ -15,7 +15,7 @@
 #include "platform/kit/window.h"
 
 class CCoverSideArea;
-class CPlayerControls;
+class CPlayModel;
 
 // Where the subtitles may go, in the cover's logical pixels.
 struct SubtitleStage {
@@ -76,8 +76,8 @@ class CCoverSubtitles {
   static constexpr ui::Color kOutlineColor = 0xE0000000;
 
   CCoverSubtitles(ui::Window& cover, const CoverState& state, const ui::Control& bar,
-                  const CCoverSideArea& side, CPlayerControls& controls)
-      : cover_(cover), state_(state), bar_(bar), side_(side), controls_(controls) {}
+                  const CCoverSideArea& side, const CPlayModel& model)
+      : cover_(cover), state_(state), bar_(bar), side_(side), model_(model) {}
 
   // False when the skin lacks a control.
   bool Bind();
@@ -114,7 +114,7 @@ class CCoverSubtitles {
   const CoverState& state_;
   const ui::Control& bar_;
   const CCoverSideArea& side_;
-  CPlayerControls& controls_;
+  const CPlayModel& model_;
   CSubtitleBox* box_ = nullptr;
   ui::Control* small_band_ = nullptr;
 

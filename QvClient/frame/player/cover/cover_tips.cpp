@@ -168,7 +168,7 @@ void CCoverTips::RelayoutTips() {
 CPlayerTipBox& CCoverTips::GetBox(PlayerTip kind) {
   CPlayerTipBox*& known = boxes_[kind];
   if (!known) {
-    auto box = std::make_unique<CPlayerTipBox>(controls_);
+    auto box = std::make_unique<CPlayerTipBox>(controls_, model_);
     box->SetTipType(kind);
     box->SetVisible(false);
     box->SetFloat(true);

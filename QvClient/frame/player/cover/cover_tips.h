@@ -9,6 +9,7 @@
 #include "platform/kit/window.h"
 
 class CPlayerControls;
+class CPlayModel;
 class CPlayerTipBox;
 namespace channel {
 struct QualityStruct;
@@ -19,8 +20,9 @@ struct QualityStruct;
 class CCoverTips {
  public:
   // The tips' buttons act on `controls`.
-  CCoverTips(ui::Window& cover, const ui::Control& bar, CPlayerControls& controls)
-      : cover_(cover), bar_(bar), controls_(controls) {}
+  CCoverTips(ui::Window& cover, const ui::Control& bar, CPlayerControls& controls,
+             const CPlayModel& model)
+      : cover_(cover), bar_(bar), controls_(controls), model_(model) {}
 
   // False when the skin lacks a control.
   bool Bind();
@@ -67,6 +69,7 @@ class CCoverTips {
   ui::Window& cover_;
   const ui::Control& bar_;
   CPlayerControls& controls_;
+  const CPlayModel& model_;
   ui::Box* layer_ = nullptr;
   ui::Control* text_tip_ = nullptr;
   ui::Label* text_ = nullptr;

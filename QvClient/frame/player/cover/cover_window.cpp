@@ -12,7 +12,7 @@
 #include "QvClient/frame/player/popups/ctrl_popups.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/player_controls.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/player/player_tip_box.h"
@@ -31,24 +31,22 @@ constexpr std::string_view kWindowButtons[] = {
 // The small window is dragged by its top, short of the close button.
 constexpr ui::Insets kSmallWindowGrip{.left = 9, .right = 60, .bottom = 56};
 
-PlayEpisodeInfo GetEpisode(const CPlayerControls& player) {
-  return player.GetPlayEpisodeSnapshot().episode;
-}
-
 }  // namespace
 
 CPlayerSimplifiedCoverWindow* CPlayerSimplifiedCoverWindow::Create(HWND player,
-                                                                   CPlayerControls& controls) {
+                                                                   CPlayerControls& controls,
+                                                                   const CPlayModel& model) {
   auto* cover = Window::Create(
-      std::make_unique<CPlayerSimplifiedCoverWindow>(controls),
+      std::make_unique<CPlayerSimplifiedCoverWindow>(controls, model),
       {.kind = ui::WindowKind::kCover, .parent = player, .title = u"PlayerSimplifiedCoverWindow"});
   if (!cover || cover->ready_) return cover;
   cover->Destroy();
   return nullptr;
 }
 
-CPlayerSimplifiedCoverWindow::CPlayerSimplifiedCoverWindow(CPlayerControls& controls)
-    : controls_(controls) {}
+CPlayerSimplifiedCoverWindow::CPlayerSimplifiedCoverWindow(CPlayerControls& controls,
+                                                           const CPlayModel& model)
+    : controls_(controls), model_(model) {}
 CPlayerSimplifiedCoverWindow::~CPlayerSimplifiedCoverWindow() = default;
 
 std::string CPlayerSimplifiedCoverWindow::GetWindowClassName() const {
@@ -57,8 +55,8 @@ std::string CPlayerSimplifiedCoverWindow::GetWindowClassName() const {
 
 std::unique_ptr<ui::Control> CPlayerSimplifiedCoverWindow::CreateControl(std::string_view element) {
   if (element == "PlayerCtrlBox")
-    return std::make_unique<CPlayerCtrlBox>(controls_, &CCtrlPopupWindows::Make);
-  if (element == "PlayerTipBox") return std::make_unique<CPlayerTipBox>(controls_);
+    return std::make_unique<CPlayerCtrlBox>(controls_, model_, &CCtrlPopupWindows::Make);
+  if (element == "PlayerTipBox") return std::make_unique<CPlayerTipBox>(controls_, model_);
   if (element == "SubtitleBox") return std::make_unique<CSubtitleBox>();
   return CreateWindowBox(element);
 }
@@ -72,8 +70,7 @@ void CPlayerSimplifiedCoverWindow::InitWindow() {
   if (!ready_) return;
   BindButtons();
   caption_rect_ = GetCaptionRect();
-  CEventHub::GetInstance().Subscribe(
-      AppEvent::kPlayState, nbase::Bind(&CPlayerSimplifiedCoverWindow::OnPlayStateChanged, this));
+  model_.Subscribe(nbase::Bind(&CPlayerSimplifiedCoverWindow::OnPlayChanged, this));
   danmu_->CreateDanmuWindow();
   bar_->UpdateSpeedText();
   ShowLoading(true);
@@ -94,12 +91,12 @@ bool CPlayerSimplifiedCoverWindow::CreateParts() {
   title_ = std::make_unique<CCoverTitleBand>();
   small_face_ = std::make_unique<CSmallWindowFace>(controls_);
   side_ = std::make_unique<CCoverSideArea>();
-  tips_ = std::make_unique<CCoverTips>(*this, *bar_, controls_);
-  danmu_ = std::make_unique<CCoverDanmu>(*this, *bar_, *side_, *tips_, controls_);
-  subtitles_ = std::make_unique<CCoverSubtitles>(*this, state_, *bar_, *side_, controls_);
+  tips_ = std::make_unique<CCoverTips>(*this, *bar_, controls_, model_);
+  danmu_ = std::make_unique<CCoverDanmu>(*this, *bar_, *side_, *tips_, controls_, model_);
+  subtitles_ = std::make_unique<CCoverSubtitles>(*this, state_, *bar_, *side_, model_);
   chrome_ = std::make_unique<CCoverChrome>(
       *this, state_, CCoverChrome::Parts{*title_, *bar_, *side_, *small_face_, *tips_, *danmu_});
-  input_ = std::make_unique<CCoverInput>(*this, state_, *bar_, *tips_, controls_);
+  input_ = std::make_unique<CCoverInput>(*this, state_, *bar_, *tips_, controls_, model_);
   return title_->Bind(*this) && small_face_->Bind(*this) && side_->Bind(*this) && tips_->Bind() &&
          danmu_->Bind() && subtitles_->Bind() && chrome_->Bind();
 }
@@ -216,14 +213,20 @@ void CPlayerSimplifiedCoverWindow::ShowFullScreenSidePanel(bool show) {
   if (!panel) return;
   if (show) {
     side_->Open(panel);
-    GetEpisode(controls_).is_full_episode ? controls_.ShowSidebarSelectorPage()
-                                          : controls_.ShowSidebarTrailerPage();
+    model_.episode.is_full_episode ? controls_.ShowSidebarSelectorPage()
+                                   : controls_.ShowSidebarTrailerPage();
     chrome_->ShowBar(false);
     title_->SetVisible(false);
   } else {
     side_->Close(panel);
   }
   danmu_->ResizeLanes();
+}
+
+void CPlayerSimplifiedCoverWindow::OnPlayChanged(PlayChange change) {
+  if (change.Has(PlayChange::kState)) OnPlayStateChanged(model_.state);
+  // The subtitles look again at once where the clock jumps or changes its pace.
+  if (change.Has(PlayChange::kSeek | PlayChange::kRate)) subtitles_->Wake();
 }
 
 void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
@@ -271,7 +274,7 @@ void CPlayerSimplifiedCoverWindow::OnPlaying() {
   ShowLoading(false);
   title_->SetStyleFor(state_.mode);
   // The end of an episode or of a try-watch took it away.
-  title_->OfferSmallWindow(GetEpisode(controls_).is_online);
+  title_->OfferSmallWindow(model_.episode.is_online);
   if (state_.online && !state_.IsSmall()) danmu_->ApplyDanmuMode(CPlayerCtrlBox::GetDanmuMode());
   tips_->HideAll();
   if (state_.mode == DisplayMode::kNormal) chrome_->ShowBar(true);
@@ -298,7 +301,7 @@ void CPlayerSimplifiedCoverWindow::ShowLoading(bool loading) {
     return;
   }
   loading_box_->SetVisible(loading);
-  loading_4k_text_->SetVisible(loading && GetEpisode(controls_).try4k_playing);
+  loading_4k_text_->SetVisible(loading && model_.episode.try4k_playing);
   danmu_->ShowLanes(!loading);
 }
 

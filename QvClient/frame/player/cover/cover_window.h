@@ -15,6 +15,8 @@ class CCoverTips;
 class CCoverTitleBand;
 class CPlayerControls;
 class CPlayerCtrlBox;
+class CPlayModel;
+class PlayChange;
 class CSmallWindowFace;
 namespace ui {
 class Label;
@@ -29,9 +31,10 @@ class Label;
 class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::IControlFromPointFinder {
  public:
   // Null when the window cannot be made, or its skin lacks a control.
-  static CPlayerSimplifiedCoverWindow* Create(HWND player, CPlayerControls& controls);
+  static CPlayerSimplifiedCoverWindow* Create(HWND player, CPlayerControls& controls,
+                                              const CPlayModel& model);
 
-  explicit CPlayerSimplifiedCoverWindow(CPlayerControls& controls);
+  CPlayerSimplifiedCoverWindow(CPlayerControls& controls, const CPlayModel& model);
   ~CPlayerSimplifiedCoverWindow() override;
 
   std::string GetWindowClassName() const override;
@@ -53,7 +56,7 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
 
   // The play.
 
-  // Follows AppEvent::kPlayState by itself.
+  // Follows the model's state by itself.
   void OnPlayStateChanged(PlayState state);
   void ShowLoading(bool loading);
   // False for local files, which have neither danmaku nor other episodes.
@@ -92,11 +95,13 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   void BindButtons();
   bool OnButtonClick(const ui::EventArgs& click);
 
+  void OnPlayChanged(PlayChange change);
   void OnPlayOpening();
   void OnPlaying();
   void OnPausedForRights();
 
   CPlayerControls& controls_;
+  const CPlayModel& model_;
   CoverState state_;
   ui::Insets caption_rect_;  // The skin's; other layouts do without it for a while.
   bool ready_ = false;

@@ -1,5 +1,7 @@
 #include "QvClient/frame/player/popups/ctrl_popups.h"
 
+#include <type_traits>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/player/popups/resolution_tip_window.h"
@@ -7,7 +9,7 @@
 #include "QvClient/frame/player/popups/subtitle_setting_window.h"
 #include "QvClient/frame/player/popups/volume_tip_window.h"
 #include "QvClient/main/interfaces/player_controls.h"
-#include "QvClient/playback/play_episode_info.h"
+#include "QvClient/playback/play_model.h"
 #include "platform/base/thread.h"
 
 namespace {
@@ -34,8 +36,9 @@ void ShowAtPoint(ui::Window& popup, ui::Point anchor) {
 
 std::unique_ptr<CCtrlPopups> CCtrlPopupWindows::Make(const ui::Control& bar,
                                                      CPlayerControls& player,
+                                                     const CPlayModel& model,
                                                      std::function<void()> on_subtitle_choice) {
-  return std::make_unique<CCtrlPopupWindows>(bar, player, std::move(on_subtitle_choice));
+  return std::make_unique<CCtrlPopupWindows>(bar, player, model, std::move(on_subtitle_choice));
 }
 
 void CCtrlPopupWindows::Attach(ui::Control& button, Kind kind) {
@@ -94,14 +97,14 @@ ui::Window* CCtrlPopupWindows::Prepare(Kind kind) {
 
 ui::Window* CCtrlPopupWindows::PrepareSpeed() {
   if (!Ensure(speed_, kListTitle)) return nullptr;
-  const float rate = player_.GetRate();
+  const float rate = model_.rate();
   speed_->SetCurrentSpeed(rate > 0 ? static_cast<int>(rate * kNormalSpeed) : kNormalSpeed);
   speed_->RefreshSpeedList();
   return speed_.get();
 }
 
 ui::Window* CCtrlPopupWindows::PrepareQuality() {
-  const PlayEpisodeSnapshot play = player_.GetPlayEpisodeSnapshot();
+  const PlayEpisodeSnapshot play = model_.GetSnapshot();
   if (play.qualities.empty() || !Ensure(quality_, kListTitle)) return nullptr;
   FillQualities(play);
   return quality_.get();
@@ -110,7 +113,6 @@ ui::Window* CCtrlPopupWindows::PrepareQuality() {
 ui::Window* CCtrlPopupWindows::PrepareVolume() {
   if (!Ensure(volume_, kPanelTitle)) return nullptr;
   volume_->UpdateVolume();
-  volume_->StartRefreshTimer();
   return volume_.get();
 }
 
@@ -132,11 +134,17 @@ template <typename Popup>
 bool CCtrlPopupWindows::Ensure(nbase::WeakPtr<Popup>& popup, WStringView title) {
   if (popup) return true;
   // The keys are to go on reaching the cover.
-  popup =
-      ui::Window::Create(std::make_unique<Popup>(player_), {.kind = ui::WindowKind::kPopup,
-                                                            .parent = bar_.GetWindow()->GetHWND(),
-                                                            .title = EditionName(title),
-                                                            .focus_on_click = false});
+  auto made = [this] {
+    if constexpr (std::is_constructible_v<Popup, CPlayerControls&, const CPlayModel&>) {
+      return std::make_unique<Popup>(player_, model_);
+    } else {
+      return std::make_unique<Popup>(player_);
+    }
+  };
+  popup = ui::Window::Create(made(), {.kind = ui::WindowKind::kPopup,
+                                      .parent = bar_.GetWindow()->GetHWND(),
+                                      .title = EditionName(title),
+                                      .focus_on_click = false});
   if (!popup) return false;
   // Once reached, it hides by itself, and a drag may stray outside it.
   popup->GetRoot()->Attach(ui::EventType::kMouseEnter,

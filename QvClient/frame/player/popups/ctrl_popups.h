@@ -3,6 +3,7 @@
 #include "QvClient/ui/player/ctrl_popups.h"
 #include "platform/kit/window.h"
 
+class CPlayModel;
 class CPlayerXSpeedTipWindow;
 class CResolutionTipWindow;
 class CSubtitleSettingWindow;
@@ -14,11 +15,15 @@ class CCtrlPopupWindows final : public CCtrlPopups, public virtual nbase::Suppor
  public:
   // A CCtrlPopups::Maker.
   static std::unique_ptr<CCtrlPopups> Make(const ui::Control& bar, CPlayerControls& player,
+                                           const CPlayModel& model,
                                            std::function<void()> on_subtitle_choice);
 
-  CCtrlPopupWindows(const ui::Control& bar, CPlayerControls& player,
+  CCtrlPopupWindows(const ui::Control& bar, CPlayerControls& player, const CPlayModel& model,
                     std::function<void()> on_subtitle_choice)
-      : bar_(bar), player_(player), on_subtitle_choice_(std::move(on_subtitle_choice)) {}
+      : bar_(bar),
+        player_(player),
+        model_(model),
+        on_subtitle_choice_(std::move(on_subtitle_choice)) {}
 
   void Attach(ui::Control& button, Kind kind) override;
   void Hide() override;
@@ -43,6 +48,7 @@ class CCtrlPopupWindows final : public CCtrlPopups, public virtual nbase::Suppor
 
   const ui::Control& bar_;
   CPlayerControls& player_;
+  const CPlayModel& model_;
   const std::function<void()> on_subtitle_choice_;
   nbase::WeakPtr<CPlayerXSpeedTipWindow> speed_;
   nbase::WeakPtr<CResolutionTipWindow> quality_;

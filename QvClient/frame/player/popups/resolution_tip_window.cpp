@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kMinWidth = 115;
 constexpr ui::Insets kRowPadding{.left = 20, .right = 12};
-constexpr ui::Size kVipMarkSize{22, 12};
 constexpr int kVipMarkGap = 4;
 
 bool IsVip() {
@@ -21,8 +20,7 @@ bool IsVip() {
 void DeferVipQuality(CPlayerControls& player, const std::string& code) {
   if (player.IsFullScreen()) player.ExitFullScreen();
   player.Pause(PlayState::kPausedForVipQuality);
-  player.SetPendingQuality(code, true);
-  if (!player.GetPendingQuality().empty()) player.Start();
+  if (player.SetPendingQuality(code, true)) player.Start();
 }
 
 }  // namespace
@@ -55,9 +53,7 @@ ui::Control& CResolutionTipWindow::AddRow(const channel::QualityStruct& quality)
   if (quality.canShowVip) {
     auto* mark = row->Emplace<ui::Control>();
     mark->SetName("resolution_vip_mark");
-    mark->SetFixedSize(kVipMarkSize);
-    mark->SetAlignment(ui::Align::kStart, ui::Align::kCenter);
-    mark->SetBkImage("player/resolution_vip_mark.png");
+    mark->SetAttribute("class", "resolution_vip_mark");
   }
   return *row;
 }

@@ -4,6 +4,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/settings_model.h"
+#include "QvClient/playback/play_model.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ void CSubtitleSettingWindow::Choose(SubtitleMode mode, int track, const std::str
 
 void CSubtitleSettingWindow::LoadSubtitles() {
   if (!no_track_) return;
-  const SubtitleMode mode = player_.GetSubtitleMode();
-  const std::vector<channel::SubTitleStruct> entries = player_.GetSubtitleList();
-  const int track = entries.empty() ? kNoTrack : player_.GetSubtitleIndex();
+  const SubtitleMode mode = model_.episode.subtitle_mode;
+  const std::vector<channel::SubTitleStruct>& entries = model_.subtitle_list;
+  const int track = entries.empty() ? kNoTrack : model_.subtitle_track;
 
   (mode == SubtitleMode::kEmbedded ? embed_ : append_)->SetSelected(true, ui::Notify::kNo);
   track_box_->SetVisible(mode != SubtitleMode::kEmbedded);
@@ -117,7 +118,7 @@ void CSubtitleSettingWindow::OnDisplayOn() {
 }
 
 void CSubtitleSettingWindow::OnDisplayOff() {
-  remembered_track_ = player_.GetSubtitleIndex();
+  remembered_track_ = model_.subtitle_track;
   MarkTrack(kNoTrack);
   player_.SelectSubtitle(SubtitleMode::kOff, kNoTrack);
 }

@@ -7,12 +7,14 @@
 #include "platform/kit/window.h"
 
 class CPlayerControls;
+class CPlayModel;
 
 // Turns subtitles on and off, and chooses their source and track. The choice is kept for later
 // plays. UI thread only.
 class CSubtitleSettingWindow : public ui::WindowImplBase {
  public:
-  explicit CSubtitleSettingWindow(CPlayerControls& player) : player_(player) {}
+  CSubtitleSettingWindow(CPlayerControls& player, const CPlayModel& model)
+      : player_(player), model_(model) {}
 
   std::string GetWindowClassName() const override;
 
@@ -37,6 +39,7 @@ class CSubtitleSettingWindow : public ui::WindowImplBase {
   void Choose(SubtitleMode mode, int track = -1, const std::string& name = {});
 
   CPlayerControls& player_;
+  const CPlayModel& model_;
   ui::CheckBox* display_ = nullptr;
   ui::Option* embed_ = nullptr;
   ui::Option* append_ = nullptr;

@@ -4,13 +4,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interfaces/player_controls.h"
-
-namespace {
-
-constexpr WPARAM kRefreshTimer = 1;
-constexpr std::chrono::milliseconds kRefreshPeriod{200};
-
-}  // namespace
+#include "QvClient/playback/play_model.h"
 
 std::string CVSliderTipWindow::GetWindowClassName() const {
   return EditionName("VSliderTipUI");
@@ -22,27 +16,18 @@ void CVSliderTipWindow::InitWindow() {
 
 void CVolumeTipWindow::UpdateVolume() {
   if (!slider_ || slider_->IsDragging()) return;
-  const int volume = std::clamp(player_.GetVolume(), 0, 100);
-  slider_->SetValue(volume);
+  const int volume = std::clamp(model_.volume, 0, 100);
+  // The slider's own change comes back here through the model.
+  if (static_cast<int>(slider_->GetValue()) != volume) slider_->SetValue(volume);
   ShowPercent(volume);
-}
-
-void CVolumeTipWindow::StartRefreshTimer() {
-  SetTimer(kRefreshTimer, kRefreshPeriod);
-}
-
-void CVolumeTipWindow::StopRefreshTimer() {
-  KillTimer(kRefreshTimer);
 }
 
 void CVolumeTipWindow::InitWindow() {
   CVSliderTipWindow::InitWindow();
   if (slider_) slider_->Attach(ui::EventType::kValueChange, [this] { OnSliderMoved(); });
-}
-
-LRESULT CVolumeTipWindow::HandleMessage(const ui::Message& message) {
-  if (message.id == WM_SHOWWINDOW && !message.wparam) StopRefreshTimer();
-  return CVSliderTipWindow::HandleMessage(message);
+  model_.Subscribe(ToWeakCallback([this](PlayChange change) {
+    if (change.Has(PlayChange::kVolume) && IsVisible()) UpdateVolume();
+  }));
 }
 
 void CVolumeTipWindow::OnSliderMoved() {

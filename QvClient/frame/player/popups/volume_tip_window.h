@@ -5,6 +5,7 @@
 #include "platform/kit/slider.h"
 
 class CPlayerControls;
+class CPlayModel;
 
 // Base of the small pop-ups with an upright slider under its value. UI thread only.
 class CVSliderTipWindow : public CMouseSenseBaseWindow {
@@ -21,22 +22,21 @@ class CVSliderTipWindow : public CMouseSenseBaseWindow {
   ui::Slider* slider_ = nullptr;  // Null unless both were found.
 };
 
-// Sets the volume, and follows the changes that keys make meanwhile. UI thread only.
+// Sets the volume, and follows the play's model for the changes that keys make meanwhile. UI thread
+// only.
 class CVolumeTipWindow : public CVSliderTipWindow {
  public:
-  explicit CVolumeTipWindow(CPlayerControls& player) : player_(player) {}
+  CVolumeTipWindow(CPlayerControls& player, const CPlayModel& model)
+      : player_(player), model_(model) {}
 
   void UpdateVolume();
-  void StartRefreshTimer();
-  void StopRefreshTimer();
 
  private:
   void InitWindow() override;
-  LRESULT HandleMessage(const ui::Message& message) override;
-  void OnTimer(WPARAM) override { UpdateVolume(); }
 
   void OnSliderMoved();
   void ShowPercent(int volume);
 
   CPlayerControls& player_;
+  const CPlayModel& model_;
 };

@@ -41,9 +41,7 @@ class CategoryPageTest : public ListPageEditionsTest {
     });
   }
 
-  std::string Summary() const {
-    return test::TextOf(ByEdition("selected_filters", "unfold_filter"));
-  }
+  std::string Summary() const { return test::TextOf("filter_summary"); }
 };
 
 TEST_P(CategoryPageTest, FiltersReloadTheGridAndStartAfreshAtEachShowing) {
@@ -117,7 +115,7 @@ TEST_P(CategoryPageTest, ALatePageOfAnEarlierSearchIsDropped) {
 }
 
 TEST_P(CategoryPageTest, ASummaryStandsInForTheFiltersWhileTheyAreAway) {
-  const char* unfold = ByEdition("unfold_filter", "unfold_filter_btn_box");
+  const char* unfold = "unfold_filter";
   EXPECT_FALSE(test::Find(unfold));
   GetParam() == EditionId::kA ? test::Click("fold_filter") : Wheel(-4);
   EXPECT_EQ(Summary(), "最热");

@@ -4,22 +4,23 @@
 #include "QvClient/frame/catalogue/rank_list_page_window.h"
 #include "QvClient/ui/catalogue/jz_rank_album_box.h"
 #include "QvClient/ui/catalogue/option_row_box.h"
+#include "tests/support/ui/ui_test.h"
 
 namespace {
 
 TEST(GridLayoutTest, CardsShareThePageWidth) {
   const struct {
-    const Edition& edition;
+    const char* edition;
     int page_width;
     GridLayout expected;
   } kCases[] = {
-      {kEditionA, 1600, {7, 16, {208, 361}}}, {kEditionB, 0, {5, 12, {0, 0}}},
-      {kEditionB, 1135, {5, 12, {205, 356}}}, {kEditionB, 1136, {6, 12, {169, 293}}},
-      {kEditionB, 1455, {6, 12, {222, 385}}}, {kEditionB, 1456, {7, 12, {189, 328}}},
-      {kEditionB, 1775, {7, 12, {234, 406}}}, {kEditionB, 1776, {8, 12, {204, 354}}},
+      {"a", 1600, {7, 16, {208, 361}}}, {"b", 0, {5, 12, {0, 0}}},
+      {"b", 1135, {5, 12, {205, 356}}}, {"b", 1136, {6, 12, {169, 293}}},
+      {"b", 1455, {6, 12, {222, 385}}}, {"b", 1456, {7, 12, {189, 328}}},
+      {"b", 1775, {7, 12, {234, 406}}}, {"b", 1776, {8, 12, {204, 354}}},
   };
   for (const auto& [edition, page_width, expected] : kCases) {
-    SetEdition(edition);
+    const test::EditionTheme theme(edition);
     EXPECT_EQ(ComputeItemLayout(page_width, 1.738f), expected) << page_width;
   }
 }

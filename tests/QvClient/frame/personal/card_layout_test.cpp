@@ -4,15 +4,10 @@
 #include "QvClient/ui/personal/favorite_album_box.h"
 #include "QvClient/ui/personal/history_album_box.h"
 #include "QvClient/ui/personal/history_section_cards.h"
+#include "tests/support/ui/ui_test.h"
 #include "utility/file_system.h"
 
 namespace {
-
-// The programs set it once; here each case has its own.
-struct ScopedEdition {
-  explicit ScopedEdition(const Edition& edition) { SetEdition(edition); }
-  ~ScopedEdition() { SetEdition(kEditionB); }
-};
 
 struct GridCase {
   EditionId edition;
@@ -29,11 +24,11 @@ TEST(PersonalCenterGrid, ColumnsAndCardSizesFollowTheWidth) {
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.width);
-    const ScopedEdition edition(c.edition == EditionId::kA ? kEditionA : kEditionB);
+    const test::EditionTheme theme(c.edition == EditionId::kA ? "a" : "b");
     EXPECT_EQ(ComputeHistoryGrid(c.width), c.history);
   }
   // The favourites' grid is landscape in both editions.
-  const ScopedEdition edition(kEditionB);
+  const test::EditionTheme theme("b");
   EXPECT_EQ(ComputeFavoriteGrid(1400), (CardGrid{5, 16, {257, 190}}));
 }
 

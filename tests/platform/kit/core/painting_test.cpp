@@ -271,7 +271,7 @@ TEST(ThemeTest, AnEditionsMarkedEntriesAndPicturesWin) {
                   "<Global><Color name='x' value='#111111'/><Color name='y' value='#222222'/>"
                   "<Color edition='a' name='x' value='#333333'/>"
                   "<Class name='tile' width='40' font='f'/><Class name='wide' class='tile' "
-                  "width='88'/></Global>");
+                  "width='88' ratio='1.5' gap='4px'/></Global>");
   for (const char* file : {"logo.svg", "play.svg", "editions/a/logo.svg", "wait.svg",
                            "editions/a/wait.gif.svg", "page.xml", "editions/a/page.xml"})
     test::WriteFile(theme / file, "");
@@ -294,6 +294,11 @@ TEST(ThemeTest, AnEditionsMarkedEntriesAndPicturesWin) {
     EXPECT_EQ(GetClassAttribute("wide", "font"), "f");
     EXPECT_EQ(GetClassAttribute("wide", "height"), "");
     EXPECT_EQ(GetClassAttribute("none", "width"), "");
+    EXPECT_EQ(GetClassFigure("wide", "width"), 88);
+    EXPECT_EQ(GetClassNumber("wide", "ratio"), 1.5);
+    // What is not a whole number reads as none, not as its first digits.
+    EXPECT_EQ(GetClassFigure("wide", "gap"), 0);
+    EXPECT_EQ(GetClassFigure("wide", "height"), 0);
   }
 }
 

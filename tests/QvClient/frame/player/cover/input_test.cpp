@@ -20,21 +20,21 @@ TEST_F(CoverInputTest, OnlyAClickOnTheBareVideoPausesAndResumes) {
   ASSERT_TRUE(WatchPaused());
 
   Click(PointIn(Find("play_duration_text"), 0.5, 0.5));
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
 
   // A drag seeks when it ends, wherever that is, and is no click there.
   const ui::Point middle = PointIn(Find("player_slider"), 0.505, 0.5);
   Press(PointIn(Find("player_slider"), 0.1, 0.5));
   Hover(middle);
-  EXPECT_LT(Player().GetTime(), 30'000);
+  EXPECT_LT(Model().position_ms, 30'000);
   Release(middle - ui::Point{0, 200});
-  EXPECT_NEAR(Player().GetTime(), 166'650, 1000);
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_NEAR(Model().position_ms, 166'650, 1000);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
 
   Click(OverPicture());
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPlaying);
+  EXPECT_EQ(Model().state, PlayState::kPlaying);
   Click("pause_ctrl");
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
   Click("start_ctrl");
   EXPECT_TRUE(Shows("pause_ctrl"));
 }
@@ -44,11 +44,11 @@ TEST_F(CoverInputTest, ADoubleClickSwitchesFullScreenAndLeavesThePlayAsItWas) {
   ASSERT_TRUE(WatchPaused());
   DoubleClick("start_ctrl");
   EXPECT_FALSE(Player().IsFullScreen());
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
 
   DoubleClick(OverPicture());
   EXPECT_TRUE(Player().IsFullScreen());
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
   EXPECT_FALSE(Shows("player_small_wnd_btn"));
 
   // With the side area open, a click on the video only closes that.
@@ -61,7 +61,7 @@ TEST_F(CoverInputTest, ADoubleClickSwitchesFullScreenAndLeavesThePlayAsItWas) {
   EXPECT_EQ(Find("player_fold")->GetScreenRect().left, panel.left - 32);
   Click(OverPicture());
   EXPECT_TRUE(Player().IsSidePanelFolded());
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
 
   DoubleClick(OverPicture());
   EXPECT_FALSE(Player().IsFullScreen());
@@ -72,11 +72,11 @@ TEST_F(CoverInputTest, NothingHappensBeforeThereIsAnAddress) {
   service().Inject("/app/drama/", local_service::Fault::Hold());
   OpenDrama(kLongDrama);
   ASSERT_TRUE(WaitForControl("loading_parent_box"));
-  const PlayState state = Player().GetPlayState();
+  const PlayState state = Model().state;
   DoubleClick(OverPicture());
   PressKey(VK_SPACE);
   EXPECT_FALSE(Player().IsFullScreen());
-  EXPECT_EQ(Player().GetPlayState(), state);
+  EXPECT_EQ(Model().state, state);
 
   Click(PointIn(Find("player_slider"), 0.5, 0.5));
   EXPECT_EQ(Find<ui::Slider>("player_slider")->GetValue(), 0);
@@ -87,21 +87,21 @@ TEST_F(CoverInputTest, HoldingRightFastForwardsUntilTheKeyOrTheFocusGoes) {
   StartSignedIn();
   ASSERT_TRUE(WatchPaused());
   Player().SetRate(1.5);
-  const int position = Player().GetTime();
+  const int position = Model().position_ms;
   for (const bool release : {true, false}) {
     KeyDown(VK_RIGHT);
     KeyDown(VK_RIGHT, true);
     KeyDown(VK_RIGHT, true);
-    EXPECT_EQ(Player().GetRate(), 3);
+    EXPECT_EQ(Model().rate(), 3);
     EXPECT_TRUE(FindText(u"正在3倍速播放"));
     EXPECT_FALSE(Cover().HasTimer(kTimerHideTimedTips));
 
     release ? KeyUp(VK_RIGHT) : ui::SetFocus(Player().GetSidebarWindowHandle());
-    EXPECT_EQ(Player().GetRate(), 1.5);
+    EXPECT_EQ(Model().rate(), 1.5);
     EXPECT_FALSE(FindText(u"正在3倍速播放"));
     EXPECT_EQ(TextOf("xspeed_ctrl"), "1.5X");
   }
-  EXPECT_NEAR(Player().GetTime(), position, 2000);
+  EXPECT_NEAR(Model().position_ms, position, 2000);
 }
 
 TEST_F(CoverInputTest, TheControlsGoWhenThePointerRestsOrLeaves) {
@@ -166,11 +166,11 @@ TEST_F(CoverInputTest, TheSmallWindowHasControlsOfItsOwn) {
 
   WakeControls();
   Click(PointIn(Find("player_small_window_slider"), 0.5, 0.5));
-  EXPECT_NEAR(Player().GetTime(), 165'000, 3000);
+  EXPECT_NEAR(Model().position_ms, 165'000, 3000);
   Click("small_window_start");
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPlaying);
+  EXPECT_EQ(Model().state, PlayState::kPlaying);
   Click("small_window_pause");
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
 
   // A failure stays in view, and is gone with the small window.
   Cover().OnPlaybackFailed(true);

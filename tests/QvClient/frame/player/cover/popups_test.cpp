@@ -67,14 +67,14 @@ TEST_F(PopupsTest, TheCurrentSpeedIsMarkedAndTheKeysGoOnWorking) {
   };
   Hover("xspeed_ctrl");
   Click(u"0.75X");
-  EXPECT_EQ(Player().GetRate(), 0.75);
+  EXPECT_EQ(Model().rate(), 0.75);
   Hover("xspeed_ctrl");
   EXPECT_EQ(color(u"0.75X"), "mainthemecolor");
   EXPECT_EQ(color(u"1.0X"), "white85");
   Click(u"1.0X");
   EXPECT_EQ(TextOf("xspeed_ctrl"), "倍速");
   PressKey(VK_SPACE);
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPlaying);
+  EXPECT_EQ(Model().state, PlayState::kPlaying);
 }
 
 TEST_F(PopupsTest, TheVolumeFollowsSliderAndKeys) {
@@ -93,7 +93,7 @@ TEST_F(PopupsTest, TheVolumeFollowsSliderAndKeys) {
   EXPECT_EQ(Find<ui::Label>("volume_ctrl")->GetIcon(), "volume");
 
   Wheel(OverPicture(), 1);
-  EXPECT_EQ(Player().GetVolume(), 15);
+  EXPECT_EQ(Model().volume, 15);
   EXPECT_FALSE(slider->GetWindow()->HasTimer(1));
 }
 
@@ -106,9 +106,9 @@ TEST_F(PopupsTest, AMembersQualityWaitsForTheMembership) {
   Hover("resoluton_ctrl");
   Click("resolution_vip_mark");
   EXPECT_FALSE(Player().IsFullScreen());
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPlaying);
+  EXPECT_EQ(Model().state, PlayState::kPlaying);
   EXPECT_EQ(Episode().quality, quality);
-  EXPECT_EQ(Player().GetPendingQuality(), "AI4K");
+  EXPECT_EQ(Model().pending_quality, "AI4K");
 }
 
 TEST_F(PopupsTest, SubtitlesComeBackOnTheTrackThatTheyLeft) {
@@ -116,9 +116,9 @@ TEST_F(PopupsTest, SubtitlesComeBackOnTheTrackThatTheyLeft) {
   ASSERT_TRUE(Watch(kLongDrama));
   ASSERT_TRUE(WaitForControl("disable_subtitle"));
   const auto shows_track = [](int track) {
-    return WaitFor([track] { return Player().GetSubtitleIndex() == track; });
+    return WaitFor([track] { return Model().subtitle_track == track; });
   };
-  const channel::SubTitleStruct second = Player().GetSubtitleList().at(1);
+  const channel::SubTitleStruct second = Model().subtitle_list.at(1);
   Hover("subtitle_box");
   Click("subtitle1");
   ASSERT_TRUE(shows_track(second.track));
@@ -143,15 +143,15 @@ TEST_F(PopupsTest, SubtitlesComeBackOnTheTrackThatTheyLeft) {
 TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   StartSignedIn();
   ASSERT_TRUE(Watch(kFreeDrama));
-  const std::string last = Player().GetDramaDetail().episodeList.back().sid;
+  const std::string last = Model().detail.episodeList.back().sid;
   Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 15'000, "", {}, {});
   ASSERT_TRUE(WaitForPlaying());
-  ASSERT_TRUE(WaitFor([] { return !Player().GetSubtitles().empty(); }));
+  ASSERT_TRUE(WaitFor([] { return !Model().subtitles.empty(); }));
   // A busy window hears of the end only after the engine has forgotten the stream's tracks.
   ASSERT_TRUE(WaitForWhileBusy([] { return !Player().IsPlaying(); }));
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   Settle();
-  const int end = Player().GetTime();
+  const int end = Model().position_ms;
 
   WakeControls();
   Hover("xspeed_ctrl");
@@ -163,11 +163,11 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   ASSERT_TRUE(
       WaitForThreads({kThreadSubtitle1, kThreadSubtitle2, kThreadSubtitleEnd, kThreadPlayer}));
   AdvanceClock(std::chrono::milliseconds(1500));
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kNoNextEpisode);
+  EXPECT_EQ(Model().state, PlayState::kNoNextEpisode);
   EXPECT_FALSE(Player().IsPlaying());
-  EXPECT_EQ(Player().GetTime(), end);
+  EXPECT_EQ(Model().position_ms, end);
   EXPECT_FALSE(FindText(u"字幕加载失败，请重试"));
-  EXPECT_EQ(Player().GetRate(), 1.25);
+  EXPECT_EQ(Model().rate(), 1.25);
 
   Hover("subtitle_box");
   Click("embed_subtitle");

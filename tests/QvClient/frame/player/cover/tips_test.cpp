@@ -111,7 +111,7 @@ TEST_F(TipsTest, TheirButtonsAct) {
   Tips().ShowTip(kCanTry4K, u"4K");
   ClickInPlayer("close");
   EXPECT_FALSE(Tips().IsTipVisible(kCanTry4K));
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
   UsageEvent closed = WaitForUsageEvent("UM_Event_ModularClick");
   EXPECT_EQ(closed["UM_Key_ButtonName"], "4K试看-关闭");
   EXPECT_EQ(closed["UM_Key_SourcePage"], "1013#@#剧集详情页");
@@ -120,7 +120,7 @@ TEST_F(TipsTest, TheirButtonsAct) {
   Tips().ShowTip(kReplay, u"您上次播放到 01:40");
   Click(u"从头开始看");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Player().GetTime(), 50'000);
+  EXPECT_LT(Model().position_ms, 50'000);
 
   Tips().PrepareDowngradeTip({u"标清", "SD"});
   Tips().ShowTip(kDowngradeQuality);

@@ -24,7 +24,7 @@ TEST_P(TitleBandInEditionsTest, TheSmallWindowIsOfferedAgainOnceTheNextEpisodePl
   Player().SetTime(19'000);
   ASSERT_TRUE(WaitFor([] {
     return Episode().episode_id == EpisodeSid(kFreeDrama, 2) &&
-           Player().GetPlayState() == PlayState::kPlaying;
+           Model().state == PlayState::kPlaying;
   }));
   EXPECT_TRUE(Shows(kSmallWindow));
 }

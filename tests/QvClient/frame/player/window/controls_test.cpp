@@ -43,8 +43,8 @@ void ExpectPictureFillsWindow() {
 
 // The name of the subtitle file on show; empty for none.
 std::string ShownSubtitle() {
-  for (const channel::SubTitleStruct& entry : Player().GetSubtitles()) {
-    if (entry.track == Player().GetSubtitleIndex()) return entry.name;
+  for (const channel::SubTitleStruct& entry : Model().subtitles) {
+    if (entry.track == Model().subtitle_track) return entry.name;
   }
   return {};
 }
@@ -60,31 +60,31 @@ TEST_F(ControlsTest, KeysAndPointerPauseAndSeek) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
   PressKey(VK_SPACE);
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
   EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
   EXPECT_FALSE(desktop().kept_awake);
 
   Click(PointIn(Find("player_slider"), 0.5, 0.5));
-  EXPECT_NEAR(Player().GetTime(), 165'000, 4000);
-  const int middle = Player().GetTime();
+  EXPECT_NEAR(Model().position_ms, 165'000, 4000);
+  const int middle = Model().position_ms;
   for (const int key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT}) PressKey(key);
-  EXPECT_NEAR(Player().GetTime(), middle + 10'000, 1000);
+  EXPECT_NEAR(Model().position_ms, middle + 10'000, 1000);
   EXPECT_THAT(TextOf("play_position_text"), testing::StartsWith("02:5"));
 
   Click(OverPicture());
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_GT(Player().GetTime(), middle + 5000);
+  EXPECT_GT(Model().position_ms, middle + 5000);
 
   KeyDown(VK_RIGHT);
   KeyDown(VK_RIGHT, true);
-  EXPECT_EQ(Player().GetRate(), 3);
+  EXPECT_EQ(Model().rate(), 3);
   KeyUp(VK_RIGHT);
-  EXPECT_EQ(Player().GetRate(), 1);
+  EXPECT_EQ(Model().rate(), 1);
 
   // The window itself has the focus after a click on its caption.
   PlayerWindow().SetFocus();
   PressKey(VK_SPACE);
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
   Player().SeekBySeconds(-3600);
   EXPECT_EQ(TextOf("play_position_text"), "00:00");
 }
@@ -100,7 +100,7 @@ TEST_F(ControlsTest, APauseWhileOpeningHolds) {
   // open one and start playing by mistake.
   RunFor(std::chrono::seconds(2));
   EXPECT_TRUE(WaitFor([] { return !Player().IsPlaying(); }));
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
   PressKey(VK_SPACE);
   EXPECT_TRUE(WaitForPosition(1000));
 }
@@ -110,23 +110,23 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
   ASSERT_TRUE(Watch(kLongDrama));
   for (int i = 0; i < 3; ++i) PressKey(VK_DOWN);
   Wheel(OverPicture(), -1);
-  EXPECT_EQ(Player().GetVolume(), 65);
+  EXPECT_EQ(Model().volume, 65);
   Player().PlayNext();
   ASSERT_TRUE(WaitForPosition(1000));
-  EXPECT_EQ(Player().GetVolume(), 65);
+  EXPECT_EQ(Model().volume, 65);
 
   Hover("volume_ctrl");
   ASSERT_TRUE(WaitForControl("vlist_slider"));
   Click(PointIn(Find("vlist_slider"), 0.5, 0.6));
-  const int volume = Player().GetVolume();
+  const int volume = Model().volume;
   EXPECT_NEAR(volume, 40, 5);
   Restart();
   Restart();
-  EXPECT_EQ(Player().GetVolume(), volume);
+  EXPECT_EQ(Model().volume, volume);
 
   Player().SetVolume(0);
   Restart();
-  EXPECT_EQ(Player().GetVolume(), 30);
+  EXPECT_EQ(Model().volume, 30);
 }
 
 TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
@@ -144,10 +144,10 @@ TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
   Click(u"标清");
   ASSERT_TRUE(WaitFor([] { return Episode().quality == "SD"; }));
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_GT(Player().GetTime(), 61'000);
+  EXPECT_GT(Model().position_ms, 61'000);
   EXPECT_EQ(Episode().play_url.find(service().VideoUrl(kLongDrama, "SD")), 0u);
   EXPECT_EQ(TextOf("resoluton_ctrl"), "标清");
-  EXPECT_EQ(Player().GetRate(), 1.5);
+  EXPECT_EQ(Model().rate(), 1.5);
 
   // Another drama keeps the chosen quality, but not the speed.
   ASSERT_TRUE(Watch(kFreeDrama));
@@ -164,7 +164,7 @@ TEST_F(ControlsTest, TheSpeedStaysForTheNextEpisodeOfADramaWithAWideId) {
   Player().PlayNext();
   ASSERT_TRUE(WaitFor([] { return Episode().episode_id == EpisodeSid(kWideIdDrama, 2); }));
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_EQ(Player().GetRate(), 1.5);
+  EXPECT_EQ(Model().rate(), 1.5);
   EXPECT_NE(TextOf("xspeed_ctrl"), "倍速");
 }
 
@@ -187,8 +187,8 @@ TEST_F(ControlsTest, SubtitlesAreChosenAndRememberedAndFallBackToAnotherHost) {
   ASSERT_TRUE(WaitForPlaying());
   service().ClearFaults();
   ASSERT_TRUE(WaitFor([] { return ShownSubtitle() == "English"; }));
-  EXPECT_THAT(Player().GetSubtitles(), testing::SizeIs(3));
-  EXPECT_THAT(Player().GetSubtitles()[0].path, HasSubstr(EpisodeSid(kLongDrama, 3)));
+  EXPECT_THAT(Model().subtitles, testing::SizeIs(3));
+  EXPECT_THAT(Model().subtitles[0].path, HasSubstr(EpisodeSid(kLongDrama, 3)));
 
   Player().SelectSubtitle(SubtitleMode::kOff, -1);
   EXPECT_TRUE(WaitFor([] { return ShownSubtitle().empty(); }));
@@ -200,8 +200,8 @@ TEST_F(ControlsTest, ASubtitleThatCannotBeHadIsReported) {
   ASSERT_TRUE(Watch(kLongDrama));
   EXPECT_TRUE(WaitForText(u"字幕加载失败，请重试"));
   EXPECT_THAT(service().Requests("/zh.srt"), testing::SizeIs(2));
-  EXPECT_TRUE(WaitFor([] { return Player().GetSubtitles().size() == 2; }));
-  EXPECT_EQ(Player().GetSubtitleList()[0].track, -100);
+  EXPECT_TRUE(WaitFor([] { return Model().subtitles.size() == 2; }));
+  EXPECT_EQ(Model().subtitle_list[0].track, -100);
 }
 
 TEST_F(ControlsTest, ADialogOverThePlayerBlocksBothWindowsWhileItIsUp) {
@@ -229,7 +229,7 @@ TEST_F(ControlsTest, ADialogOverThePlayerBlocksBothWindowsWhileItIsUp) {
     EXPECT_TRUE(WaitFor([] { return ui::GetFocus() == Player().GetCoverWindowHandle(); }));
   }
   PressKey(VK_SPACE);
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
 }
 
 // Whichever button asks for it, the picker is a member's: a guest is asked to sign in, and a

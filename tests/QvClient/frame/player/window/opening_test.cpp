@@ -55,7 +55,7 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
 
   ClickInPlayer("close_player_btn");
   EXPECT_FALSE(PlayerWindow().IsVisible());
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kClosed);
+  EXPECT_EQ(Model().state, PlayState::kClosed);
   EXPECT_FALSE(desktop().kept_awake);
   WaitForUsageEvent("UM_Event_VideoPlay");
 }
@@ -72,12 +72,12 @@ TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   service().ClearFaults();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 2));
-  EXPECT_NEAR(Player().GetTime(), 100'000, 10'000);
+  EXPECT_NEAR(Model().position_ms, 100'000, 10'000);
   EXPECT_EQ(TextOf("caption"), service().DramaTitle(kLongDrama));
 
   // What lies before the point of resuming can still be reached.
   Player().SetTime(5000);
-  ASSERT_TRUE(WaitFor([] { return Player().GetTime() > 5000 && Player().GetTime() < 50'000; }));
+  ASSERT_TRUE(WaitFor([] { return Model().position_ms > 5000 && Model().position_ms < 50'000; }));
 }
 
 // An earlier run stored an episode id that a faulty answer carried. The drama still opens, asks
@@ -109,7 +109,7 @@ TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
       EXPECT_THAT(request.target, testing::Not(HasSubstr(bad))) << request.path;
     }
     EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 1));
-    EXPECT_LT(Player().GetTime(), 50'000);
+    EXPECT_LT(Model().position_ms, 50'000);
     EXPECT_THAT(Log(), testing::Not(HasSubstr(bad.substr(0, 100))));
     Stop();
   }
@@ -122,7 +122,7 @@ TEST_F(OpeningTest, APlaylistPlaysAndResumes) {
   ASSERT_TRUE(WaitForPosition(9000));
   CloseFromDesktop(Player().GetWindowHandle());
   ASSERT_TRUE(Watch(kHlsDrama));
-  EXPECT_GT(Player().GetTime(), 5000);
+  EXPECT_GT(Model().position_ms, 5000);
 }
 
 TEST_F(OpeningTest, ATrailerPlaysUnrecordedAndCanBeReplayed) {
@@ -133,7 +133,7 @@ TEST_F(OpeningTest, ATrailerPlaysUnrecordedAndCanBeReplayed) {
   ASSERT_TRUE(WaitForState(PlayState::kEnded));
   ClickInPlayer("start_ctrl");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Player().GetTime(), 5000);
+  EXPECT_LT(Model().position_ms, 5000);
   EXPECT_TRUE(HistoryOf(kTrailerOnlyDrama).IsEmpty());
 }
 
@@ -164,7 +164,7 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
            answered = true;
          });
     ASSERT_TRUE(WaitFor([&] { return answered; }));
-    EXPECT_EQ(Player().GetPlayState(), PlayState::kNoResource);
+    EXPECT_EQ(Model().state, PlayState::kNoResource);
     EXPECT_FALSE(Player().Start());
     EXPECT_FALSE(Find("loading_parent_box"));
   };
@@ -211,7 +211,7 @@ TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {
   ASSERT_TRUE(WaitFor([&] { return answered; }));
   EXPECT_FALSE(Episode().has_subtitles);
   EXPECT_THAT(Episode().stream_subtitles, testing::IsEmpty());
-  EXPECT_THAT(Player().GetSubtitleList(), testing::IsEmpty());
+  EXPECT_THAT(Model().subtitle_list, testing::IsEmpty());
 }
 
 TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
@@ -234,7 +234,7 @@ TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
   ASSERT_TRUE(WaitForState(PlayState::kEnded));
   Player().Start();
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Player().GetTime(), 5000);
+  EXPECT_LT(Model().position_ms, 5000);
 
   Player().EnterFullScreen();
   Player().PlayLocalEpisode(u"/nowhere/film.mp4", {}, {}, {});

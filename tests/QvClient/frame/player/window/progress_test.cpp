@@ -41,20 +41,20 @@ TEST_F(ProgressTest, TheNextEpisodeFollowsUntilTheLast) {
   EXPECT_TRUE(PlayerWindow().IsMinimized());
   EXPECT_THAT(service().Requests(kSaveHistory), testing::IsEmpty());
 
-  const std::string last = Player().GetDramaDetail().episodeList.back().sid;
+  const std::string last = Model().detail.episodeList.back().sid;
   Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   EXPECT_FALSE(Find("skip_ctrl")->IsEnabled());
   PressKey(VK_SPACE);
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Episode().episode_id, last);
-  EXPECT_LT(Player().GetTime(), 10'000);
+  EXPECT_LT(Model().position_ms, 10'000);
 }
 
 TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
-  const std::string last = Player().GetDramaDetail().episodeList.back().sid;
+  const std::string last = Model().detail.episodeList.back().sid;
   Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   Player().Stop(false);
@@ -62,7 +62,7 @@ TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
 
   Player().PlayEpisodeWithInfo(kFreeDrama, "id", last, 0, "", {}, {});
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Player().GetTime(), 5000);
+  EXPECT_LT(Model().position_ms, 5000);
   EXPECT_FALSE(Episode().resumed);
 }
 
@@ -73,7 +73,7 @@ TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
   ASSERT_TRUE(Watch(kLongDrama));
   constexpr int kSeconds = 8;
   for (int second = 0; second < kSeconds; ++second) {
-    ASSERT_TRUE(WaitForPosition(Player().GetTime() + 1));
+    ASSERT_TRUE(WaitForPosition(Model().position_ms + 1));
     AdvanceClock(1s);
   }
   Player().Pause(PlayState::kPaused);
@@ -92,7 +92,7 @@ TEST_F(ProgressTest, PlayedTimeStartsAgainForAnotherAccount) {
   ASSERT_TRUE(Watch(kLongDrama));
   const auto play_seconds = [](int seconds) {
     for (int second = 0; second < seconds; ++second) {
-      if (!WaitForPosition(Player().GetTime() + 1)) return false;
+      if (!WaitForPosition(Model().position_ms + 1)) return false;
       AdvanceClock(1s);
     }
     return true;
@@ -176,7 +176,7 @@ TEST_F(ProgressTest, ClosingOrQuittingWhileLoadingIsFinal) {
     // The late answer, and the play that it would have handed to the engine.
     ASSERT_TRUE(WaitForThreads({kThreadNet, kThreadPlayer}));
     EXPECT_FALSE(PlayerWindow().IsVisible());
-    EXPECT_EQ(Player().GetPlayState(), PlayState::kClosed);
+    EXPECT_EQ(Model().state, PlayState::kClosed);
   }
   EXPECT_TRUE(HistoryOf(kFreeDrama).IsEmpty());
 
@@ -199,7 +199,7 @@ TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
   ASSERT_TRUE(WaitForText(u"试看结束，登录可观看完整版"));
   EXPECT_FALSE(Player().IsFullScreen());
   PressKey(VK_SPACE);
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPausedForLoginTrial);
+  EXPECT_EQ(Model().state, PlayState::kPausedForLoginTrial);
   ScreenshotPlayer("login-end");
 
   SignIn();
@@ -207,7 +207,7 @@ TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
   EXPECT_FALSE(FindText(u"试看结束，登录可观看完整版"));
   // The time watched from here on still counts.
   const int watched = HistoryOf(kLongDrama).realPlayTime;
-  ASSERT_TRUE(WaitForPosition(Player().GetTime() + 3000));
+  ASSERT_TRUE(WaitForPosition(Model().position_ms + 3000));
   Player().Pause(PlayState::kPaused);
   EXPECT_GT(HistoryOf(kLongDrama).realPlayTime, watched);
 }
@@ -227,7 +227,7 @@ TEST_F(ProgressTest, TheMemberOverlayWaitsForTheSmallWindowToBeLeft) {
   ScreenshotPlayer("member-end");
   ClickInPlayer("retry");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Player().GetTime(), 30'000);
+  EXPECT_LT(Model().position_ms, 30'000);
   EXPECT_TRUE(Find("pause_ctrl"));
 }
 
@@ -244,13 +244,13 @@ TEST_F(ProgressTest, AMemberHasNoPreRollNoLimitAnd4KUntilSigningOut) {
   StartSignedIn(kVipPhone);
   ASSERT_TRUE(WaitFor(IsUserVip));
   ASSERT_TRUE(Watch(kPrerollDrama));
-  EXPECT_GT(Player().GetTime(), 14'000);
+  EXPECT_GT(Model().position_ms, 14'000);
   EXPECT_EQ(service().Requests("/app/drama/page").back().Param("tria4k"), "0");
 
   ASSERT_TRUE(Watch(kVipDrama));
   Player().SetTime(301'000);
   ASSERT_TRUE(WaitForPosition(301'500));
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPlaying);
+  EXPECT_EQ(Model().state, PlayState::kPlaying);
 
   Player().SetTime(10'000);
   ASSERT_TRUE(Player().SwitchQuality("AI4K", u"AI 4K"));
@@ -274,11 +274,11 @@ TEST_F(ProgressTest, The4KTrialIsOfferedRunsAndIsUsedUp) {
   }
   ScreenshotPlayer("4k-offer");
 
-  const int position = Player().GetTime();
+  const int position = Model().position_ms;
   Player().TryPlay4K();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Episode().play_url, Episode().try4k_url);
-  EXPECT_NEAR(Player().GetTime(), position, 5000);
+  EXPECT_NEAR(Model().position_ms, position, 5000);
   ASSERT_TRUE(Player().SwitchQuality("HD", u"高清"));
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_FALSE(Episode().try4k_ready);
@@ -299,7 +299,7 @@ TEST_F(ProgressTest, ThePlayReturnsToTheRegularStreamBeyondThe4KTrial) {
   service().ClearFaults();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_FALSE(Episode().try4k_playing);
-  EXPECT_NEAR(Player().GetTime(), 247'000, 10'000);
+  EXPECT_NEAR(Model().position_ms, 247'000, 10'000);
 
   // Watched to its end, the trial counts down first.
   Player().PlayNext();

@@ -49,8 +49,7 @@ void RunStallCheck() {
 void ForceStall() {
   const std::string uuid = Episode().play_uuid;
   RunStallCheck();
-  if (Player().GetPlayState() == PlayState::kPlaying && Episode().play_uuid == uuid)
-    RunStallCheck();
+  if (Model().state == PlayState::kPlaying && Episode().play_uuid == uuid) RunStallCheck();
 }
 
 TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
@@ -61,7 +60,7 @@ TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
   EXPECT_THAT(Episode().play_url, HasSubstr("&peers"));
   EXPECT_TRUE(WaitFor([] { return Episode().play_url == Episode().origin_url; }));
   service().ClearFaults();
-  EXPECT_TRUE(WaitForPosition(Player().GetTime() + 500));
+  EXPECT_TRUE(WaitForPosition(Model().position_ms + 500));
   Stop();
 }
 
@@ -72,7 +71,7 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   ASSERT_TRUE(WaitForPosition(50'000));
   service().Inject(kStream, Fault::Hold());
   ForceStall();
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kOpening);
+  EXPECT_EQ(Model().state, PlayState::kOpening);
   EXPECT_THAT(service().Requests(kPlayData), testing::IsEmpty());
 
   bool proposed_lower_quality = false;
@@ -89,7 +88,7 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   service().ClearFaults();
   ClickInPlayer("retry");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_NEAR(Player().GetTime(), 50'000, 10'000);
+  EXPECT_NEAR(Model().position_ms, 50'000, 10'000);
   EXPECT_FALSE(FindText(kNetworkError));
 }
 
@@ -141,7 +140,7 @@ TEST_F(RecoveryTest, AnErrorIsRetriedOnceAndThenLeftToTheUser) {
     service().Inject(kStream, fault);
     OpenDrama(drama);
     ASSERT_TRUE(WaitForText(u"加载失败"));
-    EXPECT_EQ(Player().GetPlayState(), PlayState::kError);
+    EXPECT_EQ(Model().state, PlayState::kError);
     EXPECT_THAT(service().Requests(kPlayData), testing::SizeIs(fetched + 1));
     ScreenshotPlayer("failed");
 
@@ -174,7 +173,7 @@ TEST_F(RecoveryTest, APictureThatNeverCameIsLookedForAgainAfterAPause) {
   const std::size_t streams = service().Requests(kStream).size();
   Player().Pause(PlayState::kPaused);
   AdvanceClock(kOutputCheckWait * 3);
-  EXPECT_EQ(Player().GetPlayState(), PlayState::kPaused);
+  EXPECT_EQ(Model().state, PlayState::kPaused);
   EXPECT_EQ(service().Requests(kStream).size(), streams);
 
   Player().Start();
