@@ -125,6 +125,7 @@ void Control::SetAlignment(Align horizontal, Align vertical) {
 }
 
 void Control::SetPos(const Rect& rect) {
+  if (std::exchange(repaint_when_placed_, false) && rect == pos_) Invalidate();
   if (rect == pos_) return;
   const bool resized = rect.GetSize() != pos_.GetSize();
   Invalidate();
@@ -295,19 +296,15 @@ void Control::Paint(Canvas& canvas) {
 }
 
 void Control::Invalidate() {
-  const Window* window = GetWindow();
-  if (window && !window->controls().IsLayoutPending())
-    window->controls().Invalidate(GetVisibleRect());
+  if (const Window* window = GetWindow()) window->controls().Invalidate(GetVisibleRect());
 }
 
 void Control::Invalidate(const Rect& part) {
-  const Window* window = GetWindow();
-  if (window && !window->controls().IsLayoutPending())
-    window->controls().Invalidate(VisiblePart(part));
+  if (const Window* window = GetWindow()) window->controls().Invalidate(VisiblePart(part));
 }
 
 void Control::RequestLayout() {
-  if (const Window* window = GetWindow()) window->controls().RequestLayout();
+  if (const Window* window = GetWindow()) window->controls().RequestLayout(*this);
 }
 
 void Control::Attach(EventType type, EventHandler handler) {

@@ -209,12 +209,13 @@ class Control : public virtual nbase::SupportWeakCallback {
   bool IsPushed() const { return pushed_; }
   Look& look() const { return *look_; }
 
-  // Stores a value that the layout depends on.
+  // Stores a value that the layout depends on. The layout is asked for first, while the control
+  // still shows where it was.
   template <typename T>
   void SetForLayout(T& member, const T& value) {
     if (member == value) return;
-    member = value;
     RequestLayout();
+    member = value;
   }
 
  private:
@@ -238,6 +239,7 @@ class Control : public virtual nbase::SupportWeakCallback {
   bool hot_ = false;
   bool pushed_ = false;
   bool moves_focus_ = true;
+  bool repaint_when_placed_ = false;  // It asked for the layout, which may leave it where it is.
   std::optional<bool> mouse_;
   Cursor cursor_ = Cursor::kArrow;
   Align halign_ = Align::kStart;

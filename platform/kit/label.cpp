@@ -2,6 +2,7 @@
 
 #include "platform/kit/canvas.h"
 #include "platform/kit/internal/attributes.h"
+#include "platform/kit/internal/box_layout.h"
 #include "platform/kit/internal/look.h"
 #include "platform/kit/internal/text_block.h"
 
@@ -97,8 +98,10 @@ void Label::SetIcon(std::string_view name) {
 }
 
 void Label::OnContentChanged() {
-  // A stretching label may still be what an "auto" box around it is measured by.
-  if (GetFixedWidth() >= 0 && (GetFixedHeight() >= 0 || text_->format().single_line)) {
+  // Where nothing measures the label, other text takes the same place, and the rest of the window
+  // stays as it is. A stretching label may still be what an "auto" box around it is measured by.
+  const bool keeps_height = text_->format().single_line || !BoxLayout::ReadsContentHeight(*this);
+  if (keeps_height && !BoxLayout::ReadsContentWidth(*this)) {
     Invalidate();
   } else {
     RequestLayout();

@@ -52,8 +52,10 @@ void ListBox::SetAttribute(std::string_view name, std::string_view value) {
 
 void ListBox::SetPos(const Rect& rect) {
   Box::SetPos(rect);
-  range_ = {std::max(0, GetExtent().width - rect.Width()),
-            std::max(0, GetExtent().height - rect.Height())};
+  const Point range{std::max(0, GetExtent().width - rect.Width()),
+                    std::max(0, GetExtent().height - rect.Height())};
+  // The thumb's length follows the range, also where the bar stays.
+  if (std::exchange(range_, range) != range) bar_->Invalidate();
   bar_->Place();
   MoveTo(Clamped(position_));
 }

@@ -18,6 +18,25 @@ BoxLayout::BoxLayout(const Box& box) : box_(box) {
   }
 }
 
+bool BoxLayout::ReadsContentWidth(const Control& control) {
+  return ReadsContent(control, &Size::width);
+}
+
+bool BoxLayout::ReadsContentHeight(const Control& control) {
+  return ReadsContent(control, &Size::height);
+}
+
+bool BoxLayout::ReadsContent(const Control& control, int Size::*length) {
+  for (const Control* c = &control; c; c = c->parent_) {
+    const int fixed = c->fixed_size_.*length;
+    if (fixed == kAuto) return true;
+    if (fixed >= 0) return false;
+    if (c->parent_ && c->parent_->layout_ == Layout::kTile) return true;
+  }
+  // Nothing measures a window's root: the window gives it its size.
+  return false;
+}
+
 int BoxLayout::NaturalWidth(const Control& child) {
   const int fixed = child.fixed_size_.width;
   return Limited(fixed >= 0 ? fixed : child.GetContentWidth(), child.min_size_.width,

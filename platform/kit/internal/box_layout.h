@@ -21,6 +21,11 @@ class BoxLayout {
 
   explicit BoxLayout(const Box& box);
 
+  // Whether a pass may ask the control how wide, or how high, its content is. One that stretches
+  // is asked only where its box is sized by its content, and tiles may ask every item.
+  static bool ReadsContentWidth(const Control& control);
+  static bool ReadsContentHeight(const Control& control);
+
   Result Arrange(const Rect& rect) const;
   int GetContentWidth() const;
   int GetContentHeight(int width) const;
@@ -34,6 +39,7 @@ class BoxLayout {
     bool shrinks = false;
   };
 
+  static bool ReadsContent(const Control& control, int Size::*length);
   static int NaturalWidth(const Control& child);
   static int NaturalHeight(const Control& child, int width);
   static int WidthIn(const Control& child, int room);

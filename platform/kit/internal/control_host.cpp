@@ -44,6 +44,17 @@ void ControlHost::Retire() {
 }
 
 void ControlHost::RequestLayout() {
+  repaint_all_ = true;
+  ScheduleLayout();
+}
+
+void ControlHost::RequestLayout(Control& control) {
+  Invalidate(control.GetVisibleRect());
+  control.repaint_when_placed_ = true;
+  ScheduleLayout();
+}
+
+void ControlHost::ScheduleLayout() {
   if (std::exchange(layout_pending_, true)) return;
   any_layout_pending = true;
   if (GuiPump::Exists()) GuiPump::Get().Wake();
@@ -60,9 +71,7 @@ void ControlHost::UpdateLayout() {
       << "the layout of " << window_.GetWindowClassName() << " does not settle";
   layout_pending_ = laying_out_ = false;
 
-  window_.widget().SetOpaque(root_->IsVisible() && root_->GetMargin() == Insets() &&
-                             root_->IsOpaque());
-  window_.widget().update();
+  RepaintAfterLayout();
   OnControlsMoved();
   const Control* focused = GetFocusedControl();
   if (!focused || !focused->IsShown() || !focused->IsEnabled()) SetFocusedControl(nullptr);
@@ -78,8 +87,29 @@ void ControlHost::UpdateAllLayouts() {
   }
 }
 
+// A layout moves many controls, each of which repaints where it was and where it is. One
+// rectangle around them all is cheaper to paint than the region of their pieces.
+void ControlHost::RepaintAfterLayout() {
+  WindowWidget& widget = window_.widget();
+  const bool was_opaque = widget.testAttribute(Qt::WA_OpaquePaintEvent);
+  widget.SetOpaque(root_->IsVisible() && root_->GetMargin() == Insets() && root_->IsOpaque());
+  // Where the controls stop covering the window, what lies beneath shows through.
+  if (std::exchange(repaint_all_, false) ||
+      widget.testAttribute(Qt::WA_OpaquePaintEvent) != was_opaque) {
+    widget.update();
+  } else if (!moved_.IsEmpty()) {
+    widget.update(ToQt(moved_));
+  }
+  moved_ = {};
+}
+
 void ControlHost::Invalidate(const Rect& rect) {
-  if (!laying_out_ && !rect.IsEmpty()) window_.widget().update(ToQt(rect));
+  if (rect.IsEmpty()) return;
+  if (laying_out_) {
+    moved_ = moved_.United(rect);
+  } else {
+    window_.widget().update(ToQt(rect));
+  }
 }
 
 void ControlHost::AddWidgetHost(WidgetHost& host) {

@@ -21,10 +21,14 @@ class ControlHost {
   // The window has been destroyed.
   void Retire();
 
+  // The next layout repaints the whole window.
   void RequestLayout();
+  // It repaints where the control is now and where the layout places it, and what else moves.
+  void RequestLayout(Control& control);
   bool IsLayoutPending() const { return layout_pending_; }
   void UpdateLayout();
   static void UpdateAllLayouts();
+  // What a layout pass moves is gathered into one rectangle, repainted after it.
   void Invalidate(const Rect& rect);
   void AddWidgetHost(WidgetHost& host);
   // After layout or scrolling.
@@ -64,11 +68,15 @@ class ControlHost {
   static void Send(Control* control, EventType type, Point point = {});
   void Enter(const Stay& stay, Point point);
   void UpdateToolTip();
+  void ScheduleLayout();
+  void RepaintAfterLayout();
 
   Window& window_;
   std::unique_ptr<Box> root_;
   bool layout_pending_ = false;
   bool laying_out_ = false;
+  bool repaint_all_ = false;
+  Rect moved_;  // In window coordinates: where the pass under way moved controls from and to.
   bool has_focus_ = false;
   bool cursor_hidden_ = false;
   std::vector<nbase::WeakPtr<WidgetHost>> widget_hosts_;

@@ -26,6 +26,8 @@ constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullSc
 constexpr nbase::Milliseconds kWindowManagerPatience{400};
 
 std::uint64_t raise_counter = 0;
+// More parts than this are painted as the rectangle around them.
+constexpr int kMostSeparateParts = 4;
 
 QPoint KeptInside(const QRect& rect, QSize room) {
   return {std::max(0, std::min(rect.x(), room.width() - rect.width())),
@@ -289,9 +291,22 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
   if (FrameClock::Exists()) FrameClock::Get().OnPaint();
   QPainter painter(this);
   const QRect dirty = event->rect();
-  if (isWindow() && !window_.GetRoot()->IsOpaque())
-    painter.fillRect(dirty, ToQColor(ParseColor("bk_wnd_darkcolor")));
-  if (isWindow() || corner_radius_ == 0) return PaintControls(painter, dirty);
+  const QRegion& region = event->region();
+  // What lies apart, such as new text in one card and a column that grew beside it, is cheaper
+  // painted part by part than together with all between. Each part is painted from an opaque
+  // ground up, so the pixel that the parts share at a fractional scale comes out the same twice.
+  if (testAttribute(Qt::WA_OpaquePaintEvent) && region.rectCount() > 1 &&
+      region.rectCount() <= kMostSeparateParts) {
+    for (const QRect& part : region) {
+      const QRect used = part.adjusted(-1, -1, 1, 1);
+      painter.save();
+      painter.setClipRect(used);
+      PaintDirect(painter, used);
+      painter.restore();
+    }
+    return;
+  }
+  if (isWindow() || corner_radius_ == 0) return PaintDirect(painter, dirty);
 
   // A clip path would leave the corners jagged. The layer spans the window, though only a part of
   // it is used: at a fractional scale, another origin would round the controls to other pixels.
@@ -307,6 +322,12 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
   CutCorners(layer_painter, rect(), corner_radius_);
   layer_painter.end();
   painter.drawImage(QPoint(), layer);
+}
+
+void WindowWidget::PaintDirect(QPainter& painter, const QRect& dirty) {
+  if (isWindow() && !window_.GetRoot()->IsOpaque())
+    painter.fillRect(dirty, ToQColor(ParseColor("bk_wnd_darkcolor")));
+  PaintControls(painter, dirty);
 }
 
 void WindowWidget::PaintControls(QPainter& painter, const QRect& dirty) {

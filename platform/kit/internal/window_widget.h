@@ -63,6 +63,8 @@ class WindowWidget : public QWidget {
 
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // Straight onto the surface: that of a native window, or a widget without round corners.
+  void PaintDirect(QPainter& painter, const QRect& dirty);
   void PaintControls(QPainter& painter, const QRect& dirty);
 
   QWidget* OwnerSurface() const;

@@ -1,3 +1,7 @@
+#include <QPaintEvent>
+
+#include "platform/kit/internal/qt_types.h"
+#include "platform/kit/internal/window_widget.h"
 #include "platform/kit/skin.h"
 #include "platform/kit/text_metrics.h"
 #include "tests/platform/kit/core/kit_test.h"
@@ -6,6 +10,23 @@ namespace ui {
 namespace {
 
 using LayoutTest = KitTest;
+
+// Notes the rectangles that a window repaints.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(Window& window) { window.widget().installEventFilter(this); }
+
+  std::vector<Rect> Take() { return std::exchange(painted_, {}); }
+
+ private:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      painted_.push_back(FromQt(static_cast<QPaintEvent*>(event)->rect()));
+    return false;
+  }
+
+  std::vector<Rect> painted_;
+};
 
 TEST_F(LayoutTest, PlacesChildren) {
   const struct {
@@ -54,6 +75,53 @@ TEST_F(LayoutTest, PlacesChildren) {
   };
   for (const auto& [what, skin, expected] : cases)
     EXPECT_EQ(Open(skin)->Find("x")->GetPos(), expected) << what;
+}
+
+TEST_F(LayoutTest, NewTextMovesOnlyWhatItsSizeMoves) {
+  const struct {
+    const char* what;
+    std::string skin;
+    bool moves;  // Whether "y" makes room for the longer text.
+  } cases[] = {
+      {"stretching in a box of its own width",
+       "<HBox><VBox width='200'><Label name='x' width='stretch' height='20'/>"
+       "<Control name='y' height='10'/></VBox></HBox>",
+       false},
+      {"wrapped in a height of its own",
+       "<VBox><Label name='x' width='stretch' height='40' singleline='false'/>"
+       "<Control name='y' height='10'/></VBox>",
+       false},
+      {"as wide as its text", "<HBox><Label name='x'/><Control name='y' width='10'/></HBox>", true},
+      {"stretching in a box as wide as its content",
+       "<HBox><HBox width='auto'><Label name='x' width='stretch' height='20'/></HBox>"
+       "<Control name='y' width='10'/></HBox>",
+       true},
+      {"wrapped in a box as high as its content",
+       "<VBox><VBox height='auto'><Label name='x' width='200' height='stretch' "
+       "singleline='false'/></VBox><Control name='y' height='10'/></VBox>",
+       true},
+      {"a tile as high as its content",
+       "<TileBox columns='1'><Label name='x' width='100' height='stretch' singleline='false'/>"
+       "<Control name='y' height='10'/></TileBox>",
+       true},
+  };
+  for (const auto& [what, skin, moves] : cases) {
+    TestWindow* window = Open(skin);
+    auto* x = window->Find<Label>("x");
+    x->SetText(u"短");
+    test::Settle();
+    const Rect before = window->Find("y")->GetPos();
+    PaintLog log(*window);
+
+    x->SetText(u"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+    test::Settle();
+    const Rect after = window->Find("y")->GetPos();
+    EXPECT_EQ(after != before, moves) << what;
+    if (!moves) {
+      EXPECT_THAT(log.Take(), testing::ElementsAre(x->GetPos())) << what;
+    }
+    window->Destroy();
+  }
 }
 
 TEST_F(LayoutTest, MeasuresTextWithoutAWindow) {

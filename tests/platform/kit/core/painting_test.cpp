@@ -1,7 +1,9 @@
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/kit/internal/qt_types.h"
 #include "platform/kit/internal/window_widget.h"
 #include "tests/platform/kit/core/kit_test.h"
 
@@ -149,6 +151,115 @@ TEST_F(ScaledPaintingTest, RepaintingAPartOfARoundPopupShiftsNothing) {
   for (int offset = 1; offset < 4; ++offset) {
     popup->widget().repaint(offset, offset, 150, 80);
     EXPECT_TRUE(shown() == whole) << offset;
+  }
+}
+
+TEST_F(ScaledPaintingTest, PartsRepaintedApartMatchAWholeRepaint) {
+  TestWindow* window = Open(R"(<HBox bkcolor='#303030' padding='7,9,7,9'>
+      <Label name='left' width='101' height='stretch' bkcolor='#80FF0000' text='一'/>
+      <Control/><Label name='right' width='97' height='stretch' bkcolor='#8000FF00' text='二'/></HBox>)");
+  ASSERT_EQ(window->widget().devicePixelRatio(), 1.25);
+  const auto shown = [&] {
+    test::Settle();
+    return window->widget().screen()->grabWindow(window->widget().winId()).toImage();
+  };
+  window->Find<Label>("left")->SetText(u"左边的字");
+  window->Find<Label>("right")->SetText(u"右边的字");
+  const QImage parts = shown();
+  window->widget().repaint();
+  EXPECT_TRUE(shown() == parts);
+}
+
+// What a window shows, as its surface holds it, beside what painting all of it anew gives.
+class RepaintTest : public KitTest {
+ protected:
+  QImage Shown() const {
+    test::Settle();
+    return window_->widget()
+        .screen()
+        ->grabWindow(window_->widget().winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
+  QImage PaintedAnew() const {
+    return window_->widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  Rect RepaintedOnce(const std::function<void()>& change) {
+    std::vector<Rect> painted;
+    const auto filter = std::make_unique<PaintFilter>(painted);
+    window_->widget().installEventFilter(filter.get());
+    change();
+    test::Settle();
+    EXPECT_EQ(painted.size(), 1u);
+    return painted.empty() ? Rect() : painted.front();
+  }
+
+  TestWindow* window_ = Open(R"(<HBox bkcolor='black'>
+      <VBox width='100'><Control name='a' height='20' bkcolor='red'/>
+        <Control name='b' height='20' bkcolor='blue'/><Label name='text' text='短' />
+        <Control name='dot' float='true' width='20' height='20' halign='right' bkcolor='white'/></VBox>
+      <ListBox name='list' autohidescroll='false' bkcolor='#202020'>
+        <Control name='tall' width='100' height='600' bkcolor='green'/></ListBox></HBox>)");
+
+ private:
+  struct PaintFilter : QObject {
+    explicit PaintFilter(std::vector<Rect>& painted) : painted(painted) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint)
+        painted.push_back(FromQt(static_cast<QPaintEvent*>(event)->rect()));
+      return false;
+    }
+    std::vector<Rect>& painted;
+  };
+};
+
+TEST_F(RepaintTest, LayoutsOfOneTurnRepaintOnlyWhatMovedAndOnce) {
+  Control* a = window_->Find("a");
+  Control* b = window_->Find("b");
+  const Rect painted = RepaintedOnce([&] {
+    a->SetFixedHeight(30);
+    window_->UpdateLayout();
+    a->SetFixedHeight(40);
+    window_->UpdateLayout();
+    b->SetMargin({0, 4, 0, 0});
+  });
+  // Where the red, the blue and the text below them were, and where they are now.
+  EXPECT_EQ(painted, (Rect{0, 0, 100, 84}));
+}
+
+TEST_F(RepaintTest, WhatIsShownIsWhatPaintingAnewGives) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"hidden", [&] { window_->Find("b")->SetVisible(false); }},
+      {"shown again", [&] { window_->Find("b")->SetVisible(true); }},
+      {"a float hidden", [&] { window_->Find("dot")->SetVisible(false); }},
+      {"a float shown again where it was", [&] { window_->Find("dot")->SetVisible(true); }},
+      {"moved by a margin",
+       [&] {
+         window_->Find("a")->SetMargin({10, 10, 0, 0});
+       }},
+      {"a child added",
+       [&] {
+         auto* added = window_->Find<Box>("list")->Emplace<Control>();
+         added->SetFixedHeight(30);
+         added->SetBkColor("white");
+       }},
+      {"a child removed", [&] { window_->Find<Box>("list")->RemoveAt(1); }},
+      {"text that grows its label",
+       [&] { window_->Find<Label>("text")->SetText(u"长得多的一行字"); }},
+      {"a thumb that shrinks where the bar stays",
+       [&] { window_->Find("tall")->SetFixedHeight(1200); }},
+      {"a colour", [&] { window_->Find("tall")->SetBkColor("blue"); }},
+  };
+  ASSERT_FALSE(Shown().isNull());
+  for (const auto& [what, change] : cases) {
+    change();
+    const QImage shown = Shown();
+    EXPECT_TRUE(shown == PaintedAnew()) << what;
   }
 }
 

@@ -94,7 +94,9 @@ TEST_F(PopupsTest, TheVolumeFollowsSliderAndKeys) {
 
   Wheel(OverPicture(), 1);
   EXPECT_EQ(Model().volume, 15);
-  EXPECT_FALSE(slider->GetWindow()->HasTimer(1));
+  // The pop-up shows the play's volume whoever changed it.
+  Hover("volume_ctrl");
+  EXPECT_EQ(TextOf("vlist_value_text"), "15%");
 }
 
 TEST_F(PopupsTest, AMembersQualityWaitsForTheMembership) {
