@@ -128,10 +128,13 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
   StopTransfer(utility::net::DOWNLOAD_CALLBACK_STOP);
   auto transfer = std::make_shared<Transfer>(task, PartialPath(task));
   transfer_ = transfer;
-  // Marked before its first byte, so that the file is known again if its row is lost.
-  if (os::File::Open(transfer->partial, os::File::Mode::kAppend, os::File::Lock::kNone)) {
-    WriteEpisodeIdentity(transfer->partial, task);
-  }
+  // Marked before its first byte, so that the file is known again if its row is lost. On the
+  // download thread, after a file at the final name has been taken back as the partial file.
+  nbase::ThreadManager::PostTask(kThreadVideoDownload, [partial = transfer->partial, task] {
+    if (os::File::Open(partial, os::File::Mode::kAppend, os::File::Lock::kNone)) {
+      WriteEpisodeIdentity(partial, task);
+    }
+  });
   const auto on_report =
       ToWeakCallback([this, transfer](const Report& report) { OnReport(transfer, report); });
   const std::string requested = task.downloadUrl;

@@ -467,9 +467,16 @@ TEST_F(DownloadEngineTest, AFileAtTheFinalNameCountsOnlyWhenItIsTheServicesFile)
     const std::string final_path = Stored(task)->localPath;
     if (!c.keep_partial) fs::remove(final_path + ".jzdownload");
     test::WriteFile(final_path, c.file);
+    const auto requests = service().Requests(kVideo).size();
     test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
     ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
     ExpectIdentical(task);
+    // Alone, the file was taken back and resumed from its end.
+    const auto sent = service().Requests(kVideo);
+    ASSERT_GT(sent.size(), requests);
+    if (!c.keep_partial) {
+      EXPECT_EQ(sent[requests].Header("range"), "bytes=" + std::to_string(c.file.size()) + "-");
+    }
   }
 }
 
