@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/json/json_util.h"
 #include "QvClient/model/account_model.h"
 #include "platform/os/file.h"
 #include "platform/os/folders.h"
@@ -95,9 +96,9 @@ constexpr std::size_t kDigestLength = 32;
 // What one attribute may hold on the common file systems, with room for the entity tag's.
 constexpr std::size_t kMaxIdentity = 3000;
 
-bool IsDigits(const std::string& text) {
-  return !text.empty() && text.size() <= 20 &&
-         std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+// An id of the service's, as every parser and the store's reads take it, and given.
+bool IsGivenId(const std::string& text) {
+  return !text.empty() && json_util::IsIdText(text);
 }
 
 }  // namespace
@@ -153,7 +154,7 @@ std::optional<channel::DownloadTask> ReadEpisodeIdentity(const std::string& path
                                .quality = text("quality"),
                                .extraData = text("extraData"),
                                .sort = static_cast<int>(object.at("sort").as_int64())};
-    if (!IsDigits(task.uid) || !IsDigits(task.seasonId) || !IsDigits(task.episodeId) ||
+    if (!IsGivenId(task.uid) || !IsGivenId(task.seasonId) || !IsGivenId(task.episodeId) ||
         task.quality.empty()) {
       return std::nullopt;
     }
