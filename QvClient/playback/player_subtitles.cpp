@@ -230,7 +230,7 @@ CPlayerSubtitles::List CPlayerSubtitles::GetSubtitleList() const {
 }
 
 void CPlayerSubtitles::Select(int track) {
-  if (track >= 0) SetTrack(track);
+  if (track >= 0) ChooseTrack(track);
   // The file on show may be drawn before the engine has given it a track.
   if (track <= kFirstUnloadedTrack && track != GetTrack()) ShowFailureTip();
   Publish();

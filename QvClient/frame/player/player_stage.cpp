@@ -102,10 +102,7 @@ void CPlayerStage::ShowStreamOpening() {
 void CPlayerStage::OnPlayChanged(PlayChange change) {
   if (change.Has(PlayChange::kProgress)) ShowProgress();
   // The panel has followed the drama or the episode by itself.
-  if (change.Has(PlayChange::kDrama | PlayChange::kEpisode)) {
-    bar().UpdateResolutionText();
-    EnableSkipButton();
-  }
+  if (change.Has(PlayChange::kDrama | PlayChange::kEpisode)) EnableSkipButton();
   // The speed's pop-up has had the focus.
   if (change.Has(PlayChange::kRate)) cover().SetFocus();
 }

@@ -107,9 +107,8 @@ bool CCoverInput::IsBareVideo(ui::Point point) const {
 }
 
 void CCoverInput::ChangeVolume(int step) {
-  const int volume = std::clamp(model_.volume + step, 0, 100);
-  player_.play().SetVolume(volume);
-  tips_.ShowVolumeTip(volume);
+  player_.play().ChangeVolumeBy(step);
+  tips_.ShowVolumeTip(model_.volume);
 }
 
 void CCoverInput::StartFastForward() {
