@@ -35,13 +35,6 @@ bool FailsNow() {
   return failing_run.Fires();
 }
 
-void Prepare(soci::statement& statement, const std::string& sql, const Values& parameters) {
-  for (const std::string& value : parameters) statement.exchange(soci::use(value));
-  statement.alloc();
-  statement.prepare(sql);
-  statement.define_and_bind();
-}
-
 std::string Pragma(soci::session& session, const std::string& pragma) {
   return Connection(session).Query("PRAGMA " + pragma, 1, {}).at(0).at(0);
 }
@@ -132,6 +125,13 @@ void MakeReadOnly(const std::string& aside) {
 }
 
 }  // namespace
+
+void Prepare(soci::statement& statement, const std::string& sql, const Values& parameters) {
+  for (const std::string& value : parameters) statement.exchange(soci::use(value));
+  statement.alloc();
+  statement.prepare(sql);
+  statement.define_and_bind();
+}
 
 void Connection::Execute(const std::string& sql, const Values& parameters) {
   soci::statement statement(session_);

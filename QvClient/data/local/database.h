@@ -9,7 +9,8 @@
 
 namespace soci {
 class session;
-}
+class statement;
+}  // namespace soci
 
 namespace local_data {
 
@@ -21,6 +22,10 @@ using Values = std::vector<std::string>;
 // "2026-12-30 09:05:00". Statements take it as a value where they would ask SQLite for 'now', so
 // that the day follows the one clock that tests move.
 std::string LocalNow();
+
+// Uses `parameters` for the statement's "?" marks and binds what its exchanges name, without the
+// prepare syntax whose types the library keeps to itself.
+void Prepare(soci::statement& statement, const std::string& sql, const Values& parameters = {});
 
 // An open database, for the length of one Database::Run. Errors are thrown.
 class Connection {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "QvClient/data/channel/download.h"
+#include "QvClient/data/local/database.h"
 #include "QvClient/data/local/schema.h"
 
 namespace local_data {
@@ -74,14 +75,6 @@ std::optional<std::string> RecordFault(std::string_view table,
 
 std::string Quoted(const std::string& name) {
   return '"' + name + '"';
-}
-
-// Binds what the statement's exchanges name, without the prepare syntax whose types the library
-// keeps to itself.
-void Prepare(soci::statement& statement, const std::string& sql) {
-  statement.alloc();
-  statement.prepare(sql);
-  statement.define_and_bind();
 }
 
 std::vector<std::string> Names(soci::session& session, const std::string& sql) {
