@@ -49,10 +49,6 @@ std::string Loggable(const std::string& url) {
   return channel::WithoutQueries(url);
 }
 
-DownloadTask KeyOf(const DownloadTask& task) {
-  return {.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality};
-}
-
 // Whether `etag` is the object store's hash of the content, and the file's content has it. Reads
 // the whole file.
 bool HasContentHash(const std::string& file, const std::string& etag) {
@@ -106,7 +102,7 @@ CDownloadEngine::~CDownloadEngine() {
 }
 
 bool CDownloadEngine::Begin(const DownloadTask& task) {
-  current_ = KeyOf(task);
+  current_ = task.Key();
   last_partial_size_ = -1;
   if (task.episodeId.empty()) return false;
   if (task.downloadUrl.empty() || task.state == DownloadTaskState::kInit ||

@@ -19,12 +19,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr char kPartialSuffix[] = ".jzdownload";
-
-}  // namespace
-
 WString ChooseDownloadFolder() {
   using utility::fs::FileSystem;
   auto& environment = CQvClientEnvManager::GetInstance();

@@ -29,7 +29,8 @@ std::string SignedInUserId();
 // extension when it is a plain one.
 std::string DownloadFileName(const channel::DownloadTask& task, const std::string& address);
 
-// Where a task's bytes go until its file is whole.
+// Where a task's bytes go until its file is whole: its path with this after it.
+inline constexpr char kPartialSuffix[] = ".jzdownload";
 std::string PartialPath(const channel::DownloadTask& task);
 
 // The size of the file there, 0 when there is none. It asks the disk: not on the UI thread.

@@ -28,10 +28,6 @@ void Show(const DownloadTask& task, DownloadLook look) {
   CDownloadsModel::GetInstance().Show(task, look);
 }
 
-DownloadTask KeyOf(const DownloadTask& task) {
-  return {.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality};
-}
-
 }  // namespace
 
 CDownloadQueue::CDownloadQueue(DownloadQueueHooks hooks)
@@ -111,9 +107,7 @@ DownloadTask* CDownloadQueue::Entry(const DownloadTask& key) {
 }
 
 const DownloadTask* CDownloadQueue::Find(const DownloadTask& key) const {
-  const auto found = std::ranges::find_if(
-      tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(key); });
-  return found == tasks_.end() ? nullptr : &*found;
+  return const_cast<CDownloadQueue*>(this)->Entry(key);
 }
 
 const DownloadTask* CDownloadQueue::FindTask(const DownloadTask& key) const {
@@ -191,7 +185,7 @@ void CDownloadQueue::LoadDownloadTask() {
 void CDownloadQueue::MeasurePartials() {
   std::vector<std::pair<DownloadTask, std::string>> files;
   for (const DownloadTask& task : tasks_) {
-    if (!task.localPath.empty()) files.emplace_back(KeyOf(task), PartialPath(task));
+    if (!task.localPath.empty()) files.emplace_back(task.Key(), PartialPath(task));
   }
   const int load = ++loads_;
   if (files.empty()) return;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using channel::DownloadTask;
 using channel::DownloadTaskState;
-
-constexpr std::string_view kPartialSuffix = ".jzdownload";
 
 // The episode files there, read before the rows: a transfer stores its row before its file.
 std::vector<std::string> EpisodeFiles(const std::string& folder) {
@@ -40,7 +39,8 @@ std::vector<std::string> EpisodeFiles(const std::string& folder) {
 // resume from what it holds.
 DownloadTask RowOf(DownloadTask task, const std::string& file) {
   const bool partial = file.ends_with(kPartialSuffix);
-  task.localPath = partial ? file.substr(0, file.size() - kPartialSuffix.size()) : file;
+  task.localPath =
+      partial ? file.substr(0, file.size() - std::string_view(kPartialSuffix).size()) : file;
   task.downloadedSize = FileSizeOf(file);
   task.fileSize = partial ? 0 : task.downloadedSize;
   task.state = partial ? DownloadTaskState::kWaiting : DownloadTaskState::kFinished;

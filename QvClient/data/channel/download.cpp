@@ -26,6 +26,10 @@ bool DownloadTask::IsSameTask(const DownloadTask& other) const {
   return seasonId == other.seasonId && episodeId == other.episodeId && quality == other.quality;
 }
 
+DownloadTask DownloadTask::Key() const {
+  return {.seasonId = seasonId, .episodeId = episodeId, .quality = quality};
+}
+
 void DownloadTask::Reset() {
   state = DownloadTaskState::kReset;
   downloadUrl.clear();

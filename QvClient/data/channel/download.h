@@ -45,6 +45,8 @@ struct DownloadTask {
 
   // Same episode and quality, whoever owns it.
   bool IsSameTask(const DownloadTask& other) const;
+  // Only what IsSameTask compares: the season, the episode and the quality.
+  DownloadTask Key() const;
 
   // Forgets the transfer so that it starts afresh, but keeps the local path.
   void Reset();
