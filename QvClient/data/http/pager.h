@@ -36,6 +36,15 @@ class CPager {
   // For the receiver, when a page that the service sent does not read: LoadMore asks for it again
   // instead of passing over it.
   void AskAgain();
+  // What `parse` reads from a page that came: nothing for a failed page, and nothing for one that
+  // does not read, which LoadMore then asks for again.
+  template <typename Parse>
+  auto Read(const Page& page, Parse parse) -> decltype(parse(page.body)) {
+    if (page.failed) return {};
+    auto parsed = parse(page.body);
+    if (!parsed) AskAgain();
+    return parsed;
+  }
   // Forgets the list and any answer still to come.
   void Reset();
 

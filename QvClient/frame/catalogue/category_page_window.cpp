@@ -103,10 +103,8 @@ TaskToken CCategoryPageWindow::RequestFilterSearch(int page, CPager::Completion 
 
 // A later page that fails leaves the grid as it is, and the wheel asks for it again.
 void CCategoryPageWindow::OnFilterSearchResponse(const CPager::Page& page) {
-  std::optional<std::vector<channel::AlbumStruct>> albums;
-  if (!page.failed) albums = channel::drama_filter_parser::TryParseFilteredDrama(page.body);
+  const auto albums = pager_.Read(page, channel::drama_filter_parser::TryParseFilteredDrama);
   if (!albums) {
-    if (!page.failed) pager_.AskAgain();
     if (page.IsFirst()) ShowFailure(/*of_filters=*/false);
     return;
   }

@@ -220,11 +220,9 @@ void CMessageFullWindow::OnUserMessagesResponse(MessageKind kind, const CPager::
   } else if (page.failed) {
     LOG(ERROR) << kLog << "OnUserMessagesResponse the service refused the page.";
   }
-  std::optional<login::UserMessagePageStruct> parsed;
-  if (!page.failed) parsed = login::user_message::TryParseUserMessagePage(page.body);
+  const auto parsed = TabOf(kind).pager->Read(page, login::user_message::TryParseUserMessagePage);
   UnreadHold& hold = unread_on_hold_.at(static_cast<int>(kind));
   if (!parsed) {
-    if (!page.failed) TabOf(kind).pager->AskAgain();
     if (page.IsFirst()) {
       ShowView(View::kFailure);
       CMessagesModel::GetInstance().Unmark(kind, hold.count);

@@ -96,10 +96,8 @@ TaskToken CFavoriteModuleWindow::RequestFavorites(int page, CPager::Completion d
 void CFavoriteModuleWindow::OnFavoriteResponse(const CPager::Page& page) {
   LOG_IF(ERROR, page.body.empty())
       << "CFavoriteModuleWindow::OnFavoriteResponse get history data empty.";
-  std::optional<channel::FavoritePageStruct> answer;
-  if (!page.failed) answer = channel::favorite_parser::TryParseFavoriteDramaList(page.body);
+  const auto answer = pager_.Read(page, channel::favorite_parser::TryParseFavoriteDramaList);
   if (!answer) {
-    if (!page.failed) pager_.AskAgain();
     if (page.IsFirst()) ShowFailure();
     return;
   }

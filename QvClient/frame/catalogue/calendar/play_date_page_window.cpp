@@ -85,10 +85,8 @@ TaskToken CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done
 
 // A later page that fails leaves the list as it is, and the wheel asks for it again.
 void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
-  std::optional<channel::PlayDatePageStruct> parsed;
-  if (!page.failed) parsed = channel::playdate::try_parse_playdate_page(page.body);
+  const auto parsed = pager_.Read(page, channel::playdate::try_parse_playdate_page);
   if (!parsed) {
-    if (!page.failed) pager_.AskAgain();
     if (page.IsFirst() && listed_date_ != selected_date_) ShowFailure();
     return;
   }

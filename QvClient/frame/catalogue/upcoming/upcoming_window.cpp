@@ -89,10 +89,8 @@ TaskToken CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done
 void CUpcomingWindow::OnUpcomingPageResponse(const CPager::Page& page) {
   LOG_IF(ERROR, page.body.empty())
       << "CUpcomingWindow::OnUpcomingPageResponse hot search list responde empty.";
-  std::optional<channel::UpcomingPageStruct> parsed;
-  if (!page.failed) parsed = channel::upcoming_parser::TryParseUpcomingPage(page.body);
+  const auto parsed = pager_.Read(page, channel::upcoming_parser::TryParseUpcomingPage);
   if (!parsed) {
-    if (!page.failed) pager_.AskAgain();
     if (page.IsFirst()) content_->ShowLoadFailure();
     return;
   }
