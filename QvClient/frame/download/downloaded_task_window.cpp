@@ -107,10 +107,9 @@ void CDownloadedTaskWindow::OnNewDownloadTask() {
 // On the database thread, which does the download writes that wait first. A later read, or a
 // sign-out, drops the answer of an earlier one.
 void CDownloadedTaskWindow::ReadFinished(const std::string& owner) {
-  const int read = ++reads_;
-  const auto done = ToWeakCallback([this, read](const FinishedRows& tasks) {
-    if (read == reads_) OnFinishedRead(tasks);
-  });
+  reads_.Cancel();
+  const auto done =
+      reads_.ToWeakCallback([this](const FinishedRows& tasks) { OnFinishedRead(tasks); });
   nbase::ThreadManager::PostTask(kThreadDb, [owner, done] {
     FinishedRows tasks = CDownloadsModel::GetInstance().ReadFinished(owner);
     nbase::ThreadManager::PostTask(kThreadUi, [done, tasks = std::move(tasks)] { done(tasks); });
@@ -272,7 +271,7 @@ void CDownloadedTaskWindow::OnDeleteAllDownloadClick() {
 }
 
 void CDownloadedTaskWindow::ClearTasks() {
-  ++reads_;
+  reads_.Cancel();
   groups_.clear();
   if (!list_) return;
   list_->RemoveAll();

@@ -7,6 +7,7 @@
 #include "QvClient/data/channel/download.h"
 #include "QvClient/main/interfaces/download_tabs_interface.h"
 #include "QvClient/model/downloads_model.h"
+#include "platform/base/weak_callback.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
 
@@ -53,7 +54,8 @@ class CDownloadedTaskWindow : public ui::WindowImplBase, public CDownloadTaskWin
   ui::Box* empty_ = nullptr;
   ui::Label* empty_text_ = nullptr;
   ui::Button* retry_ = nullptr;
-  int reads_ = 0;  // The last read of the list; an earlier one's answer is dropped.
+  nbase::WeakCallbackFlag
+      reads_;  // Of the last read of the list; an earlier one's answer is dropped.
   std::vector<channel::DownloadTaskGroup> groups_;
 };
 

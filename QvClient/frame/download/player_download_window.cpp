@@ -243,10 +243,9 @@ void CPlayerDownloadWindow::ReadRows() {
   if (detail_.episodeList.empty()) return;
   const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
   const std::string season = std::to_string(detail_.dramaInfo.dramaId);
-  const int read = ++reads_;
-  const auto done = ToWeakCallback([this, read, uid](const SeasonRows& rows) {
-    if (read == reads_) OnRowsRead(uid, rows);
-  });
+  reads_.Cancel();
+  const auto done =
+      reads_.ToWeakCallback([this, uid](const SeasonRows& rows) { OnRowsRead(uid, rows); });
   nbase::ThreadManager::PostTask(kThreadDb, [uid, season, done] {
     SeasonRows rows = CDownloadsModel::GetInstance().ReadSeason(uid, season);
     nbase::ThreadManager::PostTask(kThreadUi, [done, rows = std::move(rows)] { done(rows); });

@@ -13,6 +13,7 @@
 #include "QvClient/data/http/request_params.h"
 #include "QvClient/frame/shell/dialog.h"
 #include "QvClient/model/downloads_model.h"
+#include "platform/base/weak_callback.h"
 #include "platform/kit/controls.h"
 
 class CPlayModel;
@@ -85,8 +86,8 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
 
   channel::DramaDetailStruct detail_;
   std::vector<channel::QualityStruct> qualities_;
-  std::string marked_uid_;  // The user whose rows the tiles show.
-  int reads_ = 0;           // The last read of the rows; an earlier one's answer is dropped.
+  std::string marked_uid_;         // The user whose rows the tiles show.
+  nbase::WeakCallbackFlag reads_;  // Of the last read of the rows; an earlier one's is dropped.
   std::string quality_key_;
   WString quality_label_;
   std::map<std::string, EpisodeDownloadParam> selection_;
