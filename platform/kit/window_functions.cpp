@@ -114,15 +114,23 @@ HWND WindowFromPoint(Point screen_point) {
   return window ? window->GetHWND() : nullptr;
 }
 
-Rect GetWorkArea(Point screen_point) {
+namespace {
+
+// The monitor under the point, else the primary one; null without any.
+const QScreen* ScreenAt(Point screen_point) {
   const QScreen* screen = QGuiApplication::screenAt(ToQt(screen_point));
-  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+Rect GetWorkArea(Point screen_point) {
+  const QScreen* screen = ScreenAt(screen_point);
   return screen ? FromQt(screen->availableGeometry()) : Rect();
 }
 
 Rect GetMonitorRect(Point screen_point) {
-  const QScreen* screen = QGuiApplication::screenAt(ToQt(screen_point));
-  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QScreen* screen = ScreenAt(screen_point);
   return screen ? FromQt(screen->geometry()) : Rect();
 }
 
