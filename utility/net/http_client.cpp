@@ -81,15 +81,15 @@ HttpResponse CHttpClient::Get(const std::string& url, const HeaderMap& headers, 
   return Perform(url, {"GET", headers, {}, send_timeout_ms, recv_timeout_ms, http_version});
 }
 
-std::string CHttpClient::Post(const std::string& url, const HeaderMap& headers,
-                              const std::string& body, int /*reserved*/, int send_timeout_ms,
-                              int recv_timeout_ms, int http_version) const {
-  return Perform(url, {"POST", headers, body, send_timeout_ms, recv_timeout_ms, http_version}).body;
+HttpResponse CHttpClient::Post(const std::string& url, const HeaderMap& headers,
+                               const std::string& body, int /*reserved*/, int send_timeout_ms,
+                               int recv_timeout_ms, int http_version) const {
+  return Perform(url, {"POST", headers, body, send_timeout_ms, recv_timeout_ms, http_version});
 }
 
-std::string CHttpClient::Delete(const std::string& url, const HeaderMap& headers, int /*reserved*/,
-                                int send_timeout_ms, int recv_timeout_ms, int http_version) const {
-  return Perform(url, {"DELETE", headers, {}, send_timeout_ms, recv_timeout_ms, http_version}).body;
+HttpResponse CHttpClient::Delete(const std::string& url, const HeaderMap& headers, int /*reserved*/,
+                                 int send_timeout_ms, int recv_timeout_ms, int http_version) const {
+  return Perform(url, {"DELETE", headers, {}, send_timeout_ms, recv_timeout_ms, http_version});
 }
 
 bool CHttpClient::ParseUrl(const std::string& url, bool& is_https, std::string& host,

@@ -38,11 +38,10 @@ class CHttpClient {
   HttpResponse Get(const std::string& url, const HeaderMap& headers, int reserved,
                    int send_timeout_ms, int recv_timeout_ms, int http_version) const;
 
-  // Both return the body whatever the status, and an empty text on failure.
-  std::string Post(const std::string& url, const HeaderMap& headers, const std::string& body,
-                   int reserved, int send_timeout_ms, int recv_timeout_ms, int http_version) const;
-  std::string Delete(const std::string& url, const HeaderMap& headers, int reserved,
-                     int send_timeout_ms, int recv_timeout_ms, int http_version) const;
+  HttpResponse Post(const std::string& url, const HeaderMap& headers, const std::string& body,
+                    int reserved, int send_timeout_ms, int recv_timeout_ms, int http_version) const;
+  HttpResponse Delete(const std::string& url, const HeaderMap& headers, int reserved,
+                      int send_timeout_ms, int recv_timeout_ms, int http_version) const;
 
   // Splits an "http" or "https" address, in any case, which must have a "/" after its host. A
   // bracketed IPv6 host comes without its brackets.

@@ -331,12 +331,19 @@ std::vector<RecommendAlbumStruct> drama_parser::ParseRecommendDramaList(std::str
   return ParseReply(kRules, body, ReadRecommendations);
 }
 
+namespace {
+constexpr ReplyRules kDescRules{
+    .parser = "channel::drama_parser::ParseDesc",
+    .data = Shape::kObject,
+};
+}  // namespace
+
 DramaDescStruct drama_parser::ParseDesc(std::string_view body) {
-  static constexpr ReplyRules kRules{
-      .parser = "channel::drama_parser::ParseDesc",
-      .data = Shape::kObject,
-  };
-  return ParseReply(kRules, body, ReadDesc);
+  return ParseReply(kDescRules, body, channel::ReadDesc);
+}
+
+api::Reply<DramaDescStruct> drama_parser::ReadDesc(std::string_view body) {
+  return ReadReply(kDescRules, body, channel::ReadDesc);
 }
 
 }  // namespace channel

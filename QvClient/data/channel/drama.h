@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QvClient/data/channel/album.h"
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -178,6 +179,7 @@ DownloadStruct ParseDownloadSruct(std::string_view body);
 SeasonListStruct ParseSeasonList(std::string_view body);
 std::vector<RecommendAlbumStruct> ParseRecommendDramaList(std::string_view body);
 DramaDescStruct ParseDesc(std::string_view body);
+api::Reply<DramaDescStruct> ReadDesc(std::string_view body);
 
 }  // namespace drama_parser
 }  // namespace channel

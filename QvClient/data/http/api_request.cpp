@@ -39,12 +39,14 @@ void Sign(const std::string& url, const ParamMap& params, HeaderMap& headers) {
 
 utility::net::HttpResponse Exchange(const PreparedRequest& request) {
   const CHttpTransport& transport = CHttpTransport::GetInstance();
-  if (request.method == Method::kGet) return transport.Get(request.url, request.headers);
-  utility::net::HttpResponse response;
-  response.body = request.method == Method::kPost
-                      ? transport.Post(request.url, request.headers, request.body)
-                      : transport.Delete(request.url, request.headers);
-  return response;
+  switch (request.method) {
+    case Method::kGet:
+      return transport.Get(request.url, request.headers);
+    case Method::kPost:
+      return transport.Post(request.url, request.headers, request.body);
+    default:
+      return transport.Delete(request.url, request.headers);
+  }
 }
 
 }  // namespace

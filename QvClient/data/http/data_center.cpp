@@ -31,6 +31,10 @@ bool IsServerError(int status) {
   return status >= 500 && status < 600;
 }
 
+bool Arrived(int status) {
+  return status >= 100 && status < 600;
+}
+
 void WaitForQueuedTasks(ThreadId thread, nbase::Clock::time_point deadline) {
   const auto reached = std::make_shared<std::promise<void>>();
   const auto future = reached->get_future();
@@ -94,8 +98,9 @@ utility::net::HttpResponse CDataCenter::Perform(const api::Request& request) con
 TaskToken CDataCenter::Send(const api::Request& request, Completion done) {
   return RunTask(request.endpoint.thread, [this, request, done] {
     const utility::net::HttpResponse response = Perform(request);
-    const bool failed = request.endpoint.error_status_fails && IsServerError(response.status);
-    return done.Receive(failed ? std::string() : response.body);
+    // A server's error status is a failure, whatever body it came with.
+    const bool failed = !Arrived(response.status) || IsServerError(response.status);
+    return done.Receive(failed ? api::Answer() : api::Answer{true, response.body});
   });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/data/http/request_params.h"
 #include "QvClient/data/thread_ids.h"
 #include "platform/base/text.h"
@@ -31,8 +32,11 @@ template <typename Done>
 concept BodyCallback = std::invocable<Done&, const std::string&> &&
     !std::same_as<std::decay_t<Done>, RequestCompletion>;
 
-// What a request does with the body of its answer. It takes any callable of the body, and
-// CDataCenter::Parsed makes one that hands over a record. Calling it hands the body over at once.
+// What a request does with its answer. CDataCenter::Parsed makes one that reads the answer into an
+// api::Reply on the worker and hands that over on the UI thread.
+//
+// A callable of the bare body is still taken while callers move to Parsed: it receives an empty
+// body for a failure, which is exactly the confusion that Parsed ends.
 class RequestCompletion {
  public:
   using Delivery = std::function<void()>;
@@ -43,59 +47,79 @@ class RequestCompletion {
   RequestCompletion(Done done) {
     std::function<void(const std::string&)> hand_over(std::move(done));
     if (!hand_over) return;
-    receive_ = [hand_over = std::move(hand_over)](std::string body) -> Delivery {
-      return [hand_over, body = std::move(body)] { hand_over(body); };
+    receive_ = [hand_over = std::move(hand_over)](api::Answer answer) -> Delivery {
+      return [hand_over, body = std::move(answer.body)] { hand_over(body); };
     };
   }
 
   explicit operator bool() const { return static_cast<bool>(receive_); }
-  void operator()(const std::string& body) const {
-    if (receive_) receive_(body)();
+  // Hands over at once.
+  void operator()(api::Answer answer) const {
+    if (receive_) receive_(std::move(answer))();
   }
   // On the worker: makes what then runs on the UI thread.
-  Delivery Receive(std::string body) const {
-    return receive_ ? receive_(std::move(body)) : Delivery([] {});
+  Delivery Receive(api::Answer answer) const {
+    return receive_ ? receive_(std::move(answer)) : Delivery([] {});
   }
 
  private:
   friend class CDataCenter;
   struct Receiver {
-    std::function<Delivery(std::string body)> receive;
+    std::function<Delivery(api::Answer answer)> receive;
   };
   explicit RequestCompletion(Receiver receiver) : receive_(std::move(receiver.receive)) {}
 
-  std::function<Delivery(std::string body)> receive_;
+  std::function<Delivery(api::Answer answer)> receive_;
 };
 
 // The client of the service's API, and of the hosts that hold pictures and other files.
 //
 // Every request is called on the UI thread and returns at once, with its task token. Its arguments
 // are the login token (empty when nobody is signed in), its own values, and last the completion,
-// which may be empty. The transfer runs on a worker; the completion runs on the UI thread with the
-// body of the answer, which is empty when none came, unless the task was cancelled by then.
+// which may be empty. The transfer runs on a worker; the completion runs on the UI thread with an
+// api::Reply, unless the task was cancelled by then.
 //
 // The owner of a request keeps its token in its CancelableClient part, so that the completion
 // never runs once the owner is gone. Page windows have that part already; others hold one:
 //
 //   AddTaskToken(CDataCenter::GetInstance().RequestChannelPage(
-//       token, position, 1, std::bind_front(&CPage::OnResponse, this, position)));
+//       token, position, 1,
+//       CDataCenter::Parsed(channel::page_parser::Read,
+//                           std::bind_front(&CPage::OnResponse, this, position))));
 //
-// A completion made with Parsed receives a record instead of the body, parsed on the worker.
+// The reader runs on the worker and makes the api::Reply that the completion then receives: a
+// failure without calling it when no answer came, else what it reads of the body.
 //
 // Values are given as plain text and encoded here, unless their comment says otherwise.
 class CDataCenter {
  public:
   using Completion = RequestCompletion;
 
-  // A completion that receives `parse(body)` on the UI thread. `parse` runs on the worker, so it
-  // must be a function of the body alone and touch no window.
+  // A completion that receives `read(body)`, an api::Reply, on the UI thread; or a failure when
+  // no answer came. `read` runs on the worker, so it must be a function of the body alone and
+  // touch no window.
+  template <typename Read, typename Done>
+  requires api::IsReply<std::invoke_result_t<Read&, std::string_view>>::value static Completion
+  Parsed(Read read, Done done) {
+    using Reply = std::invoke_result_t<Read&, std::string_view>;
+    return Completion(Completion::Receiver{[read = std::move(read),
+                                            done = std::move(done)](api::Answer answer) mutable {
+      Reply reply = answer.arrived ? read(std::string_view(answer.body)) : Reply(api::Failure{});
+      return Completion::Delivery([done, reply = std::move(reply)] { done(reply); });
+    }});
+  }
+  // While callers move to readers that make an api::Reply: `parse` receives an empty body for a
+  // failure, and `done` whatever it makes of that.
   template <typename Parse, typename Done>
-  static Completion Parsed(Parse parse, Done done) {
-    return Completion(
-        Completion::Receiver{[parse = std::move(parse), done = std::move(done)](std::string body) {
-          return Completion::Delivery([done, record = parse(body)] { done(record); });
+  requires(!api::IsReply<std::invoke_result_t<Parse&, std::string_view>>::value) static Completion
+      Parsed(Parse parse, Done done) {
+    return Completion(Completion::Receiver{
+        [parse = std::move(parse), done = std::move(done)](api::Answer answer) mutable {
+          return Completion::Delivery([done, record = parse(answer.body)] { done(record); });
         }});
   }
+  // The body as it came, for an answer that is not an envelope (a picture, a page).
+  static api::Reply<std::string> ReadText(std::string_view body) { return std::string(body); }
 
   using FileCompletion = std::function<void(bool ok, std::int64_t bytes, const WString& path)>;
   using Id = std::int64_t;

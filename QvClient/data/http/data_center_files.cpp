@@ -124,7 +124,8 @@ TaskToken CDataCenter::RequestPlainBody(Text url, Completion done) {
   const auto get = [url, done] {
     const utility::net::HttpResponse response = api::Perform({.url = url});
     // Callers store what they get, and an error page is no picture.
-    return done.Receive(response.status == kStatusOk ? response.body : "");
+    return done.Receive(response.status == kStatusOk ? api::Answer{true, response.body}
+                                                     : api::Answer());
   };
   return RunTask(kThreadFile, get, WhenUnwanted::kSkip);
 }

@@ -405,7 +405,7 @@ TaskToken CDataCenter::RequestDeleteFavoriteDramas(Text token,
                                                    const std::vector<std::string>& dramas,
                                                    Completion done) {
   if (dramas.empty()) {
-    if (done) done("");
+    if (done) done(api::Answer());
     return 0;
   }
   std::string ids;

@@ -16,21 +16,10 @@ struct Endpoint {
   Content content = Content::kJson;
   bool is_signed = false;
   ThreadId thread = kThreadNet;
-  // A server's error status reaches the caller as a failed transfer, whatever body it came with.
-  bool error_status_fails = false;
 
-  constexpr Endpoint AsForm() const {
-    return {method, path, Content::kForm, is_signed, thread, error_status_fails};
-  }
-  constexpr Endpoint Signed() const {
-    return {method, path, content, true, thread, error_status_fails};
-  }
-  constexpr Endpoint On(ThreadId other) const {
-    return {method, path, content, is_signed, other, error_status_fails};
-  }
-  constexpr Endpoint ErrorStatusFails() const {
-    return {method, path, content, is_signed, thread, true};
-  }
+  constexpr Endpoint AsForm() const { return {method, path, Content::kForm, is_signed, thread}; }
+  constexpr Endpoint Signed() const { return {method, path, content, true, thread}; }
+  constexpr Endpoint On(ThreadId other) const { return {method, path, content, is_signed, other}; }
 };
 
 constexpr Endpoint Get(std::string_view path) {
@@ -95,10 +84,10 @@ inline constexpr auto kAddDanmu = Post("/danmu/add").AsForm();
 // Search.
 // An answer of the search itself tells whether the service refuses the word, so a server's error
 // page must not pass for one.
-inline constexpr auto kSearch = Get("/search/content").ErrorStatusFails();
+inline constexpr auto kSearch = Get("/search/content");
 inline constexpr auto kSearchSuggestions = Get("/search/lenovo");
 inline constexpr auto kHotSearches = Get("/top/winZelk/drama/list");
-inline constexpr auto kMixedSearch = Get("/search/comprehensive/precise-mixed").ErrorStatusFails();
+inline constexpr auto kMixedSearch = Get("/search/comprehensive/precise-mixed");
 inline constexpr auto kSearchRecommend = Get("/search/comprehensive/recommend");
 
 // History and favourites.

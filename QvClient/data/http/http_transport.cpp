@@ -21,12 +21,13 @@ utility::net::HttpResponse CHttpTransport::Get(const std::string& url,
   return http_.Get(url, headers, kReserved, kSendTimeoutMs, kReceiveTimeoutMs, kHttp11);
 }
 
-std::string CHttpTransport::Post(const std::string& url, const HeaderMap& headers,
-                                 const std::string& body) const {
+utility::net::HttpResponse CHttpTransport::Post(const std::string& url, const HeaderMap& headers,
+                                                const std::string& body) const {
   return http_.Post(url, headers, body, kReserved, kSendTimeoutMs, kReceiveTimeoutMs, kHttp11);
 }
 
-std::string CHttpTransport::Delete(const std::string& url, const HeaderMap& headers) const {
+utility::net::HttpResponse CHttpTransport::Delete(const std::string& url,
+                                                  const HeaderMap& headers) const {
   return http_.Delete(url, headers, kReserved, kSendTimeoutMs, kReceiveTimeoutMs, kHttp11);
 }
 

@@ -15,8 +15,9 @@ class CHttpTransport {
   static const CHttpTransport& GetInstance();
 
   utility::net::HttpResponse Get(const std::string& url, const HeaderMap& headers = {}) const;
-  std::string Post(const std::string& url, const HeaderMap& headers, const std::string& body) const;
-  std::string Delete(const std::string& url, const HeaderMap& headers) const;
+  utility::net::HttpResponse Post(const std::string& url, const HeaderMap& headers,
+                                  const std::string& body) const;
+  utility::net::HttpResponse Delete(const std::string& url, const HeaderMap& headers) const;
 
   // True when the whole file is at `path`. `size` receives the bytes written.
   bool Download(const std::string& url, const WString& path, std::int64_t& size) const;

@@ -63,28 +63,49 @@ void Complain(std::string_view parser, const Complaint& complaint, std::string_v
              << (Quotable(quote).size() < quote.size() ? "..." : "");
 }
 
-void OpenEnvelope(const Json& envelope, const ReplyRules& rules, std::string_view body,
-                  const Visitor& visit_data) {
-  if (As<std::string>(At(envelope, "code")) != kSuccessCode) {
-    const std::string msg = rules.refusal_has_msg ? As<std::string>(At(envelope, "msg")) : "";
-    Complain(rules.parser, rules.refusal, body, msg);
-  } else if (const Json& data = At(envelope, "data"); IsUsable(data, rules)) {
+std::optional<api::Refusal> OpenEnvelope(const Json& envelope, const ReplyRules& rules,
+                                         std::string_view body, const Visitor& visit_data) {
+  const Json& code = At(envelope, "code");
+  if (As<std::string>(code) != kSuccessCode) {
+    // A parser whose refusals carry a message counts one without it as broken.
+    const Json* text = envelope.as_object().if_contains("msg");
+    const std::string msg = rules.refusal_has_msg       ? As<std::string>(At(envelope, "msg"))
+                            : text && text->is_string() ? As<std::string>(*text)
+                                                        : "";
+    Complain(rules.parser, rules.refusal, body, rules.refusal_has_msg ? msg : "");
+    // A code that is not a text is no word of the service's.
+    if (!code.is_string()) return std::nullopt;
+    return api::Refusal{As<std::string>(code), msg};
+  }
+  if (const Json& data = At(envelope, "data"); IsUsable(data, rules)) {
     visit_data(data);
   } else {
     Complain(rules.parser, rules.bad_data, body);
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
-void VisitReply(const ReplyRules& rules, std::string_view body, const Visitor& visit_data) {
+std::optional<api::Refusal> VisitReply(const ReplyRules& rules, std::string_view body,
+                                       const Visitor& visit_data) {
+  std::optional<api::Refusal> refusal;
   try {
-    VisitDocument(body,
-                  [&](const Json& envelope) { OpenEnvelope(envelope, rules, body, visit_data); });
+    VisitDocument(body, [&](const Json& envelope) {
+      refusal = OpenEnvelope(envelope, rules, body, visit_data);
+    });
   } catch (const std::exception& error) {
     if (rules.on_exception == OnException::kThrow) throw;
     if (rules.on_exception == OnException::kLog) LogException(rules.parser, error);
   }
+  return refusal;
+}
+
+api::Reply<api::Ack> ReadAck(std::string_view body) {
+  const std::optional<ResponseEnvelope> envelope = ParseEnvelope(body);
+  if (!envelope) return api::Failure{};
+  if (!envelope->Succeeded()) return api::Refusal{envelope->code, envelope->msg};
+  return api::Ack{};
 }
 
 void VisitFile(std::string_view parser, std::string_view text, const Visitor& visit_document) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "QvClient/data/http/reply.h"
 #include "QvClient/data/json/json_util.h"
 
 // The steps that all parsers share. Whatever goes wrong, a parser answers its default result and
@@ -48,7 +49,9 @@ struct ReplyRules {
 
 using Visitor = std::function<void(const Json&)>;
 
-void VisitReply(const ReplyRules& rules, std::string_view body, const Visitor& visit_data);
+// Visits the data of a successful reply. Tells the service's refusal, if that is what came.
+std::optional<api::Refusal> VisitReply(const ReplyRules& rules, std::string_view body,
+                                       const Visitor& visit_data);
 void VisitFile(std::string_view parser, std::string_view text, const Visitor& visit_document);
 
 void LogException(std::string_view parser, const std::exception& error);
@@ -69,6 +72,37 @@ auto TryParseReply(const ReplyRules& rules, std::string_view body, Reader read) 
   VisitReply(rules, body, [&](const Json& data) { result = read(data); });
   return result;
 }
+
+template <typename T>
+struct Unwrapped {
+  using type = T;
+  static std::optional<T> Take(T value) { return std::optional<T>(std::move(value)); }
+};
+// A reader that answers an optional says by nothing that the data does not read.
+template <typename T>
+struct Unwrapped<std::optional<T>> {
+  using type = T;
+  static std::optional<T> Take(std::optional<T> value) { return value; }
+};
+
+// What `read` makes of the data of a successful reply; the refusal when the service refused; and
+// a failure for an answer that is no envelope, data that is not of the rules' shape, a reader that
+// throws, or one that answers nothing.
+template <typename Reader>
+auto ReadReply(const ReplyRules& rules, std::string_view body, Reader read) {
+  using Read = Unwrapped<std::invoke_result_t<Reader, const Json&>>;
+  using Record = typename Read::type;
+  std::optional<Record> result;
+  std::optional<api::Refusal> refusal =
+      VisitReply(rules, body, [&](const Json& data) { result = Read::Take(read(data)); });
+  if (result) return api::Reply<Record>(std::move(*result));
+  if (refusal) return api::Reply<Record>(std::move(*refusal));
+  return api::Reply<Record>(api::Failure{});
+}
+
+// An answer that must only be an envelope: accepted for the success code, else refused; a failure
+// when it is no envelope. Logs nothing.
+api::Reply<api::Ack> ReadAck(std::string_view body);
 
 // What `read` makes of a document that has no envelope.
 template <typename Reader>

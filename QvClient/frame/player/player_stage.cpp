@@ -244,14 +244,12 @@ void CPlayerStage::EnableSkipButton() {
 void CPlayerStage::RequestDramaDescription() {
   const std::int64_t drama_id = session_.detail.dramaInfo.dramaId;
   if (drama_id < 1) return;
-  const auto parse = [](const std::string& body) {
-    return body.empty() ? std::nullopt : std::optional(channel::drama_parser::ParseDesc(body));
-  };
   drama_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDesc(
       GetLoginToken(), drama_id,
-      CDataCenter::Parsed(parse, [this](const std::optional<channel::DramaDescStruct>& desc) {
-        if (desc) sidebar().SetDramaDescription(*desc);
-      })));
+      CDataCenter::Parsed(channel::drama_parser::ReadDesc,
+                          [this](const api::Reply<channel::DramaDescStruct>& desc) {
+                            if (desc.record()) sidebar().SetDramaDescription(*desc.record());
+                          })));
 }
 
 void CPlayerStage::Clear() {

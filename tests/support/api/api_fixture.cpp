@@ -19,7 +19,7 @@ ApiTest::ApiTest() {
 
 ApiTest::~ApiTest() = default;
 
-CDataCenter::Completion ApiTest::Keep() {
+std::function<void(const std::string&)> ApiTest::Keep() {
   return [this](const std::string& body) {
     EXPECT_TRUE(ThreadManager::IsCurrentThread(kThreadUi));
     answer_ = body;

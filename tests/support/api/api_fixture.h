@@ -19,7 +19,7 @@ class ApiTest : public testing::Test {
   ~ApiTest() override;
 
   // A completion that keeps the body for Answer().
-  CDataCenter::Completion Keep();
+  std::function<void(const std::string&)> Keep();
   std::string Answer();
   // Returns once all that was posted to `thread` has run, and its completions too.
   void Drain(ThreadId thread);

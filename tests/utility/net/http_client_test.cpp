@@ -45,9 +45,10 @@ TEST_P(HttpClientTest, SendsExactlyTheseBytesAndReturnsErrorBodiesToo) {
   EXPECT_EQ(response.headers, (HeaderMap{{"Content-Length", "5"}, {"Set-Cookie", "b"}}));
   EXPECT_EQ(response.body, "sorry");
   EXPECT_EQ(
-      client_.Post(server.Url("/p"), {{"Host", "h"}, {"Content-Length", "9"}}, "", 0, 0, 0, 11),
+      client_.Post(server.Url("/p"), {{"Host", "h"}, {"Content-Length", "9"}}, "", 0, 0, 0, 11)
+          .body,
       "sorry");
-  EXPECT_EQ(client_.Delete(server.Url("/d"), {}, 0, 0, 0, 10), "sorry");
+  EXPECT_EQ(client_.Delete(server.Url("/d"), {}, 0, 0, 0, 10).body, "sorry");
 
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);
@@ -72,7 +73,7 @@ TEST_P(HttpClientTest, CarriesLargeBodiesBothWays) {
   const ScriptedServer echo([](const auto& request) { return Reply::Http(200, request.body); },
                             GetParam());
   const std::string body(8 << 20, 'x');
-  EXPECT_TRUE(client_.Post(echo.Url("/"), {}, body, 0, kPatientMs, kPatientMs, 11) == body);
+  EXPECT_TRUE(client_.Post(echo.Url("/"), {}, body, 0, kPatientMs, kPatientMs, 11).body == body);
 }
 
 TEST_P(HttpClientTest, ABrokenOrOversizedReplyIsAFailure) {
@@ -95,8 +96,8 @@ TEST_P(HttpClientTest, EveryOperationGivesUpOnASilentPeer) {
   // On a busy machine the short limit may already end the handshake.
   EXPECT_THAT(Get(server.Url("/"), {}, kImpatientMs).status,
               testing::AnyOf(0, Failure(DOWNLOAD_STAGE_READ)));
-  EXPECT_EQ(client_.Post(server.Url("/"), {}, "", 0, kImpatientMs, kImpatientMs, 11), "");
-  EXPECT_EQ(client_.Delete(server.Url("/"), {}, 0, kImpatientMs, kImpatientMs, 11), "");
+  EXPECT_EQ(client_.Post(server.Url("/"), {}, "", 0, kImpatientMs, kImpatientMs, 11).status, 0);
+  EXPECT_EQ(client_.Delete(server.Url("/"), {}, 0, kImpatientMs, kImpatientMs, 11).status, 0);
 }
 
 TEST_P(HttpClientTest, AHeadThatTricklesInMustArriveWithinTheTimeOut) {
@@ -119,7 +120,7 @@ TEST_P(HttpClientTest, ABodyThatDripsInMustArriveWithinBothTimeOuts) {
   const HttpResponse response = Get(server.Url("/"), {}, kLimitMs);
   EXPECT_EQ(response.status, Failure(DOWNLOAD_STAGE_READ));
   EXPECT_TRUE(response.body.empty());
-  EXPECT_EQ(client_.Post(server.Url("/"), {}, "", 0, kLimitMs, kLimitMs, 11), "");
+  EXPECT_EQ(client_.Post(server.Url("/"), {}, "", 0, kLimitMs, kLimitMs, 11).status, 0);
 }
 
 TEST_P(HttpClientTest, StoppingTheThreadEndsARequestThatHasNoLimit) {
@@ -160,7 +161,8 @@ TEST(SendTimeoutTest, EndsAWriteToAPeerThatNeverReads) {
               getsockname(listener, generic, &size) == 0);
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
   // Without a receive limit, nothing else can end the call.
-  EXPECT_EQ(CHttpClient().Post(url, {}, std::string(64 << 20, 'x'), 0, kImpatientMs, 0, 11), "");
+  EXPECT_EQ(CHttpClient().Post(url, {}, std::string(64 << 20, 'x'), 0, kImpatientMs, 0, 11).body,
+            "");
   close(listener);
 }
 

@@ -10,6 +10,7 @@
 #include "QvClient/data/channel/history.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
+#include "QvClient/data/json/reply.h"
 #include "tests/support/api/api_fixture.h"
 #include "tests/support/main/log_text.h"
 #include "utility/encrypt.h"
@@ -282,13 +283,13 @@ TEST_F(ApiTest, AParsedRecordArrivesWholeOnTheUiThread) {
                              R"("actorList":[{"chineseName":"甲"},{"chineseName":"乙"}]}})");
   };
   std::atomic<bool> parsed_on_ui = true;
-  const auto parse = [&](const std::string& body) {
+  const auto parse = [&](std::string_view body) {
     parsed_on_ui = nbase::ThreadManager::IsCurrentThread(kThreadUi);
-    return channel::drama_parser::ParseDesc(body);
+    return channel::drama_parser::ReadDesc(body);
   };
   std::optional<channel::DramaDescStruct> desc;
-  api_.RequestDramaDesc("T", 7, CDataCenter::Parsed(parse, [&, done = Keep()](const auto& record) {
-                          desc = record;
+  api_.RequestDramaDesc("T", 7, CDataCenter::Parsed(parse, [&, done = Keep()](const auto& reply) {
+                          if (reply.record()) desc = *reply.record();
                           done("parsed");
                         }));
 
@@ -298,6 +299,49 @@ TEST_F(ApiTest, AParsedRecordArrivesWholeOnTheUiThread) {
   EXPECT_EQ(desc->title, u"长夜");
   ASSERT_EQ(desc->actorList.size(), 2u);
   EXPECT_EQ(desc->actorList[1].chineseName, u"乙");
+}
+
+// What a completion learns: a reply that failed, one the service refused with its own word, or a
+// record. Nothing that did not come or did not read reaches it as an empty record.
+TEST_F(ApiTest, ACompletionLearnsWhetherItsRequestFailedWasRefusedOrWasRead) {
+  struct Case {
+    const char* name;
+    test::Reply reply;
+    std::string outcome;
+  };
+  const std::string desc =
+      R"({"code":"0000","data":{"dramaId":7,"title":"长夜","author":{},"actorList":[]}})";
+  const std::vector<Case> cases = {
+      {"read", test::Reply::Http(200, desc), "read 7"},
+      {"refused", test::Reply::Http(200, R"({"code":"2004","msg":"已下架"})"),
+       "refused 2004 已下架"},
+      {"refused, even beside an error status", test::Reply::Http(404, R"({"code":"1","msg":"无"})"),
+       "refused 1 无"},
+      {"no answer", test::Reply{"", test::Reply::Ending::kReset}, "failed"},
+      {"a server error", test::Reply::Http(503, desc), "failed"},
+      {"an HTML page", test::Reply::Http(200, "<html>Access denied</html>"), "failed"},
+      {"data of the wrong shape", test::Reply::Http(200, R"({"code":"0000","data":[]})"), "failed"},
+      {"a code that is no text", test::Reply::Http(200, R"({"code":0,"data":{}})"), "failed"},
+  };
+  for (const Case& each : cases) {
+    script_ = [&](auto&) { return each.reply; };
+    api_.RequestDramaDesc(
+        "T", 7,
+        CDataCenter::Parsed(channel::drama_parser::ReadDesc, [done = Keep()](const auto& reply) {
+          done(reply.Match(
+              [](const channel::DramaDescStruct& d) { return "read " + std::to_string(d.dramaId); },
+              [](const api::Refusal& no) { return "refused " + no.code + " " + no.msg; },
+              [] { return std::string("failed"); }));
+        }));
+    EXPECT_EQ(Answer(), each.outcome) << each.name;
+  }
+}
+
+TEST_F(ApiTest, AnAcknowledgementIsAcceptedOnlyForTheSuccessCode) {
+  EXPECT_TRUE(json_util::ReadAck(kAccepted).IsRead());
+  EXPECT_EQ(json_util::ReadAck(R"({"code":"3001","msg":"未登录"})").refusal()->msg, "未登录");
+  EXPECT_TRUE(json_util::ReadAck("").IsFailed());
+  EXPECT_TRUE(json_util::ReadAck(R"({"data":{}})").IsFailed());
 }
 
 TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefusedAndNamesTheAcceptedSeasons) {
