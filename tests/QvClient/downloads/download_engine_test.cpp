@@ -983,21 +983,22 @@ TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
   EXPECT_TRUE(test::ReadFile(theirs.localPath) == Original());
 }
 
-// A reply that is not the file that the address answer named, by its size, finishes nothing: the
-// row says so, and no file is left of it.
+// A reply that is not the file that the address answer named, by its size or by the content hash
+// that its tag names, finishes nothing: the row says so, and no file is left of it.
 TEST_F(DownloadEngineTest, AReplyThatIsNotTheFileIsAFailureTheRowSays) {
   const std::string original = Original();
-  const std::pair<const char*, std::string> replies[] = {
-      {"half the file", original.substr(0, original.size() / 2)},
-      {"a proxy's page", "<html><body>Access denied</body></html>"},
-      {"padded past its size", original + std::string(1 << 20, '\0')},
+  const std::pair<const char*, Fault> replies[] = {
+      {"half the file", Fault::Reply(original.substr(0, original.size() / 2))},
+      {"a proxy's page", Fault::Reply("<html><body>Access denied</body></html>")},
+      {"padded past its size", Fault::Reply(original + std::string(1 << 20, '\0'))},
+      {"every 997th byte changed", Fault::Tamper(997)},
   };
   CDownloadingTaskWindow& tab = OpenTab();
   int number = 1;
-  for (const auto& [name, body] : replies) {
+  for (const auto& [name, fault] : replies) {
     SCOPED_TRACE(name);
     const DownloadTask task = Episode(number++);
-    service().Inject(kVideo, Fault::Reply(body), 1);
+    service().Inject(kVideo, fault, 1);
     Queue({task});
     ASSERT_TRUE(test::WaitFor([&] {
       return Row(tab, task) && Row(tab, task)->GetStatusText() == u"文件校验失败，点击重试";
