@@ -22,7 +22,9 @@
 #include "platform/kit/rich_edit.h"
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
+#include "tools/local_service/api/state.h"
 #include "tools/local_service/catalogue/media.h"
+#include "tools/local_service/http/crypto.h"
 #include "utility/file_system.h"
 
 namespace {
@@ -1010,6 +1012,39 @@ TEST_F(DownloadEngineTest, AReplyThatIsNotTheFileIsAFailureTheRowSays) {
     ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
     ExpectIdentical(task);
   }
+}
+
+// An address that can never work is never stored: the row offers its retry, which asks for a new
+// one. A row that kept such an address from before asks for a new one too.
+TEST_F(DownloadEngineTest, AnAddressThatCanNeverWorkIsAskedForAgain) {
+  const std::string sign(32, 'a');
+  const std::string answer =
+      R"({"code":"0000","msg":"","data":{"m3u8":{"url":")" +
+      local_service::Encrypt("file:///etc/passwd", sign.substr(4, 16), local_service::kStreamIv) +
+      R"(","currentQuality":"HD","size":"9100","mediaId":1,"ptype":"mp4"},"newSign":")" + sign +
+      R"("}})";
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask first = Episode(1);
+  service().Inject(kAddress, Fault::Reply(answer), 1);
+  Queue({first});
+  ASSERT_TRUE(test::WaitFor(
+      [&] { return Row(tab, first) && Row(tab, first)->GetStatusText() == u"网络异常，点击重试"; }));
+  EXPECT_EQ(Stored(first)->downloadUrl, "");
+  test::Click(Row(tab, first)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kFinished));
+  EXPECT_EQ(service().Requests(kAddress).size(), 2u);
+
+  DownloadTask kept = Episode(2);
+  kept.state = DownloadTaskState::kWaiting;
+  kept.downloadUrl = kept.srcUrl = "file:///etc/passwd";
+  kept.localPath = DownloadFolder() + "kept.mp4";
+  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(kept));
+  Restart();
+  SignIn(demo::kVipPhone);
+  OpenTab();
+  ASSERT_TRUE(WaitForState(kept, DownloadTaskState::kFinished));
+  EXPECT_EQ(service().Requests(kAddress).size(), 3u);
+  EXPECT_THAT(Stored(kept)->downloadUrl, testing::StartsWith("http"));
 }
 
 TEST(DownloadFileNameTest, TakesOnlyAPlainExtension) {
