@@ -555,6 +555,11 @@ TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
   EXPECT_EQ(waiting.GetStatusText(), u"等待中");
   EXPECT_TRUE(waiting.Find<ui::Control>("start_download")->IsVisible());
   EXPECT_FALSE(waiting.Find<ui::Control>("pause_download")->IsVisible());
+  // Pausing all stops the one transfer; the waiting row has none to stop.
+  test::Click(tab.Find<ui::Control>("pause_all_download"));
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kPaused));
+  EXPECT_EQ(Stored(first)->state, DownloadTaskState::kPaused);
+  EXPECT_THAT(Log(), testing::HasSubstr("StopDownloadTask only need stop current task network, skip."));
 }
 
 // A row drawn later, in a tab made afterwards or after a restart, shows at once what the queue

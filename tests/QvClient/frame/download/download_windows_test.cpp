@@ -303,6 +303,14 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
 }
 
+// A user without episodes sees that there are none, and the log says so.
+TEST_P(DownloadWindowsTest, AnEmptyDownloadedListSaysSo) {
+  StartSignedIn(demo::kVipPhone);
+  OpenTab(DownloadTab::kDownloaded);
+  ASSERT_TRUE(test::WaitForText(u"暂无已下载的视频"));
+  EXPECT_THAT(Log(), testing::HasSubstr("downloaded task of " + Uid() + " is empty."));
+}
+
 // Episodes that cannot be read are not "none": either tab says that it could not load.
 TEST_P(DownloadWindowsTest, AListThatCannotBeReadSaysSo) {
   StartSignedIn(demo::kVipPhone);
