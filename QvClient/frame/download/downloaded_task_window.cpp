@@ -108,8 +108,8 @@ void CDownloadedTaskWindow::OnNewDownloadTask() {
 // sign-out, drops the answer of an earlier one.
 void CDownloadedTaskWindow::ReadFinished(const std::string& owner) {
   reads_.Cancel();
-  const auto done =
-      reads_.ToWeakCallback([this, owner](const FinishedRows& tasks) { OnFinishedRead(owner, tasks); });
+  const auto done = reads_.ToWeakCallback(
+      [this, owner](const FinishedRows& tasks) { OnFinishedRead(owner, tasks); });
   nbase::ThreadManager::PostTask(kThreadDb, [owner, done] {
     FinishedRows tasks = CDownloadsModel::GetInstance().ReadFinished(owner);
     nbase::ThreadManager::PostTask(kThreadUi, [done, tasks = std::move(tasks)] { done(tasks); });

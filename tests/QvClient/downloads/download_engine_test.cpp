@@ -559,7 +559,8 @@ TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
   test::Click(tab.Find<ui::Control>("pause_all_download"));
   ASSERT_TRUE(WaitForState(second, DownloadTaskState::kPaused));
   EXPECT_EQ(Stored(first)->state, DownloadTaskState::kPaused);
-  EXPECT_THAT(Log(), testing::HasSubstr("StopDownloadTask only need stop current task network, skip."));
+  EXPECT_THAT(Log(),
+              testing::HasSubstr("StopDownloadTask only need stop current task network, skip."));
 }
 
 // A row drawn later, in a tab made afterwards or after a restart, shows at once what the queue
@@ -1032,8 +1033,9 @@ TEST_F(DownloadEngineTest, AnAddressThatCanNeverWorkIsAskedForAgain) {
   const DownloadTask first = Episode(1);
   service().Inject(kAddress, Fault::Reply(answer), 1);
   Queue({first});
-  ASSERT_TRUE(test::WaitFor(
-      [&] { return Row(tab, first) && Row(tab, first)->GetStatusText() == u"网络异常，点击重试"; }));
+  ASSERT_TRUE(test::WaitFor([&] {
+    return Row(tab, first) && Row(tab, first)->GetStatusText() == u"网络异常，点击重试";
+  }));
   EXPECT_EQ(Stored(first)->downloadUrl, "");
   test::Click(Row(tab, first)->Find<ui::Control>("start_download"));
   ASSERT_TRUE(WaitForState(first, DownloadTaskState::kFinished));
