@@ -184,7 +184,7 @@ DownloadStruct ReadDownload(const Json& json) {
 SeasonTitle ReadSeason(const Json& json) {
   using R = SeasonTitle;
   static constexpr Field<R> kFields[] = {
-      Value<&R::dramaId>("dramaId"),
+      Value<&R::dramaId, AsDramaId>("dramaId"),
       Value<&R::seriesName>("seriesName"),
   };
   return ReadOrDefault(json, kFields);
@@ -193,7 +193,7 @@ SeasonTitle ReadSeason(const Json& json) {
 SeasonListStruct ReadSeasonList(const Json& json) {
   using R = SeasonListStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::dramaId>("dramaId"),
+      Value<&R::dramaId, AsDramaId>("dramaId"),
       Required<&R::dramaSeriesList, ListOf<ReadSeason>>("dramaSeriesList"),
   };
   return ReadOrDefault(json, kFields);

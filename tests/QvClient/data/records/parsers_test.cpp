@@ -64,7 +64,7 @@ AlbumStruct Card(const std::string& members) {
 TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
   for (const char* bad :
        {R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
-        R"("dramaId":-1)", R"("icon":1)", R"("score":"abc")", R"("score":"1e99")",
+        R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")", R"("score":"1e99")",
         R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])", R"("imageList":{})"}) {
     EXPECT_EQ(Card(bad).title, u"") << bad;
   }
