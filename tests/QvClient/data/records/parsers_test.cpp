@@ -64,8 +64,9 @@ AlbumStruct Card(const std::string& members) {
 TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
   for (const char* bad :
        {R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
-        R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")", R"("score":"1e99")",
-        R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])", R"("imageList":{})"}) {
+        R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
+        R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
+        R"("imageList":{})"}) {
     EXPECT_EQ(Card(bad).title, u"") << bad;
   }
   EXPECT_EQ(Card(R"("episodeCount":5.0)").episodeCount, 5);
@@ -126,7 +127,7 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
       {danmu_parser::ParseDanmu, "{}", "channel::danmu_parser::ParseDanmu parse json exception: "},
       {danmu_parser::ParseRealTimeDanmu, Reply(R"({"danmuList":null})"), ""},
       {parse_download_extra, "", ""},
-      {login::login_parser::ParseLoginInfo, refused,
+      {login::login_parser::ReadLoginInfo, refused,
        "login::login_parser::ParseLoginInfo parse json failed: why"},
   };
   for (const auto& [parse, body, line] : kCases) {
@@ -405,10 +406,24 @@ TEST_F(Parsers, SchedulesAndPopups) {
 TEST_F(Parsers, Account) {
   using namespace login::login_parser;
   using namespace login::user_message;
-  const login::LoginInfo info = ParseLoginInfo(Reply(sample::kLogin));
-  EXPECT_EQ(info.id, 42);
-  EXPECT_EQ(info.token, "t0");
-  EXPECT_EQ(ParsePersonalInfo(Reply(sample::kUser)).vipInfo.expiredTime, 1900000000000);
+  const auto info = ReadLoginInfo(Reply(sample::kLogin));
+  ASSERT_TRUE(info.IsRead());
+  EXPECT_EQ(info.record()->id, 42);
+  EXPECT_EQ(info.record()->token, "t0");
+  EXPECT_EQ(ReadPersonalInfo(Reply(sample::kUser)).record()->vipInfo.expiredTime, 1900000000000);
+  EXPECT_EQ(*ReadQrMark(Reply(R"({"mark":"scan-1"})")).record(), "scan-1");
+  // A damaged answer is a failure, not an empty record; a refusal keeps the service's word.
+  for (const std::string& body :
+       {Reply("{}"), Reply(R"({"token":"t","user":{"id":9223372036854775808}})"),
+        Reply(R"({"token":"","user":{}})"), std::string("<html>")}) {
+    EXPECT_TRUE(ReadLoginInfo(body).IsFailed()) << body;
+  }
+  EXPECT_TRUE(ReadPersonalInfo(Reply(R"({"id":0})")).IsFailed());
+  EXPECT_TRUE(ReadPersonalInfo(Reply(R"({"id":1,"nickName":7})")).IsFailed());
+  EXPECT_EQ(ReadPersonalInfo(R"({"code":"1001","msg":"过期"})").refusal()->msg, "过期");
+  for (const std::string& mark : {std::string("7"), '"' + std::string(2000, 'm') + '"'}) {
+    EXPECT_TRUE(ReadQrMark(Reply(R"({"mark":)" + mark + "}")).IsFailed()) << mark;
+  }
   EXPECT_EQ(ParseSavedUserInfo(SerializeSavedUserInfo({42, "t\"0"})).token, "t\"0");
   EXPECT_EQ(ParseUserMessagePage(Reply(sample::kMessages)).results.at(0).target.title, "好看");
   EXPECT_EQ(ParseUserMessageCount(Reply(sample::kMessageCounts)).chosenMsgCount, 9);
