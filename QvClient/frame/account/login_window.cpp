@@ -219,11 +219,13 @@ void CLoginWindow::OnTokenReceived(const login::LoginInfo& info) {
   CEventHub::GetInstance().Notify(AppEvent::kLoginWindowDone, info);
 }
 
-void CLoginWindow::OnSignedIn() {
+void CLoginWindow::OnSignedIn(bool kept) {
   if (!std::exchange(signing_in_, false)) return;
   Hide();
   EndModal();
-  CSucceedTipWindow::ShowOver(GetParent(), u"登录成功");
+  if (kept) return CSucceedTipWindow::ShowOver(GetParent(), u"登录成功");
+  CSucceedTipWindow::ShowOver(GetParent(), u"登录成功，但无法保存，下次启动需重新登录",
+                              NoticeKind::kFailure);
 }
 
 void CLoginWindow::OnSignInFailed(const std::string& reason) {

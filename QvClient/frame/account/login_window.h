@@ -31,8 +31,8 @@ class CLoginWindow : public CModalWindowImplBase {
 
   std::string GetWindowClassName() const override;
 
-  // The user's record has come: somebody is signed in.
-  void OnSignedIn();
+  // The user's record has come: somebody is signed in; `kept` says whether for the next start too.
+  void OnSignedIn(bool kept);
   // The token brought nobody in, for the service's `reason` if it gave one. The form can be used
   // again.
   void OnSignInFailed(const std::string& reason);

@@ -160,13 +160,16 @@ void CSignInState::OnUserInfo(const std::string& token, login::PersonalInfo user
   const bool is_new_login = token != GetToken();
   const login::SavedUserInfo to_save{static_cast<std::uint64_t>(user.id), token};
   AccountModel().SetAccount({token, std::move(user)});
+  bool saved = true;
   if (is_new_login) {
-    const bool saved = user_file::Save(to_save);
+    saved = user_file::Save(to_save);
     LOG_IF(ERROR, !saved) << "CSignInState::OnUserInfo the login could not be saved.";
     analytics::ReportLoginSuccess();
     CEventHub::GetInstance().Notify(AppEvent::kLoginSucceed);
   }
-  if (std::exchange(login_from_window_, false)) ReportLogin(true);
+  if (std::exchange(login_from_window_, false)) {
+    ReportLogin(true, saved ? std::string() : std::string("unsaved"));
+  }
   FetchHeadImage();
 }
 
@@ -213,7 +216,7 @@ void CSignInState::ReportLogin(bool signed_in, const std::string& reason) {
   auto* window = dynamic_cast<CLoginWindow*>(ui::Window::FromHandle(login_window_));
   if (!window) return;
   if (signed_in) {
-    window->OnSignedIn();
+    window->OnSignedIn(/*kept=*/reason.empty());
   } else {
     window->OnSignInFailed(reason);
   }

@@ -48,7 +48,8 @@ class CSignInState : public CSignIn, public virtual nbase::SupportWeakCallback {
   void OnLogoutResponse(const std::string& token, const api::Reply<api::Ack>& reply);
   // `reason` is the service's word, for the login window that waits.
   void ForgetUser(const std::string& reason = {});
-  // Tells the login window, if it is still there, how its login ended.
+  // Tells the login window, if it is still there, how its login ended: for a sign-in, `reason` is
+  // not empty when it could not be kept for the next start.
   void ReportLogin(bool signed_in, const std::string& reason = {});
 
   CModalParentWindow& main_window_;

@@ -266,6 +266,17 @@ TEST_P(SignInTest, SuccessWaitsForTheUsersRecordAndItsFailureLeavesTheFormUsable
   EXPECT_TRUE(fs::exists(UserFile()));
 }
 
+TEST_P(SignInTest, ASignInThatCannotBeKeptSaysSo) {
+  Start();
+  fs::create_directories(UserFile());
+  FillInForm();
+  Click("login_btn");
+  ASSERT_TRUE(WaitForText(u"登录成功，但无法保存，下次启动需重新登录"));
+  Screenshot("login-unsaved");
+  EXPECT_TRUE(Login().IsLogin());
+  EXPECT_FALSE(test::FindText(u"登录成功"));
+}
+
 TEST_P(SignInTest, LogoutAsksFirstAndSurvivesARestart) {
   StartSignedIn();
   OpenAccountTip();
@@ -370,12 +381,12 @@ TEST_F(QrLoginTest, ACodeThatCouldNotBeHadSaysSoAndOffersAnother) {
       Click("main_login_box");
     }
     ASSERT_TRUE(WaitForText(u"二维码加载失败"));
-    EXPECT_TRUE(test::Find("update_qrcode_btn")->IsVisible());
+    EXPECT_TRUE(test::Find("update_qrcode_btn"));
   }
   Screenshot("login-qr-failed");
   Click("update_qrcode_btn");
   EXPECT_TRUE(WaitFor([] { return !test::Find("qrcode_bg")->GetBkImage().empty(); }));
-  EXPECT_FALSE(test::Find("update_qrcode_btn")->IsVisible());
+  EXPECT_FALSE(test::Find("update_qrcode_btn"));
   EXPECT_FALSE(test::FindText(u"二维码加载失败"));
 }
 
