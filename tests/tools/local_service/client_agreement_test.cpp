@@ -403,7 +403,8 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
   ExpectServed(popup_parser::ParsePopupList(Ask(&CDataCenter::RequestPopupList, "")).at(0).icon);
 
   const std::string url =
-      update::parser::ParseUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")).downloadUrl;
+      RecordOf(update::parser::ReadUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")))
+          .downloadUrl;
   Fetched sound = Fetch(url);
   service_.SetScenario({.update = UpdateOffer{.package = "new", .corrupt = true}});
   Fetched corrupt = Fetch(url);

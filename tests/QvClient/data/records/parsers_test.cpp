@@ -507,11 +507,20 @@ TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadListEmptiesAll) {
 }
 
 TEST_F(Parsers, Updates) {
-  const update::UpdateInfo info = update::parser::ParseUpdateInfo(Reply(sample::kUpdate));
+  using namespace update::parser;
+  const update::UpdateInfo info = *ReadUpdateInfo(Reply(sample::kUpdate)).record();
   EXPECT_EQ(info.clientVersion, "1.2.3");
   EXPECT_TRUE(info.needForceUpdate);
-  EXPECT_EQ(update::parser::ParseManualUpdateInfo(Reply(sample::kUpdate)).downloadUrl, "u");
-  EXPECT_EQ(update::parser::ParseManualUpdateInfo(Reply("{}")).downloadUrl, "");
+  EXPECT_EQ(ReadManualUpdateInfo(Reply(sample::kUpdate)).record()->downloadUrl, "u");
+  EXPECT_EQ(ReadManualUpdateInfo(Reply(R"({"versionView":{}})")).record()->downloadUrl, "");
+  // A damaged answer is a failure, not an answer that offers nothing.
+  for (const std::string& view :
+       {std::string("{}"), std::string(R"({"versionView":{"clientVersion":9}})"),
+        R"({"versionView":{"clientVersion":")" + std::string(100'000, '9') + R"("}})",
+        R"({"versionView":{"downloadUrl":")" + std::string(10'000, 'u') + R"("}})"}) {
+    EXPECT_TRUE(ReadManualUpdateInfo(Reply(view)).IsFailed()) << view.substr(0, 80);
+    EXPECT_TRUE(ReadUpdateInfo(Reply(view)).IsFailed()) << view.substr(0, 80);
+  }
 }
 
 }  // namespace
