@@ -181,6 +181,29 @@ TEST_F(LocalData, PlayInfoIsKeptForEachEpisode) {
   EXPECT_THAT(episodes, ElementsAre(first, second));
 }
 
+// A write that no read would take back is refused, so the row that it would replace keeps its
+// position; the log gives the value's size, not the value.
+TEST_F(LocalData, AWriteHoldsItsRowToTheRulesOfItsReads) {
+  const std::string huge(102'407, 't');
+  HistoryAlbumStruct position{
+      .seasonId = "7", .episodeId = "1", .seekToPosition = 100, .uid = "42"};
+  ASSERT_TRUE(store_.InsertPlayInfoIntoDB(position));
+  position.title = huge;
+  position.seekToPosition = 200;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store_.SavePlayInfoToDB(position));
+  position.episodeId = "2";
+  EXPECT_FALSE(store_.InsertPlayInfoIntoDB(position));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, testing::HasSubstr("a TITLE that cannot be right, 102407 bytes"));
+  EXPECT_THAT(log, testing::Not(testing::HasSubstr(huge.substr(0, 100))));
+
+  Restart();
+  HistoryList positions;
+  ASSERT_TRUE(store_.LoadPlayInfoFromDB("42", 7, positions));
+  ASSERT_THAT(positions, ElementsAre(Field(&HistoryAlbumStruct::seekToPosition, 100)));
+}
+
 TEST_F(LocalData, TrialsAndPopupsAge) {
   for (const char* uid : {"old", "42", "9"}) {
     EXPECT_TRUE(store_.InsertTryWatchRecord({.uid = uid, .dramaId = 7, .episodeId = "5"}));

@@ -327,6 +327,17 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   EXPECT_EQ(detail.episodeList.at(0).sid, "");
   EXPECT_EQ(detail.episodeList.at(0).id, -1);
   EXPECT_EQ(detail.watchInfo.m3u8.url, "secret");
+
+  // Nor is a drama whose title would go to the store and every later read of it, nor a picture
+  // whose address would go to the log.
+  const DramaDetailStruct titled =
+      drama_parser::ParseDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"'));
+  EXPECT_EQ(titled.dramaInfo.dramaId, -1);
+  EXPECT_EQ(titled.dramaInfo.title, "");
+  const DramaDetailStruct pictured =
+      drama_parser::ParseDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"'));
+  EXPECT_EQ(pictured.dramaInfo.title, "长夜");
+  EXPECT_EQ(pictured.dramaInfo.imageList.at(0).url, "");
 }
 
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
