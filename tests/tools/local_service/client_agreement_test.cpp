@@ -33,13 +33,19 @@ namespace {
 
 using namespace channel;
 using namespace local_service;
-using login::login_parser::ParseLoginInfo;
+using login::login_parser::ReadLoginInfo;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
+
+// The record that was read, or an empty one for a refusal or a failure.
+template <typename Record>
+Record RecordOf(const api::Reply<Record>& reply) {
+  return reply.record() ? *reply.record() : Record();
+}
 
 bool AllSet(const auto&... texts) {
   return (!texts.empty() && ...);
@@ -320,7 +326,8 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
 
 TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
   const auto user = [&](const std::string& token) {
-    return login::login_parser::ParsePersonalInfo(Ask(&CDataCenter::RequestUserInfo, token));
+    return RecordOf(
+        login::login_parser::ReadPersonalInfo(Ask(&CDataCenter::RequestUserInfo, token)));
   };
   for (const auto& [phone, valid, ever] : {std::tuple{demo::kPlainPhone, false, false},
                                            {demo::kVipPhone, true, true},
@@ -328,7 +335,7 @@ TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
                                            {demo::kLifetimePhone, true, true}}) {
     SCOPED_TRACE(phone);
     const auto sign_in = [&](const std::string& code) {
-      return ParseLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code)).token;
+      return RecordOf(ReadLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code))).token;
     };
     Ask(&CDataCenter::RequestSMSCode, "", "+86", phone);
     const std::string code = service_.SmsCode(phone);
@@ -352,7 +359,7 @@ TEST_F(ClientAgreementTest, AQrMarkSignsInOnceConfirmedUnlessItExpired) {
     return service_.LastQrMark();
   };
   const auto poll = [&](const std::string& mark) {
-    return ParseLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark)).mobile;
+    return RecordOf(ReadLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark))).mobile;
   };
   const std::string expired = new_mark();
   EXPECT_TRUE(service_.ExpireQrMark(expired));
@@ -396,7 +403,8 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
   ExpectServed(popup_parser::ParsePopupList(Ask(&CDataCenter::RequestPopupList, "")).at(0).icon);
 
   const std::string url =
-      update::parser::ParseUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")).downloadUrl;
+      RecordOf(update::parser::ReadUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")))
+          .downloadUrl;
   Fetched sound = Fetch(url);
   service_.SetScenario({.update = UpdateOffer{.package = "new", .corrupt = true}});
   Fetched corrupt = Fetch(url);
@@ -429,7 +437,8 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
 TEST_F(ClientAgreementTest, AProfileChangesOnlyWhereAFieldIsGiven) {
   const std::string token = service_.SignIn(demo::kPlainPhone);
   const auto user = [&] {
-    return login::login_parser::ParsePersonalInfo(Ask(&CDataCenter::RequestUserInfo, token));
+    return RecordOf(
+        login::login_parser::ReadPersonalInfo(Ask(&CDataCenter::RequestUserInfo, token)));
   };
   const login::PersonalInfo before = user();
   UpdateUserInfoStruct form{.sex = before.sex, .birthday = before.birthday};
