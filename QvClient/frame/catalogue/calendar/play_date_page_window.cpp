@@ -131,9 +131,8 @@ void CPlayDatePageWindow::AddCard(const channel::PlayDateAlbumStruct& album) {
 void CPlayDatePageWindow::OnWheel(int delta) {
   if (delta >= 0) {
     end_tip_->SetVisible(false);
-  } else if (list_->GetCount() == 0) {
-    pager_.LoadMore();
-  } else if (list_->IsAtEnd()) {
+  } else if (list_->GetCount() == 0 || list_->IsAtEnd()) {
+    // An empty day is at its end too: it says so once the service has said there is no more.
     end_tip_->SetVisible(pager_.IsAtEnd());
     pager_.LoadMore();
   }
