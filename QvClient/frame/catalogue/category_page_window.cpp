@@ -29,10 +29,14 @@ std::unique_ptr<ui::Control> CCategoryPageWindow::CreateControl(std::string_view
 
 void CCategoryPageWindow::InitWindow() {
   CRankListPageWindow::InitWindow();
+  // A bar that unfolds holds the summary as its "unfold_filter"; without one, that is the button
+  // and the summary is a label of its own.
+  unfold_button_ = Find("unfold_filter_btn_box");
+  summary_ = Find<ui::Label>(unfold_button_ ? "unfold_filter" : "selected_filters");
+  if (!unfold_button_) unfold_button_ = Find("unfold_filter");
   has_controls_ = list() && Require("filter_box", filter_box_) &&
                   Require("empty_box", empty_box_) && Require("unfolded_top_gap", summary_gap_) &&
-                  Require("filter_summary", summary_) && Require("unfold_filter", unfold_button_) &&
-                  failure_.Attach(*GetRoot(), [this] { Retry(); });
+                  summary_ && unfold_button_ && failure_.Attach(*GetRoot(), [this] { Retry(); });
   if (!has_controls_) return;
 
   list()->Attach(ui::EventType::kScrollChange,
