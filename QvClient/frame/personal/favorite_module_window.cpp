@@ -115,7 +115,15 @@ void CFavoriteModuleWindow::OnFavoriteResponse(const CPager::Page& page) {
 void CFavoriteModuleWindow::ShowFailure() {
   client_box_->SetVisible(false);
   empty_box_->SetVisible(false);
+  OfferEditing(false);
   failure_.ShowFailure();
+}
+
+void CFavoriteModuleWindow::OfferEditing(bool has_cards) {
+  if (has_cards) return edit_->SetVisible(!edit_mode_);
+  // Nothing to tick: the edit mode ends, and 编辑 waits for cards.
+  if (edit_mode_) ExitEditMode();
+  edit_->SetVisible(false);
 }
 
 void CFavoriteModuleWindow::BuildFavoriteCards(
@@ -124,6 +132,7 @@ void CFavoriteModuleWindow::BuildFavoriteCards(
   const bool empty = favorites.empty();
   client_box_->SetVisible(!empty);
   empty_box_->SetVisible(empty);
+  OfferEditing(!empty);
   if (empty) {
     kept_.clear();
     return;

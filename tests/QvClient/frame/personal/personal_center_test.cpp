@@ -258,6 +258,30 @@ TEST_P(PersonalCenterTest, FavouritesOnTheirWayAreNotShownAsNone) {
   EXPECT_TRUE(WaitForText(u"还没有收藏的剧集"));
 }
 
+// Over the failure view there is nothing to edit; showing the centre again asks again.
+TEST_P(PersonalCenterTest, FavouritesThatCouldNotLoadOfferNoEditingAndComeBackWithTheCentre) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kFavorites);
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+  const auto shown = [](const char* name) { return test::Find(name) != nullptr; };
+  Click("edit_favor");
+  ASSERT_TRUE(shown("select_all_favor"));
+
+  service().Inject(kFavorites, Fault::Fail());
+  Click("by_update_time");
+  ASSERT_TRUE(WaitForText(ByEdition(u"网络加载失败", u"网络错误，请检查网络设置")));
+  for (const char* name : {"edit_favor", "edit_box", "select_all_favor"}) {
+    EXPECT_FALSE(shown(name)) << name;
+  }
+
+  service().ClearFaults();
+  main_frame().ShowChannelPage(1);
+  main_frame().ShowPreviousPage();
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+  EXPECT_TRUE(shown("edit_favor"));
+  EXPECT_FALSE(shown("edit_box"));
+}
+
 // Until the service has forgotten the history, both windows keep it, and say why.
 TEST_P(PersonalCenterTest, AClearThatTheServiceRefusesKeepsTheHistory) {
   StartSignedIn(demo::kLibraryPhone);
