@@ -91,9 +91,10 @@ TEST_P(VipBannerTest, TheCardFollowsTheUserAndKeepsThePictureAtEverySize) {
     int medal_above_bottom;
     int under_picture;
   };
-  for (const Size& size :
-       {Size{1160, 251, "_mini", 75, 2}, {1161, 392, "", 136, 3}, {1919, 392, "", 136, 3},
-        {1920, 470, "_big", 163, 4}}) {
+  for (const Size& size : {Size{1160, 251, "_mini", 75, 2},
+                           {1161, 392, "", 136, 3},
+                           {1919, 392, "", 136, 3},
+                           {1920, 470, "_big", 163, 4}}) {
     main_frame().Resize({size.window, 800});
     test::Settle();
     EXPECT_EQ(test::Find("vip_banner_info_card")->GetWidth(), size.card) << size.window;

@@ -77,7 +77,8 @@ TEST_F(BoxesTest, TheHistoryLineShowsOnlyItsCardsAndLoadsTheirPosters) {
     EXPECT_FALSE(row->Find(name)->IsVisible()) << name;
   }
   const ui::Control* poster = row->Find("poster");
-  ASSERT_TRUE(test::WaitForThreads({kThreadPosterImage1, kThreadPosterImage2, kThreadPosterImage3}));
+  ASSERT_TRUE(
+      test::WaitForThreads({kThreadPosterImage1, kThreadPosterImage2, kThreadPosterImage3}));
   test::Settle();
   EXPECT_TRUE(poster->GetBkImage().empty());
   row->OnEnterView();
