@@ -68,7 +68,8 @@ class CFavoriteModuleWindow : public ui::WindowImplBase, public FavoriteModuleIn
   };
 
   void OnDeleteClick();
-  void OnDeleteFavoriteDramaResponse(const std::vector<Removed>& removed, const std::string& body);
+  void OnDeleteFavoriteDramaResponse(const std::vector<Removed>& removed,
+                                     const api::Reply<api::Ack>& ack);
   // Nothing was deleted: the cards go back to their places, and the edit mode stays.
   void RestoreCards(const std::vector<Removed>& removed);
 

@@ -85,12 +85,12 @@ TaskToken CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done
 
 // A later page that fails leaves the list as it is, and the wheel asks for it again.
 void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
-  const auto parsed = pager_.Read(page, channel::playdate::try_parse_playdate_page);
-  if (!parsed) {
+  const auto parsed = pager_.Read(page, channel::playdate::read_playdate_page);
+  if (!parsed.record()) {
     if (page.IsFirst() && listed_date_ != selected_date_) ShowFailure();
     return;
   }
-  const channel::PlayDatePageStruct& answer = *parsed;
+  const channel::PlayDatePageStruct& answer = *parsed.record();
   if (answer.isEnd) pager_.MarkEnd();
   const bool has_cards = std::ranges::any_of(
       answer.content, [](const channel::PlayDateAlbumStruct& album) { return album.dramaId > 0; });
