@@ -159,19 +159,25 @@ TEST_P(PersonalCenterTest, TheHistoryPagesOnTheWheelAndAsksForAFailedPageAgain) 
     WheelDownAtTheEnd("HistoryModuleWindow");
     return !second_pages().empty();
   }));
+  // Nor is an answer that does not read the end of the list.
+  service().Inject("pageNum=2", Fault::Reply(R"({"code":"0000","data":[]})"), 1);
   ASSERT_TRUE(WaitFor([&] {
     WheelDownAtTheEnd("HistoryModuleWindow");
     return second_pages().size() >= 2;
   }));
+  ASSERT_TRUE(WaitFor([&] {
+    WheelDownAtTheEnd("HistoryModuleWindow");
+    return second_pages().size() >= 3;
+  }));
   // The second page is the last: the wheel asks for nothing more.
-  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
+  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2", "2"));
   // The 27th is older than two months, and shows nowhere.
   EXPECT_TRUE(WaitFor([&] { return HistoryTitles().size() == demo::kLibraryHistory - 1; }));
   for (int turn = 0; turn < 3; ++turn) {
     WheelDownAtTheEnd("HistoryModuleWindow");
     ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   }
-  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
+  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2", "2"));
 }
 
 TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
