@@ -121,11 +121,11 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
       {top_parser::ReadTopData, Reply("[]"), ""},
       {comment_parser::ParseCommentPage, Reply("[]"),
        "channel::comment_parser::ParseCommentPage parse json key data failed: " + Reply("[]")},
-      {drama_parser::ParseQualityList, no_data,
+      {drama_parser::ReadQualityList, no_data,
        "channel::drama_parser::ParseQualityList parse json key failed: " + no_data},
       {drama_parser::ParseRecommendDramaList, Reply(R"({"content":{}})"),
        "channel::drama_parser::ParseRecommendDramaList parse json key failed: "},
-      {drama_parser::ParseDownloadSruct, bare_refusal,
+      {drama_parser::ReadDownloadSruct, bare_refusal,
        "channel::drama_parser::ParseDownloadSruct parse json failed: " + bare_refusal},
       {drama_parser::ParseSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
       {favorite_parser::ReadFavoriteDramaList, refused,
@@ -299,12 +299,20 @@ TEST_F(Parsers, DramaDetail) {
 TEST_F(Parsers, PlayAndDownloadAddresses) {
   EXPECT_EQ(drama_parser::ParsePlay(Reply(sample::kPlay)).m3u8.url, "secret");
   EXPECT_EQ(drama_parser::ParsePlay(Edited(sample::kPlay, "subtitle", "other")).newSign, "");
-  EXPECT_EQ(drama_parser::ParseQualityList(Reply(sample::kPlay)).at(0).qualityCode, "SD");
+  EXPECT_EQ(drama_parser::ReadQualityList(Reply(sample::kPlay)).record()->at(0).qualityCode, "SD");
+  EXPECT_TRUE(drama_parser::ReadQualityList(Reply("null")).IsFailed());
+  EXPECT_EQ(drama_parser::ReadQualityList(R"({"code":"1001","msg":"why"})").refusal()->msg, "why");
 
-  const DownloadStruct download = drama_parser::ParseDownloadSruct(Reply(sample::kPlay));
-  EXPECT_EQ(download.mediaId, 5000000000);
-  EXPECT_EQ(download.newSign, "sign");
-  EXPECT_EQ(drama_parser::ParseDownloadSruct(Edited(sample::kPlay, "newSign", "other")).url, "");
+  const auto download = drama_parser::ReadDownloadSruct(Reply(sample::kPlay));
+  ASSERT_TRUE(download.IsRead());
+  EXPECT_EQ(download.record()->mediaId, 5000000000);
+  EXPECT_EQ(download.record()->newSign, "sign");
+  EXPECT_FALSE(download.record()->size.empty());
+  // Without its sign the address cannot be decrypted: a failure, not an empty address.
+  EXPECT_TRUE(
+      drama_parser::ReadDownloadSruct(Edited(sample::kPlay, "newSign", "other")).IsFailed());
+  EXPECT_EQ(drama_parser::ReadDownloadSruct(R"({"code":"1001","msg":"why"})").refusal()->code,
+            "1001");
 }
 
 // One such answer once put an episode id of 33,339 characters into the play records, and from
