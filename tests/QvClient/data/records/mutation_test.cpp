@@ -57,18 +57,11 @@ std::vector<std::pair<std::string, Parser>> SamplesAndParsers() {
       {Reply(sample::kHistory), historyparser::ReadHistoryData},
       {Reply(sample::kPlayDates), playdate::read_playdate_page},
       {Reply(sample::kUpcoming), upcoming_parser::ReadUpcomingPage},
-      {Reply(sample::kShareReward), upcoming_parser::ParseUpcomingDramaInfo},
-<<<<<<< HEAD
-      {Reply(sample::kPopups), popup_parser::ParsePopupList},
+      {Reply(sample::kShareReward), upcoming_parser::ReadUpcomingDramaInfo},
+      {Reply(sample::kPopups), popup_parser::ReadPopupList},
       {Reply(sample::kLogin), login::login_parser::ReadLoginInfo},
       {Reply(sample::kUser), login::login_parser::ReadPersonalInfo},
       {Reply(R"({"mark":"m"})"), login::login_parser::ReadQrMark},
-=======
-      {Reply(sample::kShareReward), upcoming_parser::ReadUpcomingDramaInfo},
-      {Reply(sample::kPopups), popup_parser::ReadPopupList},
-      {Reply(sample::kLogin), login::login_parser::ParseLoginInfo},
-      {Reply(sample::kUser), login::login_parser::ParsePersonalInfo},
->>>>>>> looks
       {Reply(sample::kMessages), login::user_message::ParseUserMessagePage},
       {Reply(sample::kMessageCounts), login::user_message::ParseUserMessageCount},
       {Reply(sample::kSearch), search::search_parser::ParseSearchResult},
