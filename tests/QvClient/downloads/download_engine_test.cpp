@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <filesystem>
@@ -989,6 +990,49 @@ TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
   ASSERT_TRUE(CDownloadsModel::GetInstance().DeleteFinished(*Stored(mine)));
   EXPECT_FALSE(Stored(mine));
   EXPECT_TRUE(test::ReadFile(theirs.localPath) == Original());
+}
+
+// Another account's finished file comes to lie at the final name while a transfer runs. It is never
+// replaced: the row shares it when it is the episode, and otherwise says that its file is not the
+// service's. Its own partial file goes either way.
+TEST_F(DownloadEngineTest, ATransferThatEndsBesideAnotherRowsFileLeavesThatFileAlone) {
+  const std::string original = Original();
+  const std::pair<const char*, std::string> files[] = {
+      {"the episode", original},
+      {"other bytes of its size", std::string(original.size(), 'x')},
+  };
+  CDownloadingTaskWindow& tab = OpenTab();
+  int number = 1;
+  for (const auto& [name, content] : files) {
+    SCOPED_TRACE(name);
+    const DownloadTask mine = Episode(number++);
+    service().Inject(kVideo, Fault::Throttle(4 << 20), 1);
+    Queue({mine});
+    ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kDownloading));
+    DownloadTask theirs = *Stored(mine);
+    theirs.uid = "777";
+    theirs.state = DownloadTaskState::kFinished;
+    theirs.downloadedSize = std::ssize(content);
+    test::WriteFile(theirs.localPath, content);
+    ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
+    struct stat before {};
+    ASSERT_EQ(stat(theirs.localPath.c_str(), &before), 0);
+
+    if (content == original) {
+      ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+      EXPECT_EQ(Stored(mine)->localPath, theirs.localPath);
+    } else {
+      ASSERT_TRUE(test::WaitFor([&] {
+        return Row(tab, mine) && Row(tab, mine)->GetStatusText() == u"文件校验失败，点击重试";
+      }));
+      EXPECT_NE(Stored(mine)->state, DownloadTaskState::kFinished);
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(theirs.localPath.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(test::ReadFile(theirs.localPath) == content);
+    EXPECT_TRUE(test::WaitFor([&] { return !fs::exists(PartialPath(theirs)); }));
+  }
 }
 
 // A reply that is not the file that the address answer named, by its size or by the content hash
