@@ -1035,6 +1035,22 @@ TEST_F(DownloadEngineTest, ATransferThatEndsBesideAnotherRowsFileLeavesThatFileA
   }
 }
 
+// A stale file of this client's own, which no row holds, comes to lie at the final name while a
+// transfer runs: the finished transfer takes its place, and the episode is fetched once.
+TEST_F(DownloadEngineTest, AFinishedTransferReplacesAStaleFileOfItsOwnAtTheFinalName) {
+  OpenTab();
+  const DownloadTask task = Episode(1);
+  service().Inject(kVideo, Fault::Throttle(4 << 20), 1);
+  Queue({task});
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kDownloading));
+  const std::string final_path = Stored(task)->localPath;
+  test::WriteFile(final_path, std::string(Original().size(), 'x'));
+  WriteEpisodeIdentity(final_path, task);
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+  EXPECT_EQ(service().Requests(kVideo).size(), 1u);
+}
+
 // A reply that is not the file that the address answer named, by its size or by the content hash
 // that its tag names, finishes nothing: the row says so, and no file is left of it.
 TEST_F(DownloadEngineTest, AReplyThatIsNotTheFileIsAFailureTheRowSays) {
