@@ -173,35 +173,33 @@ void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
     }
   }
   examining_ = true;
-  const auto examined = ToWeakCallback(
-      [this, key = task.Key(), transferred](SharedFile verdict, std::int64_t size) {
+  const auto examined =
+      ToWeakCallback([this, key = task.Key(), transferred](SharedFile verdict, std::int64_t size) {
         OnSharedFileExamined(key, verdict, size, transferred);
       });
   // The file is read whole, away from the UI thread; it is only read.
-  nbase::ThreadManager::PostTask(kThreadVideoDownload, [path = task.localPath, partial,
-                                                        expected = transferred > 0
-                                                                       ? transferred
-                                                                       : task.fileSize,
-                                                        etag, examined] {
-    SharedFile verdict = SharedFile::kAbsent;
-    std::int64_t size = 0;
-    if (Exists(path)) {
-      size = FileSizeOf(path);
-      std::string tag = etag;
-      if (partial.empty()) {
-        tag = utility::net::StoredEntityTag(nbase::Utf8ToWide(path));
-        if (!utility::encrypt::etag::IsContentHash(tag)) tag = etag;
-      }
-      const bool same =
-          expected > 0 && size == expected &&
-          (utility::encrypt::etag::IsContentHash(tag) || partial.empty()
-               ? HasContentHash(path, tag)
-               : SameBytes(path, partial));
-      verdict = same ? SharedFile::kSame : SharedFile::kOther;
-    }
-    nbase::ThreadManager::PostTask(kThreadUi,
-                                   [examined, verdict, size] { examined(verdict, size); });
-  });
+  nbase::ThreadManager::PostTask(
+      kThreadVideoDownload,
+      [path = task.localPath, partial, expected = transferred > 0 ? transferred : task.fileSize,
+       etag, examined] {
+        SharedFile verdict = SharedFile::kAbsent;
+        std::int64_t size = 0;
+        if (Exists(path)) {
+          size = FileSizeOf(path);
+          std::string tag = etag;
+          if (partial.empty()) {
+            tag = utility::net::StoredEntityTag(nbase::Utf8ToWide(path));
+            if (!utility::encrypt::etag::IsContentHash(tag)) tag = etag;
+          }
+          const bool same = expected > 0 && size == expected &&
+                            (utility::encrypt::etag::IsContentHash(tag) || partial.empty()
+                                 ? HasContentHash(path, tag)
+                                 : SameBytes(path, partial));
+          verdict = same ? SharedFile::kSame : SharedFile::kOther;
+        }
+        nbase::ThreadManager::PostTask(kThreadUi,
+                                       [examined, verdict, size] { examined(verdict, size); });
+      });
 }
 
 void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile verdict,
@@ -226,8 +224,8 @@ void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile v
                     "another row's file lies at its name, and is not the episode");
   }
   if (transferred <= 0) {
-    LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task->episodeId
-              << " " << task->localPath;
+    LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task->episodeId << " "
+              << task->localPath;
   }
   ShareFile(*task, size);
 }

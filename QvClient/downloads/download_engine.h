@@ -139,8 +139,8 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   void ExamineSharedFile(const channel::DownloadTask& task,
                          const std::vector<channel::DownloadTask>& holders,
                          std::int64_t transferred);
-  void OnSharedFileExamined(const channel::DownloadTask& key, SharedFile verdict,
-                            std::int64_t size, std::int64_t transferred);
+  void OnSharedFileExamined(const channel::DownloadTask& key, SharedFile verdict, std::int64_t size,
+                            std::int64_t transferred);
   // The partial file is whole and the service's. It takes the final name unless another row's
   // file lies there, which is shared when it is the episode too and left alone when it is not.
   void CompleteTransfer(const channel::DownloadTask& task, std::int64_t size);

@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "QvClient/data/local/database.h"
@@ -1049,6 +1050,53 @@ TEST_F(DownloadEngineTest, AFinishedTransferReplacesAStaleFileOfItsOwnAtTheFinal
   ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
   ExpectIdentical(task);
   EXPECT_EQ(service().Requests(kVideo).size(), 1u);
+}
+
+// The speed meter reads what reached the disk each second, not the transfer's reports, which come
+// every 200 KiB: a slow line shows its own speed, and one above 500 KiB/s never counts as slow.
+TEST_F(DownloadEngineTest, TheSpeedIsWhatReachedTheDiskEachSecond) {
+  nbase::SupportWeakCallback scope;
+  std::map<std::string, std::vector<int>> kilobytes;  // What each task's row said, in turn.
+  CDownloadsModel::GetInstance().SubscribeShown(
+      scope.ToWeakCallback([&](const DownloadShown& shown) {
+        const std::string text = nbase::WideToUtf8(shown.speed);
+        double value = 0;
+        if (shown.look == DownloadLook::kSpeed && std::sscanf(text.c_str(), "%lf", &value) == 1) {
+          kilobytes[shown.task.episodeId].push_back(
+              static_cast<int>(text.ends_with("M/s") ? value * 1024 : value));
+        }
+      }));
+  const struct {
+    std::size_t line;  // Bytes a second.
+    int low;           // What each second must show, in KB/s.
+    int high;
+  } lines[] = {{100 << 10, 1, 199}, {550 << 10, 500, 2000}};
+  int number = 1;
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.line);
+    // Each line in a client of its own, whose download thread no earlier transfer keeps.
+    if (number > 1) {
+      Restart();
+      SignIn(demo::kVipPhone);
+    }
+    CDownloadingTaskWindow& tab = OpenTab();
+    const DownloadTask task = Episode(number++);
+    service().Inject(kVideo, Fault::Throttle(line.line), 1);
+    Queue({task});
+    ASSERT_TRUE(test::WaitFor([&] {
+      const auto row = Stored(task);
+      return row && !row->localPath.empty() &&
+             PartialSize(*row) > static_cast<std::int64_t>(line.line * 9 / 2);
+    }));
+    const std::vector<int>& shown = kilobytes[task.episodeId];
+    ASSERT_GE(shown.size(), 3u);
+    for (const int second : shown) {
+      EXPECT_GE(second, line.low);
+      EXPECT_LE(second, line.high);
+    }
+    test::Click(Row(tab, task)->Find<ui::Control>("pause_download"));
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kPaused));
+  }
 }
 
 // A reply that is not the file that the address answer named, by its size or by the content hash
