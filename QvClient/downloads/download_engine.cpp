@@ -158,7 +158,7 @@ void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
   if (std::ranges::any_of(holders, [](const DownloadTask& holder) {
         return holder.state != DownloadTaskState::kFinished;
       })) {
-    return HoldTask(task, DownloadLook::kRetry, "another row downloads its file");
+    return HoldTask(task, DownloadLook::kStopped, "another row downloads its file");
   }
   // A transfer that has ended knows the episode best: by the tag that its bytes were checked
   // against, or else by those bytes themselves.
@@ -264,10 +264,13 @@ void CDownloadEngine::CompleteTransfer(const DownloadTask& task, std::int64_t si
 
 void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, const char* why) {
   LOG(WARNING) << "CDownloadEngine::HoldTask episode " << task.episodeId << " waits: " << why;
+  // Not paused: the user did not ask for it, and it goes on by itself once the file is free, also
+  // after a restart.
   DownloadTask held = task;
-  held.state = DownloadTaskState::kPaused;
+  held.state = DownloadTaskState::kWaiting;
   host_.ChangeTask(held, TaskWrite::kState);
   Show(held, look);
+  host_.HoldTask(held);
   current_ = {};
   host_.ContinueDownloadTask();
 }

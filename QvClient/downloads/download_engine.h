@@ -45,6 +45,9 @@ class CDownloadEngineHost {
   virtual bool ContinueDownloadTask() = 0;
   // The task is FINISHED in the store and its file in place: it leaves the queue.
   virtual void OnTaskFinished(const channel::DownloadTask& task) = 0;
+  // Another row holds the task's file: the task waits, and is not started by itself again until a
+  // row finishes or goes, or the tasks are loaded again.
+  virtual void HoldTask(const channel::DownloadTask& key) = 0;
 
  protected:
   ~CDownloadEngineHost() = default;
@@ -146,7 +149,8 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   void CompleteTransfer(const channel::DownloadTask& task, std::int64_t size);
   // The task is FINISHED with the file that another row names, which stays as it is.
   void ShareFile(const channel::DownloadTask& task, std::int64_t size);
-  // The task cannot go on now; it waits, paused, for the user's retry, and the next one starts.
+  // The task cannot go on while another row holds its file; it waits for that row, or the user's
+  // retry, and the next one starts.
   void HoldTask(const channel::DownloadTask& task, DownloadLook look, const char* why);
   void BeginTransfer(const channel::DownloadTask& task);
   void StopTransfer(int answer);

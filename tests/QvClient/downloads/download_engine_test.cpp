@@ -993,6 +993,73 @@ TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
   EXPECT_TRUE(test::ReadFile(theirs.localPath) == Original());
 }
 
+// A task whose file another account's row holds waits for that row, and is not paused: it goes on
+// by itself once that row has finished, after a restart, and once that row is deleted.
+TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes) {
+  OpenTab();
+  const std::string original = Original();
+  struct Case {
+    const char* name;
+    DownloadTaskState state;  // The other row's.
+    std::string file;         // What lies at the name.
+    DownloadLook look;        // How the held row looks.
+  };
+  const Case cases[] = {
+      {"it downloads the file", DownloadTaskState::kDownloading, "", DownloadLook::kStopped},
+      {"its file is not the episode", DownloadTaskState::kFinished,
+       std::string(original.size(), 'x'), DownloadLook::kWrongFile},
+  };
+  std::vector<std::pair<DownloadTask, DownloadTask>> held;  // Mine, and the row that holds it.
+  int number = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DownloadTask mine = Episode(number++);
+    Queue({mine});
+    ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+    DownloadTask theirs = *Stored(mine);
+    theirs.uid = "777";
+    theirs.state = c.state;
+    ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
+    ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+    fs::remove(theirs.localPath);
+    if (!c.file.empty()) test::WriteFile(theirs.localPath, c.file);
+
+    const auto downloads = service().Requests(kVideo).size();
+    Queue({mine});
+    ASSERT_TRUE(test::WaitFor([&] {
+      const auto shown = CDownloadsModel::GetInstance().Shown(mine);
+      return shown && shown->look == c.look;
+    }));
+    EXPECT_EQ(Stored(mine)->state, DownloadTaskState::kWaiting);
+    EXPECT_EQ(service().Requests(kVideo).size(), downloads);
+    held.emplace_back(mine, theirs);
+  }
+
+  // The other account's transfer ends while this one is away.
+  DownloadTask& downloading = held[0].second;
+  downloading.state = DownloadTaskState::kFinished;
+  downloading.downloadedSize = std::ssize(original);
+  CLocalData::GetInstance().UpdateDownloadTask(downloading);
+  test::WriteFile(downloading.localPath, original);
+  Restart();
+  SignIn(demo::kVipPhone);
+  OpenTab();
+  ASSERT_TRUE(WaitForState(held[0].first, DownloadTaskState::kFinished));
+  EXPECT_EQ(Stored(held[0].first)->localPath, downloading.localPath);
+  EXPECT_TRUE(test::ReadFile(downloading.localPath) == original);
+
+  // The row whose file is not the episode goes; what it leaves is taken back and checked.
+  ASSERT_TRUE(test::WaitFor([&] {
+    const auto shown = CDownloadsModel::GetInstance().Shown(held[1].first);
+    return shown && shown->look == DownloadLook::kWrongFile;
+  }));
+  const DownloadTask& spoilt = held[1].second;
+  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(spoilt));
+  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, spoilt);
+  ASSERT_TRUE(WaitForState(held[1].first, DownloadTaskState::kFinished));
+  ExpectIdentical(held[1].first);
+}
+
 // Another account's finished file comes to lie at the final name while a transfer runs. It is never
 // replaced: the row shares it when it is the episode, and otherwise says that its file is not the
 // service's. Its own partial file goes either way.
