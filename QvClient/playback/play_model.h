@@ -53,6 +53,9 @@ class CPlayModel {
   // The episode's length, although the stream of a 4K trial is shorter.
   int GetDisplayLength() const;
   PlayEpisodeSnapshot GetSnapshot() const { return {episode, detail.authorityInfo, qualities}; }
+  // The drama's page did not come, or the service refused it: `detail` holds nothing of the
+  // drama. Told with PlayChange::kDrama.
+  bool page_failed() const { return page_failed_; }
 
   PlayState state = PlayState::kIdle;
   PlayEpisodeInfo episode;
@@ -76,6 +79,8 @@ class CPlayModel {
 
  protected:
   void Announce(PlayChange change) const { changed_.Emit(change); }
+
+  bool page_failed_ = false;
 
  private:
   mutable CChangeSignal<PlayChange> changed_;

@@ -147,6 +147,10 @@ bool CPlayService::RetryPlay() {
   return parts_ && parts_->director.RetryPlay();
 }
 
+void CPlayService::ReloadDramaPage() {
+  if (parts_) parts_->pipeline.ReloadDramaPage();
+}
+
 bool CPlayService::TryPlay4K() {
   if (!parts_) return false;
   parts_->director.StartTry4KPlay();

@@ -54,6 +54,7 @@ class CPlayService final : public CPlayInterface, public nbase::SupportWeakCallb
   bool ReplayCurrentEpisode() override;
   bool RestartEpisode() override;
   bool RetryPlay() override;
+  void ReloadDramaPage() override;
   bool TryPlay4K() override;
   void PlayNext() override;
 

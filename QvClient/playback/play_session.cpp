@@ -14,6 +14,10 @@ void PlaySession::SetPosition(int ms) {
   clock.SetPosition(ms, nbase::Clock::now());
 }
 
+void PlaySession::SetPageFailed(bool failed) {
+  if (std::exchange(page_failed_, failed) != failed) Announce(PlayChange::kDrama);
+}
+
 const channel::EpisodeStruct* PlaySession::FindListedEpisode() const {
   const auto found =
       std::ranges::find(detail.episodeList, episode.episode_id, &channel::EpisodeStruct::sid);
@@ -60,6 +64,7 @@ void PlaySession::ReportPreviousPlay() {
 
 void PlaySession::ClearEpisode() {
   detail = {};
+  page_failed_ = false;
   qualities.clear();
   SetPosition(0);
   episode.drama_id = 0;

@@ -23,6 +23,8 @@ class PlaySession : public CPlayModel {
   // A position from the engine, or one that a seek or an opening asks for. Says nothing.
   void SetPosition(int ms);
   void SetRate(float rate) { clock.SetRate(rate, nbase::Clock::now()); }
+  // Tells the followers when it changes.
+  void SetPageFailed(bool failed);
 
   // Null when the drama's list lacks the current episode.
   const channel::EpisodeStruct* FindListedEpisode() const;

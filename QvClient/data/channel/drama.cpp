@@ -271,20 +271,27 @@ DramaDescStruct ReadDesc(const Json& json) {
 
 }  // namespace
 
+namespace {
+constexpr ReplyRules kDetailRules{
+    .parser = "channel::drama_parser::ParseDetail",
+    .data = Shape::kObject,
+};
+}  // namespace
+
 DramaDetailStruct drama_parser::ParseDetail(std::string_view body) {
-  static constexpr ReplyRules kRules{
-      .parser = "channel::drama_parser::ParseDetail",
-      .data = Shape::kObject,
-  };
-  return ParseReply(kRules, body, ReadDetail);
+  return ParseReply(kDetailRules, body, channel::ReadDetail);
 }
 
-PlayStruct drama_parser::ParsePlay(std::string_view body) {
+api::Reply<DramaDetailStruct> drama_parser::ReadDetail(std::string_view body) {
+  return ReadReply(kDetailRules, body, channel::ReadDetail);
+}
+
+api::Reply<PlayStruct> drama_parser::ReadPlay(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_parser::ParsePlay",
       .data = Shape::kObject,
   };
-  return ParseReply(kRules, body, ReadPlay);
+  return ReadReply(kRules, body, channel::ReadPlay);
 }
 
 std::vector<QualityStruct> drama_parser::ParseQualityList(std::string_view body) {
@@ -308,7 +315,7 @@ DownloadStruct drama_parser::ParseDownloadSruct(std::string_view body) {
   return ParseReply(kRules, body, ReadDownload);
 }
 
-SeasonListStruct drama_parser::ParseSeasonList(std::string_view body) {
+api::Reply<SeasonListStruct> drama_parser::ReadSeasonList(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_parser::ParseSeasonList",
       .data = Shape::kObject,
@@ -316,7 +323,7 @@ SeasonListStruct drama_parser::ParseSeasonList(std::string_view body) {
       .bad_data = kKeyFailed,
       .refusal_has_msg = false,
   };
-  return ParseReply(kRules, body, ReadSeasonList);
+  return ReadReply(kRules, body, channel::ReadSeasonList);
 }
 
 std::vector<RecommendAlbumStruct> drama_parser::ParseRecommendDramaList(std::string_view body) {

@@ -173,10 +173,11 @@ struct DramaDescStruct {
 namespace drama_parser {
 
 DramaDetailStruct ParseDetail(std::string_view body);
-PlayStruct ParsePlay(std::string_view body);
+api::Reply<DramaDetailStruct> ReadDetail(std::string_view body);
+api::Reply<PlayStruct> ReadPlay(std::string_view body);
 std::vector<QualityStruct> ParseQualityList(std::string_view body);
 DownloadStruct ParseDownloadSruct(std::string_view body);
-SeasonListStruct ParseSeasonList(std::string_view body);
+api::Reply<SeasonListStruct> ReadSeasonList(std::string_view body);
 std::vector<RecommendAlbumStruct> ParseRecommendDramaList(std::string_view body);
 DramaDescStruct ParseDesc(std::string_view body);
 api::Reply<DramaDescStruct> ReadDesc(std::string_view body);

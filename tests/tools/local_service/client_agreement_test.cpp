@@ -300,8 +300,10 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
 
   const DramaQuery second{demo::kVipDrama, std::to_string(demo::EpisodeId(demo::kVipDrama, 2)),
                           "AI4K"};
-  const auto play = drama_parser::ParsePlay(
+  const auto reply = drama_parser::ReadPlay(
       Ask(&CDataCenter::RequestDramaPlay, service_.SignIn(demo::kVipPhone), second, 0));
+  ASSERT_TRUE(reply.IsRead());
+  const PlayStruct& play = *reply.record();
   EXPECT_TRUE(play.privilege);
   EXPECT_EQ(Decrypt(play.m3u8.url, play.newSign),
             service_.VideoUrl(demo::kVipDrama, "AI4K") + "?episode=" + second.episodeSid);
@@ -309,9 +311,10 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
   const int id = demo::kFreeDrama;
   ExpectServed(
       drama_parser::ParseDesc(Ask(&CDataCenter::RequestDramaDesc, "", id)).actorList.at(0).headUrl);
-  EXPECT_THAT(drama_parser::ParseSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id))
-                  .dramaSeriesList,
-              SizeIs(3));
+  const auto seasons =
+      drama_parser::ReadSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id));
+  ASSERT_TRUE(seasons.IsRead());
+  EXPECT_THAT(seasons.record()->dramaSeriesList, SizeIs(3));
   ExpectServed(
       drama_parser::ParseRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id))
           .at(0)

@@ -119,7 +119,7 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
        "channel::drama_parser::ParseRecommendDramaList parse json key failed: "},
       {drama_parser::ParseDownloadSruct, bare_refusal,
        "channel::drama_parser::ParseDownloadSruct parse json failed: " + bare_refusal},
-      {drama_parser::ParseSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
+      {drama_parser::ReadSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
       {favorite_parser::ParseFavoriteDramaList, refused,
        "channel::favorite_parser::ParseFavoriteDramaList parse json failed, msg=why"},
       {historyparser::ParseHistoryData, Reply("{}"), ""},
@@ -265,7 +265,9 @@ TEST_F(Parsers, Domains) {
 }
 
 TEST_F(Parsers, DramaDetail) {
-  const DramaDetailStruct detail = drama_parser::ParseDetail(Reply(sample::kDetail));
+  const auto read = drama_parser::ReadDetail(Reply(sample::kDetail));
+  ASSERT_TRUE(read.IsRead());
+  const DramaDetailStruct& detail = *read.record();
   EXPECT_EQ(detail.authorityInfo.playRestricted, 2);
   EXPECT_EQ(detail.watchInfo.m3u8.subtitle.at(0).track, -1);
   EXPECT_EQ(detail.watchInfo.sortedItems.at(0).qualityDescription, u"高清");
@@ -276,18 +278,20 @@ TEST_F(Parsers, DramaDetail) {
   EXPECT_EQ(detail.trailerList.at(0).dramaId, 77);
 
   const auto without = [](const std::string& key) {
-    return drama_parser::ParseDetail(Edited(sample::kDetail, key, "other"));
+    return drama_parser::ReadDetail(Edited(sample::kDetail, key, "other"));
   };
-  EXPECT_EQ(without("imageList").episodeList.at(0).dramaId, -1);
-  EXPECT_EQ(without("subtitle").watchInfo.m3u8.url, "");
-  EXPECT_EQ(without("subtitle").newSign, "sign");
-  EXPECT_EQ(without("tria4kPlayInfo").newSign, "sign");
-  EXPECT_EQ(without("episodeList").newSign, "");
+  EXPECT_EQ(without("imageList").record()->episodeList.at(0).dramaId, -1);
+  EXPECT_EQ(without("subtitle").record()->watchInfo.m3u8.url, "");
+  EXPECT_EQ(without("subtitle").record()->newSign, "sign");
+  EXPECT_EQ(without("tria4kPlayInfo").record()->newSign, "sign");
+  EXPECT_TRUE(without("episodeList").IsFailed());
+  EXPECT_TRUE(drama_parser::ReadDetail("").IsFailed());
+  EXPECT_EQ(drama_parser::ReadDetail(R"({"code":"1001","msg":"why"})").refusal()->msg, "why");
 }
 
 TEST_F(Parsers, PlayAndDownloadAddresses) {
-  EXPECT_EQ(drama_parser::ParsePlay(Reply(sample::kPlay)).m3u8.url, "secret");
-  EXPECT_EQ(drama_parser::ParsePlay(Edited(sample::kPlay, "subtitle", "other")).newSign, "");
+  EXPECT_EQ(drama_parser::ReadPlay(Reply(sample::kPlay)).record()->m3u8.url, "secret");
+  EXPECT_TRUE(drama_parser::ReadPlay(Edited(sample::kPlay, "subtitle", "other")).IsFailed());
   EXPECT_EQ(drama_parser::ParseQualityList(Reply(sample::kPlay)).at(0).qualityCode, "SD");
 
   const DownloadStruct download = drama_parser::ParseDownloadSruct(Reply(sample::kPlay));
@@ -302,7 +306,7 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   const std::string huge(100 * 1024, '7');
   const std::string played =
       Edited(sample::kPlay, R"("subtitle")", R"("episodeSid":"12345678901234567890","subtitle")");
-  ASSERT_EQ(drama_parser::ParsePlay(played).m3u8.episodeSid, "12345678901234567890");
+  ASSERT_EQ(drama_parser::ReadPlay(played).record()->m3u8.episodeSid, "12345678901234567890");
   for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
            {"12345678901234567890", huge},
            {"12345678901234567890", "123456789012345678901"},
@@ -314,9 +318,7 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
        }) {
     std::string text = played;
     text.replace(text.find(from), from.size(), to);
-    const PlayStruct play = drama_parser::ParsePlay(text);
-    EXPECT_EQ(play.m3u8.url, "") << to.substr(0, 30);
-    EXPECT_EQ(play.m3u8.episodeSid, "") << to.substr(0, 30);
+    EXPECT_TRUE(drama_parser::ReadPlay(text).IsFailed()) << to.substr(0, 30);
   }
   for (const std::string& line : log_) EXPECT_LT(line.size(), 2048u);
 
@@ -329,8 +331,11 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
 }
 
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
-  EXPECT_THAT(drama_parser::ParseSeasonList(Reply(sample::kSeasons)).dramaSeriesList,
+  EXPECT_THAT(drama_parser::ReadSeasonList(Reply(sample::kSeasons)).record()->dramaSeriesList,
               ElementsAre(Field(&SeasonTitle::dramaId, 78), Field(&SeasonTitle::dramaId, 0)));
+  EXPECT_THAT(drama_parser::ReadSeasonList(Reply(R"({"dramaSeriesList":null})")).record()->dramaSeriesList,
+              IsEmpty());
+  EXPECT_TRUE(drama_parser::ReadSeasonList(Reply("{}")).IsFailed());
 
   const auto cards = drama_parser::ParseRecommendDramaList(Reply(sample::kRecommendations));
   EXPECT_EQ(cards.at(0).hitTag, "同导演 <> 1<2");
