@@ -206,7 +206,7 @@ void CPlayPipeline::OnDramaDetailDataResponse(
       << "CPlayerWindow::OnDramaDetailDataResponse request drama detail data failed.";
   if (!view_.IsOpen()) return;
   const channel::DramaDetailStruct* read = reply.record();
-  if (!read) return OnDramaPageMissing(reply.IsFailed());
+  if (!read) return OnDramaPageMissing(mode, reply.IsFailed());
 
   const channel::DramaDetailStruct& page = session_.detail = *read;
   session_.SetPageFailed(false);
@@ -228,9 +228,9 @@ void CPlayPipeline::OnDramaDetailDataResponse(
 
 // Without a page the panel has nothing to show and nothing to ask about the drama; it offers to
 // ask again. Unless its episode is on its way, nothing plays either.
-void CPlayPipeline::OnDramaPageMissing(bool failed) {
+void CPlayPipeline::OnDramaPageMissing(DetailMode mode, bool failed) {
   session_.SetPageFailed(true);
-  if (awaits_play_data_ || engine_.HasMedia()) return;
+  if (mode == DetailMode::kPageOnly || awaits_play_data_ || engine_.HasMedia()) return;
   const std::string report = "drama detail failed: play_url=;play_restricted=0";
   if (failed) return ShowNetworkFailure(report);
   ShowNoResource(report);

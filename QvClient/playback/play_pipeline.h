@@ -83,7 +83,7 @@ class CPlayPipeline {
   void OnDramaDetailDataResponse(DetailMode mode,
                                  const api::Reply<channel::DramaDetailStruct>& reply);
   // The page failed (`failed`) or was refused.
-  void OnDramaPageMissing(bool failed);
+  void OnDramaPageMissing(DetailMode mode, bool failed);
   // False when the stream's address cannot be decrypted.
   bool StartPageStream();
   void ShowDramaPage();

@@ -42,6 +42,8 @@ struct CPlayService::Parts {
 CPlayService::CPlayService(PlayUsageHooks hooks)
     : session_(std::move(hooks)), account_token_(CAccountModel::GetInstance().GetToken()) {
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CPlayService::OnAccountChanged, this));
+  CAccountModel::GetInstance().SubscribeSigningOut(
+      nbase::Bind(&CPlayService::OnSigningOut, this));
 }
 
 CPlayService::~CPlayService() = default;
@@ -62,12 +64,19 @@ void CPlayService::StartEngine(HWND surface) {
   session_.Announce(PlayChange::kVolume);
 }
 
+// The account's history is written and sent as at a close, while its token is still good.
+void CPlayService::OnSigningOut() {
+  if (parts_) parts_->playback.recorder().RecordHistory(CWatchRecorder::Upload::kNow);
+}
+
 // A sign-in is acted on once it is through: the watch history is then the new account's.
 void CPlayService::OnAccountChanged() {
   std::string token = CAccountModel::GetInstance().GetToken();
   if (token == account_token_) return;
   const bool signed_in = !token.empty();
   account_token_ = std::move(token);
+  // A quality that one account chose is not asked for by the next.
+  session_.episode.chosen_quality.clear();
   nbase::ThreadManager::PostTask(kThreadUi, ToWeakCallback([this, signed_in] {
                                    if (!parts_) return;
                                    if (signed_in) {

@@ -83,6 +83,7 @@ class CPlayService final : public CPlayInterface, public nbase::SupportWeakCallb
   struct Parts;
 
   void OnAccountChanged();
+  void OnSigningOut();
 
   PlaySession session_;
   std::unique_ptr<Parts> parts_;

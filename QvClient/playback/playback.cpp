@@ -92,11 +92,14 @@ void CPlayback::DoBeforePlayEpisode() {
 int CPlayback::ChooseStart(StartPosition start) {
   if (!start.history_wins) return start.ms;
   PlayEpisodeInfo& episode = session_.episode;
-  if (const int stored = GetHistorySeekPosition(episode.episode_id); stored > 0) {
+  const std::optional<int> stored = GetHistorySeekPosition(episode.episode_id);
+  if (stored > 0) {
     episode.resumed = true;
-    if (!episode.auto_played && !view_.IsSmallWindow()) view_.ShowResumeTip(stored / 1000);
-    return stored;
+    if (!episode.auto_played && !view_.IsSmallWindow()) view_.ShowResumeTip(*stored / 1000);
+    return *stored;
   }
+  // Watched to its end, the episode begins again, wherever the caller last saw it.
+  if (stored) start.ms = 0;
   return start.ms < 1 && CAccountModel::GetInstance().IsVip() ? episode.preroll_length_ms
                                                               : std::max(start.ms, 0);
 }

@@ -30,12 +30,12 @@ std::string CoverUrl(const channel::DramaInfoStruct& drama) {
 
 }  // namespace
 
-int GetHistorySeekPosition(const std::string& episode_id) {
-  if (episode_id.empty()) return 0;
+std::optional<int> GetHistorySeekPosition(const std::string& episode_id) {
+  if (episode_id.empty()) return std::nullopt;
   const channel::HistoryList history = CWatchHistoryModel::GetInstance().GetList();
   const auto found =
       std::ranges::find(history, episode_id, &channel::HistoryAlbumStruct::episodeId);
-  if (found == history.end()) return 0;
+  if (found == history.end()) return std::nullopt;
   // Resumed there, an episode that was watched to its end would end again at once.
   const bool at_end =
       found->totalLen > 0 && found->seekToPosition >= found->totalLen - kLastSecondMs;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,6 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   CancelableClient requests_;
 };
 
-// Where the watch history has left that episode; 0 when it has no entry for it, or the entry is at
-// the episode's end.
-int GetHistorySeekPosition(const std::string& episode_id);
+// Where the watch history has left that episode: nothing when it has no entry for it, 0 when the
+// entry is at the episode's end.
+std::optional<int> GetHistorySeekPosition(const std::string& episode_id);

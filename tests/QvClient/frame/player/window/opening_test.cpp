@@ -1,8 +1,11 @@
 // From a click to a picture, and what is said when there is none.
 
+#include <functional>
+
 #include "QvClient/data/http/http_transport.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
+#include "QvClient/ui/catalogue/drama_launch.h"
 #include "platform/kit/video_surface.h"
 #include "tests/support/player/player_test.h"
 
@@ -14,6 +17,7 @@ using testing::HasSubstr;
 namespace {
 
 constexpr char16_t kNoResource[] = u"该片暂无播放资源";
+constexpr char16_t kNetworkError[] = u"网络错误，请检查网络设置";
 
 using OpeningInEditionsTest = EditionsTest;
 FOR_BOTH_EDITIONS(OpeningInEditionsTest);
@@ -175,7 +179,9 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
   EXPECT_EQ(WaitForUsageEvent("UM_Event_Errors")["UM_Key_ErrorsType"], "无权播放");
 
   service().Inject("/app/drama/page",
-                   Fault::Reply(R"({"code":"0000","data":{"authorityInfo":{"playRestricted":2}}})"),
+                   Fault::Reply(R"({"code":"0000","data":{"authorityInfo":{"playRestricted":2},
+                                    "watchInfo":{},"dramaInfo":{},"episodeList":null,
+                                    "trailerList":[]}})"),
                    1);
   OpenDrama(kFreeDrama);
   expect_notice("no-trailers");
@@ -200,18 +206,79 @@ TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
   ASSERT_TRUE(Episode().has_subtitles);
-  bool answered = false;
-  When([] { return FindText(kNoResource) != nullptr; },
-       [&] {
-         Click(u"我知道了");
-         answered = true;
-       });
   service().Inject("/app/drama/play", Fault::Empty());
   Play().PlayNext();
-  ASSERT_TRUE(WaitFor([&] { return answered; }));
+  ASSERT_TRUE(WaitForText(kNetworkError));
   EXPECT_FALSE(Episode().has_subtitles);
   EXPECT_THAT(Episode().stream_subtitles, testing::IsEmpty());
   EXPECT_THAT(Model().subtitle_list, testing::IsEmpty());
+}
+
+// A service that is down, stalls or answers what does not read is no word on the drama: the
+// player says it could not load and asks again on a retry, and nothing is asked with an id that
+// did not come.
+TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
+  Start();
+  const struct {
+    const char* name;
+    Fault fault;
+    std::function<void()> open;
+  } kCases[] = {
+      {"down", Fault::HangUp(), [] { OpenDrama(kFreeDrama); }},
+      {"failing", Fault::Fail(), [] { OpenDrama(kFreeDrama); }},
+      {"unreadable", Fault::Reply("<html>"), [] { OpenDrama(kFreeDrama); }},
+      {"episode", Fault::HangUp(),
+       [] { Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 2), 0, "", {}, {}); }},
+  };
+  for (const auto& [name, fault, open] : kCases) {
+    SCOPED_TRACE(name);
+    bool refused = false;
+    When([] { return FindText(kNoResource) != nullptr; },
+         [&] {
+           refused = true;
+           Click(u"我知道了");
+         });
+    const std::size_t asked = service().Requests().size();
+    service().Inject("/app/drama/", fault);
+    open();
+    ASSERT_TRUE(WaitForText(kNetworkError));
+    ScreenshotPlayer(std::string("unreachable-") + name);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(Model().state, PlayState::kError);
+    const std::vector<local_service::Request> sent = service().Requests();
+    for (auto request = sent.begin() + asked; request != sent.end(); ++request) {
+      EXPECT_THAT(request->target, testing::Not(HasSubstr("=-1"))) << request->target;
+    }
+
+    service().ClearFaults();
+    ClickInPlayer("retry");
+    ASSERT_TRUE(WaitForPlaying());
+    EXPECT_FALSE(FindText(kNetworkError));
+    EXPECT_EQ(TextOf("caption"), service().DramaTitle(kFreeDrama));
+    EXPECT_TRUE(WaitFor([] {
+      const auto* tiles = Find<ui::Box>("sidebar_selector_card_parent");
+      return tiles && tiles->GetCount() > 0;
+    }));
+    Play().Stop(false);
+  }
+}
+
+// The drama's page fails while its episode plays: the panel says so, and a retry fills it.
+TEST_F(OpeningTest, APanelWithoutItsPageOffersToAskAgain) {
+  Start();
+  service().Inject("/app/drama/page", Fault::HangUp(), 1);
+  StartEpisode(kFreeDrama, "id", {EpisodeSid(kFreeDrama, 2), 0}, {});
+  ASSERT_TRUE(WaitForPlaying());
+  ASSERT_TRUE(WaitFor([] { return Find("load_failure") && Find("retry_btn"); }));
+  EXPECT_FALSE(Find("selector_side_bar_box"));
+  ScreenshotPlayer("panel-without-page");
+
+  Click("retry_btn");
+  ASSERT_TRUE(WaitFor([] { return Find("selector_side_bar_box") != nullptr; }));
+  EXPECT_FALSE(Find("load_failure"));
+  EXPECT_EQ(TextOf("caption"), service().DramaTitle(kFreeDrama));
+  EXPECT_EQ(Episode().episode_id, EpisodeSid(kFreeDrama, 2));
+  EXPECT_EQ(Model().state, PlayState::kPlaying);
 }
 
 TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
