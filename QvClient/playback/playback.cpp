@@ -84,6 +84,7 @@ void CPlayback::DoBeforePlayEpisode() {
             << " EnablePlayFaultCheck FALSE.";
   if (episode.play_uuid.empty()) episode.play_uuid = utility::uuid::GenerateGUID();
   view_.ShowPlayerWindow();
+  view_.HideTips();
   view_.SetOnlineFeatures(episode.is_online);
   recorder_.OnStreamOpened();
   trials_.OnStreamOpened();

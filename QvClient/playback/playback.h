@@ -35,6 +35,8 @@ class CPlayback {
     virtual void SetOnlineFeatures(bool online) = 0;
     // That the history has left the episode `seconds` in, where it resumes.
     virtual void ShowResumeTip(int seconds) = 0;
+    // A stream begins: no notice of the one before stays.
+    virtual void HideTips() = 0;
     // A stream opens: its controls. Its quality and its progress follow from the model.
     virtual void ShowStreamOpening() = 0;
     // The picture clear of the controls, as a stream begins to play.

@@ -90,6 +90,10 @@ void CPlayerStage::SetOnlineFeatures(bool online) {
   cover().SetOnlineFeatures(online);
 }
 
+void CPlayerStage::HideTips() {
+  tips().HideAll();
+}
+
 void CPlayerStage::ShowResumeTip(int seconds) {
   tips().ShowTip(PlayerTip::kReplay, u"您上次播放到 " + FormatPlayTime(seconds, true));
 }

@@ -248,6 +248,7 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
       break;
     default:
       ShowLoading(false);
+      if (state == PlayState::kNoResource) title_->OfferSmallWindow(false);
       if (state == PlayState::kError && !std::exchange(state_.error, true)) {
         chrome_->ShowControls(true);
       }
@@ -260,6 +261,8 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
 }
 
 void CPlayerSimplifiedCoverWindow::OnPlayOpening() {
+  // Nothing plays yet that a small window could show.
+  title_->OfferSmallWindow(false);
   OnPlaybackFailed(false);
   ShowLoading(true);
   title_->SetStyleFor(state_.mode);
@@ -273,8 +276,8 @@ void CPlayerSimplifiedCoverWindow::OnPlaying() {
   OnPlaybackFailed(false);
   ShowLoading(false);
   title_->SetStyleFor(state_.mode);
-  // The end of an episode or of a try-watch took it away.
-  title_->OfferSmallWindow(model_.episode.is_online);
+  // The opening took it away; edition B offers it only before the first play.
+  title_->OfferSmallWindow(model_.episode.is_online && ByEdition(true, false));
   if (state_.online && !state_.IsSmall()) danmu_->ApplyDanmuMode(CPlayerCtrlBox::GetDanmuMode());
   tips_->HideAll();
   if (state_.mode == DisplayMode::kNormal) chrome_->ShowBar(true);

@@ -143,7 +143,10 @@ TEST_F(TryWatchEndTest, OffersTheMobileAppOnlyWhereTheServiceAllowsItAndToNoMemb
     env.SetGlobalConfig({.pcShowDownloadAppBtn = allowed});
     overlay->Refresh();
     Settle();
-    return Find("open_app_install_page") != nullptr;
+    const bool offered = Find("open_app_install_page") != nullptr;
+    // Without the offer, what takes its place keeps the row's height.
+    EXPECT_NE(offered, Find("open_app_install_page_place_holder") != nullptr);
+    return offered;
   };
   EXPECT_FALSE(offers_app(0));
   ASSERT_TRUE(offers_app(1));

@@ -23,6 +23,13 @@ using OpeningInEditionsTest = EditionsTest;
 FOR_BOTH_EDITIONS(OpeningInEditionsTest);
 using OpeningTest = ClientTest;
 
+// Whether the title band offers the small window.
+bool OffersSmallWindow() {
+  const ui::Window* cover = ui::Window::FromHandle(Player().GetCoverWindowHandle());
+  const ui::Control* button = cover ? cover->Find("player_small_wnd_btn") : nullptr;
+  return button && button->IsVisible();
+}
+
 // The long drama's second episode, up to 100 s, which its history then holds.
 [[nodiscard]] bool WatchSecondEpisodeTo100Seconds() {
   if (!Watch(kLongDrama)) return false;
@@ -46,10 +53,12 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
   EXPECT_EQ(TextOf("caption"), title);
   EXPECT_EQ(nbase::WideToUtf8(PlayerWindow().GetTitle()), title);
   EXPECT_TRUE(Find("loading_parent_box"));
+  EXPECT_FALSE(OffersSmallWindow());
   ScreenshotPlayer("loading");
 
   service().ClearFaults();
   ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(OffersSmallWindow(), GetEdition().id == EditionId::kA);
   EXPECT_TRUE(WaitFor([] { return ui::VideoSurface::FramesPainted() > 0; }));
   EXPECT_FALSE(Find("loading_parent_box"));
   EXPECT_TRUE(Find("pause_ctrl"));
@@ -82,6 +91,23 @@ TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   // What lies before the point of resuming can still be reached.
   Play().SetTime(5000);
   ASSERT_TRUE(WaitFor([] { return Model().position_ms > 5000 && Model().position_ms < 50'000; }));
+}
+
+TEST_F(OpeningTest, TheNextStreamLoadsWithoutTheNoticesOfTheOneBefore) {
+  Start();
+  ASSERT_TRUE(WatchSecondEpisodeTo100Seconds());
+  service().Inject("?episode=", Fault::Hold());
+  OpenDrama(kLongDrama);
+  ASSERT_TRUE(WaitForState(PlayState::kOpening));
+  ASSERT_THAT(VisibleText(), HasSubstr("您上次播放到"));
+
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 1), 0, "", {}, {});
+  ASSERT_TRUE(WaitFor([] {
+    return Episode().episode_id == EpisodeSid(kFreeDrama, 1) &&
+           Model().state == PlayState::kOpening;
+  }));
+  EXPECT_TRUE(Find("loading_parent_box"));
+  EXPECT_THAT(VisibleText(), testing::Not(HasSubstr("您上次播放到")));
 }
 
 // An earlier run stored an episode id that a faulty answer carried. The drama still opens, asks
@@ -169,6 +195,7 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
          });
     ASSERT_TRUE(WaitFor([&] { return answered; }));
     EXPECT_EQ(Model().state, PlayState::kNoResource);
+    EXPECT_FALSE(OffersSmallWindow());
     EXPECT_FALSE(Play().Start());
     EXPECT_FALSE(Find("loading_parent_box"));
   };

@@ -212,6 +212,7 @@ TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
   Player().EnterFullScreen();
   Play().SetTime(299'500);
   ASSERT_TRUE(WaitForText(u"试看结束，登录可观看完整版"));
+  EXPECT_EQ(TextOf("media_title"), service().DramaTitle(kLongDrama));
   EXPECT_FALSE(Player().IsFullScreen());
   PressKey(VK_SPACE);
   EXPECT_EQ(Model().state, PlayState::kPausedForLoginTrial);

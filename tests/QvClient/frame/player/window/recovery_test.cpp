@@ -82,6 +82,7 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
     return FindText(kNetworkError) != nullptr;
   }));
   EXPECT_TRUE(proposed_lower_quality);
+  EXPECT_EQ(TextOf("media_title"), service().DramaTitle(kLongDrama));
   ASSERT_THAT(service().Requests(kPlayData), testing::SizeIs(2));
   EXPECT_EQ(service().Requests(kPlayData)[0].Param("retryFlag"), "1");
 
