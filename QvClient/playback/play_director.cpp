@@ -34,6 +34,7 @@ CPlayDirector::CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayP
       pipeline_(session, engine, view, playback_) {}
 
 void CPlayDirector::Stop() {
+  LOG(INFO) << "CPlayerWindow::DoBeforeStop EnablePlayFaultCheck FALSE";
   pipeline_.CancelRequests();
   session_.ReportPreviousPlay();
   session_.ArchiveCurrentEpisode(session_.rate());

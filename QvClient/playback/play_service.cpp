@@ -20,7 +20,7 @@ constexpr int kDefaultVolume = 30;
 int StoredVolume() {
   const int stored = CQvClientEnvManager::GetInstance().GetSettings().player.volume;
   const int volume = stored > 0 && stored <= 100 ? stored : kDefaultVolume;
-  LOG(INFO) << "CPlayerWindow::InitPlayerKernel start init player kernel. init player with volume="
+  LOG(INFO) << "CPlayerWindow::InitPlayerKernel init player with volume="
             << (volume == stored ? std::to_string(volume) : "default.");
   return volume;
 }
@@ -58,6 +58,7 @@ void CPlayService::DetachView() {
 
 void CPlayService::StartEngine(HWND surface) {
   if (!parts_) return;
+  LOG(INFO) << "CPlayerWindow::InitPlayerKernel start init player kernel.";
   const int volume = StoredVolume();
   parts_->engine.Init(surface, volume);
   session_.volume = volume;

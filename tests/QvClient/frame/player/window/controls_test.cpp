@@ -127,6 +127,10 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
   Play().SetVolume(0);
   Restart();
   EXPECT_EQ(Model().volume, 30);
+  const std::string log = Log();
+  EXPECT_THAT(log, HasSubstr("DoBeforeStop EnablePlayFaultCheck FALSE"));
+  EXPECT_THAT(log, HasSubstr("InitPlayerKernel start init player kernel.\n"));
+  EXPECT_THAT(log, HasSubstr("InitPlayerKernel init player with volume=default.\n"));
 }
 
 TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {

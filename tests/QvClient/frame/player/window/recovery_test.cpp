@@ -83,6 +83,7 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   }));
   EXPECT_TRUE(proposed_lower_quality);
   EXPECT_EQ(TextOf("media_title"), service().DramaTitle(kLongDrama));
+  EXPECT_THAT(Log(), HasSubstr("the replays are used up.play failed: play_url="));
   ASSERT_THAT(service().Requests(kPlayData), testing::SizeIs(2));
   EXPECT_EQ(service().Requests(kPlayData)[0].Param("retryFlag"), "1");
 
@@ -197,6 +198,7 @@ TEST_F(RecoveryTest, WithoutANetworkTheOverlayComesAtOnce) {
   const os::ScopedNetworkState offline(os::NetworkState::Offline());
   ForceStall();
   EXPECT_TRUE(FindText(kNetworkError));
+  EXPECT_THAT(Log(), HasSubstr("because network invalid.play failed: play_url="));
   // Nothing is tried any more.
   const std::size_t plays = service().Requests(kPlayData).size();
   AdvanceClock(kStallCheckWait * 2);
