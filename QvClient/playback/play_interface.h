@@ -45,6 +45,9 @@ class CPlayInterface : public CInterface {
 
   virtual bool Start() = 0;
   virtual void Pause(PlayState reason) = 0;
+  // What a click on the picture or Space does: pauses a playing stream, resumes any other that
+  // the user's rights let go on.
+  virtual void TogglePause() = 0;
   // With `quit` the player hides, and calls CMainInterface::Quit once the engine has stopped.
   virtual void Stop(bool quit) = 0;
   virtual void StopAndQuit() = 0;

@@ -49,7 +49,7 @@ void CPlayPipeline::CancelRequests() {
 }
 
 void CPlayPipeline::LeaveCurrentPlay() {
-  session_.state = PlayState::kNone;
+  session_.Publish(PlayState::kNone);
   session_.ArchiveCurrentEpisode(session_.rate());
   playback_.DropStream();
   PlayEpisodeInfo& episode = session_.episode;
@@ -102,7 +102,7 @@ void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, Deta
       CDataCenter::Parsed(channel::drama_parser::ReadDetail,
                           std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode))));
 
-  session_.state = PlayState::kPlaying;
+  session_.Publish(PlayState::kRequesting);
   view_.ShowDramaLoading();
 }
 
@@ -122,7 +122,6 @@ void CPlayPipeline::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string
   InternalPlayId({.episode_id = episode_id,
                   .quality = episode.chosen_quality.empty() ? asked : episode.chosen_quality,
                   .start = {position_ms}});
-  session_.state = PlayState::kPlaying;
 }
 
 void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,
@@ -196,12 +195,13 @@ void CPlayPipeline::InternalPlayId(Request request) {
        .retry = request.retry || IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
       request.with_subtitles ? kWithSubtitles : 0,
-      CDataCenter::Parsed(channel::drama_parser::ReadPlay,
-                          std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request))));
+      CDataCenter::Parsed(
+          channel::drama_parser::ReadPlay,
+          std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request))));
 }
 
-void CPlayPipeline::OnDramaDetailDataResponse(
-    DetailMode mode, const api::Reply<channel::DramaDetailStruct>& reply) {
+void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode,
+                                              const api::Reply<channel::DramaDetailStruct>& reply) {
   LOG_IF(ERROR, reply.IsFailed())
       << "CPlayerWindow::OnDramaDetailDataResponse request drama detail data failed.";
   if (!view_.IsOpen()) return;
@@ -219,9 +219,8 @@ void CPlayPipeline::OnDramaDetailDataResponse(
       !awaits_play_data_ && (IsRefused(page) || (mode == DetailMode::kPlay && !StartPageStream()));
   ShowDramaPage();
   if (failed) {
-    return ShowNoResource(
-        "drama detail failed: play_url=" + page.watchInfo.m3u8.url +
-        ";play_restricted=" + std::to_string(page.authorityInfo.playRestricted));
+    return ShowNoResource("drama detail failed: play_url=" + page.watchInfo.m3u8.url +
+                          ";play_restricted=" + std::to_string(page.authorityInfo.playRestricted));
   }
   if (!awaits_play_data_ && !engine_.HasMedia()) session_.Publish(PlayState::kPaused);
 }
@@ -282,7 +281,7 @@ void CPlayPipeline::ShowDramaPage() {
 void CPlayPipeline::OnDramaPlayDataResponse(const Request& request,
                                             const api::Reply<channel::PlayStruct>& reply) {
   awaits_play_data_ = false;
-  if (session_.state == PlayState::kClosed) {
+  if (session_.state() == PlayState::kClosed) {
     LOG(INFO) << "CPlayerWindow::OnDramaPlayDataResponse player was closed, skip play.";
     return;
   }

@@ -87,7 +87,8 @@ class CPlayPipeline {
   // False when the stream's address cannot be decrypted.
   bool StartPageStream();
   void ShowDramaPage();
-  void OnDramaPlayDataResponse(const Request& request, const api::Reply<channel::PlayStruct>& reply);
+  void OnDramaPlayDataResponse(const Request& request,
+                               const api::Reply<channel::PlayStruct>& reply);
   bool StartStream(const channel::PlayInfoStruct& stream, const std::string& new_sign,
                    StartPosition start);
   // Forgets the stream that could not start, and reports why.

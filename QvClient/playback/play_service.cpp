@@ -42,8 +42,7 @@ struct CPlayService::Parts {
 CPlayService::CPlayService(PlayUsageHooks hooks)
     : session_(std::move(hooks)), account_token_(CAccountModel::GetInstance().GetToken()) {
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CPlayService::OnAccountChanged, this));
-  CAccountModel::GetInstance().SubscribeSigningOut(
-      nbase::Bind(&CPlayService::OnSigningOut, this));
+  CAccountModel::GetInstance().SubscribeSigningOut(nbase::Bind(&CPlayService::OnSigningOut, this));
 }
 
 CPlayService::~CPlayService() = default;
@@ -54,6 +53,7 @@ void CPlayService::AttachView(CPlayPipeline::View& view) {
 
 void CPlayService::DetachView() {
   parts_.reset();
+  session_.SetEngineStarted(false);
 }
 
 void CPlayService::StartEngine(HWND surface) {
@@ -63,6 +63,7 @@ void CPlayService::StartEngine(HWND surface) {
   parts_->engine.Init(surface, volume);
   session_.volume = volume;
   session_.Announce(PlayChange::kVolume);
+  session_.SetEngineStarted(true);
 }
 
 // The account's history is written and sent as at a close, while its token is still good.
@@ -177,6 +178,10 @@ bool CPlayService::Start() {
 
 void CPlayService::Pause(PlayState reason) {
   if (parts_) parts_->playback.Pause(reason);
+}
+
+void CPlayService::TogglePause() {
+  if (parts_) parts_->playback.TogglePause();
 }
 
 void CPlayService::Stop(bool quit) {

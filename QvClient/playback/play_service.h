@@ -36,7 +36,7 @@ class CPlayService final : public CPlayInterface, public nbase::SupportWeakCallb
   // What plays, for the view.
   const PlaySession& session() const { return session_; }
   // The window has closed over a stopped play.
-  void MarkClosed() { session_.state = PlayState::kClosed; }
+  void MarkClosed() { session_.Publish(PlayState::kClosed); }
   // Empty while no picture has come.
   ui::Size GetResolution() const;
   // After a change of the window's layout.
@@ -60,6 +60,7 @@ class CPlayService final : public CPlayInterface, public nbase::SupportWeakCallb
 
   bool Start() override;
   void Pause(PlayState reason) override;
+  void TogglePause() override;
   void Stop(bool quit) override;
   void StopAndQuit() override { Stop(true); }
   bool IsPlaying() const override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void PlaySession::Publish(PlayState new_state) {
-  state = new_state;
+  state_ = new_state;
   clock.SetRunning(new_state == PlayState::kPlaying, nbase::Clock::now());
   Announce(PlayChange::kState);
   if (hooks_.state_changed) hooks_.state_changed(new_state);
@@ -16,6 +16,10 @@ void PlaySession::SetPosition(int ms) {
 
 void PlaySession::SetPageFailed(bool failed) {
   if (std::exchange(page_failed_, failed) != failed) Announce(PlayChange::kDrama);
+}
+
+void PlaySession::SetEngineStarted(bool started) {
+  if (std::exchange(engine_started_, started) != started) Announce(PlayChange::kEngine);
 }
 
 const channel::EpisodeStruct* PlaySession::FindListedEpisode() const {

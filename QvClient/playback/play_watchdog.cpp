@@ -84,7 +84,7 @@ void CPlayWatchdog::ResetEpisodeBlockCheck() {
 void CPlayWatchdog::CheckForStall() {
   // A file on disk has no address to try again.
   if (!session_.episode.is_online) return;
-  if (session_.state == PlayState::kError) {
+  if (session_.state() == PlayState::kError) {
     LOG(ERROR) << kLog << "player encounter error, do nothing.";
     return;
   }

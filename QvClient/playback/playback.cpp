@@ -84,7 +84,8 @@ void CPlayback::DoBeforePlayEpisode() {
             << " EnablePlayFaultCheck FALSE.";
   if (episode.play_uuid.empty()) episode.play_uuid = utility::uuid::GenerateGUID();
   view_.ShowPlayerWindow();
-  view_.HideTips();
+  // A stream that the player opened by itself follows the stall that made the proposal.
+  view_.HideTips(episode.auto_played);
   view_.SetOnlineFeatures(episode.is_online);
   recorder_.OnStreamOpened();
   trials_.OnStreamOpened();
@@ -178,6 +179,13 @@ void CPlayback::Pause(PlayState reason) {
   engine_.Pause();
   recorder_.RecordHistory(Upload::kNow);
   session_.Publish(reason);
+}
+
+void CPlayback::TogglePause() {
+  if (!engine_.HasMedia()) return;
+  const PlayState state = session_.state();
+  if (state == PlayState::kPlaying) return Pause(PlayState::kPaused);
+  if (!IsPausedForRights(state)) Start();
 }
 
 bool CPlayback::RestartEpisode() {

@@ -90,7 +90,8 @@ void CPlayerStage::SetOnlineFeatures(bool online) {
   cover().SetOnlineFeatures(online);
 }
 
-void CPlayerStage::HideTips() {
+void CPlayerStage::HideTips(bool keep_proposal) {
+  if (keep_proposal) return tips().HideAllBut(PlayerTip::kDowngradeQuality);
   tips().HideAll();
 }
 
@@ -204,7 +205,6 @@ void CPlayerStage::ShowPlayerWindow() {
 
 void CPlayerStage::ShowWaiting() {
   ShowPlayerWindow();
-  cover().OnPlayStateChanged(PlayState::kRequesting);
 }
 
 void CPlayerStage::HideAll() {
@@ -273,7 +273,7 @@ void CPlayerStage::ShowNoResource() {
 
 void CPlayerStage::DownloadVideoStill(const std::string& url) {
   still_request_.Load(url + kPosterW1200, StillPath(url), [this](const WString& path) {
-    if (session_.state != PlayState::kNoResource) return;
+    if (session_.state() != PlayState::kNoResource) return;
     cover().SetClientAreaImage(ui::MakeImageText(path, {.cover = true}));
   });
 }

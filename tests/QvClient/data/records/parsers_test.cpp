@@ -333,8 +333,9 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
   EXPECT_THAT(drama_parser::ReadSeasonList(Reply(sample::kSeasons)).record()->dramaSeriesList,
               ElementsAre(Field(&SeasonTitle::dramaId, 78), Field(&SeasonTitle::dramaId, 0)));
-  EXPECT_THAT(drama_parser::ReadSeasonList(Reply(R"({"dramaSeriesList":null})")).record()->dramaSeriesList,
-              IsEmpty());
+  EXPECT_THAT(
+      drama_parser::ReadSeasonList(Reply(R"({"dramaSeriesList":null})")).record()->dramaSeriesList,
+      IsEmpty());
   EXPECT_TRUE(drama_parser::ReadSeasonList(Reply("{}")).IsFailed());
 
   const auto cards = drama_parser::ParseRecommendDramaList(Reply(sample::kRecommendations));

@@ -111,7 +111,7 @@ TEST_F(TipsTest, TheirButtonsAct) {
   Tips().ShowTip(kCanTry4K, u"4K");
   ClickInPlayer("close");
   EXPECT_FALSE(Tips().IsTipVisible(kCanTry4K));
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   UsageEvent closed = WaitForUsageEvent("UM_Event_ModularClick");
   EXPECT_EQ(closed["UM_Key_ButtonName"], "4K试看-关闭");
   EXPECT_EQ(closed["UM_Key_SourcePage"], "1013#@#剧集详情页");

@@ -68,7 +68,7 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
 
   ClickInPlayer("close_player_btn");
   EXPECT_FALSE(PlayerWindow().IsVisible());
-  EXPECT_EQ(Model().state, PlayState::kClosed);
+  EXPECT_EQ(Model().state(), PlayState::kClosed);
   EXPECT_FALSE(desktop().kept_awake);
   WaitForUsageEvent("UM_Event_VideoPlay");
 }
@@ -104,7 +104,7 @@ TEST_F(OpeningTest, TheNextStreamLoadsWithoutTheNoticesOfTheOneBefore) {
   Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 1), 0, "", {}, {});
   ASSERT_TRUE(WaitFor([] {
     return Episode().episode_id == EpisodeSid(kFreeDrama, 1) &&
-           Model().state == PlayState::kOpening;
+           Model().state() == PlayState::kOpening;
   }));
   EXPECT_TRUE(Find("loading_parent_box"));
   EXPECT_THAT(VisibleText(), testing::Not(HasSubstr("您上次播放到")));
@@ -194,7 +194,7 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
            answered = true;
          });
     ASSERT_TRUE(WaitFor([&] { return answered; }));
-    EXPECT_EQ(Model().state, PlayState::kNoResource);
+    EXPECT_EQ(Model().state(), PlayState::kNoResource);
     EXPECT_FALSE(OffersSmallWindow());
     EXPECT_FALSE(Play().Start());
     EXPECT_FALSE(Find("loading_parent_box"));
@@ -255,7 +255,9 @@ TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
       {"failing", Fault::Fail(), [] { OpenDrama(kFreeDrama); }},
       {"unreadable", Fault::Reply("<html>"), [] { OpenDrama(kFreeDrama); }},
       {"episode", Fault::HangUp(),
-       [] { Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 2), 0, "", {}, {}); }},
+       [] {
+         Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 2), 0, "", {}, {});
+       }},
   };
   for (const auto& [name, fault, open] : kCases) {
     SCOPED_TRACE(name);
@@ -271,7 +273,7 @@ TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
     ASSERT_TRUE(WaitForText(kNetworkError));
     ScreenshotPlayer(std::string("unreachable-") + name);
     EXPECT_FALSE(refused);
-    EXPECT_EQ(Model().state, PlayState::kError);
+    EXPECT_EQ(Model().state(), PlayState::kError);
     const std::vector<local_service::Request> sent = service().Requests();
     for (auto request = sent.begin() + asked; request != sent.end(); ++request) {
       EXPECT_THAT(request->target, testing::Not(HasSubstr("=-1"))) << request->target;
@@ -305,7 +307,7 @@ TEST_F(OpeningTest, APanelWithoutItsPageOffersToAskAgain) {
   EXPECT_FALSE(Find("load_failure"));
   EXPECT_EQ(TextOf("caption"), service().DramaTitle(kFreeDrama));
   EXPECT_EQ(Episode().episode_id, EpisodeSid(kFreeDrama, 2));
-  EXPECT_EQ(Model().state, PlayState::kPlaying);
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
 }
 
 TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {

@@ -191,7 +191,7 @@ TEST_F(ProgressTest, ClosingOrQuittingWhileLoadingIsFinal) {
     // The late answer, and the play that it would have handed to the engine.
     ASSERT_TRUE(WaitForThreads({kThreadNet, kThreadPlayer}));
     EXPECT_FALSE(PlayerWindow().IsVisible());
-    EXPECT_EQ(Model().state, PlayState::kClosed);
+    EXPECT_EQ(Model().state(), PlayState::kClosed);
   }
   EXPECT_TRUE(HistoryOf(kFreeDrama).IsEmpty());
 
@@ -215,7 +215,7 @@ TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
   EXPECT_EQ(TextOf("media_title"), service().DramaTitle(kLongDrama));
   EXPECT_FALSE(Player().IsFullScreen());
   PressKey(VK_SPACE);
-  EXPECT_EQ(Model().state, PlayState::kPausedForLoginTrial);
+  EXPECT_EQ(Model().state(), PlayState::kPausedForLoginTrial);
   ScreenshotPlayer("login-end");
 
   SignIn();
@@ -266,7 +266,7 @@ TEST_F(ProgressTest, AMemberHasNoPreRollNoLimitAnd4KUntilSigningOut) {
   ASSERT_TRUE(Watch(kVipDrama));
   Play().SetTime(301'000);
   ASSERT_TRUE(WaitForPosition(301'500));
-  EXPECT_EQ(Model().state, PlayState::kPlaying);
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
 
   Play().SetTime(10'000);
   ASSERT_TRUE(Play().SwitchQuality("AI4K", u"AI 4K"));
