@@ -287,17 +287,17 @@ PlayStruct drama_parser::ParsePlay(std::string_view body) {
   return ParseReply(kRules, body, ReadPlay);
 }
 
-std::vector<QualityStruct> drama_parser::ParseQualityList(std::string_view body) {
+api::Reply<std::vector<QualityStruct>> drama_parser::ReadQualityList(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_parser::ParseQualityList",
       .data = Shape::kObject,
       .member = "sortedItems",
       .bad_data = kKeyFailed,
   };
-  return ParseReply(kRules, body, ReadQualities);
+  return ReadReply(kRules, body, ReadQualities);
 }
 
-DownloadStruct drama_parser::ParseDownloadSruct(std::string_view body) {
+api::Reply<DownloadStruct> drama_parser::ReadDownloadSruct(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_parser::ParseDownloadSruct",
       .data = Shape::kObject,
@@ -305,7 +305,7 @@ DownloadStruct drama_parser::ParseDownloadSruct(std::string_view body) {
       .bad_data = kKeyFailed,
       .refusal_has_msg = false,
   };
-  return ParseReply(kRules, body, ReadDownload);
+  return ReadReply(kRules, body, ReadDownload);
 }
 
 SeasonListStruct drama_parser::ParseSeasonList(std::string_view body) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
@@ -183,21 +184,27 @@ TEST(GlobalConfigTest, IsReadWholeOrNotAtAll) {
   const auto reply = [](std::string keys) {
     return R"({"code":"0000","data":{"pcShowDownloadAppBtn":"1",)" + keys + "}}";
   };
-  const std::pair<std::string, Config> cases[] = {
+  // Nothing where the answer is not read.
+  const std::pair<std::string, std::optional<Config>> cases[] = {
       {reply(R"("AI4K_EXPERIENCE_DURATION_MINUTE":"5","popup_frequency":" 12x")"),
-       {.pcShowDownloadAppBtn = 1, .AI4K_EXPERIENCE_DURATION_MINUTE = 300, .popup_frequency = 12}},
+       Config{.pcShowDownloadAppBtn = 1,
+              .AI4K_EXPERIENCE_DURATION_MINUTE = 300,
+              .popup_frequency = 12}},
       {reply(R"("ENABLE_PC120_CPU_DANMU":"7","ENABLE_CDN_PLAY_ON_BLOCK":"")"),
-       {.pcShowDownloadAppBtn = 1, .ENABLE_PC120_CPU_DANMU = 1}},
-      {reply(R"("popup_frequency":5)"), {}},
-      {reply(R"("popup_frequency":"often")"), {}},
-      {reply(R"("AI4K_EXPERIENCE_DURATION_MINUTE":"40000000")"), {}},
-      {R"({"code":"0001","data":{"popup_frequency":"9"}})", {}},
-      {R"({"code":"0000","data":[]})", {}},
-      {"<html>", {}},
+       Config{.pcShowDownloadAppBtn = 1, .ENABLE_PC120_CPU_DANMU = 1}},
+      {reply(R"("popup_frequency":"")"), Config{.pcShowDownloadAppBtn = 1}},
+      {reply(R"("popup_frequency":5)"), std::nullopt},
+      {reply(R"("popup_frequency":"often")"), std::nullopt},
+      {reply(R"("AI4K_EXPERIENCE_DURATION_MINUTE":"40000000")"), std::nullopt},
+      {R"({"code":"0001","data":{"popup_frequency":"9"}})", std::nullopt},
+      {R"({"code":"0000","data":[]})", std::nullopt},
+      {"<html>", std::nullopt},
   };
   for (const auto& [body, expected] : cases) {
-    EXPECT_EQ(config::parser::ParseGlobalConfig(body), expected) << body;
+    const auto answer = config::parser::ReadGlobalConfig(body);
+    EXPECT_EQ(answer.record() ? std::optional(*answer.record()) : std::nullopt, expected) << body;
   }
+  EXPECT_EQ(config::parser::ReadGlobalConfig(cases[6].first).refusal()->code, "0001");
 }
 
 TEST(EnvManagerTest, ServerClockRunsOnFromTheLastAnswer) {

@@ -698,7 +698,7 @@ TEST_F(LocalData, ASalvagedRowThatHoldsWhatItsColumnsCannotIsDropped) {
       {"'42', '1005', 5, '/d/5.mp4', '12ab', ''", "FILESIZE is out of its range"},
       {"'4 2', '1006', 1, '', '0', ''", "UID is out of its range"},
       {"'42', '1007', 'six', '/d/7.mp4', '10', ''", "STATE is no integer"},
-      {"'42', '1008', 6, 'd/8.mp4', '10', ''", "LOCAL_PATH is out of its range"},
+      {"'42', '1008', 6, '/d/' || char(10) || '8.mp4', '10', ''", "LOCAL_PATH is out of its range"},
       {"'42', '1009', 6, '/d/9.mp4', '10', 'a b'", "ETAG is out of its range"},
   };
   for (const Case& bad : kCases) {
@@ -743,7 +743,7 @@ TEST_F(LocalData, ReadsAndTheSalvageHoldARowToTheSameRules) {
   } kCases[] = {
       {"SRC_URL", "'https://host/a b'"},
       {"STATE", "99"},
-      {"LOCAL_PATH", "'d/1.mp4'"},
+      {"LOCAL_PATH", "'/d/' || char(9) || '1.mp4'"},
       {"FILESIZE", "'12ab'"},
       {"ETAG", "'a b'"},
       {"TITLE", "printf('%.2000c', 't')"},

@@ -33,20 +33,13 @@ using Parser = std::function<void(std::string_view)>;
 
 std::vector<std::pair<std::string, Parser>> SamplesAndParsers() {
   return {
-      {Reply(sample::kNavigator), navigator_parser::Parse},
-      {Reply(sample::kPage), page_parser::Parse},
-      {Reply(sample::kCards), drama_filter_parser::ParseFilteredDrama},
-      {Reply(sample::kCards),
-       [](std::string_view body) {
-         try {
-           page_parser::ParseSection(body);
-         } catch (const std::exception&) {
-           // This one's caller catches.
-         }
-       }},
-      {Reply(sample::kTopHome), top_parser::ParseTopData},
-      {Reply(sample::kTopDramas), top_parser::ParseTopDramaData},
-      {Reply(sample::kFilters), drama_filter_parser::ParseFilter},
+      {Reply(sample::kNavigator), navigator_parser::Read},
+      {Reply(sample::kPage), page_parser::Read},
+      {Reply(sample::kCards), drama_filter_parser::ReadFilteredDrama},
+      {Reply(sample::kCards), page_parser::ReadSection},
+      {Reply(sample::kTopHome), top_parser::ReadTopData},
+      {Reply(sample::kTopDramas), top_parser::ReadTopDramaData},
+      {Reply(sample::kFilters), drama_filter_parser::ReadFilter},
       {Reply(sample::kComment), comment_parser::ParseCommentDetailPage},
       {Reply(sample::kComment), comment_parser::ParseUploadedComment},
       {Reply(sample::kCommentPage), comment_parser::ParseCommentPage},
@@ -54,18 +47,18 @@ std::vector<std::pair<std::string, Parser>> SamplesAndParsers() {
       {Reply(sample::kRealTimeDanmu), danmu_parser::ParseRealTimeDanmu},
       {Reply(sample::kDetail), drama_parser::ParseDetail},
       {Reply(sample::kPlay), drama_parser::ParsePlay},
-      {Reply(sample::kPlay), drama_parser::ParseQualityList},
-      {Reply(sample::kPlay), drama_parser::ParseDownloadSruct},
+      {Reply(sample::kPlay), drama_parser::ReadQualityList},
+      {Reply(sample::kPlay), drama_parser::ReadDownloadSruct},
       {Reply(sample::kSeasons), drama_parser::ParseSeasonList},
       {Reply(sample::kRecommendations), drama_parser::ParseRecommendDramaList},
       {Reply(sample::kDesc), drama_parser::ParseDesc},
       {Reply(sample::kFavoriteState), favorite_parser::ParseFavoriteState},
-      {Reply(sample::kFavorites), favorite_parser::ParseFavoriteDramaList},
-      {Reply(sample::kHistory), historyparser::ParseHistoryData},
-      {Reply(sample::kPlayDates), playdate::parse_playdate_page},
-      {Reply(sample::kUpcoming), upcoming_parser::ParseUpcomingPage},
-      {Reply(sample::kShareReward), upcoming_parser::ParseUpcomingDramaInfo},
-      {Reply(sample::kPopups), popup_parser::ParsePopupList},
+      {Reply(sample::kFavorites), favorite_parser::ReadFavoriteDramaList},
+      {Reply(sample::kHistory), historyparser::ReadHistoryData},
+      {Reply(sample::kPlayDates), playdate::read_playdate_page},
+      {Reply(sample::kUpcoming), upcoming_parser::ReadUpcomingPage},
+      {Reply(sample::kShareReward), upcoming_parser::ReadUpcomingDramaInfo},
+      {Reply(sample::kPopups), popup_parser::ReadPopupList},
       {Reply(sample::kLogin), login::login_parser::ReadLoginInfo},
       {Reply(sample::kUser), login::login_parser::ReadPersonalInfo},
       {Reply(R"({"mark":"m"})"), login::login_parser::ReadQrMark},
