@@ -70,12 +70,13 @@ AlbumStruct Card(const std::string& members) {
 }
 
 TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
-  for (const char* bad :
-       {R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
-        R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
-        R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
-        R"("imageList":{})"}) {
-    EXPECT_EQ(Card(bad).title, u"") << bad;
+  for (const std::string& bad : std::initializer_list<std::string>{
+           R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
+           R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
+           R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
+           R"("imageList":{})", R"("score":")" + std::string(100'000, '9') + '"',
+           R"("coverUrl":"https://)" + std::string(100'000, 'c') + '"'}) {
+    EXPECT_EQ(Card(bad).title, u"") << bad.substr(0, 40);
   }
   EXPECT_EQ(Card(R"("episodeCount":5.0)").episodeCount, 5);
   EXPECT_EQ(Card(R"("imageList":null,"icon":null)").title, u"kept");
