@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <boost/algorithm/hex.hpp>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -181,38 +184,88 @@ std::string etag::GetETag(const WString& path) {
   return ETagOf(digests, blocks);
 }
 
-struct etag::Hasher::Block {
-  Digest digest{EVP_sha1()};
-  std::uint64_t size = 0;
+// The blocks that wait for their digest, and the digests, in the order of the blocks. Shared with
+// the work handed to other threads, which may run after the hasher has gone.
+struct etag::Hasher::Blocks {
+  // Hashes the first block that waits, if any.
+  void HashOne() {
+    std::unique_lock lock(mutex);
+    if (waiting.empty()) return;
+    auto [index, bytes] = std::move(waiting.front());
+    waiting.pop_front();
+    ++running;
+    lock.unlock();
+    std::string digest = Digest(EVP_sha1()).Add(bytes).Finish();
+    lock.lock();
+    digests[index] = std::move(digest);
+    --running;
+    if (running == 0) all_done.notify_all();
+  }
+
+  std::mutex mutex;
+  std::condition_variable all_done;
+  std::deque<std::pair<std::size_t, std::string>> waiting;
+  std::vector<std::string> digests;  // Empty for a block not hashed yet, or whose digest failed.
+  std::size_t running = 0;
 };
 
-etag::Hasher::Hasher() = default;
+etag::Hasher::Hasher(Runner run) : run_(std::move(run)), blocks_(std::make_shared<Blocks>()) {}
+
 etag::Hasher::~Hasher() = default;
 
 void etag::Hasher::Add(std::string_view bytes) {
   size_ += bytes.size();
   while (!bytes.empty()) {
-    if (!block_) block_ = std::make_unique<Block>();
-    const auto room = static_cast<std::size_t>(kETagBlockSize - block_->size);
-    const std::string_view part = bytes.substr(0, room);
-    block_->digest.Add(part);
-    block_->size += part.size();
+    if (block_.capacity() < kETagBlockSize) block_.reserve(kETagBlockSize);
+    const std::string_view part = bytes.substr(0, kETagBlockSize - block_.size());
+    block_ += part;
     bytes.remove_prefix(part.size());
-    if (block_->size == kETagBlockSize) EndBlock();
+    if (block_.size() == kETagBlockSize) EndBlock();
   }
 }
 
+bool etag::Hasher::AddFrom(const WString& path, std::uint64_t size) {
+  auto file = OpenForDigest(path);
+  if (!file) return false;
+  std::vector<char> piece(kFilePieceSize);
+  while (size > 0) {
+    const auto count = file->Read({piece.data(), std::min<std::uint64_t>(size, piece.size())});
+    if (!count || *count == 0) return false;
+    Add({piece.data(), *count});
+    size -= *count;
+  }
+  return true;
+}
+
 void etag::Hasher::EndBlock() {
-  const std::string digest = block_->digest.Finish();
-  block_.reset();
-  sound_ = sound_ && !digest.empty();
-  digests_ += digest;
-  ++blocks_;
+  // Not many blocks wait at a time: a thread that falls behind, or never runs, is helped here.
+  constexpr std::size_t kMostWaiting = 4;
+  std::size_t waiting = 0;
+  {
+    const std::lock_guard lock(blocks_->mutex);
+    blocks_->waiting.emplace_back(blocks_->digests.size(), std::exchange(block_, {}));
+    blocks_->digests.emplace_back();
+    waiting = blocks_->waiting.size();
+  }
+  if (run_) run_([blocks = blocks_] { blocks->HashOne(); });
+  if (!run_ || waiting > kMostWaiting) blocks_->HashOne();
 }
 
 std::string etag::Hasher::Finish() {
-  if (block_ && block_->size > 0) EndBlock();
-  return sound_ ? ETagOf(digests_, blocks_) : std::string();
+  if (!block_.empty()) EndBlock();
+  std::unique_lock lock(blocks_->mutex);
+  while (!blocks_->waiting.empty()) {
+    lock.unlock();
+    blocks_->HashOne();
+    lock.lock();
+  }
+  blocks_->all_done.wait(lock, [&] { return blocks_->running == 0; });
+  std::string digests;
+  for (const std::string& digest : blocks_->digests) {
+    if (digest.empty()) return {};
+    digests += digest;
+  }
+  return ETagOf(digests, blocks_->digests.size());
 }
 
 bool etag::IsContentHash(std::string_view etag) {

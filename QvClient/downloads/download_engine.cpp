@@ -217,12 +217,22 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
   const auto on_report =
       ToWeakCallback([this, transfer](const Report& report) { OnReport(transfer, report); });
   const std::string requested = task.downloadUrl;
-  // The bytes are hashed as they reach the file, so that a file that one transfer wrote whole is
-  // checked without reading it again.
-  const auto observe = [transfer](std::int64_t position, std::string_view piece) {
-    if (position == 0) {
-      transfer->hash = std::make_unique<utility::encrypt::etag::Hasher>();
-      transfer->hashed = 0;
+  // The bytes are hashed as they reach the file, on the file thread while more come, so that the
+  // file is checked without reading it again. What a resumed transfer finds on the disk is read
+  // once, when its first new byte arrives.
+  const bool hashed = task.etag.empty() || utility::encrypt::etag::IsContentHash(task.etag);
+  const auto observe = [transfer, hashed](std::int64_t position, std::string_view piece) {
+    if (hashed && (position == 0 || (!transfer->hash && transfer->hashed == 0))) {
+      transfer->hash =
+          std::make_unique<utility::encrypt::etag::Hasher>([](std::function<void()> work) {
+            nbase::ThreadManager::PostTask(kThreadFile, std::move(work));
+          });
+      transfer->resumed = position > 0;
+      transfer->hashed = position;
+      if (position > 0 && !transfer->hash->AddFrom(nbase::Utf8ToWide(transfer->partial),
+                                                   static_cast<std::uint64_t>(position))) {
+        transfer->hash.reset();
+      }
     }
     if (transfer->hash && transfer->hashed == position) {
       transfer->hash->Add(piece);
@@ -263,8 +273,10 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
             damaged = !IsNamedFile(transfer->partial, transfer->etag, etag);
           } else if (utility::encrypt::etag::IsContentHash(etag)) {
             if (transfer->hash && transfer->hashed == reaches) {
-              // What this transfer sent from the first byte on is not what its tag names.
-              wrong = !utility::encrypt::etag::Matches(transfer->hash->Finish(), etag);
+              const bool named = utility::encrypt::etag::Matches(transfer->hash->Finish(), etag);
+              // Bytes that waited on the disk between two transfers may have been spoilt there;
+              // what one transfer sent from the first byte on is not what its tag names.
+              (transfer->resumed ? damaged : wrong) = !named;
             } else {
               // Bytes that waited on the disk between two transfers may have been spoilt there.
               damaged = !HasContentHash(transfer->partial, etag);

@@ -104,6 +104,7 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     // piece came that does not follow. Download thread only.
     std::unique_ptr<utility::encrypt::etag::Hasher> hash;
     std::int64_t hashed = 0;
+    bool resumed = false;     // The hash began with bytes that were on the disk already.
     bool progressed = false;  // UI thread.
   };
   struct Report {

@@ -22,7 +22,9 @@
 #include "platform/kit/rich_edit.h"
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
+#include "tools/local_service/api/state.h"
 #include "tools/local_service/catalogue/media.h"
+#include "tools/local_service/http/crypto.h"
 #include "utility/file_system.h"
 
 namespace {
@@ -553,6 +555,12 @@ TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
   EXPECT_EQ(waiting.GetStatusText(), u"等待中");
   EXPECT_TRUE(waiting.Find<ui::Control>("start_download")->IsVisible());
   EXPECT_FALSE(waiting.Find<ui::Control>("pause_download")->IsVisible());
+  // Pausing all stops the one transfer; the waiting row has none to stop.
+  test::Click(tab.Find<ui::Control>("pause_all_download"));
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kPaused));
+  EXPECT_EQ(Stored(first)->state, DownloadTaskState::kPaused);
+  EXPECT_THAT(Log(),
+              testing::HasSubstr("StopDownloadTask only need stop current task network, skip."));
 }
 
 // A row drawn later, in a tab made afterwards or after a restart, shows at once what the queue
@@ -983,21 +991,22 @@ TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
   EXPECT_TRUE(test::ReadFile(theirs.localPath) == Original());
 }
 
-// A reply that is not the file that the address answer named, by its size, finishes nothing: the
-// row says so, and no file is left of it.
+// A reply that is not the file that the address answer named, by its size or by the content hash
+// that its tag names, finishes nothing: the row says so, and no file is left of it.
 TEST_F(DownloadEngineTest, AReplyThatIsNotTheFileIsAFailureTheRowSays) {
   const std::string original = Original();
-  const std::pair<const char*, std::string> replies[] = {
-      {"half the file", original.substr(0, original.size() / 2)},
-      {"a proxy's page", "<html><body>Access denied</body></html>"},
-      {"padded past its size", original + std::string(1 << 20, '\0')},
+  const std::pair<const char*, Fault> replies[] = {
+      {"half the file", Fault::Reply(original.substr(0, original.size() / 2))},
+      {"a proxy's page", Fault::Reply("<html><body>Access denied</body></html>")},
+      {"padded past its size", Fault::Reply(original + std::string(1 << 20, '\0'))},
+      {"every 997th byte changed", Fault::Tamper(997)},
   };
   CDownloadingTaskWindow& tab = OpenTab();
   int number = 1;
-  for (const auto& [name, body] : replies) {
+  for (const auto& [name, fault] : replies) {
     SCOPED_TRACE(name);
     const DownloadTask task = Episode(number++);
-    service().Inject(kVideo, Fault::Reply(body), 1);
+    service().Inject(kVideo, fault, 1);
     Queue({task});
     ASSERT_TRUE(test::WaitFor([&] {
       return Row(tab, task) && Row(tab, task)->GetStatusText() == u"文件校验失败，点击重试";
@@ -1009,6 +1018,40 @@ TEST_F(DownloadEngineTest, AReplyThatIsNotTheFileIsAFailureTheRowSays) {
     ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
     ExpectIdentical(task);
   }
+}
+
+// An address that can never work is never stored: the row offers its retry, which asks for a new
+// one. A row that kept such an address from before asks for a new one too.
+TEST_F(DownloadEngineTest, AnAddressThatCanNeverWorkIsAskedForAgain) {
+  const std::string sign(32, 'a');
+  const std::string answer =
+      R"({"code":"0000","msg":"","data":{"m3u8":{"url":")" +
+      local_service::Encrypt("file:///etc/passwd", sign.substr(4, 16), local_service::kStreamIv) +
+      R"(","currentQuality":"HD","size":"9100","mediaId":1,"ptype":"mp4"},"newSign":")" + sign +
+      R"("}})";
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask first = Episode(1);
+  service().Inject(kAddress, Fault::Reply(answer), 1);
+  Queue({first});
+  ASSERT_TRUE(test::WaitFor([&] {
+    return Row(tab, first) && Row(tab, first)->GetStatusText() == u"网络异常，点击重试";
+  }));
+  EXPECT_EQ(Stored(first)->downloadUrl, "");
+  test::Click(Row(tab, first)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kFinished));
+  EXPECT_EQ(service().Requests(kAddress).size(), 2u);
+
+  DownloadTask kept = Episode(2);
+  kept.state = DownloadTaskState::kWaiting;
+  kept.downloadUrl = kept.srcUrl = "file:///etc/passwd";
+  kept.localPath = DownloadFolder() + "kept.mp4";
+  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(kept));
+  Restart();
+  SignIn(demo::kVipPhone);
+  OpenTab();
+  ASSERT_TRUE(WaitForState(kept, DownloadTaskState::kFinished));
+  EXPECT_EQ(service().Requests(kAddress).size(), 3u);
+  EXPECT_THAT(Stored(kept)->downloadUrl, testing::StartsWith("http"));
 }
 
 TEST(DownloadFileNameTest, TakesOnlyAPlainExtension) {

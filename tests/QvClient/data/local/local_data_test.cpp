@@ -800,6 +800,18 @@ TEST_F(LocalData, ADownloadWithALongTagIsReadBack) {
   EXPECT_EQ(tasks.front().etag, task.etag);
 }
 
+// Folders were once stored as they were typed: the episodes in a relative one stay listed.
+TEST_F(LocalData, ADownloadInAFolderTypedRelativeIsReadBack) {
+  DownloadTask task = Task("5");
+  task.localPath = "dl/0A5526867F2ED21A09D36B39E2C669A4.mp4";
+  ASSERT_TRUE(store_.InsertDownloadTask(task));
+  store_.Close();
+  ASSERT_TRUE(Open());
+  const CLocalData::DownloadTasks tasks = Tasks();
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks.front().localPath, task.localPath);
+}
+
 TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {
   store_.Close();
   fs::remove(database_);
