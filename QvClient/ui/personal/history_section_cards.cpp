@@ -25,31 +25,14 @@ int CeilDiv(int a, int b) {
   return (a + b - 1) / b;
 }
 
-// The theme's grid class names the most columns, the widths from which there are as many (the
-// widest first; one fewer below each, down to `most` - 3), the margins, the gap and the cards'
-// ratio.
-CardGrid Compute(std::string_view grid_class, int width) {
-  int columns = ui::GetClassFigure(grid_class, "most");
-  for (const char* from : {"from", "from2", "from3"}) {
-    if (width >= ui::GetClassFigure(grid_class, from)) break;
-    --columns;
-  }
-  const int gap = ui::GetClassFigure(grid_class, "gap");
-  const int available = width - ui::GetClassFigure(grid_class, "margins") - (columns - 1) * gap;
-  if (columns <= 0 || available <= 0) return {};
-  const int item_width = available / columns;
-  const double ratio = ui::GetClassNumber(grid_class, "ratio");
-  return {columns, gap, {item_width, static_cast<int>(static_cast<float>(ratio) * item_width)}};
-}
-
 }  // namespace
 
 CardGrid ComputeHistoryGrid(int width) {
-  return Compute("history_grid", width);
+  return ComputeCardGrid(ReadGridFigures("history_grid"), width);
 }
 
 CardGrid ComputeFavoriteGrid(int width) {
-  return Compute("favorite_grid", width);
+  return ComputeCardGrid(ReadGridFigures("favorite_grid"), width);
 }
 
 // The full window's card.
