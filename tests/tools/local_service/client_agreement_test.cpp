@@ -33,13 +33,19 @@ namespace {
 
 using namespace channel;
 using namespace local_service;
-using login::login_parser::ParseLoginInfo;
+using login::login_parser::ReadLoginInfo;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
+
+// The record that was read, or an empty one for a refusal or a failure.
+template <typename Record>
+Record RecordOf(const api::Reply<Record>& reply) {
+  return reply.record() ? *reply.record() : Record();
+}
 
 // What the client reads from an answer, which must read.
 template <typename Record>
@@ -153,7 +159,7 @@ TEST_F(ClientAgreementTest, EveryRankingAndEveryFilterOptionFindsDramas) {
   using namespace drama_filter_parser;
   using Query = DramaFilterQueryStruct;
   const auto search = [&](const Query& query) {
-    return Got(ReadFilteredDrama(
+    return RecordOf(ReadFilteredDrama(
         Ask(&CDataCenter::RequestDramaFilterSearch, SerializeFilterQuery(query))));
   };
   std::set<int> seen;
@@ -241,7 +247,7 @@ TEST_F(ClientAgreementTest, SchedulesCountFromTheServicesToday) {
       {.clock_offset = std::chrono::seconds(std::mktime(&today) - std::time(nullptr))});
 
   const auto upcoming = [&](const UpcomingQueryStruct& query) {
-    return Got(
+    return RecordOf(
         upcoming_parser::ReadUpcomingPage(Ask(&CDataCenter::RequestUpcomingDramaList, "", query)));
   };
   EXPECT_FALSE(upcoming({.page = 2}).isEnd);
@@ -267,7 +273,7 @@ TEST_F(ClientAgreementTest, SchedulesCountFromTheServicesToday) {
   EXPECT_TRUE(info.dramaDetails.at(0).subscribeFlag);
 
   const auto day = [&](const char* date, int page) {
-    return Got(playdate::read_playdate_page(
+    return RecordOf(playdate::read_playdate_page(
         Ask(&CDataCenter::RequestPlayDateSchedule, "", date, page, 20)));
   };
   EXPECT_FALSE(day("2031-06-30", 1).isEnd);
@@ -327,7 +333,8 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
 
 TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
   const auto user = [&](const std::string& token) {
-    return login::login_parser::ParsePersonalInfo(Ask(&CDataCenter::RequestUserInfo, token));
+    return RecordOf(
+        login::login_parser::ReadPersonalInfo(Ask(&CDataCenter::RequestUserInfo, token)));
   };
   for (const auto& [phone, valid, ever] : {std::tuple{demo::kPlainPhone, false, false},
                                            {demo::kVipPhone, true, true},
@@ -335,7 +342,7 @@ TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
                                            {demo::kLifetimePhone, true, true}}) {
     SCOPED_TRACE(phone);
     const auto sign_in = [&](const std::string& code) {
-      return ParseLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code)).token;
+      return RecordOf(ReadLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code))).token;
     };
     Ask(&CDataCenter::RequestSMSCode, "", "+86", phone);
     const std::string code = service_.SmsCode(phone);
@@ -359,7 +366,7 @@ TEST_F(ClientAgreementTest, AQrMarkSignsInOnceConfirmedUnlessItExpired) {
     return service_.LastQrMark();
   };
   const auto poll = [&](const std::string& mark) {
-    return ParseLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark)).mobile;
+    return RecordOf(ReadLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark))).mobile;
   };
   const std::string expired = new_mark();
   EXPECT_TRUE(service_.ExpireQrMark(expired));
@@ -385,7 +392,7 @@ TEST_F(ClientAgreementTest, AnAccountKeepsTheNewestRecordOfASeason) {
   Ask(&CDataCenter::UploadHistory, token, watched(700, 20));
   Ask(&CDataCenter::UploadHistory, token, watched(300, 10));
   const auto history = [&](const std::string& owner) {
-    return Got(historyparser::ReadHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20)))
+    return RecordOf(historyparser::ReadHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20)))
         .content;
   };
   EXPECT_THAT(history(token),
@@ -404,7 +411,8 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
       Got(popup_parser::ReadPopupList(Ask(&CDataCenter::RequestPopupList, ""))).at(0).icon);
 
   const std::string url =
-      update::parser::ParseUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")).downloadUrl;
+      RecordOf(update::parser::ReadUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")))
+          .downloadUrl;
   Fetched sound = Fetch(url);
   service_.SetScenario({.update = UpdateOffer{.package = "new", .corrupt = true}});
   Fetched corrupt = Fetch(url);
@@ -437,7 +445,8 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
 TEST_F(ClientAgreementTest, AProfileChangesOnlyWhereAFieldIsGiven) {
   const std::string token = service_.SignIn(demo::kPlainPhone);
   const auto user = [&] {
-    return login::login_parser::ParsePersonalInfo(Ask(&CDataCenter::RequestUserInfo, token));
+    return RecordOf(
+        login::login_parser::ReadPersonalInfo(Ask(&CDataCenter::RequestUserInfo, token)));
   };
   const login::PersonalInfo before = user();
   UpdateUserInfoStruct form{.sex = before.sex, .birthday = before.birthday};

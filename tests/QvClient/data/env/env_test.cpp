@@ -40,7 +40,18 @@ TEST(SettingsTest, DamageCostsOnlyWhatItTouches) {
       {file("{}", "{}"), zeros},
       {file(R"({"fitler_words":"no list"})", "{}"), zeros},
       {file("{}", R"("text")"), zeros_but([](Settings& s) { s.app = {}; })},
-      {file(R"({"fitler_words":["a",1]})", "{}"), zeros_but([](Settings& s) { s.danmu = {}; })},
+      {file(R"({"fitler_words":["a",1]})", "{}"), zeros},
+      {file(R"({"font_size":"5","fitler_words":["剧透"],"ttl_level":2})", "{}"),
+       zeros_but([](Settings& s) {
+         s.danmu.font_size = 3;
+         s.danmu.ttl_level = 2;
+         s.danmu.fitler_words = {"剧透"};
+       })},
+      {file("{}", R"({"auto_run":"0","video_cache_dir":"/下载/","client_id":7})"),
+       zeros_but([](Settings& s) {
+         s.app.auto_run = 1;
+         s.app.video_cache_dir = u"/下载/";
+       })},
       {file("{}", R"({"main_popup_times_day":null})"),
        zeros_but([](Settings& s) { s.app.main_popup_times_day = 0; })},
   };
@@ -120,7 +131,11 @@ TEST_F(SettingsFileTest, ReadersShareItAndWhatWasNotReadIsNotSavedOver) {
 
 TEST_F(SettingsFileTest, OneThatIsNoRecordIsSetAsideBeforeItIsReplaced) {
   const std::pair<std::string, bool> cases[] = {
-      {R"({"danmu":{},"app":"text","player":{},"subtitle":{}})", false},
+      {R"({"danmu":{},"app":{},"player":{},"subtitle":{},"domain":"https://mine"})", false},
+      {R"({"danmu":{},"app":"text","player":{},"subtitle":{}})", true},
+      {R"({"danmu":{"font_size":"5"},"app":{"video_cache_dir":"/下载/"},"player":{},)"
+       R"("subtitle":{}})",
+       true},
       {R"({"danmu":{"font_size":)", true},
       {R"({"danmu":{},"app":{},"player":{}})", true},
   };
@@ -140,6 +155,7 @@ TEST_F(SettingsFileTest, OneThatIsNoRecordIsSetAsideBeforeItIsReplaced) {
     EXPECT_EQ(test::ReadFile(path_), env::SerializeSettings(expected));
     EXPECT_EQ(test::ReadFile(path_ + ".damaged"), set_aside ? text : "");
     EXPECT_EQ(log_.Get().find(path_ + " is damaged") != std::string::npos, set_aside);
+    EXPECT_EQ(log_.Get().find("load_settings cannot read") != std::string::npos, set_aside);
   }
 }
 

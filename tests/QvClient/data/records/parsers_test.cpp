@@ -72,8 +72,9 @@ AlbumStruct Card(const std::string& members) {
 TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
   for (const char* bad :
        {R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
-        R"("dramaId":-1)", R"("icon":1)", R"("score":"abc")", R"("score":"1e99")",
-        R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])", R"("imageList":{})"}) {
+        R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
+        R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
+        R"("imageList":{})"}) {
     EXPECT_EQ(Card(bad).title, u"") << bad;
   }
   EXPECT_EQ(Card(R"("episodeCount":5.0)").episodeCount, 5);
@@ -134,7 +135,7 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
       {danmu_parser::ParseDanmu, "{}", "channel::danmu_parser::ParseDanmu parse json exception: "},
       {danmu_parser::ParseRealTimeDanmu, Reply(R"({"danmuList":null})"), ""},
       {parse_download_extra, "", ""},
-      {login::login_parser::ParseLoginInfo, refused,
+      {login::login_parser::ReadLoginInfo, refused,
        "login::login_parser::ParseLoginInfo parse json failed: why"},
   };
   for (const auto& [parse, body, line] : kCases) {
@@ -345,6 +346,17 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   EXPECT_EQ(detail.episodeList.at(0).sid, "");
   EXPECT_EQ(detail.episodeList.at(0).id, -1);
   EXPECT_EQ(detail.watchInfo.m3u8.url, "secret");
+
+  // Nor is a drama whose title would go to the store and every later read of it, nor a picture
+  // whose address would go to the log.
+  const DramaDetailStruct titled =
+      drama_parser::ParseDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"'));
+  EXPECT_EQ(titled.dramaInfo.dramaId, -1);
+  EXPECT_EQ(titled.dramaInfo.title, "");
+  const DramaDetailStruct pictured =
+      drama_parser::ParseDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"'));
+  EXPECT_EQ(pictured.dramaInfo.title, "长夜");
+  EXPECT_EQ(pictured.dramaInfo.imageList.at(0).url, "");
 }
 
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
@@ -425,10 +437,24 @@ TEST_F(Parsers, SchedulesAndPopups) {
 TEST_F(Parsers, Account) {
   using namespace login::login_parser;
   using namespace login::user_message;
-  const login::LoginInfo info = ParseLoginInfo(Reply(sample::kLogin));
-  EXPECT_EQ(info.id, 42);
-  EXPECT_EQ(info.token, "t0");
-  EXPECT_EQ(ParsePersonalInfo(Reply(sample::kUser)).vipInfo.expiredTime, 1900000000000);
+  const auto info = ReadLoginInfo(Reply(sample::kLogin));
+  ASSERT_TRUE(info.IsRead());
+  EXPECT_EQ(info.record()->id, 42);
+  EXPECT_EQ(info.record()->token, "t0");
+  EXPECT_EQ(ReadPersonalInfo(Reply(sample::kUser)).record()->vipInfo.expiredTime, 1900000000000);
+  EXPECT_EQ(*ReadQrMark(Reply(R"({"mark":"scan-1"})")).record(), "scan-1");
+  // A damaged answer is a failure, not an empty record; a refusal keeps the service's word.
+  for (const std::string& body :
+       {Reply("{}"), Reply(R"({"token":"t","user":{"id":9223372036854775808}})"),
+        Reply(R"({"token":"","user":{}})"), std::string("<html>")}) {
+    EXPECT_TRUE(ReadLoginInfo(body).IsFailed()) << body;
+  }
+  EXPECT_TRUE(ReadPersonalInfo(Reply(R"({"id":0})")).IsFailed());
+  EXPECT_TRUE(ReadPersonalInfo(Reply(R"({"id":1,"nickName":7})")).IsFailed());
+  EXPECT_EQ(ReadPersonalInfo(R"({"code":"1001","msg":"过期"})").refusal()->msg, "过期");
+  for (const std::string& mark : {std::string("7"), '"' + std::string(2000, 'm') + '"'}) {
+    EXPECT_TRUE(ReadQrMark(Reply(R"({"mark":)" + mark + "}")).IsFailed()) << mark;
+  }
   EXPECT_EQ(ParseSavedUserInfo(SerializeSavedUserInfo({42, "t\"0"})).token, "t\"0");
   EXPECT_EQ(ParseUserMessagePage(Reply(sample::kMessages)).results.at(0).target.title, "好看");
   EXPECT_EQ(ParseUserMessageCount(Reply(sample::kMessageCounts)).chosenMsgCount, 9);
@@ -512,11 +538,20 @@ TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadListEmptiesAll) {
 }
 
 TEST_F(Parsers, Updates) {
-  const update::UpdateInfo info = update::parser::ParseUpdateInfo(Reply(sample::kUpdate));
+  using namespace update::parser;
+  const update::UpdateInfo info = *ReadUpdateInfo(Reply(sample::kUpdate)).record();
   EXPECT_EQ(info.clientVersion, "1.2.3");
   EXPECT_TRUE(info.needForceUpdate);
-  EXPECT_EQ(update::parser::ParseManualUpdateInfo(Reply(sample::kUpdate)).downloadUrl, "u");
-  EXPECT_EQ(update::parser::ParseManualUpdateInfo(Reply("{}")).downloadUrl, "");
+  EXPECT_EQ(ReadManualUpdateInfo(Reply(sample::kUpdate)).record()->downloadUrl, "u");
+  EXPECT_EQ(ReadManualUpdateInfo(Reply(R"({"versionView":{}})")).record()->downloadUrl, "");
+  // A damaged answer is a failure, not an answer that offers nothing.
+  for (const std::string& view :
+       {std::string("{}"), std::string(R"({"versionView":{"clientVersion":9}})"),
+        R"({"versionView":{"clientVersion":")" + std::string(100'000, '9') + R"("}})",
+        R"({"versionView":{"downloadUrl":")" + std::string(10'000, 'u') + R"("}})"}) {
+    EXPECT_TRUE(ReadManualUpdateInfo(Reply(view)).IsFailed()) << view.substr(0, 80);
+    EXPECT_TRUE(ReadUpdateInfo(Reply(view)).IsFailed()) << view.substr(0, 80);
+  }
 }
 
 }  // namespace
