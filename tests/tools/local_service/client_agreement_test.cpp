@@ -392,7 +392,8 @@ TEST_F(ClientAgreementTest, AnAccountKeepsTheNewestRecordOfASeason) {
   Ask(&CDataCenter::UploadHistory, token, watched(700, 20));
   Ask(&CDataCenter::UploadHistory, token, watched(300, 10));
   const auto history = [&](const std::string& owner) {
-    return RecordOf(historyparser::ReadHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20)))
+    return RecordOf(
+               historyparser::ReadHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20)))
         .content;
   };
   EXPECT_THAT(history(token),
