@@ -8,6 +8,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/ui/side_panel.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
 #include "platform/kit/text_metrics.h"
@@ -16,7 +17,6 @@ namespace {
 
 // Two rows of four, as the skin's tiles are laid out.
 constexpr int kActorsPerTile = 8;
-constexpr int kDefaultListWidth = 288;
 constexpr std::chrono::milliseconds kScrollRestoreDelay{200};
 
 ui::Label* AddHeading(ui::Box& page, WStringView text, int top) {
@@ -40,7 +40,7 @@ void AddOverview(ui::Box& page, const WString& overview) {
     auto* edit = page.Emplace<ui::RichEdit>();
     edit->SetAttribute("class", "intro_overview");
     edit->SetText(overview);
-    const int width = page.GetWidth() > 0 ? page.GetWidth() : kDefaultListWidth;
+    const int width = page.GetWidth() > 0 ? page.GetWidth() : GetSidePanelColumnWidth();
     const ui::Size line = ui::MeasureText(overview, "system_12");
     const int lines = line.width / width + 2;
     edit->SetFixedHeight(lines * (line.height + 2));
