@@ -104,6 +104,48 @@ CommentScoreStruct ReadScore(const Json& json) {
   return ReadOrDefault(json, kFields);
 }
 
+// A comment whose own members do not read is no comment, where a list would only drop it.
+std::optional<CommentStruct> ReadWholeComment(const Json& json) {
+  using R = CommentStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::type>("type"),
+      Value<&R::typeId>("typeId"),
+      Value<&R::score>("score"),
+      Value<&R::deleted>("deleted"),
+      Value<&R::ip>("ip"),
+      Required<&R::author, ReadUser>("author"),
+      Guarded<&R::replies, ListIfArray<ReadReply>>("replies"),
+  };
+  R comment = Read(json, kFields, kReplyFields);
+  if (comment.id <= 0) return std::nullopt;
+  return comment;
+}
+
+CommentPageStruct ReadWholePage(const Json& json) {
+  using R = CommentPageStruct;
+  static constexpr Field<R> kFields[] = {
+      Required<&R::content, ListOf<ReadComment>>("content"),
+      Value<&R::total>("total"),
+      Value<&R::currentPage>("currentPage"),
+      Value<&R::isEnd>("isEnd"),
+      Value<&R::end>("end"),
+  };
+  return Read(json, kFields);
+}
+
+CommentScoreStruct ReadWholeScore(const Json& json) {
+  using R = CommentScoreStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::qvScoreTitle>("qvScoreTitle"),
+      Value<&R::qvScoreSubTitle>("qvScoreSubTitle"),
+      Value<&R::qvScore>("qvScore"),
+      Value<&R::rewardDesc>("rewardDesc"),
+      Value<&R::showScore>("showScore"),
+      Guarded<&R::levelUserCountDtos, ListOf<ReadScoreLevel>>("levelUserCountDtos"),
+  };
+  return Read(json, kFields);
+}
+
 constexpr ReplyRules RulesOf(std::string_view parser) {
   return {.parser = parser, .data = Shape::kObject, .bad_data = kKeyDataFailed};
 }
@@ -129,6 +171,19 @@ CommentStruct comment_parser::ParseUploadedComment(std::string_view body) {
     comment.msg = envelope->msg;
   }
   return comment;
+}
+
+api::Reply<CommentPageStruct> comment_parser::ReadCommentPage(std::string_view body) {
+  return ReadReply(RulesOf("channel::comment_parser::ParseCommentPage"), body, ReadWholePage);
+}
+
+api::Reply<CommentStruct> comment_parser::ReadCommentDetailPage(std::string_view body) {
+  return ReadReply(RulesOf("channel::comment_parser::ParseCommentDetailPage"), body,
+                   ReadWholeComment);
+}
+
+api::Reply<CommentScoreStruct> comment_parser::ReadCommentScore(std::string_view body) {
+  return ReadReply(RulesOf("channel::comment_parser::ParseCommentScore"), body, ReadWholeScore);
 }
 
 }  // namespace channel

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "QvClient/data/http/reply.h"
 #include "platform/base/text.h"
 
 namespace channel {
@@ -89,6 +90,12 @@ CommentScoreStruct ParseCommentScore(std::string_view body);
 
 // A refused comment or reply comes back empty but for its `msg`.
 CommentStruct ParseUploadedComment(std::string_view body);
+
+// As the above, but an answer that does not read is a failure, and a refusal the service's word.
+// A page needs its list of comments; a comment its id and its author.
+api::Reply<CommentPageStruct> ReadCommentPage(std::string_view body);
+api::Reply<CommentStruct> ReadCommentDetailPage(std::string_view body);
+api::Reply<CommentScoreStruct> ReadCommentScore(std::string_view body);
 
 }  // namespace comment_parser
 }  // namespace channel

@@ -220,6 +220,75 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   EXPECT_EQ(service().Requests("/comment/list").back().Param("sort"), "id");
 }
 
+// The drama's score, also while the reviews are hidden.
+WString ScoreText() {
+  return InPanel<ui::Label>("comment_list_score")->GetText();
+}
+
+// The failure view of a page of the panel, with its retry ready.
+bool FailureShows(std::string_view page) {
+  const ui::Control* retry = InPanel<ui::Box>(page)->Find("retry_btn");
+  return retry && retry->IsShown() && retry->IsEnabled();
+}
+
+TEST_F(CommentsTest, AFirstPageThatDoesNotComeOrDoesNotReadIsAFailureWithARetry) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  ASSERT_NE(ScoreText(), u"");
+
+  // Opened again, the drama's lists and its score do not come: nothing of them shows, not even
+  // the word of an empty list.
+  service().Inject("/comment/list", Fault::HangUp());
+  service().Inject("/drama/comment/qv", Fault::HangUp());
+  ClickInPlayer("close_player_btn");
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return FailureShows("player_drama_comment_box"); }));
+  EXPECT_FALSE(Shows("simplified_drama_comment_list_box"));
+  EXPECT_FALSE(Shows("player_drama_comment_count"));
+  EXPECT_EQ(ScoreText(), u"");
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return FailureShows("player_comment_box"); }));
+  EXPECT_FALSE(Shows("simplified_comment_empty_box"));
+  EXPECT_FALSE(Shows("simplified_comment_list_box"));
+  EXPECT_FALSE(Shows("player_comment_count"));
+
+  // Nor does an answer that does not read, which each retry asks for again.
+  for (const char* body : {"<html>", R"({"code":"0000","data":{"total":23}})",
+                           R"({"code":"0000","data":{"total":23,"content":{}}})",
+                           R"({"code":"0000","data":{"total":"23","content":[]}})"}) {
+    service().ClearFaults();
+    service().Inject("/comment/list", Fault::Reply(body));
+    const std::size_t asked = service().Requests("/comment/list").size();
+    Click(InPanel<ui::Box>("player_comment_box")->Find("retry_btn"));
+    ASSERT_TRUE(WaitForRequest("/comment/list", asked + 1)) << body;
+    ASSERT_TRUE(WaitFor([] { return FailureShows("player_comment_box"); })) << body;
+    EXPECT_FALSE(Shows("simplified_comment_empty_box")) << body;
+    EXPECT_FALSE(Shows("player_comment_count")) << body;
+  }
+
+  // The reviews' retry asks for the score too.
+  const std::size_t scores = service().Requests("/drama/comment/qv").size();
+  OpenReviews();
+  Click(InPanel<ui::Box>("player_drama_comment_box")->Find("retry_btn"));
+  ASSERT_TRUE(WaitForRequest("/drama/comment/qv", scores + 1));
+  ASSERT_TRUE(WaitFor([] { return FailureShows("player_drama_comment_box"); }));
+
+  // Shown again once the service answers, each tab asks again.
+  service().ClearFaults();
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  EXPECT_FALSE(FailureShows("player_comment_box"));
+  EXPECT_EQ(TextOf("player_comment_count"), "23");
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  EXPECT_TRUE(Shows("simplified_drama_comment_list_box"));
+  EXPECT_FALSE(Reviews()->GetItemAt(1)->IsVisible());
+  EXPECT_TRUE(WaitFor([] { return ScoreText() != u""; }));
+}
+
 TEST_F(CommentsTest, AListAsksForOnePageAtATimeFromItsFirstAndAtItsEndHoweverItGotThere) {
   // The pages asked for of one list; the path of the reviews contains that of the discussions.
   const auto pages = [this](std::string_view path) {
@@ -678,29 +747,57 @@ TEST_F(CommentsTest, AReviewThatDoesNotComeShowsNoOtherAndLeavesNothingToAnswer)
   const std::int64_t first = Items(Reviews())[0]->GetCommentData().id;
   Click(Items(Reviews())[0]->Find("content"));
   ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == first; }));
-  Click(InPanel("player_drama_comment_detail_close"));
 
-  // The service has stopped: the next review opens on the failure, without the first.
-  service().Inject("/drama/comment/detail", Fault::HangUp(), 1);
-  Click(Items(Reviews())[1]->Find("content"));
-  ASSERT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
-  EXPECT_FALSE(Shows("drama_comment_detail_box"));
-  ASSERT_TRUE(WaitFor([] { return LastTip() == "加载失败，请稍后再试"; }));
-  EXPECT_FALSE(Shows("drama_comment_detail_box"));
-  EXPECT_TRUE(Shows("drama_comment_detail_empty_box"));
+  // The service has stopped: the next review opens on the failure, without the first, for each
+  // answer that does not come or does not read.
+  auto* page = InPanel<ui::Box>("player_drama_comment_detail_box");
+  const auto failure_shows = [page] {
+    const ui::Control* retry = page->Find("retry_btn");
+    return retry && retry->IsShown() && retry->IsEnabled();
+  };
+  const std::int64_t second = Items(Reviews())[1]->GetCommentData().id;
+  for (const Fault& fault :
+       {Fault::HangUp(), Fault::Reply("<html>"),
+        Fault::Reply(R"({"code":"0000","data":{"id":)" + std::to_string(second) + "}}")}) {
+    Click(InPanel("player_drama_comment_detail_close"));
+    service().Inject("/drama/comment/detail", fault, 1);
+    Click(Items(Reviews())[1]->Find("content"));
+    ASSERT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
+    EXPECT_FALSE(Shows("drama_comment_detail_box"));
+    ASSERT_TRUE(WaitFor(failure_shows));
+    EXPECT_FALSE(Shows("drama_comment_detail_box"));
+    EXPECT_FALSE(Shows("drama_comment_detail_gone"));
+    EXPECT_EQ(detail->GetCommentData().id, 0);
+  }
   ScreenshotPlayer("sidebar-review-failed");
   EXPECT_FALSE(InPanel("detail_write_reply")->IsEnabled());
   Click(InPanel("detail_write_reply"));
   Settle();
   EXPECT_FALSE(Visible("player_reply_writing_box"));
 
-  // Once it answers again, opening the review asks for it.
-  Click(InPanel("player_drama_comment_detail_close"));
-  const std::int64_t second = Items(Reviews())[1]->GetCommentData().id;
-  Click(Items(Reviews())[1]->Find("content"));
+  // The retry asks again, and fails again; shown again, the page asks by itself.
+  const std::size_t asked = service().Requests("/drama/comment/detail").size();
+  service().Inject("/drama/comment/detail", Fault::HangUp(), 1);
+  Click(page->Find("retry_btn"));
+  ASSERT_TRUE(WaitForRequest("/drama/comment/detail", asked + 1));
+  ASSERT_TRUE(WaitFor(failure_shows));
+  ASSERT_TRUE(Panel().ShowPage(SidebarPage::kDramaComments));
+  ASSERT_TRUE(Panel().ShowPage(SidebarPage::kDramaCommentDetail));
   ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == second; }));
+  EXPECT_EQ(service().Requests("/drama/comment/detail").size(), asked + 2);
   EXPECT_TRUE(Shows("drama_comment_detail_box"));
+  EXPECT_FALSE(failure_shows());
   EXPECT_TRUE(InPanel("detail_write_reply")->IsEnabled());
+
+  // A refusal says that the review is gone, and offers no retry.
+  Click(InPanel("player_drama_comment_detail_close"));
+  service().Inject("/drama/comment/detail", Fault::Refuse(), 1);
+  Click(Items(Reviews())[1]->Find("content"));
+  ASSERT_TRUE(WaitFor([] { return Shows("drama_comment_detail_gone"); }));
+  EXPECT_EQ(TextOf("drama_comment_detail_gone"), "影评已删除");
+  EXPECT_FALSE(failure_shows());
+  EXPECT_FALSE(Shows("drama_comment_detail_box"));
+  EXPECT_FALSE(InPanel("detail_write_reply")->IsEnabled());
 
   // Nor does a deleted one leave the review before it to answer.
   Click(InPanel("player_drama_comment_detail_close"));
@@ -951,7 +1048,7 @@ TEST_F(CommentsTest, EveryOpeningAndEveryAccountFetchTheListsAgain) {
   EXPECT_FALSE(InPanel("post_reply_writing")->IsEnabled());
 }
 
-TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesTheList) {
+TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesAnEmptyDetail) {
   Start();
   SignIn(kPlainPhone);
   ASSERT_TRUE(Watch(kLongDrama));
@@ -977,16 +1074,25 @@ TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesTheList) {
   const channel::CommentStruct posted = Items(Discussions())[0]->GetCommentData();
   EXPECT_EQ(posted.content, "新开一个讨论");
 
-  // Deleted from its detail, it is gone from the list that the panel goes back to.
+  // Deleted from its detail, it leaves that page empty, and the list goes without it when it
+  // shows next.
   Click(Items(Discussions())[0]->Find("content"));
   ASSERT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kCommentDetail; }));
+  const std::string tip_before = LastTip();
+  const std::size_t lists_asked = service().Requests("/comment/list").size();
   OpenMenu({.commentId = posted.id,
             .secondId = CAccountModel::GetInstance().GetUser().id,
             .actionKind = CommentActionParam::kMainComment});
   Click(InPanel("comment_delete"));
-  ASSERT_TRUE(WaitFor([] { return LastTip() == "删除成功"; }));
+  ASSERT_TRUE(WaitFor([] { return Shows("comment_detail_empty_box"); }));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentDetail);
+  EXPECT_FALSE(Shows("comment_detail_box"));
+  EXPECT_FALSE(InPanel("comment_detail_write_reply")->IsEnabled());
+  EXPECT_EQ(LastTip(), tip_before);
+  Settle();
+  EXPECT_EQ(service().Requests("/comment/list").size(), lists_asked);
+  Click(InPanel("player_comment_detail_close"));
   EXPECT_EQ(Panel().GetPage(), SidebarPage::kComments);
-  EXPECT_FALSE(Shows("comment_detail_write_reply"));
   EXPECT_TRUE(WaitFor([&] {
     return TextOf("player_comment_count") == "23" && !Items(Discussions()).empty() &&
            Items(Discussions())[0]->GetCommentData().id != posted.id;
