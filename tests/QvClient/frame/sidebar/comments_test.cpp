@@ -289,6 +289,22 @@ TEST_F(CommentsTest, AFirstPageThatDoesNotComeOrDoesNotReadIsAFailureWithARetry)
   EXPECT_TRUE(WaitFor([] { return ScoreText() != u""; }));
 }
 
+TEST_F(CommentsTest, ATabOpenedAgainGoesToItsTopUnlessTheUserMovesItFirst) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  Reviews()->SetScrollPosY(300);
+  Click(InPanel("player_details_opt"));
+  OpenReviews();
+  Wheel(Reviews(), -1);
+  const int moved = Reviews()->GetScrollPos().y;
+  ASSERT_GT(moved, 300);
+  AdvanceClock(std::chrono::seconds(1));
+  Settle();
+  EXPECT_EQ(Reviews()->GetScrollPos().y, moved);
+}
+
 TEST_F(CommentsTest, AListAsksForOnePageAtATimeFromItsFirstAndAtItsEndHoweverItGotThere) {
   // The pages asked for of one list; the path of the reviews contains that of the discussions.
   const auto pages = [this](std::string_view path) {
