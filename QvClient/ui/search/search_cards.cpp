@@ -422,16 +422,17 @@ void CSearchTabsRecommendCardBox::OnRecommendTab(ui::Control* option) {
 void CSearchTabsRecommendCardBox::RequestRecommendations(const search::SearchSeriesStruct& series) {
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestSearchRecommend(
       GetLoginToken(), series.id,
-      [this, id = series.id](const std::string& body) { OnSearchRecommendResponse(id, body); }));
+      CDataCenter::Parsed(search::search_parser::ReadSearchRecommendList,
+                          std::bind_front(&CSearchTabsRecommendCardBox::OnSearchRecommendResponse,
+                                          this, series.id))));
 }
 
-void CSearchTabsRecommendCardBox::OnSearchRecommendResponse(std::int64_t id,
-                                                            const std::string& body) {
+void CSearchTabsRecommendCardBox::OnSearchRecommendResponse(
+    std::int64_t id, const api::Reply<std::vector<search::SearchAlbumStruct>>& answer) {
   // Also an answer for the series of an earlier search, while this one has it too.
   const auto series = std::ranges::find(series_, id, &search::SearchSeriesStruct::id);
-  if (id <= 0 || series == series_.end() || body.empty() || !HasControls()) return;
-  std::vector<search::SearchAlbumStruct> hits =
-      search::search_parser::ParseSearchRecommendList(body);
+  if (id <= 0 || series == series_.end() || !answer.record() || !HasControls()) return;
+  std::vector<search::SearchAlbumStruct> hits = *answer.record();
   if (series == series_.begin() && promotion_.id > 0) hits.insert(hits.begin(), promotion_);
   if (hits.empty()) {
     LOG(INFO) << "[RELATED RECOM]response recommend list of " << id << " gets empty list.";

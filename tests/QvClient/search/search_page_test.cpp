@@ -195,6 +195,38 @@ TEST_P(SearchPageTest, NoHitsARefusalAndALostConnectionEachSayWhy) {
   EXPECT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
 }
 
+TEST_P(SearchPageTest, AnAnswerThatDoesNotReadIsALostConnectionWithItsRetry) {
+  constexpr char kOffline[] = "网络连接失败，请检查网络后重试";
+  Start();
+  ui::Window* page = ShowPagedSearch();
+  ASSERT_TRUE(page);
+  const std::string list = ByEdition("fuzzySeasonList", "searchDramaList");
+  const auto answer = [](const std::string& data) {
+    return Fault::Reply(R"({"code":"0000","msg":"","data":)" + data + "}");
+  };
+  for (const Fault& unreadable :
+       {Fault::Reply("<html>"), answer("{\"" + list + "\":{}}"),
+        answer("{\"" + list + "\":[{},{},{}]}"),
+        answer(ByEdition(R"({"fuzzySeasonList":[],"seriesList":[{"count":"x"}]})",
+                         R"({"searchDramaList":[{"id":3,"title":"三","cover":[]}]})"))}) {
+    Search(u"没有这样的剧");
+    ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == "暂无搜索结果哦"; }));
+    service().Inject(SearchPath(), unreadable, 1);
+    Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+    ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kOffline; })) << unreadable.text;
+    EXPECT_TRUE(Cards(*page).empty()) << unreadable.text;
+  }
+  test::Click("retry_btn");
+  EXPECT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+
+  // A further page that does not read is asked for again, not taken for the end.
+  const std::size_t shown = Cards(*page).size();
+  service().Inject(SearchPath(), answer("{\"" + list + "\":{}}"), 1);
+  WheelUntilAsked(*page, service().Requests(SearchPath()).size() + 1);
+  WheelUntilAsked(*page, service().Requests(SearchPath()).size() + 1);
+  EXPECT_TRUE(WaitFor([&] { return Cards(*page).size() > shown; }));
+}
+
 TEST_P(SearchPageTest, ARewardKeywordBringsTheVipPopUp) {
   Start();
   bool shown = false;
@@ -294,7 +326,8 @@ TEST_P(MixedSearchTest, APageOfRepeatsMovesTheCursorOn) {
   service().Inject(std::string(kMixedSearch) + "?",
                    Fault::Reply(R"({"code":"0000","msg":"","data":{)"
                                 R"("fuzzySeasonList":[{"id":)" +
-                                std::to_string(held.id) + R"(,"searchAfter":"after-repeats"}]}})"),
+                                std::to_string(held.id) +
+                                R"(,"title":"重复","searchAfter":"after-repeats"}]}})"),
                    1);
   const std::size_t shown = Cards(*page).size();
   ASSERT_TRUE(WaitFor([&] {

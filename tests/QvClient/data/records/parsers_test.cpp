@@ -353,9 +353,10 @@ TEST_F(Parsers, DramaIdsBeyondThirtyTwoBitsStayWhole) {
   const std::int64_t kIds[] = {
       static_cast<std::int64_t>(page.sections.at(0).sectionContents.at(0).dramaId),
       drama_parser::ParseDesc(Edited(sample::kDesc, "77", wide)).dramaId,
-      search::search_parser::ParseHotSearchList(
+      search::search_parser::ReadHotSearchList(
           Edited(sample::kHotSearch, "\"dramaId\":1", "\"dramaId\":" + wide))
-          .at(0)
+          .record()
+          ->at(0)
           .dramaId,
       static_cast<std::int64_t>(PlayDateAlbumStruct{.dramaId = kWide}.ToAlbumStruct().dramaId),
   };
@@ -416,7 +417,9 @@ TEST_F(Parsers, Account) {
 
 TEST_F(Parsers, Search) {
   using namespace search::search_parser;
-  const search::SearchResultStruct result = ParseSearchResult(Reply(sample::kSearch));
+  const auto read = ReadSearchResult(Reply(sample::kSearch));
+  ASSERT_TRUE(read.record());
+  const search::SearchResultStruct& result = *read.record();
   ASSERT_EQ(result.searchDramaList.size(), 2);
   EXPECT_EQ(result.searchDramaList[0].id, 5000000000);
   EXPECT_EQ(result.searchDramaList[0].searchAfter, "c1");
@@ -426,31 +429,57 @@ TEST_F(Parsers, Search) {
   EXPECT_EQ(under_other_keys.cover, "c.jpg");
   EXPECT_EQ(under_other_keys.searchAfter, "c2");
   EXPECT_EQ(result.activityTips.activityTipsTitle, "送会员");
-  EXPECT_EQ(ParseHotSearchList(Reply(sample::kHotSearch)).at(0).markType, "HOT");
-  EXPECT_THAT(ParseSearchLenovo(Reply(sample::kSuggestions)).searchTips,
+  EXPECT_EQ(ReadHotSearchList(Reply(sample::kHotSearch)).record()->at(0).markType, "HOT");
+  EXPECT_THAT(ReadSearchLenovo(Reply(sample::kSuggestions)).record()->searchTips,
               ElementsAre(u"长夜", u"长河"));
+  EXPECT_THAT(ReadSearchResult(Reply(R"({"searchDramaList":[]})")).record()->searchDramaList,
+              IsEmpty());
+
+  // What does not read is no result, never an empty one nor blank cards.
+  const struct {
+    std::function<bool(std::string_view)> failed;
+    std::string body;
+  } kFailures[] = {
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); }, "<html>"},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":{}})")},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); }, Reply(R"({})")},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":[{},{},{}]})")},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":[{"id":3}]})")},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":[{"id":3,"title":"a","cover":[]}]})")},
+      {[](auto body) { return ReadHotSearchList(body).IsFailed(); }, Reply(R"({"content":{}})")},
+      {[](auto body) { return ReadHotSearchList(body).IsFailed(); },
+       Reply(R"({"content":[{"dramaId":"x"}]})")},
+      {[](auto body) { return ReadSearchLenovo(body).IsFailed(); },
+       Reply(R"({"searchTips":{"a":1}})")},
+  };
+  for (const auto& failure : kFailures) EXPECT_TRUE(failure.failed(failure.body)) << failure.body;
+  EXPECT_EQ(ReadSearchResult(R"({"code":"0001","msg":"no"})").refusal()->msg, "no");
 }
 
-TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadListEmptiesAll) {
+TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadPartFailsAll) {
   using namespace search::search_parser;
   const std::string data = R"({
       "seasonList":[{"id":1,"title":"<em>山</em>海"}],
-      "fuzzySeasonList":[{"dramaId":"2","recommendInfo":"<em>a</em>","searchAfter":"c2"}],
-      "seriesList":[{"id":7,"dramaId":9,"name":"系列","count":3,"seasonList":[{"id":3}]},
-                    {"id":7,"dramaId":null},{"id":8,"count":"3"},{"id":8,"deleted":1}],
+      "fuzzySeasonList":[{"dramaId":"2","title":"二","recommendInfo":"<em>a</em>","searchAfter":"c2"}],
+      "seriesList":[{"id":7,"dramaId":9,"name":"系列","count":3,"seasonList":[{"id":3,"title":"三"}]},
+                    {"id":7,"dramaId":null}],
       "preciseRecommendList":[{"id":5,"name":"推荐"}],
-      "preciseOperationRecommend":{"id":6,"recommendInfo":"<em>好</em>看<em>极</em>了"},
+      "preciseOperationRecommend":{"id":6,"title":"六","recommendInfo":"<em>好</em>看<em>极</em>了"},
       "activityTips":{"activityType":"VIP","tipsType":"SUCCESS","vipActivityTipsTitle":"t","vipDay":7}
   })";
-  const search::MixedSearchResultStruct result = ParseMixedSearchResult(Reply(data));
+  const auto read = ReadMixedSearchResult(Reply(data));
+  ASSERT_TRUE(read.record());
+  const search::MixedSearchResultStruct& result = *read.record();
   EXPECT_EQ(result.seasonList.at(0).title, u"<em>山</em>海");
   EXPECT_EQ(result.fuzzySeasonList.at(0).recommendInfo, u"<em>a</em>");
   EXPECT_EQ(result.fuzzySeasonList.at(0).searchAfter, "c2");
   EXPECT_FALSE(result.fuzzySeasonList.at(0).isOperationRecommend);
   EXPECT_THAT(result.seriesList, ElementsAre(Field(&search::SearchSeriesStruct::id, 9),
-                                             Field(&search::SearchSeriesStruct::id, 7),
-                                             Field(&search::SearchSeriesStruct::id, 0),
-                                             Field(&search::SearchSeriesStruct::id, 0)));
+                                             Field(&search::SearchSeriesStruct::id, 7)));
   EXPECT_EQ(result.seriesList[0].count, 3);
   EXPECT_EQ(result.seriesList[0].seasonList.at(0).id, 3);
   EXPECT_EQ(result.preciseRecommendList.at(0).name, u"推荐");
@@ -458,36 +487,46 @@ TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadListEmptiesAll) {
   EXPECT_EQ(result.preciseOperationRecommend.recommendInfo, u"好看极了");
   EXPECT_EQ(result.activityTips.vipDay, 7);
   EXPECT_EQ(result.activityTips.activityTipsTitle, "t");
-  EXPECT_THAT(log_, ElementsAre(StartsWith("search::tag_invoke parse json exception:"),
-                                StartsWith("search::tag_invoke parse json exception:")));
-  log_.clear();
-
-  const auto promotion =
-      ParseMixedSearchResult(Reply(R"({"preciseOperationRecommend":[{"id":6}]})"));
-  EXPECT_FALSE(promotion.preciseOperationRecommend.isOperationRecommend);
-  EXPECT_TRUE(promotion.IsEmpty());
-  EXPECT_EQ(promotion.preciseOperationRecommend.id, 0);
-
-  // Only the four lists make a result.
-  EXPECT_TRUE(ParseMixedSearchResult(Reply(R"({"preciseOperationRecommend":{"id":6}})")).IsEmpty());
-  const auto broken =
-      ParseMixedSearchResult(Reply(R"({"seasonList":[{"id":1}],"fuzzySeasonList":{}})"));
-  EXPECT_TRUE(broken.IsEmpty());
-  EXPECT_THAT(log_, ElementsAre(StartsWith("search::search_parser::ParseMixedSearchResult "
-                                           "parse json exception:")));
-  log_.clear();
-
-  EXPECT_TRUE(ParseMixedSearchResult(R"({"code":"0001","msg":"no"})").IsEmpty());
-  EXPECT_THAT(log_, ElementsAre(testing::HasSubstr(R"(parse json failed: {"code":"0001")")));
-  log_.clear();
-  EXPECT_TRUE(ParseMixedSearchResult(Reply("[]")).IsEmpty());
-  EXPECT_TRUE(ParseMixedSearchResult("not json").IsEmpty());
   EXPECT_THAT(log_, IsEmpty());
 
-  EXPECT_THAT(ParseSearchRecommendList(Reply(R"([{"id":4},{"alias":"a"}])")),
-              ElementsAre(Field(&search::SearchAlbumStruct::id, 4),
-                          Field(&search::SearchAlbumStruct::title, u"a")));
-  EXPECT_THAT(ParseSearchRecommendList(Reply(R"({"id":4})")), IsEmpty());
+  // A promotion that is no object is none; alone, it makes no result.
+  const auto promotion = ReadMixedSearchResult(
+      Reply(R"({"fuzzySeasonList":[],"preciseOperationRecommend":[{"id":6}]})"));
+  ASSERT_TRUE(promotion.record());
+  EXPECT_FALSE(promotion.record()->preciseOperationRecommend.isOperationRecommend);
+  EXPECT_TRUE(promotion.record()->IsEmpty());
+  EXPECT_TRUE(ReadMixedSearchResult(Reply(R"({"fuzzySeasonList":[],)"
+                                          R"("preciseOperationRecommend":{"id":6,"title":"六"}})"))
+                  .record()
+                  ->IsEmpty());
+
+  // One part that does not read fails the whole answer, with the log line of the parser.
+  for (const std::string& broken :
+       {std::string(R"({"seasonList":[{"id":1,"title":"一"}],"fuzzySeasonList":{}})"),
+        std::string(R"({"seasonList":[{"id":1,"title":"一"}]})"),
+        std::string(R"({"fuzzySeasonList":[],"seriesList":[{"id":8,"count":"3"}]})"),
+        std::string(R"({"fuzzySeasonList":[],"seriesList":[{"name":"无号"}]})"),
+        std::string(R"({"fuzzySeasonList":[{"id":2}]})")}) {
+    EXPECT_TRUE(ReadMixedSearchResult(Reply(broken)).IsFailed()) << broken;
+  }
+  EXPECT_THAT(log_, testing::Each(StartsWith("search::search_parser::ParseMixedSearchResult "
+                                             "parse json exception:")));
+  EXPECT_EQ(log_.size(), 5u);
+  log_.clear();
+
+  EXPECT_TRUE(ReadMixedSearchResult(R"({"code":"0001","msg":"no"})").IsRefused());
+  EXPECT_THAT(log_, ElementsAre(testing::HasSubstr(R"(parse json failed: {"code":"0001")")));
+  log_.clear();
+  EXPECT_TRUE(ReadMixedSearchResult(Reply("[]")).IsFailed());
+  EXPECT_TRUE(ReadMixedSearchResult("not json").IsFailed());
+  EXPECT_THAT(log_, IsEmpty());
+
+  EXPECT_THAT(
+      *ReadSearchRecommendList(Reply(R"([{"id":4,"title":"四"},{"id":5,"alias":"a"}])")).record(),
+      ElementsAre(Field(&search::SearchAlbumStruct::id, 4),
+                  Field(&search::SearchAlbumStruct::title, u"a")));
+  EXPECT_TRUE(ReadSearchRecommendList(Reply(R"({"id":4})")).IsFailed());
+  EXPECT_TRUE(ReadSearchRecommendList(Reply(R"([{"alias":"a"}])")).IsFailed());
   EXPECT_EQ(search::StripMatchMarks(u"<<em>em>a</em></em>"), u"a");
 }
 
