@@ -124,7 +124,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   // The introduction and the recommendations (sidebar_intro.cpp).
   bool LoadShortDescPage();
   void RequestRecommendDramas();
-  void OnRecommendDramasResponse(const std::string& body);
+  void OnRecommendDramasResponse(
+      const api::Reply<std::vector<channel::RecommendAlbumStruct>>& answer);
   bool LoadRecommendDramas(const std::vector<channel::RecommendAlbumStruct>& dramas);
   void RestoreListScroll(int y);
   void ClearRecommendBoxes();

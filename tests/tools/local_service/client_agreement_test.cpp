@@ -319,10 +319,10 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
   EXPECT_THAT(drama_parser::ParseSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id))
                   .dramaSeriesList,
               SizeIs(3));
-  ExpectServed(
-      drama_parser::ParseRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id))
-          .at(0)
-          .coverUrl);
+  ExpectServed(RecordOf(drama_parser::ReadRecommendDramaList(
+                            Ask(&CDataCenter::RequestRecommendDramas, "", id)))
+                   .at(0)
+                   .coverUrl);
 }
 
 TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {

@@ -57,7 +57,7 @@ std::vector<std::pair<std::string, Parser>> SamplesAndParsers() {
       {Reply(sample::kPlay), drama_parser::ParseQualityList},
       {Reply(sample::kPlay), drama_parser::ParseDownloadSruct},
       {Reply(sample::kSeasons), drama_parser::ParseSeasonList},
-      {Reply(sample::kRecommendations), drama_parser::ParseRecommendDramaList},
+      {Reply(sample::kRecommendations), drama_parser::ReadRecommendDramaList},
       {Reply(sample::kDesc), drama_parser::ParseDesc},
       {Reply(sample::kFavoriteState), favorite_parser::ParseFavoriteState},
       {Reply(sample::kFavorites), favorite_parser::ParseFavoriteDramaList},

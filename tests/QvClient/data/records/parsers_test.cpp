@@ -115,7 +115,7 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
        "channel::comment_parser::ParseCommentPage parse json key data failed: " + Reply("[]")},
       {drama_parser::ParseQualityList, no_data,
        "channel::drama_parser::ParseQualityList parse json key failed: " + no_data},
-      {drama_parser::ParseRecommendDramaList, Reply(R"({"content":{}})"),
+      {drama_parser::ReadRecommendDramaList, Reply(R"({"content":{}})"),
        "channel::drama_parser::ParseRecommendDramaList parse json key failed: "},
       {drama_parser::ParseDownloadSruct, bare_refusal,
        "channel::drama_parser::ParseDownloadSruct parse json failed: " + bare_refusal},
@@ -332,10 +332,14 @@ TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
   EXPECT_THAT(drama_parser::ParseSeasonList(Reply(sample::kSeasons)).dramaSeriesList,
               ElementsAre(Field(&SeasonTitle::dramaId, 78), Field(&SeasonTitle::dramaId, 0)));
 
-  const auto cards = drama_parser::ParseRecommendDramaList(Reply(sample::kRecommendations));
+  const auto read = drama_parser::ReadRecommendDramaList(Reply(sample::kRecommendations));
+  ASSERT_TRUE(read.record());
+  const auto& cards = *read.record();
   EXPECT_EQ(cards.at(0).hitTag, "同导演 <> 1<2");
   EXPECT_TRUE(cards.at(0).favorite);
   EXPECT_EQ(cards.at(1).dramaId, 2);
+  EXPECT_TRUE(drama_parser::ReadRecommendDramaList(Reply(R"({"content":{}})")).IsFailed());
+  EXPECT_TRUE(drama_parser::ReadRecommendDramaList(Reply(R"({"content":[]})")).record()->empty());
 
   const DramaDescStruct desc = drama_parser::ParseDesc(Reply(sample::kDesc));
   EXPECT_EQ(desc.author.id, -1);
@@ -353,6 +357,9 @@ TEST_F(Parsers, DramaIdsBeyondThirtyTwoBitsStayWhole) {
   const std::int64_t kIds[] = {
       static_cast<std::int64_t>(page.sections.at(0).sectionContents.at(0).dramaId),
       drama_parser::ParseDesc(Edited(sample::kDesc, "77", wide)).dramaId,
+      drama_parser::ParseDesc(Edited(sample::kDesc, R"("id":1)", R"("id":)" + wide))
+          .actorList.at(0)
+          .id,
       search::search_parser::ReadHotSearchList(
           Edited(sample::kHotSearch, "\"dramaId\":1", "\"dramaId\":" + wide))
           .record()
