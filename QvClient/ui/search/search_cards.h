@@ -122,6 +122,7 @@ class CSearchTabsRecommendCardBox : public CSearchTabsCardBox {
   void RequestRecommendations(const search::SearchSeriesStruct& series);
   void OnSearchRecommendResponse(std::int64_t id,
                                  const api::Reply<std::vector<search::SearchAlbumStruct>>& answer);
+  void ShowFailedPage(ui::Box& page, std::int64_t id);
 
   std::vector<search::SearchSeriesStruct> series_;
   search::SearchAlbumStruct promotion_;

@@ -316,6 +316,43 @@ TEST_P(MixedSearchTest, ExactHitsFoldSeriesTabAndRecommendationsLoadOnFirstShowi
   EXPECT_THAT(Log(), testing::HasSubstr("search result repeats."));
 }
 
+TEST_P(MixedSearchTest, RelatedDramasThatDoNotComeSaySoWithARetry) {
+  Start();
+  const auto related_cards = [](ui::Window& page) {
+    std::size_t count = 0;
+    ui::ForEachControl(*page.GetRoot(), [&](ui::Control& control) {
+      auto* card = dynamic_cast<CSearchVerticalAlbumBox*>(&control);
+      if (!card || !card->IsShown()) return;
+      for (const ui::Control* box = card; box; box = box->GetParent()) {
+        if (dynamic_cast<const CSearchTabsRecommendCardBox*>(box)) ++count;
+      }
+    });
+    return count;
+  };
+  service().Inject(kRecommend, Fault::HangUp(), 1);
+  Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([] { return test::FindText(u"相关推荐加载失败"); }));
+  EXPECT_EQ(related_cards(*page), 0u);
+  test::Click("recommend_retry");
+  ASSERT_TRUE(WaitForRequest(kRecommend, 2));
+  ASSERT_TRUE(WaitFor([&] { return related_cards(*page) >= 5; }));
+  EXPECT_FALSE(test::FindText(u"相关推荐加载失败"));
+
+  // The second series' answer is empty: it says so too, and showing it again asks again.
+  service().Inject(kRecommend, Fault::Reply(R"({"code":"0000","msg":"","data":[]})"), 1);
+  ASSERT_TRUE(WaitFor([&] { return test::FindAll("tab_title_box").size() == 2; }));
+  auto* strip = dynamic_cast<ui::Box*>(test::FindAll("tab_title_box").back());
+  test::Click(strip->GetItemAt(1));
+  ASSERT_TRUE(WaitForRequest(kRecommend, 3));
+  ASSERT_TRUE(WaitFor([] { return test::FindText(u"相关推荐加载失败"); }));
+  test::Click(strip->GetItemAt(0));
+  test::Click(strip->GetItemAt(1));
+  ASSERT_TRUE(WaitForRequest(kRecommend, 4));
+  EXPECT_TRUE(WaitFor([&] { return related_cards(*page) >= 5; }));
+}
+
 TEST_P(MixedSearchTest, APageOfRepeatsMovesTheCursorOn) {
   Start();
   Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
