@@ -151,26 +151,68 @@ std::string sha1::GetSHA1(std::string_view text) {
   return text.empty() ? "" : Digest(EVP_sha1()).Add(text).Finish();
 }
 
-std::string etag::GetETag(const WString& path) {
-  constexpr std::uint64_t kBlockSize = 4 * 1024 * 1024;
-  constexpr char kOneBlock = '\x16';
-  constexpr char kManyBlocks = '\x96';
-  constexpr char kOfEmptyFile[] = "Fto5o-5ea0sNMlW_75VgGJCv2AcJ";
+namespace {
 
+constexpr std::uint64_t kETagBlockSize = 4 * 1024 * 1024;
+constexpr char kETagOneBlock = '\x16';
+constexpr char kETagManyBlocks = '\x96';
+constexpr char kETagOfEmptyFile[] = "Fto5o-5ea0sNMlW_75VgGJCv2AcJ";
+
+std::string ETagOf(const std::string& digests, std::size_t blocks) {
+  if (blocks == 0) return kETagOfEmptyFile;
+  return base64::Base64Encode(blocks == 1 ? kETagOneBlock + digests
+                                          : kETagManyBlocks + sha1::GetSHA1(digests));
+}
+
+}  // namespace
+
+std::string etag::GetETag(const WString& path) {
   auto file = OpenForDigest(path);
   if (!file) return {};
   std::string digests;
   std::size_t blocks = 0;
   for (;; ++blocks) {
     Digest block(EVP_sha1());
-    const auto size = block.AddFrom(*file, kBlockSize);
+    const auto size = block.AddFrom(*file, kETagBlockSize);
     if (!size) return {};
     if (*size == 0) break;
     digests += block.Finish();
   }
-  if (blocks == 0) return kOfEmptyFile;
-  return base64::Base64Encode(blocks == 1 ? kOneBlock + digests
-                                          : kManyBlocks + sha1::GetSHA1(digests));
+  return ETagOf(digests, blocks);
+}
+
+struct etag::Hasher::Block {
+  Digest digest{EVP_sha1()};
+  std::uint64_t size = 0;
+};
+
+etag::Hasher::Hasher() = default;
+etag::Hasher::~Hasher() = default;
+
+void etag::Hasher::Add(std::string_view bytes) {
+  size_ += bytes.size();
+  while (!bytes.empty()) {
+    if (!block_) block_ = std::make_unique<Block>();
+    const auto room = static_cast<std::size_t>(kETagBlockSize - block_->size);
+    const std::string_view part = bytes.substr(0, room);
+    block_->digest.Add(part);
+    block_->size += part.size();
+    bytes.remove_prefix(part.size());
+    if (block_->size == kETagBlockSize) EndBlock();
+  }
+}
+
+void etag::Hasher::EndBlock() {
+  const std::string digest = block_->digest.Finish();
+  block_.reset();
+  sound_ = sound_ && !digest.empty();
+  digests_ += digest;
+  ++blocks_;
+}
+
+std::string etag::Hasher::Finish() {
+  if (block_ && block_->size > 0) EndBlock();
+  return sound_ ? ETagOf(digests_, blocks_) : std::string();
 }
 
 bool etag::IsContentHash(std::string_view etag) {

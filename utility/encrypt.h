@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,32 @@ bool IsContentHash(std::string_view etag);
 
 // Whether `hash` of GetETag is `etag`, which the store writes in the URL-safe alphabet.
 bool Matches(std::string hash, std::string_view etag);
+
+// GetETag of bytes that come in pieces, such as a transfer's, so that they need not be read again
+// from the file. One thread at a time.
+class Hasher {
+ public:
+  Hasher();
+  ~Hasher();
+  Hasher(const Hasher&) = delete;
+  Hasher& operator=(const Hasher&) = delete;
+
+  void Add(std::string_view bytes);
+  // What GetETag would answer for the bytes added; empty when a digest failed.
+  std::string Finish();
+  // The bytes added so far.
+  std::uint64_t size() const { return size_; }
+
+ private:
+  struct Block;
+  void EndBlock();
+
+  std::unique_ptr<Block> block_;
+  std::string digests_;
+  std::size_t blocks_ = 0;
+  std::uint64_t size_ = 0;
+  bool sound_ = true;
+};
 
 }  // namespace etag
 

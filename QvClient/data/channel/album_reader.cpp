@@ -20,7 +20,7 @@ namespace {
 
 using R = AlbumStruct;
 constexpr Field<R> kAlbumFields[] = {
-    Value<&R::dramaId>("dramaId"),
+    Value<&R::dramaId, AsDramaId>("dramaId"),
     Value<&R::title>("title"),
     Value<&R::subTitle>("subTitle"),
     Fallback<&R::subTitle>("subtitle"),

@@ -174,8 +174,8 @@ namespace drama_parser {
 
 DramaDetailStruct ParseDetail(std::string_view body);
 PlayStruct ParsePlay(std::string_view body);
-std::vector<QualityStruct> ParseQualityList(std::string_view body);
-DownloadStruct ParseDownloadSruct(std::string_view body);
+api::Reply<std::vector<QualityStruct>> ReadQualityList(std::string_view body);
+api::Reply<DownloadStruct> ReadDownloadSruct(std::string_view body);
 SeasonListStruct ParseSeasonList(std::string_view body);
 api::Reply<std::vector<RecommendAlbumStruct>> ReadRecommendDramaList(std::string_view body);
 DramaDescStruct ParseDesc(std::string_view body);

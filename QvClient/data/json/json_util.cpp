@@ -26,6 +26,12 @@ std::string AsIdText(const Json& json) {
   return std::string(text);
 }
 
+std::uint64_t AsDramaId(const Json& json) {
+  const auto id = json.to_number<std::int64_t>();
+  if (id < 0) throw std::out_of_range("a negative drama id");
+  return static_cast<std::uint64_t>(id);
+}
+
 std::string AsBoundedText(const Json& json, std::size_t max_bytes) {
   const std::string_view text = json.as_string();
   if (text.size() > max_bytes) {

@@ -81,12 +81,12 @@ TaskToken CRankTagBar::RequestTagList(int page, CPager::Completion done) {
 }
 
 void CRankTagBar::OnTopDramaList(const CPager::Page& page) {
-  std::optional<std::vector<channel::TopAlbumStruct>> answer;
-  if (!page.failed) answer = channel::top_parser::TryParseTopDramaData(page.body);
-  list_->SetVisible(answer.has_value());
-  if (!answer) return failure_.ShowFailure();
+  // A refusal has no look of its own here: like a failure, it leaves the retry.
+  const auto answer = pager_.Read(page, channel::top_parser::ReadTopDramaData);
+  list_->SetVisible(answer.IsRead());
+  if (!answer.record()) return failure_.ShowFailure();
   failure_.Hide();
-  const std::vector<channel::TopAlbumStruct>& entries = *answer;
+  const std::vector<channel::TopAlbumStruct>& entries = *answer.record();
   if (!entries.empty()) received_name_ = chosen_.name;
   receive_(entries);
 }

@@ -53,17 +53,16 @@ void CChannelHostWindow::CloseChannel() {
   page_list()->SetVisible(false);
 }
 
-void CChannelHostWindow::OnRequestChannelPageResponse(const std::string& position,
-                                                      const std::string& body) {
+void CChannelHostWindow::OnRequestChannelPageResponse(
+    const std::string& position, const api::Reply<channel::ChannelPageStruct>& page) {
   if (position != entry_.target || !page_list()->IsVisible()) return;
   // An error page, a refusal or an answer that does not parse is no answer at all: it must not
   // pass for an empty channel.
-  std::optional<channel::ChannelPageStruct> page = channel::page_parser::TryParse(body);
-  if (!page) {
+  if (!page.record()) {
     if (page_list()->GetCount() == 0) OnChannelUnreachable();
     return;
   }
-  LoadParsedPage(position, std::move(*page));
+  LoadParsedPage(position, *page.record());
 }
 
 bool CChannelHostWindow::LoadChannelPageData(const std::string& /*position*/,

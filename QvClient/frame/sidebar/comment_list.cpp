@@ -187,6 +187,8 @@ void CCommentList::OnPage(const CPager::Page& page) {
       ShowDetailFailed();
     } else if (page.IsFirst() && list_->GetCount() > skin_.first_row) {
       host_.ShowTip(kLoadFailedTip);
+      // The rows stay, and so does the order that they are in.
+      if (sort_key_ != shown_sort_key_ && sort_shown_) sort_shown_(sort_key_ = shown_sort_key_);
     } else if (page.IsFirst()) {
       ShowFailure();
     }
@@ -196,7 +198,10 @@ void CCommentList::OnPage(const CPager::Page& page) {
   HideFailure();
   if (parsed.isEnd) pager_.MarkEnd();
   ShowCount(parsed.total);
-  if (page.IsFirst()) Clear();
+  if (page.IsFirst()) {
+    Clear();
+    shown_sort_key_ = sort_key_;
+  }
   if (const auto comments = Readable(parsed.content); !comments.empty()) {
     ShowEmpty(false);
     AppendRows(comments);

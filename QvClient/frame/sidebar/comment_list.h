@@ -81,8 +81,12 @@ class CCommentList : public nbase::SupportWeakCallback {
   // The list holds, or is fetching, the comments of `drama_id`.
   bool Holds(std::int64_t drama_id) const;
   std::int64_t GetDramaId() const { return drama_id_; }
-  // Loads the list again in another order. The rows shown stay until the first page comes.
+  // Loads the list again in another order. The rows shown stay until the first page comes; when it
+  // does not, the list goes back to their order and tells `shown`.
   void Resort(std::string key);
+  void SetSortShown(std::function<void(const std::string& key)> shown) {
+    sort_shown_ = std::move(shown);
+  }
 
   // A turn of the wheel over the list.
   void OnWheel(int delta);
@@ -159,6 +163,8 @@ class CCommentList : public nbase::SupportWeakCallback {
   // The drama whose comments the list holds; also where a new discussion goes.
   std::int64_t drama_id_ = 0;
   std::string sort_key_ = "likeCount";
+  std::string shown_sort_key_ = "likeCount";  // The order of the rows on show.
+  std::function<void(const std::string& key)> sort_shown_;
   int total_ = 0;  // As the count shows it.
   std::int64_t opened_id_ = 0;
   bool reload_when_shown_ = false;

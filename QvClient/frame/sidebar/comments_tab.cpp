@@ -120,6 +120,9 @@ bool CCommentsTab::BindOwnControls() {
   sort_by_time->Attach(ui::EventType::kSelect, [this] {
     if (bound_) discussions_.Resort("id");
   });
+  discussions_.SetSortShown([sort_by_likes, sort_by_time](const std::string& key) {
+    (key == "id" ? sort_by_time : sort_by_likes)->SetSelected(true, ui::Notify::kNo);
+  });
   // The buttons that leave a comment page.
   for (ui::Button* button : {picture_, picture_close, writing_close}) {
     button->AttachClick([this] { host_.ShowPage(host_.GetPreviousPage()); });

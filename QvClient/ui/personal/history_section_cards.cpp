@@ -262,11 +262,14 @@ void CHistorySmallTipCardBox::Reset() {
   CCustomBaseBox::Reset();
 }
 
+// The line never slides, so it has no slider to show the arrows again when its cards overflow.
 bool CHistoryHCardBox::InitBox() {
-  if (!CHCardBox::InitBox()) return false;
+  if (!InitFrame()) return false;
   for (const char* name :
        {"card_title", "refresh_btn", "left_slide_btn", "right_slide_btn", "title_box"}) {
-    Find(name)->SetVisible(false);
+    ui::Control* control = nullptr;
+    if (!Require(name, control)) return false;
+    control->SetVisible(false);
   }
   return true;
 }

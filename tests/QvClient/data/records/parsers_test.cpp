@@ -57,22 +57,31 @@ std::string Edited(std::string_view data, std::string_view from, std::string_vie
   return Reply(text.replace(text.find(from), from.size(), to));
 }
 
+// The record of a reply that must have been read; an empty one once that has failed.
+template <typename Record>
+Record Got(const api::Reply<Record>& reply) {
+  EXPECT_TRUE(reply.IsRead());
+  return reply.record() ? *reply.record() : Record();
+}
+
 AlbumStruct Card(const std::string& members) {
-  return page_parser::ParseSection(Reply(R"([{"title":"kept",)" + members + "}]")).at(0);
+  return Got(drama_filter_parser::ReadFilteredDrama(Reply(R"([{"title":"kept",)" + members + "}]")))
+      .at(0);
 }
 
 TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
   for (const char* bad :
        {R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
-        R"("dramaId":-1)", R"("icon":1)", R"("score":"abc")", R"("score":"1e99")",
-        R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])", R"("imageList":{})"}) {
+        R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
+        R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
+        R"("imageList":{})"}) {
     EXPECT_EQ(Card(bad).title, u"") << bad;
   }
   EXPECT_EQ(Card(R"("episodeCount":5.0)").episodeCount, 5);
   EXPECT_EQ(Card(R"("imageList":null,"icon":null)").title, u"kept");
 
   const auto entries =
-      navigator_parser::Parse(Reply(R"([{"id":null},{"isDefault":1},7,{"id":2}])"));
+      Got(navigator_parser::Read(Reply(R"([{"id":null},{"isDefault":1},7,{"id":2}])")));
   EXPECT_THAT(
       entries,
       ElementsAre(Field(&ChannelNavigatorStruct::id, 0), Field(&ChannelNavigatorStruct::id, -1),
@@ -103,30 +112,30 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
     std::string body;
     std::string line;  // Empty for none.
   } kCases[] = {
-      {page_parser::Parse, "<html>", ""},
-      {page_parser::Parse, Reply(std::string(32, '[') + std::string(32, ']')), ""},
-      {page_parser::Parse, refused, page + "parse json failed: " + refused},
-      {page_parser::Parse, no_data, page + "parse json failed: " + no_data},
-      {page_parser::Parse, bare_refusal, page + "parse json exception: "},
-      {page_parser::Parse, R"({"code":0})", page + "parse json exception: "},
-      {page_parser::Parse, Reply(R"({"bannerTop":[]})"), page + "parse json exception: "},
-      {top_parser::ParseTopData, Reply("[]"), ""},
+      {page_parser::Read, "<html>", ""},
+      {page_parser::Read, Reply(std::string(32, '[') + std::string(32, ']')), ""},
+      {page_parser::Read, refused, page + "parse json failed: " + refused},
+      {page_parser::Read, no_data, page + "parse json failed: " + no_data},
+      {page_parser::Read, bare_refusal, page + "parse json exception: "},
+      {page_parser::Read, R"({"code":0})", page + "parse json exception: "},
+      {page_parser::Read, Reply(R"({"bannerTop":[]})"), page + "parse json exception: "},
+      {top_parser::ReadTopData, Reply("[]"), ""},
       {comment_parser::ParseCommentPage, Reply("[]"),
        "channel::comment_parser::ParseCommentPage parse json key data failed: " + Reply("[]")},
-      {drama_parser::ParseQualityList, no_data,
+      {drama_parser::ReadQualityList, no_data,
        "channel::drama_parser::ParseQualityList parse json key failed: " + no_data},
       {drama_parser::ReadRecommendDramaList, Reply(R"({"content":{}})"),
        "channel::drama_parser::ParseRecommendDramaList parse json key failed: "},
-      {drama_parser::ParseDownloadSruct, bare_refusal,
+      {drama_parser::ReadDownloadSruct, bare_refusal,
        "channel::drama_parser::ParseDownloadSruct parse json failed: " + bare_refusal},
       {drama_parser::ParseSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
-      {favorite_parser::ParseFavoriteDramaList, refused,
+      {favorite_parser::ReadFavoriteDramaList, refused,
        "channel::favorite_parser::ParseFavoriteDramaList parse json failed, msg=why"},
-      {historyparser::ParseHistoryData, Reply("{}"), ""},
+      {historyparser::ReadHistoryData, Reply("{}"), ""},
       {danmu_parser::ParseDanmu, "{}", "channel::danmu_parser::ParseDanmu parse json exception: "},
       {danmu_parser::ParseRealTimeDanmu, Reply(R"({"danmuList":null})"), ""},
       {parse_download_extra, "", ""},
-      {login::login_parser::ParseLoginInfo, refused,
+      {login::login_parser::ReadLoginInfo, refused,
        "login::login_parser::ParseLoginInfo parse json failed: why"},
   };
   for (const auto& [parse, body, line] : kCases) {
@@ -140,9 +149,14 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
   }
 }
 
-TEST_F(Parsers, OnlyASectionRefreshThrows) {
-  EXPECT_THROW(page_parser::ParseSection("{}"), std::exception);
-  EXPECT_THAT(page_parser::ParseSection("not json"), IsEmpty());
+TEST_F(Parsers, ASectionRefreshIsReadRefusedOrFailed) {
+  EXPECT_EQ(Got(page_parser::ReadSection(Reply(R"([{"title":"甲"}])"))).at(0).title, u"甲");
+  EXPECT_EQ(page_parser::ReadSection(R"({"code":"1001","msg":"why"})").refusal()->msg, "why");
+  // No envelope, and a card that would show blank.
+  for (const std::string& body :
+       {std::string("{}"), std::string("not json"), Reply(R"([{"title":"甲"},{"title":1}])")}) {
+    EXPECT_TRUE(page_parser::ReadSection(body).IsFailed()) << body;
+  }
 }
 
 TEST_F(Parsers, EnvelopeAlone) {
@@ -154,25 +168,23 @@ TEST_F(Parsers, EnvelopeAlone) {
 }
 
 TEST_F(Parsers, ChannelPage) {
-  const ChannelPageStruct page = page_parser::Parse(Reply(sample::kPage));
+  const ChannelPageStruct page = Got(page_parser::Read(Reply(sample::kPage)));
   EXPECT_EQ(page.bannerTop.banners.at(0).cover, "wide.jpg");
   EXPECT_EQ(page.bannerTop.banners.at(0).relatedVideo.videoPlayLink, "v.mp4");
   EXPECT_EQ(page.sections.at(0).sectionContents.at(0).year, "1999");
   EXPECT_EQ(page.sections.at(1).name, u"空");
 
   const auto banner = [](std::string_view from, std::string_view to) {
-    return page_parser::Parse(Edited(sample::kPage, from, to)).bannerTop.banners.at(0);
+    return Got(page_parser::Read(Edited(sample::kPage, from, to))).bannerTop.banners.at(0);
   };
   EXPECT_EQ(banner("wide.jpg", "").cover, "tall.jpg");
-  EXPECT_TRUE(page_parser::TryParse(Reply(sample::kPage)));
   // One record of the wrong shape spoils the page, which would otherwise show a blank tile.
   for (const auto& [from, to] :
        {std::pair{R"("v.mp4")", "1"}, std::pair{"\"dramaId\":8,", "\"dramaId\":\"8\","}}) {
-    EXPECT_FALSE(page_parser::TryParse(Edited(sample::kPage, from, to))) << to;
-    EXPECT_TRUE(page_parser::Parse(Edited(sample::kPage, from, to)).IsEmpty()) << to;
+    EXPECT_TRUE(page_parser::Read(Edited(sample::kPage, from, to)).IsFailed()) << to;
   }
 
-  const AlbumStruct card = page_parser::ParseSection(Reply(sample::kCards)).at(0);
+  const AlbumStruct card = Got(drama_filter_parser::ReadFilteredDrama(Reply(sample::kCards))).at(0);
   EXPECT_EQ(card.dramaId, 4000000000);
   EXPECT_EQ(card.title, u"长夜🌙");
   EXPECT_EQ(card.subTitle, u"第二季");
@@ -182,27 +194,27 @@ TEST_F(Parsers, ChannelPage) {
 
 TEST_F(Parsers, EditionAKnowsFewerKeys) {
   SetEdition(kEditionA);
-  const ChannelPageStruct page = page_parser::Parse(Reply(sample::kPage));
+  const ChannelPageStruct page = Got(page_parser::Read(Reply(sample::kPage)));
   EXPECT_EQ(page.bannerTop.banners.at(0).cover, "tall.jpg");
   EXPECT_EQ(page.sections.at(0).sectionContents.at(0).year, "");
   EXPECT_EQ(page.sections.at(1).id, -1);
 
-  const auto ranked = top_parser::ParseTopDramaData(Reply(sample::kTopDramas));
+  const auto ranked = Got(top_parser::ReadTopDramaData(Reply(sample::kTopDramas)));
   EXPECT_EQ(ranked.at(0).shortDesc, u"");
   EXPECT_EQ(ranked.at(1).dramaId, 10);
-  EXPECT_EQ(historyparser::ParseHistoryData(Reply(sample::kHistory)).content.at(0).coverUrl,
+  EXPECT_EQ(Got(historyparser::ReadHistoryData(Reply(sample::kHistory))).content.at(0).coverUrl,
             "c.jpg");
   EXPECT_THAT(danmu_parser::ParseDanmu(R"([{"p":",1"}])"), IsEmpty());
 }
 
 TEST_F(Parsers, RankLists) {
-  const auto groups = top_parser::ParseTopData(Reply(sample::kTopHome));
+  const auto groups = Got(top_parser::ReadTopData(Reply(sample::kTopHome)));
   EXPECT_THAT(groups.at(0).topList, ElementsAre(Field(&TopTagStruct::sortType, SortType::kScore),
                                                 Field(&TopTagStruct::sortType, SortType::kMinority),
                                                 Field(&TopTagStruct::sortType, SortType::kNormal)));
   EXPECT_EQ(groups.at(1).name, "");
 
-  const auto ranked = top_parser::ParseTopDramaData(Reply(sample::kTopDramas));
+  const auto ranked = Got(top_parser::ReadTopDramaData(Reply(sample::kTopDramas)));
   EXPECT_EQ(ranked.at(0).subTitle, u"short");
   EXPECT_EQ(ranked.at(0).shortDesc, u"long");
   EXPECT_EQ(ranked.at(0).coverUrl, "c.jpg");
@@ -211,7 +223,7 @@ TEST_F(Parsers, RankLists) {
 }
 
 TEST_F(Parsers, Filters) {
-  const auto rows = drama_filter_parser::ParseFilter(Reply(sample::kFilters));
+  const auto rows = Got(drama_filter_parser::ReadFilter(Reply(sample::kFilters)));
   EXPECT_EQ(rows.at(0).dramaFilterItemList.at(1).filterType, "area");
   EXPECT_EQ(rows.at(1).filterType, "year");
   EXPECT_EQ(rows.at(2).filterType, "");
@@ -288,12 +300,20 @@ TEST_F(Parsers, DramaDetail) {
 TEST_F(Parsers, PlayAndDownloadAddresses) {
   EXPECT_EQ(drama_parser::ParsePlay(Reply(sample::kPlay)).m3u8.url, "secret");
   EXPECT_EQ(drama_parser::ParsePlay(Edited(sample::kPlay, "subtitle", "other")).newSign, "");
-  EXPECT_EQ(drama_parser::ParseQualityList(Reply(sample::kPlay)).at(0).qualityCode, "SD");
+  EXPECT_EQ(drama_parser::ReadQualityList(Reply(sample::kPlay)).record()->at(0).qualityCode, "SD");
+  EXPECT_TRUE(drama_parser::ReadQualityList(Reply("null")).IsFailed());
+  EXPECT_EQ(drama_parser::ReadQualityList(R"({"code":"1001","msg":"why"})").refusal()->msg, "why");
 
-  const DownloadStruct download = drama_parser::ParseDownloadSruct(Reply(sample::kPlay));
-  EXPECT_EQ(download.mediaId, 5000000000);
-  EXPECT_EQ(download.newSign, "sign");
-  EXPECT_EQ(drama_parser::ParseDownloadSruct(Edited(sample::kPlay, "newSign", "other")).url, "");
+  const auto download = drama_parser::ReadDownloadSruct(Reply(sample::kPlay));
+  ASSERT_TRUE(download.IsRead());
+  EXPECT_EQ(download.record()->mediaId, 5000000000);
+  EXPECT_EQ(download.record()->newSign, "sign");
+  EXPECT_FALSE(download.record()->size.empty());
+  // Without its sign the address cannot be decrypted: a failure, not an empty address.
+  EXPECT_TRUE(
+      drama_parser::ReadDownloadSruct(Edited(sample::kPlay, "newSign", "other")).IsFailed());
+  EXPECT_EQ(drama_parser::ReadDownloadSruct(R"({"code":"1001","msg":"why"})").refusal()->code,
+            "1001");
 }
 
 // One such answer once put an episode id of 33,339 characters into the play records, and from
@@ -326,6 +346,17 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   EXPECT_EQ(detail.episodeList.at(0).sid, "");
   EXPECT_EQ(detail.episodeList.at(0).id, -1);
   EXPECT_EQ(detail.watchInfo.m3u8.url, "secret");
+
+  // Nor is a drama whose title would go to the store and every later read of it, nor a picture
+  // whose address would go to the log.
+  const DramaDetailStruct titled =
+      drama_parser::ParseDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"'));
+  EXPECT_EQ(titled.dramaInfo.dramaId, -1);
+  EXPECT_EQ(titled.dramaInfo.title, "");
+  const DramaDetailStruct pictured =
+      drama_parser::ParseDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"'));
+  EXPECT_EQ(pictured.dramaInfo.title, "长夜");
+  EXPECT_EQ(pictured.dramaInfo.imageList.at(0).url, "");
 }
 
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
@@ -353,7 +384,7 @@ TEST_F(Parsers, DramaIdsBeyondThirtyTwoBitsStayWhole) {
   constexpr std::int64_t kWide = 5'000'000'077;
   const std::string wide = std::to_string(kWide);
   const auto page =
-      page_parser::Parse(Edited(sample::kPage, "\"dramaId\":8,", "\"dramaId\":" + wide + ","));
+      Got(page_parser::Read(Edited(sample::kPage, "\"dramaId\":8,", "\"dramaId\":" + wide + ",")));
   const std::int64_t kIds[] = {
       static_cast<std::int64_t>(page.sections.at(0).sectionContents.at(0).dramaId),
       drama_parser::ParseDesc(Edited(sample::kDesc, "77", wide)).dramaId,
@@ -375,48 +406,63 @@ TEST_F(Parsers, Favorites) {
   EXPECT_THAT(ParseFavoriteState(Reply(sample::kFavoriteState)),
               ElementsAre(Pair("123", true), Pair("456", false)));
   EXPECT_THAT(ParseFavoriteState(Edited(sample::kFavoriteState, "false", "0")), IsEmpty());
-  EXPECT_THAT(ParseFavoriteDramaList(Reply(sample::kFavorites)).results,
+  EXPECT_THAT(Got(ReadFavoriteDramaList(Reply(sample::kFavorites))).results,
               ElementsAre(Field(&FavoriteAlbumStruct::horizontalUrl, "h.jpg"),
                           Field(&FavoriteAlbumStruct::id, 0)));
-  EXPECT_EQ(ParseFavoriteDramaList(Reply(R"({"total":4})")).total, 4);
-  EXPECT_EQ(ParseFavoriteDramaList(Reply(R"({"total":4,"results":null})")).total, 0);
+  EXPECT_EQ(Got(ReadFavoriteDramaList(Reply(R"({"total":4})"))).total, 4);
+  EXPECT_TRUE(ReadFavoriteDramaList(Reply(R"({"total":4,"results":null})")).IsFailed());
 }
 
 TEST_F(Parsers, HistoryPage) {
-  const HistoryPageStruct page = historyparser::ParseHistoryData(Reply(sample::kHistory));
+  const HistoryPageStruct page = Got(historyparser::ReadHistoryData(Reply(sample::kHistory)));
   const HistoryAlbumStruct& entry = page.content.at(0);
   EXPECT_EQ(entry.coverUrl, "v.jpg");
   EXPECT_EQ(entry.totalLen, 99);
   EXPECT_EQ(entry.seekToPosition, 16777217) << "more digits than a float has";
   EXPECT_EQ(entry.state, HistoryState::kFromService);
   EXPECT_EQ(page.content.at(1), HistoryAlbumStruct());
-  EXPECT_EQ(historyparser::ParseHistoryData(Edited(sample::kHistory, "true", "null")).total, 0);
+  EXPECT_TRUE(historyparser::ReadHistoryData(Edited(sample::kHistory, "true", "null")).IsFailed());
   // A record with an id that is no number is one that could not be read.
   for (const char* id : {R"(5\r\n)", "05 OR 1", "123456789012345678901"}) {
     const std::string odd = Edited(sample::kHistory, R"("5")", '"' + std::string(id) + '"');
-    EXPECT_EQ(historyparser::ParseHistoryData(odd).content.at(0), HistoryAlbumStruct()) << id;
+    EXPECT_EQ(Got(historyparser::ReadHistoryData(odd)).content.at(0), HistoryAlbumStruct()) << id;
   }
 }
 
 TEST_F(Parsers, SchedulesAndPopups) {
-  EXPECT_TRUE(playdate::parse_playdate_page(Reply(sample::kPlayDates)).isEnd);
-  EXPECT_FALSE(playdate::parse_playdate_page(Reply(R"({"end":true,"isEnd":false})")).isEnd);
+  EXPECT_TRUE(Got(playdate::read_playdate_page(Reply(sample::kPlayDates))).isEnd);
+  EXPECT_FALSE(Got(playdate::read_playdate_page(Reply(R"({"end":true,"isEnd":false})"))).isEnd);
 
-  const auto upcoming = upcoming_parser::ParseUpcomingPage(Reply(sample::kUpcoming)).content.at(0);
+  const auto upcoming =
+      Got(upcoming_parser::ReadUpcomingPage(Reply(sample::kUpcoming))).content.at(0);
   EXPECT_THAT(upcoming.horizontalImageList, ElementsAre("h.jpg"));
   EXPECT_EQ(upcoming.previewInfo.url, "p.mp4");
-  EXPECT_THAT(upcoming_parser::ParseUpcomingDramaInfo(Reply(sample::kShareReward)).dramaDetails,
+  EXPECT_THAT(Got(upcoming_parser::ReadUpcomingDramaInfo(Reply(sample::kShareReward))).dramaDetails,
               ElementsAre(Field(&UpcomingScheduleStruct::favoriteNum, 1.5)));
-  EXPECT_EQ(popup_parser::ParsePopupList(Reply(sample::kPopups)).at(0).id, 5000000000);
+  EXPECT_EQ(Got(popup_parser::ReadPopupList(Reply(sample::kPopups))).at(0).id, 5000000000);
 }
 
 TEST_F(Parsers, Account) {
   using namespace login::login_parser;
   using namespace login::user_message;
-  const login::LoginInfo info = ParseLoginInfo(Reply(sample::kLogin));
-  EXPECT_EQ(info.id, 42);
-  EXPECT_EQ(info.token, "t0");
-  EXPECT_EQ(ParsePersonalInfo(Reply(sample::kUser)).vipInfo.expiredTime, 1900000000000);
+  const auto info = ReadLoginInfo(Reply(sample::kLogin));
+  ASSERT_TRUE(info.IsRead());
+  EXPECT_EQ(info.record()->id, 42);
+  EXPECT_EQ(info.record()->token, "t0");
+  EXPECT_EQ(ReadPersonalInfo(Reply(sample::kUser)).record()->vipInfo.expiredTime, 1900000000000);
+  EXPECT_EQ(*ReadQrMark(Reply(R"({"mark":"scan-1"})")).record(), "scan-1");
+  // A damaged answer is a failure, not an empty record; a refusal keeps the service's word.
+  for (const std::string& body :
+       {Reply("{}"), Reply(R"({"token":"t","user":{"id":9223372036854775808}})"),
+        Reply(R"({"token":"","user":{}})"), std::string("<html>")}) {
+    EXPECT_TRUE(ReadLoginInfo(body).IsFailed()) << body;
+  }
+  EXPECT_TRUE(ReadPersonalInfo(Reply(R"({"id":0})")).IsFailed());
+  EXPECT_TRUE(ReadPersonalInfo(Reply(R"({"id":1,"nickName":7})")).IsFailed());
+  EXPECT_EQ(ReadPersonalInfo(R"({"code":"1001","msg":"过期"})").refusal()->msg, "过期");
+  for (const std::string& mark : {std::string("7"), '"' + std::string(2000, 'm') + '"'}) {
+    EXPECT_TRUE(ReadQrMark(Reply(R"({"mark":)" + mark + "}")).IsFailed()) << mark;
+  }
   EXPECT_EQ(ParseSavedUserInfo(SerializeSavedUserInfo({42, "t\"0"})).token, "t\"0");
   EXPECT_EQ(ParseUserMessagePage(Reply(sample::kMessages)).results.at(0).target.title, "好看");
   EXPECT_EQ(ParseUserMessageCount(Reply(sample::kMessageCounts)).chosenMsgCount, 9);
@@ -538,11 +584,20 @@ TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadPartFailsAll) {
 }
 
 TEST_F(Parsers, Updates) {
-  const update::UpdateInfo info = update::parser::ParseUpdateInfo(Reply(sample::kUpdate));
+  using namespace update::parser;
+  const update::UpdateInfo info = *ReadUpdateInfo(Reply(sample::kUpdate)).record();
   EXPECT_EQ(info.clientVersion, "1.2.3");
   EXPECT_TRUE(info.needForceUpdate);
-  EXPECT_EQ(update::parser::ParseManualUpdateInfo(Reply(sample::kUpdate)).downloadUrl, "u");
-  EXPECT_EQ(update::parser::ParseManualUpdateInfo(Reply("{}")).downloadUrl, "");
+  EXPECT_EQ(ReadManualUpdateInfo(Reply(sample::kUpdate)).record()->downloadUrl, "u");
+  EXPECT_EQ(ReadManualUpdateInfo(Reply(R"({"versionView":{}})")).record()->downloadUrl, "");
+  // A damaged answer is a failure, not an answer that offers nothing.
+  for (const std::string& view :
+       {std::string("{}"), std::string(R"({"versionView":{"clientVersion":9}})"),
+        R"({"versionView":{"clientVersion":")" + std::string(100'000, '9') + R"("}})",
+        R"({"versionView":{"downloadUrl":")" + std::string(10'000, 'u') + R"("}})"}) {
+    EXPECT_TRUE(ReadManualUpdateInfo(Reply(view)).IsFailed()) << view.substr(0, 80);
+    EXPECT_TRUE(ReadUpdateInfo(Reply(view)).IsFailed()) << view.substr(0, 80);
+  }
 }
 
 }  // namespace

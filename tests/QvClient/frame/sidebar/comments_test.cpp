@@ -835,10 +835,12 @@ TEST_F(CommentsTest, ASortThatDoesNotComeKeepsTheListAndItsCount) {
   for (const Fault& fault : {Fault::HangUp(), Fault::Refuse()}) {
     service().Inject("/comment/list", fault, 1);
     const std::size_t asked = service().Requests("/comment/list").size();
-    Click(InPanel(fault.kind == Fault::Kind::kHangUp ? "comment_sort_new_opt"
-                                                     : "comment_sort_hot_opt"));
+    Click(InPanel("comment_sort_new_opt"));
     ASSERT_TRUE(WaitForRequest("/comment/list", asked + 1));
     EXPECT_TRUE(WaitFor([] { return LastTip() == "加载失败，请稍后再试"; }));
+    // The lit order is that of the rows.
+    EXPECT_TRUE(InPanel<ui::Option>("comment_sort_hot_opt")->IsSelected());
+    EXPECT_FALSE(InPanel<ui::Option>("comment_sort_new_opt")->IsSelected());
     ASSERT_EQ(Items(Discussions()).size(), 10u);
     EXPECT_EQ(Items(Discussions())[0]->GetCommentData().id, first);
     EXPECT_TRUE(Shows("simplified_comment_list_box"));
@@ -846,7 +848,7 @@ TEST_F(CommentsTest, ASortThatDoesNotComeKeepsTheListAndItsCount) {
     EXPECT_EQ(TextOf("player_comment_count"), "23");
     InPanel<ui::Label>("sidebar_tip")->SetText(u"");
   }
-  // The next turn at the end asks for the first page in the new order, and only for it while it
+  // The next turn at the end asks for the first page in the order on show, and only for it while it
   // is on its way.
   const std::size_t asked = service().Requests("/comment/list").size();
   service().Inject("/comment/list", Fault::Hold(), 1);
