@@ -1,6 +1,5 @@
 #include "QvClient/data/channel/comment.h"
 
-#include "QvClient/data/json/envelope.h"
 #include "QvClient/data/json/fields.h"
 #include "QvClient/data/json/reply.h"
 
@@ -70,36 +69,11 @@ CommentStruct ReadComment(const Json& json) {
   return ReadOrDefault(json, kFields, kReplyFields);
 }
 
-CommentPageStruct ReadPage(const Json& json) {
-  using R = CommentPageStruct;
-  static constexpr Field<R> kFields[] = {
-      Guarded<&R::content, ListOf<ReadComment>>("content"),
-      Value<&R::total>("total"),
-      Value<&R::currentPage>("currentPage"),
-      Value<&R::isEnd>("isEnd"),
-      Value<&R::end>("end"),
-  };
-  return Read(json, kFields);
-}
-
 CommentScoreLevelStruct ReadScoreLevel(const Json& json) {
   using R = CommentScoreLevelStruct;
   static constexpr Field<R> kFields[] = {
       Value<&R::count>("count"),
       Value<&R::level>("level"),
-  };
-  return ReadOrDefault(json, kFields);
-}
-
-CommentScoreStruct ReadScore(const Json& json) {
-  using R = CommentScoreStruct;
-  static constexpr Field<R> kFields[] = {
-      Value<&R::qvScoreTitle>("qvScoreTitle"),
-      Value<&R::qvScoreSubTitle>("qvScoreSubTitle"),
-      Value<&R::qvScore>("qvScore"),
-      Value<&R::rewardDesc>("rewardDesc"),
-      Value<&R::showScore>("showScore"),
-      Guarded<&R::levelUserCountDtos, ListOf<ReadScoreLevel>>("levelUserCountDtos"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -152,27 +126,6 @@ constexpr ReplyRules RulesOf(std::string_view parser) {
 
 }  // namespace
 
-CommentPageStruct comment_parser::ParseCommentPage(std::string_view body) {
-  return ParseReply(RulesOf("channel::comment_parser::ParseCommentPage"), body, ReadPage);
-}
-
-CommentStruct comment_parser::ParseCommentDetailPage(std::string_view body) {
-  return ParseReply(RulesOf("channel::comment_parser::ParseCommentDetailPage"), body, ReadComment);
-}
-
-CommentScoreStruct comment_parser::ParseCommentScore(std::string_view body) {
-  return ParseReply(RulesOf("channel::comment_parser::ParseCommentScore"), body, ReadScore);
-}
-
-CommentStruct comment_parser::ParseUploadedComment(std::string_view body) {
-  CommentStruct comment =
-      ParseReply(RulesOf("channel::comment_parser::ParseUploadedComment"), body, ReadComment);
-  if (const auto envelope = ParseEnvelope(body); envelope && !envelope->Succeeded()) {
-    comment.msg = envelope->msg;
-  }
-  return comment;
-}
-
 api::Reply<CommentPageStruct> comment_parser::ReadCommentPage(std::string_view body) {
   return ReadReply(RulesOf("channel::comment_parser::ParseCommentPage"), body, ReadWholePage);
 }
@@ -184,6 +137,25 @@ api::Reply<CommentStruct> comment_parser::ReadCommentDetailPage(std::string_view
 
 api::Reply<CommentScoreStruct> comment_parser::ReadCommentScore(std::string_view body) {
   return ReadReply(RulesOf("channel::comment_parser::ParseCommentScore"), body, ReadWholeScore);
+}
+
+api::Reply<CommentStruct> comment_parser::ReadUploadedComment(std::string_view body) {
+  return ReadReply(RulesOf("channel::comment_parser::ParseUploadedComment"), body,
+                   ReadWholeComment);
+}
+
+api::Reply<std::optional<CommentStruct>> comment_parser::ReadOwnReview(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::comment_parser::ParseUploadedComment",
+      .bad_data = kKeyDataFailed,
+  };
+  return ReadReply(kRules, body,
+                   [](const Json& data) -> std::optional<std::optional<CommentStruct>> {
+                     if (data.is_null()) return std::optional<CommentStruct>();
+                     std::optional<CommentStruct> review = ReadWholeComment(data);
+                     if (!review) return std::nullopt;
+                     return review;
+                   });
 }
 
 }  // namespace channel

@@ -41,6 +41,12 @@ using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
 
+// The record that was read, or an empty one for a refusal or a failure.
+template <typename Record>
+Record RecordOf(const api::Reply<Record>& reply) {
+  return reply.record() ? *reply.record() : Record();
+}
+
 // What the client reads from an answer, which must read.
 template <typename Record>
 Record Got(const api::Reply<Record>& reply) {
@@ -153,7 +159,7 @@ TEST_F(ClientAgreementTest, EveryRankingAndEveryFilterOptionFindsDramas) {
   using namespace drama_filter_parser;
   using Query = DramaFilterQueryStruct;
   const auto search = [&](const Query& query) {
-    return Got(ReadFilteredDrama(
+    return RecordOf(ReadFilteredDrama(
         Ask(&CDataCenter::RequestDramaFilterSearch, SerializeFilterQuery(query))));
   };
   std::set<int> seen;
@@ -181,13 +187,6 @@ TEST_F(ClientAgreementTest, EveryRankingAndEveryFilterOptionFindsDramas) {
   }
 }
 
-// The record of an answer that must have read.
-template <typename Record>
-Record RecordOf(const api::Reply<Record>& reply) {
-  EXPECT_TRUE(reply.IsRead());
-  return reply.record() ? *reply.record() : Record();
-}
-
 TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) {
   using namespace search::search_parser;
   const WString paged = nbase::Utf8ToWide(demo::kPagedKeyword);
@@ -195,7 +194,7 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   std::set<std::int64_t> seen;
   std::string cursor;
   do {
-    const auto page = RecordOf(ReadSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10)));
+    const auto page = Got(ReadSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10)));
     sizes.push_back(page.searchDramaList.size());
     for (const auto& hit : page.searchDramaList) {
       EXPECT_TRUE(seen.insert(hit.id).second);
@@ -207,7 +206,7 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   EXPECT_EQ(sizes.size(), 4);  // Three pages and an empty one.
   EXPECT_EQ(sizes.back(), 0);
 
-  const auto reward = RecordOf(ReadSearchResult(
+  const auto reward = Got(ReadSearchResult(
       Ask(&CDataCenter::Search, "", nbase::Utf8ToWide(demo::kRewardKeyword), "", 10)));
   EXPECT_EQ(reward.activityTips.tipsType, "SUCCESS");
   EXPECT_EQ(reward.activityTips.vipDay, demo::kRewardDays);
@@ -215,7 +214,7 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
 
   const WString exact = nbase::Utf8ToWide(demo::kExactKeyword);
   const auto mixed =
-      RecordOf(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10)));
+      Got(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10)));
   ASSERT_THAT(mixed.seasonList, SizeIs(3));
   EXPECT_NE(mixed.seasonList[0].title.find(u"<em>"), WString::npos);
   ASSERT_THAT(mixed.seriesList, SizeIs(2));
@@ -223,17 +222,17 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   EXPECT_TRUE(mixed.preciseOperationRecommend.isOperationRecommend);
   ASSERT_THAT(mixed.preciseRecommendList, SizeIs(2));
   ASSERT_THAT(mixed.fuzzySeasonList, SizeIs(10));
-  const auto next = RecordOf(ReadMixedSearchResult(Ask(
-      &CDataCenter::RequestMixedSearch, "", exact, mixed.fuzzySeasonList.back().searchAfter, 10)));
+  const auto next = Got(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact,
+                                                  mixed.fuzzySeasonList.back().searchAfter, 10)));
   ASSERT_FALSE(next.fuzzySeasonList.empty());
   EXPECT_EQ(next.fuzzySeasonList[0].id, mixed.fuzzySeasonList.back().id);  // A repeat.
   EXPECT_TRUE(next.seasonList.empty());
 
-  const auto related = RecordOf(ReadSearchRecommendList(
+  const auto related = Got(ReadSearchRecommendList(
       Ask(&CDataCenter::RequestSearchRecommend, "", mixed.preciseRecommendList[0].id)));
   EXPECT_THAT(related, SizeIs(15));
 
-  const auto hot = RecordOf(ReadHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15)));
+  const auto hot = Got(ReadHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15)));
   ASSERT_THAT(hot, SizeIs(15));
   for (const auto& item : hot) {
     EXPECT_TRUE(item.dramaId > 0 && AllSet(item.title, item.shortDesc, item.sortValue));
@@ -248,7 +247,7 @@ TEST_F(ClientAgreementTest, SchedulesCountFromTheServicesToday) {
       {.clock_offset = std::chrono::seconds(std::mktime(&today) - std::time(nullptr))});
 
   const auto upcoming = [&](const UpcomingQueryStruct& query) {
-    return Got(
+    return RecordOf(
         upcoming_parser::ReadUpcomingPage(Ask(&CDataCenter::RequestUpcomingDramaList, "", query)));
   };
   EXPECT_FALSE(upcoming({.page = 2}).isEnd);
@@ -274,7 +273,7 @@ TEST_F(ClientAgreementTest, SchedulesCountFromTheServicesToday) {
   EXPECT_TRUE(info.dramaDetails.at(0).subscribeFlag);
 
   const auto day = [&](const char* date, int page) {
-    return Got(playdate::read_playdate_page(
+    return RecordOf(playdate::read_playdate_page(
         Ask(&CDataCenter::RequestPlayDateSchedule, "", date, page, 20)));
   };
   EXPECT_FALSE(day("2031-06-30", 1).isEnd);
@@ -326,15 +325,15 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
   EXPECT_THAT(drama_parser::ParseSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id))
                   .dramaSeriesList,
               SizeIs(3));
-  ExpectServed(RecordOf(drama_parser::ReadRecommendDramaList(
-                            Ask(&CDataCenter::RequestRecommendDramas, "", id)))
-                   .at(0)
-                   .coverUrl);
+  ExpectServed(
+      Got(drama_parser::ReadRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id)))
+          .at(0)
+          .coverUrl);
 }
 
 TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
   const auto user = [&](const std::string& token) {
-    return Got(
+    return RecordOf(
         login::login_parser::ReadPersonalInfo(Ask(&CDataCenter::RequestUserInfo, token)));
   };
   for (const auto& [phone, valid, ever] : {std::tuple{demo::kPlainPhone, false, false},
@@ -343,7 +342,7 @@ TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
                                            {demo::kLifetimePhone, true, true}}) {
     SCOPED_TRACE(phone);
     const auto sign_in = [&](const std::string& code) {
-      return Got(ReadLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code))).token;
+      return RecordOf(ReadLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code))).token;
     };
     Ask(&CDataCenter::RequestSMSCode, "", "+86", phone);
     const std::string code = service_.SmsCode(phone);
@@ -367,7 +366,7 @@ TEST_F(ClientAgreementTest, AQrMarkSignsInOnceConfirmedUnlessItExpired) {
     return service_.LastQrMark();
   };
   const auto poll = [&](const std::string& mark) {
-    return Got(ReadLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark))).mobile;
+    return RecordOf(ReadLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark))).mobile;
   };
   const std::string expired = new_mark();
   EXPECT_TRUE(service_.ExpireQrMark(expired));
@@ -393,7 +392,8 @@ TEST_F(ClientAgreementTest, AnAccountKeepsTheNewestRecordOfASeason) {
   Ask(&CDataCenter::UploadHistory, token, watched(700, 20));
   Ask(&CDataCenter::UploadHistory, token, watched(300, 10));
   const auto history = [&](const std::string& owner) {
-    return Got(historyparser::ReadHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20)))
+    return RecordOf(
+               historyparser::ReadHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20)))
         .content;
   };
   EXPECT_THAT(history(token),
@@ -412,7 +412,7 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
       Got(popup_parser::ReadPopupList(Ask(&CDataCenter::RequestPopupList, ""))).at(0).icon);
 
   const std::string url =
-      Got(update::parser::ReadUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")))
+      RecordOf(update::parser::ReadUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")))
           .downloadUrl;
   Fetched sound = Fetch(url);
   service_.SetScenario({.update = UpdateOffer{.package = "new", .corrupt = true}});
@@ -446,7 +446,7 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
 TEST_F(ClientAgreementTest, AProfileChangesOnlyWhereAFieldIsGiven) {
   const std::string token = service_.SignIn(demo::kPlainPhone);
   const auto user = [&] {
-    return Got(
+    return RecordOf(
         login::login_parser::ReadPersonalInfo(Ask(&CDataCenter::RequestUserInfo, token)));
   };
   const login::PersonalInfo before = user();

@@ -120,7 +120,7 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
       {page_parser::Read, R"({"code":0})", page + "parse json exception: "},
       {page_parser::Read, Reply(R"({"bannerTop":[]})"), page + "parse json exception: "},
       {top_parser::ReadTopData, Reply("[]"), ""},
-      {comment_parser::ParseCommentPage, Reply("[]"),
+      {comment_parser::ReadCommentPage, Reply("[]"),
        "channel::comment_parser::ParseCommentPage parse json key data failed: " + Reply("[]")},
       {drama_parser::ReadQualityList, no_data,
        "channel::drama_parser::ParseQualityList parse json key failed: " + no_data},
@@ -234,7 +234,8 @@ TEST_F(Parsers, Filters) {
 }
 
 TEST_F(Parsers, Comments) {
-  const CommentStruct comment = comment_parser::ParseCommentDetailPage(Reply(sample::kComment));
+  const CommentStruct comment =
+      *comment_parser::ReadCommentDetailPage(Reply(sample::kComment)).record();
   EXPECT_EQ(comment.id, 5000000000);
   EXPECT_EQ(comment.score, 8);
   EXPECT_EQ(comment.author.nickName, "阿青");
@@ -242,15 +243,49 @@ TEST_F(Parsers, Comments) {
                                           Field(&CommentImageStruct::url, "")));
   EXPECT_EQ(comment.replies.at(0).content, "同意");
 
-  const CommentPageStruct page = comment_parser::ParseCommentPage(Reply(sample::kCommentPage));
+  // A comment of a page that does not read costs only its row, which has no id.
+  const CommentPageStruct page =
+      *comment_parser::ReadCommentPage(Reply(sample::kCommentPage)).record();
   EXPECT_TRUE(page.isEnd);
   EXPECT_THAT(page.content, ElementsAre(Field(&CommentStruct::id, 1), Field(&CommentStruct::id, 0),
                                         Field(&CommentStruct::id, 0)));
-  EXPECT_EQ(comment_parser::ParseCommentScore(Reply(sample::kCommentScore))
-                .levelUserCountDtos.at(0)
+  EXPECT_EQ(comment_parser::ReadCommentScore(Reply(sample::kCommentScore))
+                .record()
+                ->levelUserCountDtos.at(0)
                 .count,
             40);
-  EXPECT_EQ(comment_parser::ParseUploadedComment(R"({"code":"2","msg":"太快了"})").msg, "太快了");
+  EXPECT_EQ(comment_parser::ReadUploadedComment(R"({"code":"2","msg":"太快了"})").refusal()->msg,
+            "太快了");
+  EXPECT_EQ(comment_parser::ReadOwnReview(Reply("null")).record()->has_value(), false);
+  EXPECT_EQ(comment_parser::ReadOwnReview(Reply(sample::kComment)).record()->value().id,
+            5000000000);
+
+  // What does not read is a failure, never an empty page, comment or score.
+  const struct {
+    std::function<bool(std::string_view)> failed;
+    std::string body;
+  } kFailures[] = {
+      {[](auto body) { return comment_parser::ReadCommentPage(body).IsFailed(); }, "<html>"},
+      {[](auto body) { return comment_parser::ReadCommentPage(body).IsFailed(); },
+       Reply(R"({"total":23})")},
+      {[](auto body) { return comment_parser::ReadCommentPage(body).IsFailed(); },
+       Reply(R"({"total":23,"content":{}})")},
+      {[](auto body) { return comment_parser::ReadCommentPage(body).IsFailed(); },
+       Reply(R"({"total":"23","content":[]})")},
+      {[](auto body) { return comment_parser::ReadCommentDetailPage(body).IsFailed(); },
+       Reply(R"({"id":5})")},
+      {[](auto body) { return comment_parser::ReadCommentDetailPage(body).IsFailed(); },
+       Reply(R"({"id":0,"author":{}})")},
+      {[](auto body) { return comment_parser::ReadUploadedComment(body).IsFailed(); },
+       Reply("null")},
+      {[](auto body) { return comment_parser::ReadOwnReview(body).IsFailed(); },
+       Reply(R"({"id":"x"})")},
+      {[](auto body) { return comment_parser::ReadCommentScore(body).IsFailed(); },
+       Reply(R"({"qvScore":8.7})")},
+      {[](auto body) { return comment_parser::ReadCommentScore(body).IsFailed(); },
+       Reply(R"({"levelUserCountDtos":{}})")},
+  };
+  for (const auto& failure : kFailures) EXPECT_TRUE(failure.failed(failure.body)) << failure.body;
 }
 
 TEST_F(Parsers, DanmuIsGroupedBySecondAndOneBadItemEmptiesIt) {

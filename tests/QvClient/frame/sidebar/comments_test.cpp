@@ -58,19 +58,23 @@ std::string Ask(Method method, const Arguments&... arguments) {
   return body.value_or("");
 }
 
+// What the service made of a comment that was posted; an empty one where it made none.
+channel::CommentStruct PostedOf(const std::string& body) {
+  const auto posted = channel::comment_parser::ReadUploadedComment(body);
+  return posted.record() ? *posted.record() : channel::CommentStruct();
+}
+
 std::string Token() {
   return CAccountModel::GetInstance().GetToken();
 }
 
 channel::CommentStruct PostReview(int drama, int score) {
-  return channel::comment_parser::ParseUploadedComment(
-      Ask(&CDataCenter::UploadDramaComment, Token(),
-          DramaCommentPost{.dramaId = drama, .score = score, .text = "自己的点评"}));
+  return PostedOf(Ask(&CDataCenter::UploadDramaComment, Token(),
+                      DramaCommentPost{.dramaId = drama, .score = score, .text = "自己的点评"}));
 }
 
 channel::CommentStruct PostReply(const CommentReplyPost& post) {
-  return channel::comment_parser::ParseUploadedComment(
-      Ask(&CDataCenter::UploadCommentReply, Token(), post));
+  return PostedOf(Ask(&CDataCenter::UploadCommentReply, Token(), post));
 }
 
 // Five minutes of the signed-in user's play records of other episodes of the drama.
