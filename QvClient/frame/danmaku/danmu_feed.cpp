@@ -106,14 +106,15 @@ void CPlayerDanmuWindow::RequestRealTimeDanmu(bool choice) {
   real_time_requests_.AddTaskToken(CDataCenter::GetInstance().RequestRealTimeDanmuList(
       std::to_string(snapshot.episode.drama_id), "EPISODE", episode, choice,
       CDataCenter::Parsed(
-          channel::danmu_parser::ParseRealTimeDanmu,
+          channel::danmu_parser::ReadRealTimeDanmu,
           std::bind_front(&CPlayerDanmuWindow::OnRealTimeDanmuList, this, episode))));
 }
 
 void CPlayerDanmuWindow::OnRealTimeDanmuList(const std::string& episode,
-                                             const channel::DanmuMap& list) {
+                                             const api::Reply<channel::DanmuMap>& list) {
   if (episode != episode_id_) return;
-  real_time_list_ = list;
+  // Without it only the file's items fly, and none of an earlier list.
+  real_time_list_ = list.record() ? *list.record() : channel::DanmuMap();
 }
 
 void CPlayerDanmuWindow::ForgetRequests() {

@@ -110,7 +110,7 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   void OnDanmuDataDownload(DanmuMode mode, const std::string& episode, bool ok,
                            const WString& path);
   void RequestRealTimeDanmu(bool choice);
-  void OnRealTimeDanmuList(const std::string& episode, const channel::DanmuMap& list);
+  void OnRealTimeDanmuList(const std::string& episode, const api::Reply<channel::DanmuMap>& list);
   void PullDueDanmu();
   // `upload` is the number of the user's own upload of it, 0 for anybody else's.
   void AddDanmu(const channel::DanmuStruct& danmu, int upload);

@@ -45,7 +45,7 @@ std::vector<std::pair<std::string, Parser>> SamplesAndParsers() {
       {Reply(sample::kComment), comment_parser::ReadOwnReview},
       {Reply(sample::kCommentPage), comment_parser::ReadCommentPage},
       {Reply(sample::kCommentScore), comment_parser::ReadCommentScore},
-      {Reply(sample::kRealTimeDanmu), danmu_parser::ParseRealTimeDanmu},
+      {Reply(sample::kRealTimeDanmu), danmu_parser::ReadRealTimeDanmu},
       {Reply(sample::kDetail), drama_parser::ParseDetail},
       {Reply(sample::kPlay), drama_parser::ParsePlay},
       {Reply(sample::kPlay), drama_parser::ReadQualityList},

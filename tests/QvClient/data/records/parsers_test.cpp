@@ -133,7 +133,7 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
        "channel::favorite_parser::ParseFavoriteDramaList parse json failed, msg=why"},
       {historyparser::ReadHistoryData, Reply("{}"), ""},
       {danmu_parser::ParseDanmu, "{}", "channel::danmu_parser::ParseDanmu parse json exception: "},
-      {danmu_parser::ParseRealTimeDanmu, Reply(R"({"danmuList":null})"), ""},
+      {danmu_parser::ReadRealTimeDanmu, Reply(R"({"danmuList":null})"), ""},
       {parse_download_extra, "", ""},
       {login::login_parser::ReadLoginInfo, refused,
        "login::login_parser::ParseLoginInfo parse json failed: why"},
@@ -295,8 +295,11 @@ TEST_F(Parsers, DanmuIsGroupedBySecondAndOneBadItemEmptiesIt) {
   EXPECT_THAT(seconds.at(5),
               ElementsAre(Field(&DanmuStruct::d, "一"), Field(&DanmuStruct::d, "三")));
   EXPECT_THAT(danmu_parser::ParseDanmu(R"([{"p":",1"}])"), ElementsAre(Key(0)));
-  EXPECT_THAT(danmu_parser::ParseRealTimeDanmu(Reply(sample::kRealTimeDanmu)),
+  EXPECT_THAT(*danmu_parser::ReadRealTimeDanmu(Reply(sample::kRealTimeDanmu)).record(),
               ElementsAre(Key(12)));
+  EXPECT_THAT(*danmu_parser::ReadRealTimeDanmu(Reply(R"({"danmuList":null})")).record(), IsEmpty());
+  EXPECT_TRUE(danmu_parser::ReadRealTimeDanmu(Reply(R"({"danmuList":{}})")).IsFailed());
+  EXPECT_TRUE(danmu_parser::ReadRealTimeDanmu(Reply(R"({"danmuList":[{"d":1}]})")).IsFailed());
   for (const char* time : {"abc,", "nan,", "1e30,", "2147483648,"}) {
     EXPECT_THAT(danmu_parser::ParseDanmu(R"([{"p":"1,"},{"p":")" + std::string(time) + R"("}])"),
                 IsEmpty())
