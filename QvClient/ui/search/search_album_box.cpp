@@ -88,7 +88,7 @@ bool CSearchAlbumBox::InitBox() {
       Require("mini_desc", mini_desc_) && Require("play", play_) &&
       Require("corner_mark_label", corner_mark_) && Require("special_tags", special_tags_) &&
       Require("bottom_gap", bottom_gap_) && Require("play_box", play_box_) &&
-      Require("search_root", width_box_) &&
+      Require(ByEdition("search_album_content", "search_root"), width_box_) &&
       (!GetEdition().has_clickable_search_rows || Require("search_content", content_));
   if (!found) return false;
 

@@ -248,6 +248,10 @@ TEST_P(SearchPageTest, ACardPlaysItsDrama) {
   ui::Window* page = ShowPagedSearch();
   ASSERT_TRUE(page);
   CSearchAlbumBox* card = Cards(*page)[1];
+  // Its frame, whose width follows the page's, goes by the edition's name.
+  const ui::Control* frame = card->Find(ByEdition("search_album_content", "search_root"));
+  EXPECT_NE(frame, nullptr);
+  EXPECT_EQ(card->Find("search_root") == nullptr, GetParam() == EditionId::kA);
   test::Click(card->Find("play"));
   ASSERT_TRUE(WaitForRequest("/app/drama/page"));
   EXPECT_EQ(service().Requests("/app/drama/page").back().Param("dramaId"),
