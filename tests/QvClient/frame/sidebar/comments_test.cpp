@@ -627,6 +627,12 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
     ASSERT_TRUE(WaitFor([&] { return LastTip() == refusal.tip; }));
     InPanel("sidebar_tip")->SetVisible(false);
   }
+  // An answer that did not come is logged by the handler that waited for it.
+  EXPECT_THAT(Log(),
+              testing::HasSubstr("OnDeleteDramaCommentResponse delete drama commment returns "
+                                 "empty json."));
+  EXPECT_THAT(Log(), testing::HasSubstr("OnReportACommentResponse report a commment returns empty "
+                                        "json."));
   OpenMenu({.commentId = Items(Reviews())[1]->GetCommentData().id,
             .secondId = user + 1,
             .actionKind = 7});
@@ -1078,13 +1084,18 @@ TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesAnEmptyDet
   ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
   EXPECT_EQ(TextOf("player_comment_count"), "23");
 
-  // A like of a review marks no discussion of the same id.
+  // A like of a review marks no discussion of the same id; one that got no answer is logged.
   CCommentSimplifiedBox* row = Items(Discussions())[0];
   ASSERT_FALSE(row->GetCommentData().liked);
+  service().Inject("/client/like", Fault::HangUp(), 1);
   ui::SendMessage(Panel().GetHWND(), {UWM_COMMENT_LIKE, kLikeDramaComment,
                                       static_cast<LPARAM>(row->GetCommentData().id)});
   EXPECT_TRUE(row->Find("like")->IsVisible());
   EXPECT_FALSE(row->Find("unlike")->IsVisible());
+  EXPECT_TRUE(WaitFor([this] {
+    return Log().find("CCommentsTab::OnLikeRequest add user like return empty.") !=
+           std::string::npos;
+  }));
 
   Click(InPanel("comments_write_comment"));
   ASSERT_TRUE(WaitFor([] { return Visible("player_reply_writing_box"); }));
