@@ -76,7 +76,7 @@ bool CPlayerSidebarWindow::LoadShortDescPage() {
     if (tiles->GetCount() == kActorsPerTile) tiles = AddActorTiles(page);
     auto* card = tiles->Emplace<CVActorBox>();
     channel::AlbumStruct album;
-    album.dramaId = static_cast<std::uint32_t>(actor.id);
+    album.dramaId = static_cast<std::uint64_t>(actor.id);
     album.title = actor.chineseName;
     album.coverUrl = actor.headUrl;
     card->SetActorData(album);
@@ -90,17 +90,23 @@ void CPlayerSidebarWindow::RequestRecommendDramas() {
   if (!GetEdition().has_recommendations) return;
   recommend_request_.AddTaskToken(CDataCenter::GetInstance().RequestRecommendDramas(
       GetLoginToken(), CurrentDramaId(),
-      std::bind_front(&CPlayerSidebarWindow::OnRecommendDramasResponse, this)));
+      CDataCenter::Parsed(
+          channel::drama_parser::ReadRecommendDramaList,
+          std::bind_front(&CPlayerSidebarWindow::OnRecommendDramasResponse, this))));
 }
 
-void CPlayerSidebarWindow::OnRecommendDramasResponse(const std::string& body) {
+void CPlayerSidebarWindow::OnRecommendDramasResponse(
+    const api::Reply<std::vector<channel::RecommendAlbumStruct>>& answer) {
   recommend_request_pending_ = false;
-  if (body.empty()) {
-    LOG(ERROR) << "CPlayerSidebarWindow::OnRecommendDramasResponse request details recommend "
-                  "dramas failed.";
+  if (const auto* dramas = answer.record()) {
+    LoadRecommendDramas(*dramas);
     return;
   }
-  LoadRecommendDramas(channel::drama_parser::ParseRecommendDramaList(body));
+  LOG(ERROR) << "CPlayerSidebarWindow::OnRecommendDramasResponse request details recommend "
+                "dramas failed.";
+  if (!bound_) return;
+  CPlayerDetailsRecommendBox& box = selectors_mode_ ? *selectors_recommend_ : *trailers_recommend_;
+  box.ShowFailure([this] { RequestRecommendDramas(); });
 }
 
 bool CPlayerSidebarWindow::LoadRecommendDramas(
