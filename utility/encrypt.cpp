@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <boost/algorithm/hex.hpp>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -151,26 +154,118 @@ std::string sha1::GetSHA1(std::string_view text) {
   return text.empty() ? "" : Digest(EVP_sha1()).Add(text).Finish();
 }
 
-std::string etag::GetETag(const WString& path) {
-  constexpr std::uint64_t kBlockSize = 4 * 1024 * 1024;
-  constexpr char kOneBlock = '\x16';
-  constexpr char kManyBlocks = '\x96';
-  constexpr char kOfEmptyFile[] = "Fto5o-5ea0sNMlW_75VgGJCv2AcJ";
+namespace {
 
+constexpr std::uint64_t kETagBlockSize = 4 * 1024 * 1024;
+constexpr char kETagOneBlock = '\x16';
+constexpr char kETagManyBlocks = '\x96';
+constexpr char kETagOfEmptyFile[] = "Fto5o-5ea0sNMlW_75VgGJCv2AcJ";
+
+std::string ETagOf(const std::string& digests, std::size_t blocks) {
+  if (blocks == 0) return kETagOfEmptyFile;
+  return base64::Base64Encode(blocks == 1 ? kETagOneBlock + digests
+                                          : kETagManyBlocks + sha1::GetSHA1(digests));
+}
+
+}  // namespace
+
+std::string etag::GetETag(const WString& path) {
   auto file = OpenForDigest(path);
   if (!file) return {};
   std::string digests;
   std::size_t blocks = 0;
   for (;; ++blocks) {
     Digest block(EVP_sha1());
-    const auto size = block.AddFrom(*file, kBlockSize);
+    const auto size = block.AddFrom(*file, kETagBlockSize);
     if (!size) return {};
     if (*size == 0) break;
     digests += block.Finish();
   }
-  if (blocks == 0) return kOfEmptyFile;
-  return base64::Base64Encode(blocks == 1 ? kOneBlock + digests
-                                          : kManyBlocks + sha1::GetSHA1(digests));
+  return ETagOf(digests, blocks);
+}
+
+// The blocks that wait for their digest, and the digests, in the order of the blocks. Shared with
+// the work handed to other threads, which may run after the hasher has gone.
+struct etag::Hasher::Blocks {
+  // Hashes the first block that waits, if any.
+  void HashOne() {
+    std::unique_lock lock(mutex);
+    if (waiting.empty()) return;
+    auto [index, bytes] = std::move(waiting.front());
+    waiting.pop_front();
+    ++running;
+    lock.unlock();
+    std::string digest = Digest(EVP_sha1()).Add(bytes).Finish();
+    lock.lock();
+    digests[index] = std::move(digest);
+    --running;
+    if (running == 0) all_done.notify_all();
+  }
+
+  std::mutex mutex;
+  std::condition_variable all_done;
+  std::deque<std::pair<std::size_t, std::string>> waiting;
+  std::vector<std::string> digests;  // Empty for a block not hashed yet, or whose digest failed.
+  std::size_t running = 0;
+};
+
+etag::Hasher::Hasher(Runner run) : run_(std::move(run)), blocks_(std::make_shared<Blocks>()) {}
+
+etag::Hasher::~Hasher() = default;
+
+void etag::Hasher::Add(std::string_view bytes) {
+  size_ += bytes.size();
+  while (!bytes.empty()) {
+    if (block_.capacity() < kETagBlockSize) block_.reserve(kETagBlockSize);
+    const std::string_view part = bytes.substr(0, kETagBlockSize - block_.size());
+    block_ += part;
+    bytes.remove_prefix(part.size());
+    if (block_.size() == kETagBlockSize) EndBlock();
+  }
+}
+
+bool etag::Hasher::AddFrom(const WString& path, std::uint64_t size) {
+  auto file = OpenForDigest(path);
+  if (!file) return false;
+  std::vector<char> piece(kFilePieceSize);
+  while (size > 0) {
+    const auto count = file->Read({piece.data(), std::min<std::uint64_t>(size, piece.size())});
+    if (!count || *count == 0) return false;
+    Add({piece.data(), *count});
+    size -= *count;
+  }
+  return true;
+}
+
+void etag::Hasher::EndBlock() {
+  // Not many blocks wait at a time: a thread that falls behind, or never runs, is helped here.
+  constexpr std::size_t kMostWaiting = 4;
+  std::size_t waiting = 0;
+  {
+    const std::lock_guard lock(blocks_->mutex);
+    blocks_->waiting.emplace_back(blocks_->digests.size(), std::exchange(block_, {}));
+    blocks_->digests.emplace_back();
+    waiting = blocks_->waiting.size();
+  }
+  if (run_) run_([blocks = blocks_] { blocks->HashOne(); });
+  if (!run_ || waiting > kMostWaiting) blocks_->HashOne();
+}
+
+std::string etag::Hasher::Finish() {
+  if (!block_.empty()) EndBlock();
+  std::unique_lock lock(blocks_->mutex);
+  while (!blocks_->waiting.empty()) {
+    lock.unlock();
+    blocks_->HashOne();
+    lock.lock();
+  }
+  blocks_->all_done.wait(lock, [&] { return blocks_->running == 0; });
+  std::string digests;
+  for (const std::string& digest : blocks_->digests) {
+    if (digest.empty()) return {};
+    digests += digest;
+  }
+  return ETagOf(digests, blocks_->digests.size());
 }
 
 bool etag::IsContentHash(std::string_view etag) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,6 +43,39 @@ bool IsContentHash(std::string_view etag);
 
 // Whether `hash` of GetETag is `etag`, which the store writes in the URL-safe alphabet.
 bool Matches(std::string hash, std::string_view etag);
+
+// GetETag of bytes that come in pieces, such as a transfer's, so that they need not be read again
+// from the file. Each block of the hash is a digest of its own: given a `run` that hands work to
+// another thread, full blocks are hashed there while more bytes come, and Finish only waits for
+// the last ones. A block that `run` has not begun when it is wanted, or when too many wait, is
+// hashed by the caller, so a thread that never runs it costs time, not the answer. One thread
+// calls it at a time.
+class Hasher {
+ public:
+  using Runner = std::function<void(std::function<void()> work)>;
+
+  explicit Hasher(Runner run = {});
+  ~Hasher();
+  Hasher(const Hasher&) = delete;
+  Hasher& operator=(const Hasher&) = delete;
+
+  void Add(std::string_view bytes);
+  // Adds the first `size` bytes of the file; false when it is shorter or cannot be read.
+  bool AddFrom(const WString& path, std::uint64_t size);
+  // What GetETag would answer for the bytes added; empty when a digest failed.
+  std::string Finish();
+  // The bytes added so far.
+  std::uint64_t size() const { return size_; }
+
+ private:
+  struct Blocks;
+  void EndBlock();
+
+  const Runner run_;
+  const std::shared_ptr<Blocks> blocks_;
+  std::string block_;  // The bytes of the block that is not full yet.
+  std::uint64_t size_ = 0;
+};
 
 }  // namespace etag
 

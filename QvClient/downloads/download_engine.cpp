@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/local/local_data.h"
 #include "QvClient/data/local/schema.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/downloads/download_files.h"
@@ -57,15 +59,6 @@ bool HasContentHash(const std::string& file, const std::string& etag) {
                                          etag);
 }
 
-// Whether the complete partial file holds what the server named, where its ETag is the object
-// store's hash of the content. Bytes that waited on the disk between two transfers may have been
-// spoilt there; those that one transfer wrote from the first byte on are what the server sent, so
-// they are not read again. Reads the whole file, so it runs on the download thread.
-bool IsIntact(const std::string& partial, std::int64_t offset, const std::string& etag) {
-  if (offset <= 0 || !utility::encrypt::etag::IsContentHash(etag)) return true;
-  return HasContentHash(partial, etag);
-}
-
 // Whether a partial file that a refused range calls complete is the file the server named. The
 // refusal says only that the sizes agree, and often names no ETag: the one that the first transfer
 // was told is compared, as the task or the file kept it. Without a hash of the content to compare
@@ -87,11 +80,14 @@ void Show(const DownloadTask& task, DownloadLook look) {
 // transfer then resumes, or finds complete and compares with what the server names. One beside a
 // partial file of its own is not what that transfer wrote, and goes.
 void TakeBackFinalFile(const DownloadTask& task) {
-  if (task.localPath.empty() || !Exists(task.localPath)) return;
   const std::string partial = PartialPath(task);
-  LOG(INFO) << "CDownloadEngine::Begin video file already exists: episode " << task.episodeId << " "
-            << task.localPath;
-  if (Exists(partial) || !os::MoveFile(task.localPath, partial)) Remove(task.localPath);
+  if (!task.localPath.empty() && Exists(task.localPath)) {
+    LOG(INFO) << "CDownloadEngine::Begin video file already exists: episode " << task.episodeId
+              << " " << task.localPath;
+    if (Exists(partial) || !os::MoveFile(task.localPath, partial)) Remove(task.localPath);
+  }
+  LOG(INFO) << "CDownloadEngine::Begin " << (Exists(partial) ? "continue" : "start")
+            << " download task: episode " << task.episodeId;
 }
 
 }  // namespace
@@ -105,19 +101,106 @@ bool CDownloadEngine::Begin(const DownloadTask& task) {
   current_ = task.Key();
   last_partial_size_ = -1;
   if (task.episodeId.empty()) return false;
+  // An address that can never work, kept from before it was checked, is asked for again.
   if (task.downloadUrl.empty() || task.state == DownloadTaskState::kInit ||
-      task.state == DownloadTaskState::kReset) {
+      task.state == DownloadTaskState::kReset || !IsDownloadAddress(task.downloadUrl)) {
     Show(task, DownloadLook::kWaiting);
     FetchDownloadUrl();
     return false;
   }
+  CLocalData::DownloadTasks holders;
+  if (!CLocalData::GetInstance().LoadOtherTasksOfFile(task, holders)) {
+    // Whether the file is another row's is not known, so nothing of it is touched.
+    LOG(ERROR) << "CDownloadEngine::Begin start some download task failed:" << task.episodeId;
+    Show(task, DownloadLook::kRetry);
+    current_ = {};
+    return false;
+  }
+  if (!holders.empty()) {
+    ExamineSharedFile(task, holders);
+    return true;
+  }
+  StartTransfer(task);
+  return true;
+}
+
+void CDownloadEngine::StartTransfer(const DownloadTask& task) {
   // On the download thread, where it runs after any earlier transfer of the file has stopped
   // writing and before the one that resumes it measures the partial file.
   nbase::ThreadManager::PostTask(kThreadVideoDownload, [task] { TakeBackFinalFile(task); });
-  LOG(INFO) << "CDownloadEngine::Begin download task: episode " << task.episodeId;
   Show(task, DownloadLook::kWaiting);
   BeginTransfer(task);
-  return true;
+}
+
+void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
+                                        const std::vector<DownloadTask>& holders) {
+  if (std::ranges::any_of(holders, [](const DownloadTask& holder) {
+        return holder.state != DownloadTaskState::kFinished;
+      })) {
+    return HoldTask(task, DownloadLook::kRetry, "another row downloads its file");
+  }
+  std::string etag;
+  for (const DownloadTask& holder : holders) {
+    if (utility::encrypt::etag::IsContentHash(holder.etag)) etag = holder.etag;
+  }
+  examining_ = true;
+  const auto examined =
+      ToWeakCallback([this, key = task.Key()](SharedFile verdict, std::int64_t size) {
+        OnSharedFileExamined(key, verdict, size);
+      });
+  // The file is read whole, away from the UI thread; it is only read.
+  nbase::ThreadManager::PostTask(kThreadVideoDownload, [path = task.localPath,
+                                                        expected = task.fileSize, etag, examined] {
+    SharedFile verdict = SharedFile::kAbsent;
+    std::int64_t size = 0;
+    if (Exists(path)) {
+      size = FileSizeOf(path);
+      std::string tag = utility::net::StoredEntityTag(nbase::Utf8ToWide(path));
+      if (!utility::encrypt::etag::IsContentHash(tag)) tag = etag;
+      verdict = expected > 0 && size == expected && HasContentHash(path, tag) ? SharedFile::kSame
+                                                                              : SharedFile::kOther;
+    }
+    nbase::ThreadManager::PostTask(kThreadUi,
+                                   [examined, verdict, size] { examined(verdict, size); });
+  });
+}
+
+void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile verdict,
+                                           std::int64_t size) {
+  examining_ = false;
+  if (!key.IsSameTask(current_)) return;
+  const DownloadTask* task = Current();
+  if (!task) return;
+  switch (verdict) {
+    case SharedFile::kAbsent:
+      return StartTransfer(*task);
+    case SharedFile::kOther:
+      return HoldTask(*task, DownloadLook::kWrongFile,
+                      "another row's file lies at its name, and is not the episode");
+    case SharedFile::kSame:
+      break;
+  }
+  LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task->episodeId << " "
+            << task->localPath;
+  DownloadTask finished = *task;
+  finished.state = DownloadTaskState::kFinished;
+  finished.downloadedSize = size;
+  host_.ChangeTask(finished, TaskWrite::kWhole);
+  LOG(INFO) << "[DOWNLOAD] download finished, episode:" << finished.episodeId << " "
+            << finished.localPath;
+  current_ = {};
+  host_.OnTaskFinished(finished);
+  host_.ContinueDownloadTask();
+}
+
+void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, const char* why) {
+  LOG(WARNING) << "CDownloadEngine::HoldTask episode " << task.episodeId << " waits: " << why;
+  DownloadTask held = task;
+  held.state = DownloadTaskState::kPaused;
+  host_.ChangeTask(held, TaskWrite::kState);
+  Show(held, look);
+  current_ = {};
+  host_.ContinueDownloadTask();
 }
 
 void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
@@ -134,6 +217,32 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
   const auto on_report =
       ToWeakCallback([this, transfer](const Report& report) { OnReport(transfer, report); });
   const std::string requested = task.downloadUrl;
+  // The bytes are hashed as they reach the file, on the file thread while more come, so that the
+  // file is checked without reading it again. What a resumed transfer finds on the disk is read
+  // once, when its first new byte arrives.
+  const bool hashed = task.etag.empty() || utility::encrypt::etag::IsContentHash(task.etag);
+  const auto observe = [transfer, hashed](std::int64_t position, std::string_view piece) {
+    if (hashed && (position == 0 || (!transfer->hash && transfer->hashed == 0))) {
+      transfer->hash =
+          std::make_unique<utility::encrypt::etag::Hasher>([](std::function<void()> work) {
+            nbase::ThreadManager::PostTask(kThreadFile, std::move(work));
+          });
+      transfer->resumed = position > 0;
+      transfer->hashed = position;
+      if (position > 0 && !transfer->hash->AddFrom(nbase::Utf8ToWide(transfer->partial),
+                                                   static_cast<std::uint64_t>(position))) {
+        transfer->hash.reset();
+      }
+    }
+    if (transfer->hash && transfer->hashed == position) {
+      transfer->hash->Add(piece);
+      transfer->hashed += std::ssize(piece);
+    } else {
+      transfer->hash.reset();
+    }
+    if (transfer->on_disk < 0) transfer->begun = position;
+    transfer->on_disk = position + std::ssize(piece);
+  };
   CDataCenter::GetInstance().DownloadEpisodeFile(
       task.downloadUrl, nbase::Utf8ToWide(transfer->partial),
       [transfer, on_report, requested, report = report_](
@@ -146,18 +255,37 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
             stop != utility::net::DOWNLOAD_CALLBACK_CONTINUE) {
           return static_cast<DownloadCallbackState>(stop);
         }
-        transfer->offset = offset;
-        transfer->on_disk = offset + downloaded;
         // A refused range that covers the whole file means that the file is complete, too.
         const bool refused_whole = state == utility::net::DOWNLOAD_STATE_FAILED &&
                                    error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE &&
                                    offset == content_length;
         const bool complete = state == utility::net::DOWNLOAD_STATE_FINISHED || refused_whole;
-        const bool damaged = refused_whole ? !IsNamedFile(transfer->partial, transfer->etag, etag)
-                                           : complete && !IsIntact(transfer->partial, offset, etag);
-        if (complete && !damaged) {
+        const std::int64_t reaches = refused_whole ? offset : offset + downloaded;
+        // A reply of another size is not the file, whatever it holds: a proxy's page, a cut copy.
+        const bool sized =
+            transfer->size <= 0 ||
+            (complete ? reaches == transfer->size
+                      : content_length <= 0 || offset + content_length == transfer->size);
+        bool wrong = !sized;
+        bool damaged = false;
+        if (complete && sized) {
+          if (refused_whole) {
+            damaged = !IsNamedFile(transfer->partial, transfer->etag, etag);
+          } else if (utility::encrypt::etag::IsContentHash(etag)) {
+            if (transfer->hash && transfer->hashed == reaches) {
+              const bool named = utility::encrypt::etag::Matches(transfer->hash->Finish(), etag);
+              // Bytes that waited on the disk between two transfers may have been spoilt there;
+              // what one transfer sent from the first byte on is not what its tag names.
+              (transfer->resumed ? damaged : wrong) = !named;
+            } else {
+              // Bytes that waited on the disk between two transfers may have been spoilt there.
+              damaged = !HasContentHash(transfer->partial, etag);
+            }
+          }
+        }
+        if (complete && !damaged && !wrong) {
           report("DOWNLOAD_SUCCEED", "downloadurl=" + requested);
-        } else if (state == utility::net::DOWNLOAD_STATE_FAILED && !complete) {
+        } else if (state == utility::net::DOWNLOAD_STATE_FAILED && !complete && !wrong) {
           const char* description = error == utility::net::DOWNLOAD_ERROR_RANGE_NOT_SATISFIABLE
                                         ? "range_ne_offset"
                                     : error == utility::net::DOWNLOAD_ERROR_INCOMPLETE ? "tcp_break"
@@ -165,17 +293,21 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
           report("DOWNLOAD_FAILED", "errcode=" + std::to_string(error) + " errdesc=" + description +
                                         " downloadurl=" + requested);
         }
-        // Progress that the UI thread has not shown yet is replaced, not queued; the end of the
-        // transfer always goes through.
-        if (state == utility::net::DOWNLOAD_STATE_DOWNLOADING &&
-            transfer->report_pending.exchange(true)) {
+        if (wrong && state == utility::net::DOWNLOAD_STATE_DOWNLOADING) {
+          // Nothing more of it is wanted.
+          transfer->stop = utility::net::DOWNLOAD_CALLBACK_STOP_AND_DELETE;
+        } else if (state == utility::net::DOWNLOAD_STATE_DOWNLOADING &&
+                   transfer->report_pending.exchange(true)) {
+          // Progress that the UI thread has not shown yet is replaced, not queued; the end of the
+          // transfer always goes through.
           return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
         }
-        const Report report{state, offset, content_length, downloaded,
-                            etag,  error,  http_status,    damaged};
+        const Report report{state, offset,      content_length, downloaded, etag,
+                            error, http_status, damaged,        wrong};
         nbase::ThreadManager::PostTask(kThreadUi, [on_report, report] { on_report(report); });
-        return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
-      });
+        return static_cast<DownloadCallbackState>(transfer->stop.load());
+      },
+      observe);
   LOG(INFO) << "CDownloadEngine::BeginTransfer start download video file:" << task.episodeId << "第"
             << task.sort << "集 " << Loggable(task.downloadUrl);
   DownloadTask started = task;
@@ -206,6 +338,10 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
   if (report.state == utility::net::DOWNLOAD_STATE_DOWNLOADING) transfer->report_pending = false;
   // The reports of a transfer that was stopped or replaced describe the past.
   if (transfer != transfer_) return;
+  if (report.wrong) {
+    transfer_.reset();
+    return RefuseWrongFile(transfer);
+  }
   if (report.state == utility::net::DOWNLOAD_STATE_FAILED) return OnFailed(transfer, report);
   if (report.state == utility::net::DOWNLOAD_STATE_FINISHED) {
     transfer_.reset();
@@ -221,12 +357,13 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
   const DownloadTask* entry = host_.FindTask(transfer->key);
   if (!entry) return;
   const std::int64_t total = report.offset + report.content_length;
-  // The first report of every transfer records what a restart needs to show the task again.
-  if (!transfer->progressed || entry->fileSize != total) {
+  // The first report of every transfer records what a restart needs to show the task again. The
+  // size is the address answer's, which the reply has matched.
+  if (!transfer->progressed) {
     transfer->progressed = true;
     DownloadTask changed = *entry;
     if (changed.etag.empty() && local_data::IsEntityTag(report.etag)) changed.etag = report.etag;
-    changed.fileSize = total;
+    if (changed.fileSize <= 0) changed.fileSize = total;
     if (changed.state == DownloadTaskState::kWaiting ||
         changed.state == DownloadTaskState::kStarted) {
       changed.state = DownloadTaskState::kDownloading;
@@ -235,7 +372,8 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
     entry = host_.FindTask(transfer->key);
     if (!entry) return;
   }
-  CDownloadsModel::GetInstance().ShowProgress(*entry, report.offset + report.downloaded, total);
+  CDownloadsModel::GetInstance().ShowProgress(*entry, report.offset + report.downloaded,
+                                              entry->fileSize > 0 ? entry->fileSize : total);
 }
 
 void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const Report& report) {
@@ -302,6 +440,22 @@ void CDownloadEngine::DownloadWhole(const DownloadTask& task) {
   BeginTransfer(whole);
 }
 
+void CDownloadEngine::RefuseWrongFile(const std::shared_ptr<Transfer>& transfer) {
+  LOG(WARNING) << "[DOWNLOAD] the reply is not the file that the service named, episode:"
+               << transfer->key.episodeId << " url=" << Loggable(transfer->url);
+  Remove(transfer->partial);
+  const DownloadTask* entry = host_.FindTask(transfer->key);
+  if (!entry) return;
+  // What the reply was tagged with belongs to what is gone.
+  DownloadTask changed = *entry;
+  changed.etag.clear();
+  host_.ChangeTask(changed, TaskWrite::kWhole);
+  if (const DownloadTask* task = host_.FindTask(transfer->key)) {
+    CDownloadsModel::GetInstance().ShowProgress(*task, 0, task->fileSize);
+    Show(*task, DownloadLook::kWrongFile);
+  }
+}
+
 void CDownloadEngine::DownloadAgain(const std::shared_ptr<Transfer>& transfer) {
   LOG(WARNING) << "[DOWNLOAD] the file is not what the server named, episode:"
                << transfer->key.episodeId << " " << transfer->partial;
@@ -332,7 +486,10 @@ void CDownloadEngine::FetchDownloadUrl() {
   fetching_ = true;
   address_request_.AddTaskToken(CDataCenter::GetInstance().RequestEpisodeDownloadUrl(
       CAccountModel::GetInstance().GetToken(), param,
-      [this, param](const std::string& body) { OnDownloadAddress(param, body); }));
+      CDataCenter::Parsed(channel::drama_parser::ReadDownloadSruct,
+                          [this, param](const api::Reply<channel::DownloadStruct>& reply) {
+                            OnDownloadAddress(param, reply);
+                          })));
 }
 
 void CDownloadEngine::FailAddress(const char* reason) {
@@ -341,20 +498,40 @@ void CDownloadEngine::FailAddress(const char* reason) {
 }
 
 void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
-                                        const std::string& body) {
+                                        const api::Reply<channel::DownloadStruct>& reply) {
   fetching_ = false;
+  if (reply.IsFailed()) {
+    LOG(WARNING)
+        << "CDownloadEngine::OnDownloadAddress request video quality priority list failed.";
+  }
   const DownloadTask* task = Current();
   if (!task || param.seasonId != task->seasonId || param.episodeSid != task->episodeId ||
       param.quality != task->quality) {
     LOG(INFO) << "CDownloadEngine::OnDownloadAddress current download task has changed, skip.";
     return;
   }
-  if (body.empty()) return FailAddress("request download url failed.");
-  const channel::DownloadStruct address = channel::drama_parser::ParseDownloadSruct(body);
+  if (reply.IsFailed()) {
+    if (const DownloadTask* current = Current()) Show(*current, DownloadLook::kRetry);
+    return;
+  }
+  if (const api::Refusal* refusal = reply.refusal()) {
+    LOG(WARNING) << "CDownloadEngine::OnDownloadAddress the address was refused: " << refusal->code;
+    CDownloadsModel::GetInstance().ShowRefusal(*task, nbase::Utf8ToWide(refusal->msg));
+    return;
+  }
+  const channel::DownloadStruct& address = *reply.record();
   if (address.url.empty()) return FailAddress("download url is empty.");
   // A sign too short to hold the key decrypts nothing.
   const std::string plain = channel::DecryptStreamUrl(address.url, address.newSign);
   if (plain.empty()) return FailAddress("download decrypted url is empty.");
+  if (!IsDownloadAddress(plain)) return FailAddress("download url is not a web address.");
+  // The transfer finishes only at the size that the service names.
+  std::int64_t size = 0;
+  const auto [end, error] =
+      std::from_chars(address.size.data(), address.size.data() + address.size.size(), size);
+  if (error != std::errc() || end != address.size.data() + address.size.size() || size <= 0) {
+    return FailAddress("download size is empty.");
+  }
 
   DownloadTask changed = *task;
   if (changed.downloadUrl.empty() || changed.localPath.empty()) {
@@ -368,6 +545,7 @@ void CDownloadEngine::OnDownloadAddress(const EpisodeDownloadParam& param,
     changed.downloadUrl = plain;
     changed.srcUrl = plain;
   }
+  changed.fileSize = size;
   host_.ChangeTask(changed, TaskWrite::kWhole);
   host_.StartDownloadTask(current_);
 }
@@ -380,7 +558,10 @@ bool CDownloadEngine::PrepareFirstAddress(DownloadTask& task, const std::string&
   }
   task.downloadUrl = address;
   task.srcUrl = address;
-  task.localPath = folder + DownloadFileName(task, address);
+  // A row given back to a file that lies where it is keeps the file's path; any other gets the
+  // name in the folder chosen now.
+  const bool kept = task.state == DownloadTaskState::kWaiting && !task.localPath.empty();
+  if (!kept) task.localPath = folder + DownloadFileName(task, address);
   task.state = DownloadTaskState::kWaiting;
   return true;
 }
@@ -434,11 +615,10 @@ void CDownloadEngine::OnSpeedTick() {
   // Without a transfer there is no speed, and the task's last look (disk full, retry) stays.
   const DownloadTask* task = transfer_ ? Current() : nullptr;
   if (!task) return;
-  // The transfer's own reports tell how far the file reaches: nothing reads the disk here.
+  // What reached the file, as the transfer wrote it: nothing reads the disk here.
   std::int64_t growth = 0;
-  if (const std::int64_t offset = transfer_->offset; offset >= 0) {
-    const std::int64_t size = transfer_->on_disk;
-    if (last_partial_size_ < 0) last_partial_size_ = offset;
+  if (const std::int64_t size = transfer_->on_disk; size >= 0) {
+    if (last_partial_size_ < 0) last_partial_size_ = transfer_->begun;
     growth = std::max<std::int64_t>(size - last_partial_size_, 0);
     last_partial_size_ = size;
   }

@@ -6,12 +6,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QvClient/data/channel/download.h"
+#include "QvClient/data/channel/drama.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/data/http/request_params.h"
+#include "QvClient/model/downloads_model.h"
 #include "platform/base/delayed_task.h"
 #include "platform/base/weak_callback.h"
+#include "utility/encrypt.h"
 #include "utility/net/download_client.h"
 
 // Sends a usage event of a download: its code and its detail. Any thread.
@@ -66,7 +71,7 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   // The episode and quality of the task under way; invalid when there is none.
   const channel::DownloadTask& current() const { return current_; }
   // A transfer runs, or its address is being fetched.
-  bool IsBusy() const { return transfer_ || fetching_; }
+  bool IsBusy() const { return transfer_ || fetching_ || examining_; }
 
   // Makes the task current and starts its transfer, or fetches its address first. Whether it may
   // start is for the queue to say.
@@ -81,18 +86,25 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
         : key{.seasonId = task.seasonId, .episodeId = task.episodeId, .quality = task.quality},
           url(task.downloadUrl),
           etag(task.etag),
+          size(task.fileSize),
           partial(std::move(partial)) {}
     const channel::DownloadTask key;  // Its episode and quality.
     const std::string url;            // The address it was given.
     const std::string etag;           // What the task's first transfer was told, if anything.
+    const std::int64_t size;          // The file's size, as the address answer gave it.
     const std::string partial;
     std::atomic<int> stop{utility::net::DOWNLOAD_CALLBACK_CONTINUE};
     // A progress report waits on the UI thread; a newer one then need not queue behind it.
     std::atomic<bool> report_pending{false};
-    // Where the file began, and how far it reaches, as the last report told; the speed meter
-    // reads them. -1 before the first report.
-    std::atomic<std::int64_t> offset{-1};
-    std::atomic<std::int64_t> on_disk{0};
+    // How far the file reaches on the disk, as the bytes were written; the speed meter reads it.
+    // -1 before the first byte.
+    std::atomic<std::int64_t> on_disk{-1};
+    std::atomic<std::int64_t> begun{0};  // Where the first byte of this transfer went.
+    // The content hash of the bytes from the file's first one on, as they arrive; null once a
+    // piece came that does not follow. Download thread only.
+    std::unique_ptr<utility::encrypt::etag::Hasher> hash;
+    std::int64_t hashed = 0;
+    bool resumed = false;     // The hash began with bytes that were on the disk already.
     bool progressed = false;  // UI thread.
   };
   struct Report {
@@ -105,21 +117,37 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     int http_status;
     // The file is complete, but what it kept on the disk differs from the server's ETag.
     bool damaged;
+    // What came is not the file that the address answer named: another size, or other content.
+    bool wrong;
   };
+  // What a file that another row names is to this task.
+  enum class SharedFile { kAbsent, kSame, kOther };
 
   const channel::DownloadTask* Current() const {
     return current_.IsValid() ? host_.FindTask(current_) : nullptr;
   }
   void FetchDownloadUrl();
-  void OnDownloadAddress(const EpisodeDownloadParam& param, const std::string& body);
+  void OnDownloadAddress(const EpisodeDownloadParam& param,
+                         const api::Reply<channel::DownloadStruct>& reply);
   void FailAddress(const char* reason);
   bool PrepareFirstAddress(channel::DownloadTask& task, const std::string& address);
+  // Takes any file at the final name back as the partial file, and starts the transfer.
+  void StartTransfer(const channel::DownloadTask& task);
+  // Another row names the task's file: it is shared when it is the episode, and never touched.
+  void ExamineSharedFile(const channel::DownloadTask& task,
+                         const std::vector<channel::DownloadTask>& holders);
+  void OnSharedFileExamined(const channel::DownloadTask& key, SharedFile verdict,
+                            std::int64_t size);
+  // The task cannot go on now; it waits, paused, for the user's retry, and the next one starts.
+  void HoldTask(const channel::DownloadTask& task, DownloadLook look, const char* why);
   void BeginTransfer(const channel::DownloadTask& task);
   void StopTransfer(int answer);
   void OnReport(const std::shared_ptr<Transfer>& transfer, const Report& report);
   void OnFailed(const std::shared_ptr<Transfer>& transfer, const Report& report);
   // Throws a damaged file away; the task starts over from its address and first byte.
   void DownloadAgain(const std::shared_ptr<Transfer>& transfer);
+  // What came is not the file: it goes, and the row offers the retry.
+  void RefuseWrongFile(const std::shared_ptr<Transfer>& transfer);
   // Throws the partial file away and asks for the whole file at the same address.
   void DownloadWhole(const channel::DownloadTask& task);
   // `size` is the complete partial file's, as its transfer measured it.
@@ -135,6 +163,7 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   std::shared_ptr<Transfer> transfer_;
   CancelableClient address_request_;
   bool fetching_ = false;
+  bool examining_ = false;               // A file that another row names is being compared.
   int refetches_ = 0;                    // Fresh addresses since the last byte arrived.
   std::int64_t last_partial_size_ = -1;  // -1 until the transfer's first report.
   int slow_seconds_ = 0;

@@ -39,7 +39,8 @@ WString ChooseDownloadFolder() {
 std::string DownloadFolder() {
   std::string folder = nbase::WideToUtf8(ChooseDownloadFolder());
   std::error_code error;
-  if (folder.empty() || !fs::is_directory(folder, error)) return {};
+  // A relative folder would depend on where the program was started.
+  if (!folder.starts_with('/') || !fs::is_directory(folder, error)) return {};
   if (!folder.ends_with('/')) folder += '/';
   return folder;
 }
@@ -56,6 +57,20 @@ std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder) {
 std::string SignedInUserId() {
   const Account account = CAccountModel::GetInstance().Get();
   return account.IsSignedIn() ? std::to_string(account.user.id) : std::string();
+}
+
+bool IsDownloadAddress(std::string_view address) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  std::string scheme;
+  const std::size_t colon = address.find("://");
+  if (colon == std::string_view::npos) return false;
+  for (const char c : address.substr(0, colon)) scheme += lower(c);
+  if (scheme != "http" && scheme != "https") return false;
+  const std::string_view rest = address.substr(colon + 3);
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  const std::string_view host = authority.substr(authority.rfind('@') + 1);
+  return !host.empty() && host.front() != ':' &&
+         std::ranges::none_of(address, [](char c) { return c <= ' ' || c == 0x7f; });
 }
 
 std::string DownloadFileName(const channel::DownloadTask& task, const std::string& address) {

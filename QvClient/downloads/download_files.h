@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "QvClient/data/channel/download.h"
 #include "platform/base/text.h"
@@ -17,13 +18,17 @@ inline constexpr std::uintmax_t kMinFreeDiskBytes = 500ull << 20;
 // be made.
 WString ChooseDownloadFolder();
 
-// The download folder, ending in "/"; empty when it is unset or missing.
+// The download folder, ending in "/"; empty when it is unset, missing or not an absolute path.
 std::string DownloadFolder();
 // Free bytes there for this user; nothing when that cannot be read.
 std::optional<std::uintmax_t> FreeDiskBytes(const std::string& folder);
 
 // The signed-in user's id in decimal; empty when nobody is.
 std::string SignedInUserId();
+
+// Whether a download may be asked of `address`: an http or https address that names a host. Any
+// other can never work, and is not stored.
+bool IsDownloadAddress(std::string_view address);
 
 // The episode's file name in the download folder: a digest of what it is, and the address's
 // extension when it is a plain one.

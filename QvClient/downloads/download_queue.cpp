@@ -226,7 +226,14 @@ bool CDownloadQueue::OnNewDownloadTask(const std::vector<DownloadTask>& added) {
   return true;
 }
 
+void CDownloadQueue::Close() {
+  closed_ = true;
+  // It goes on from here at the next start, in the state that the store keeps.
+  engine_->Stop(DownloadTask(current()), false);
+}
+
 bool CDownloadQueue::ContinueDownloadTask() {
+  if (closed_) return false;
   // Starting while a transfer or its address request runs would fetch one file twice.
   if (IsBusy()) return false;
   if (tasks_.empty()) {
@@ -260,6 +267,7 @@ bool CDownloadQueue::StartDownloadTask(const DownloadTask& key) {
 }
 
 bool CDownloadQueue::Start(DownloadTask& task, StartRefusal refusal) {
+  if (closed_) return false;
   switch (refusal) {
     case StartRefusal::kNone:
       return engine_->Begin(task);
@@ -294,6 +302,9 @@ bool CDownloadQueue::StopDownloadTask(const DownloadTask& key, bool by_user, boo
   if (!key.IsValid()) {
     LOG(INFO) << "CDownloadQueue::StopDownloadTask no need stop empty task.";
     return true;
+  }
+  if (!key.IsSameTask(current())) {
+    LOG(INFO) << "CDownloadQueue::StopDownloadTask only need stop current task network, skip.";
   }
   engine_->Stop(key, remove_file);
   // One that has left the queue keeps the state it has: it may have finished meanwhile.

@@ -85,6 +85,9 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   // At a sign-out: every task waits in the store for the next sign-in, and the queue lets go of
   // them.
   void StopAll();
+  // The client is leaving: the transfer under way stops, and nothing starts any more, so that no
+  // transfer begins in the moments the client takes to close.
+  void Close();
 
   // What the commands are made of. A stop by the user pauses the task, any other makes it wait. A
   // delete that could not delete the partial file, or the row, keeps the task and answers false.
@@ -115,6 +118,7 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   bool member_ = false;  // Whether that user was a member then.
   bool load_failed_ = false;
   bool begun_ = false;
+  bool closed_ = false;
   int loads_ = 0;  // Loads of the tasks so far; a measurement of an earlier one is dropped.
   std::unique_ptr<CDownloadEngine> engine_;
 };

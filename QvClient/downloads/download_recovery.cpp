@@ -35,15 +35,16 @@ std::vector<std::string> EpisodeFiles(const std::string& folder) {
   return files;
 }
 
-// The row that a file gives: a whole episode is finished, a partial one waits for an address to
-// resume from what it holds.
+// The row that a file gives. Its mark says which episode it holds, not that it holds all of it:
+// the file may have been cut short or spoilt since. So it waits for an address, and the transfer
+// then resumes it, or finds it complete, and checks its size and content as for any other.
 DownloadTask RowOf(DownloadTask task, const std::string& file) {
   const bool partial = file.ends_with(kPartialSuffix);
   task.localPath =
       partial ? file.substr(0, file.size() - std::string_view(kPartialSuffix).size()) : file;
-  task.downloadedSize = FileSizeOf(file);
-  task.fileSize = partial ? 0 : task.downloadedSize;
-  task.state = partial ? DownloadTaskState::kWaiting : DownloadTaskState::kFinished;
+  task.downloadedSize = 0;
+  task.fileSize = 0;
+  task.state = DownloadTaskState::kWaiting;
   // A tag that the row could not be read back with is left out; the size then decides.
   std::string tag = utility::net::StoredEntityTag(nbase::Utf8ToWide(file));
   if (local_data::IsEntityTag(tag)) task.etag = std::move(tag);
@@ -80,16 +81,9 @@ void RestoreDownloadRows(const std::string& folder) {
       }
       continue;
     }
-    if (HasEpisodeIdentity(file)) {
-      // Another edition's, sharing the folder, or a mark that a damaged disk spoilt.
-      LOG(WARNING) << "RestoreDownloadRows leaves " << file << ", whose mark is not its own";
-      continue;
-    }
-    if (os::RemoveFile(file)) {
-      LOG(WARNING) << "RestoreDownloadRows deleted " << file << ", which no row or mark names";
-    } else {
-      const int error = errno;
-      LOG(ERROR) << "RestoreDownloadRows cannot delete " << file << " error=" << error;
-    }
+    // Without a mark of its own the file is not provably this edition's: the other edition names
+    // its files alike and may share the folder, episodes from before the marks carry none, and
+    // the folder may be the user's own. It stays.
+    LOG(INFO) << "RestoreDownloadRows leaves " << file << ", which no row or mark of its own names";
   }
 }

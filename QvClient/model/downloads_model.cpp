@@ -14,7 +14,7 @@ namespace {
 // What a row draws differs: its look, its numbers, or for a listed task the state it shows.
 bool Differs(const DownloadShown& before, const DownloadShown& after) {
   return before.look != after.look || before.done != after.done || before.total != after.total ||
-         before.speed != after.speed ||
+         before.speed != after.speed || before.message != after.message ||
          (after.look == DownloadLook::kListed && before.task.state != after.task.state) ||
          before.task.title != after.task.title || before.task.sort != after.task.sort ||
          before.task.cover != after.task.cover;
@@ -102,6 +102,15 @@ void CDownloadsModel::Show(const DownloadTask& task, DownloadLook look) {
   DownloadShown next = Current(task);
   next.look = look;
   next.speed.clear();
+  next.message.clear();
+  Update(next);
+}
+
+void CDownloadsModel::ShowRefusal(const DownloadTask& task, const WString& message) {
+  DownloadShown next = Current(task);
+  next.look = DownloadLook::kRefused;
+  next.speed.clear();
+  next.message = message;
   Update(next);
 }
 

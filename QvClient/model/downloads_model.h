@@ -21,6 +21,8 @@ enum class DownloadLook {
   kDiskFull,   // It was not started, or stopped: the disk is full, or nearly.
   kNotMember,  // It was not started: the user is no member.
   kNoFolder,   // It was not started, and stays paused: the download folder is unset or missing.
+  kWrongFile,  // What came is not the file that the service named: the start button is the retry.
+  kRefused,    // The service refused its address, in `message`: the start button is the retry.
 };
 
 // What a queued task's row shows: the task, its look, and `done` of `total` bytes on the disk.
@@ -30,6 +32,7 @@ struct DownloadShown {
   std::int64_t done = 0;
   std::int64_t total = 0;
   WString speed;
+  WString message;  // The service's word, for kRefused.
 };
 
 // The user's downloads, as the picker's marks and the two download lists show them. The local
@@ -86,6 +89,8 @@ class CDownloadsModel {
   void List(const channel::DownloadTask& task, std::int64_t done);
   void ShowProgress(const channel::DownloadTask& task, std::int64_t done, std::int64_t total);
   void ShowSpeed(const channel::DownloadTask& task, const WString& speed);
+  // The service refused the task's address, with these words.
+  void ShowRefusal(const channel::DownloadTask& task, const WString& message);
   // What a row of the task shows now; nothing for a task that the queue does not hold.
   std::optional<DownloadShown> Shown(const channel::DownloadTask& key) const;
   // The queue let go of the task, or of all of them when it is empty.

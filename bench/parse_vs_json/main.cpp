@@ -68,7 +68,8 @@ int main() {
   const std::string body = Page();
   const auto parse_json = [&] { return json::parse(body).is_object(); };
   const auto parse_records = [&] {
-    return channel::page_parser::Parse(body).sections.at(0).sectionContents.at(1).dramaId == 1;
+    const auto page = channel::page_parser::Read(body);
+    return page.record() && page.record()->sections.at(0).sectionContents.at(1).dramaId == 1;
   };
 
   // In turns, and the best of each, so that a busy machine weighs on neither.

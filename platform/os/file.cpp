@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -29,6 +31,23 @@ constexpr std::uint32_t kErrorGeneralFailure = 31;
 constexpr std::uint32_t kErrorSharingViolation = 32;
 // What ReplaceFile writes before it renames.
 constexpr char kSavingPrefix[] = ".saving-";
+// Where a save is made and locked before it takes its kSavingPrefix name, on a file system that
+// has no unnamed files. The sweep never takes it.
+constexpr char kClaimPrefix[] = ".claim-";
+
+std::atomic<bool> unnamed_files_refused{false};
+std::function<void()> after_sweep_lock;  // For tests; set while no sweep runs.
+
+// Puts mkstemp's letters in place of the last six characters of `name`.
+void PickLetters(std::string& name) {
+  thread_local unsigned seed =
+      static_cast<unsigned>(getpid()) ^
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (std::size_t at = name.size() - 6; at < name.size(); ++at) {
+    name[at] = kLetters[rand_r(&seed) % (sizeof kLetters - 1)];
+  }
+}
 
 // flock itself waits either for ever or not at all.
 bool LockBriefly(int descriptor, int operation) {
@@ -82,24 +101,21 @@ std::optional<File> File::CreateUnique(std::string& path) {
 
 std::optional<File> File::CreateLockedUnique(std::string& sibling) {
   const std::string folder = sibling.substr(0, sibling.rfind('/') + 1);
+  if (unnamed_files_refused) {
+    errno = EOPNOTSUPP;
+    return std::nullopt;
+  }
   const int descriptor = TEMP_FAILURE_RETRY(
       open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (descriptor < 0) return std::nullopt;
   File file(descriptor);
   os::Lock(descriptor, File::Lock::kExclusive);
   const std::string proc = "/proc/self/fd/" + std::to_string(descriptor);
-  // mkstemp's letters, without its file.
-  thread_local unsigned seed =
-      static_cast<unsigned>(getpid()) ^
-      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
   constexpr int kTries = 100;
   const std::string pattern = sibling;
   for (int i = 0; i < kTries; ++i) {
     sibling = pattern;
-    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (std::size_t at = sibling.size() - 6; at < sibling.size(); ++at) {
-      sibling[at] = kLetters[rand_r(&seed) % (sizeof kLetters - 1)];
-    }
+    PickLetters(sibling);
     if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, sibling.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return file;
     }
@@ -178,6 +194,36 @@ namespace {
 std::mutex saving_mutex;
 std::set<std::string> swept_folders;  // Guarded by saving_mutex.
 
+// Makes the save under a name that the sweep never takes, locks it, and only then gives it the
+// name under which an unfinished one is swept. A process that ends in between leaves an empty
+// claim behind.
+std::optional<File> CreateClaimed(const std::string& folder, std::string& sibling) {
+  std::string claim = folder + kClaimPrefix + "XXXXXX";
+  auto file = File::CreateUnique(claim);
+  if (!file) return std::nullopt;
+  os::Lock(file->descriptor(), File::Lock::kExclusive);
+  const std::string pattern = sibling;
+  constexpr int kTries = 100;
+  for (int i = 0; i < kTries; ++i) {
+    sibling = pattern;
+    PickLetters(sibling);
+    if (renameat2(AT_FDCWD, claim.c_str(), AT_FDCWD, sibling.c_str(), RENAME_NOREPLACE) == 0) {
+      return file;
+    }
+    if (errno == EEXIST) continue;
+    // Some network and FUSE file systems do not know the flag.
+    if (errno != EINVAL) break;
+    if (access(sibling.c_str(), F_OK) != 0 && rename(claim.c_str(), sibling.c_str()) == 0) {
+      return file;
+    }
+  }
+  const int error = errno;
+  unlink(claim.c_str());
+  sibling = pattern;
+  errno = error;
+  return std::nullopt;
+}
+
 // The first save into a folder also clears what an earlier process left there, so no folder that
 // the program writes keeps them. A save is locked before its name appears: another process sweeps
 // the folder at any time.
@@ -186,9 +232,7 @@ std::optional<File> CreateSaving(std::string& sibling) {
   const std::string folder = sibling.substr(0, sibling.rfind('/') + 1);
   if (swept_folders.insert(folder).second) DeleteUnfinishedSaves(folder.empty() ? "." : folder);
   if (auto file = File::CreateLockedUnique(sibling)) return file;
-  auto file = File::CreateUnique(sibling);
-  if (file) os::Lock(file->descriptor(), File::Lock::kExclusive);
-  return file;
+  return CreateClaimed(folder, sibling);
 }
 
 }  // namespace
@@ -246,6 +290,22 @@ void DeleteUnfinishedSaves(const std::string& folder) {
   }
 }
 
+ScopedNoUnnamedFiles::ScopedNoUnnamedFiles() {
+  unnamed_files_refused = true;
+}
+
+ScopedNoUnnamedFiles::~ScopedNoUnnamedFiles() {
+  unnamed_files_refused = false;
+}
+
+ScopedAfterSweepLock::ScopedAfterSweepLock(std::function<void()> hook) {
+  after_sweep_lock = std::move(hook);
+}
+
+ScopedAfterSweepLock::~ScopedAfterSweepLock() {
+  after_sweep_lock = nullptr;
+}
+
 bool MoveFile(const std::string& from, const std::string& to) {
   if (FailsNow()) return false;
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -264,6 +324,7 @@ bool DeleteUnlockedFile(const std::string& path) {
   if (!S_ISREG(status.st_mode)) return unlink(path.c_str()) == 0;
   const auto held = File::Open(path, File::Mode::kRead);
   if (!held && errno == EWOULDBLOCK) return false;
+  if (after_sweep_lock) after_sweep_lock();
   // The lock was taken on what the name meant when it was opened; a save may since have renamed
   // that file and a new one taken the name.
   struct stat locked {};

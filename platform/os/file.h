@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,6 +78,25 @@ bool ReplaceFile(const std::string& path, std::string_view content);
 // Deletes what ReplaceFile left in `folder` when its process ended while saving. A save still
 // under way keeps its file.
 void DeleteUnfinishedSaves(const std::string& folder);
+
+// Makes saves go as on a file system without unnamed files for as long as it lives. For tests.
+class ScopedNoUnnamedFiles {
+ public:
+  ScopedNoUnnamedFiles();
+  ~ScopedNoUnnamedFiles();
+  ScopedNoUnnamedFiles(const ScopedNoUnnamedFiles&) = delete;
+  ScopedNoUnnamedFiles& operator=(const ScopedNoUnnamedFiles&) = delete;
+};
+
+// Runs `hook` in DeleteUnlockedFile once it holds the file's lock, for as long as it lives. For
+// tests, on one thread.
+class ScopedAfterSweepLock {
+ public:
+  explicit ScopedAfterSweepLock(std::function<void()> hook);
+  ~ScopedAfterSweepLock();
+  ScopedAfterSweepLock(const ScopedAfterSweepLock&) = delete;
+  ScopedAfterSweepLock& operator=(const ScopedAfterSweepLock&) = delete;
+};
 
 // Fails when `to` exists.
 bool MoveFile(const std::string& from, const std::string& to);

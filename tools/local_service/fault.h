@@ -19,7 +19,8 @@ struct Fault {
     kReply,
     kThrottle,
     kIgnoreRange,
-    kWithoutHeader
+    kWithoutHeader,
+    kTamper
   };
 
   // The right answer, late.
@@ -49,6 +50,10 @@ struct Fault {
   static Fault WithoutHeader(std::string name) {
     return {.kind = Kind::kWithoutHeader, .text = std::move(name)};
   }
+
+  // The right answer, its headers too, with every so many bytes of its body changed, as a proxy
+  // that rewrites what passes might.
+  static Fault Tamper(std::size_t every) { return {.kind = Kind::kTamper, .bytes = every}; }
 
   // Status 302.
   static Fault Redirect(std::string url) {

@@ -45,8 +45,8 @@ class TimedSocket {
   using lowest_layer_type = tcp::socket::lowest_layer_type;
   using executor_type = tcp::socket::executor_type;
 
-  TimedSocket(asio::io_context& io, Timeouts timeouts)
-      : io_(io), socket_(io), timeouts_(timeouts) {}
+  TimedSocket(asio::io_context& io, Timeouts timeouts, Clock::time_point deadline)
+      : io_(io), socket_(io), timeouts_(timeouts), deadline_(deadline) {}
 
   lowest_layer_type& lowest_layer() { return socket_.lowest_layer(); }
 
@@ -55,7 +55,9 @@ class TimedSocket {
     asio::async_connect(socket_, endpoints, [&](error_code error, const auto&) { result = error; });
     while (!io_.stopped()) {
       if (nbase::IsStopRequested()) ThrowIf(asio::error::operation_aborted, Step::kConnect);
-      io_.run_for(kStopCheckInterval);
+      if (Clock::now() >= deadline_) ThrowIf(asio::error::timed_out, Step::kConnect);
+      io_.run_for(
+          std::min(kStopCheckInterval, std::chrono::ceil<milliseconds>(deadline_ - Clock::now())));
     }
     ThrowIf(result, Step::kConnect);
     socket_.set_option(tcp::no_delay(true), result);
@@ -65,13 +67,13 @@ class TimedSocket {
 
   template <typename Buffers>
   std::size_t read_some(const Buffers& buffers, error_code& error) {
-    return Await(POLLIN, std::min(DeadlineAfter(timeouts_.receive), read_deadline_), error,
-                 [&] { return socket_.read_some(buffers, error); });
+    return Await(POLLIN, std::min({DeadlineAfter(timeouts_.receive), read_deadline_, deadline_}),
+                 error, [&] { return socket_.read_some(buffers, error); });
   }
 
   template <typename Buffers>
   std::size_t write_some(const Buffers& buffers, error_code& error) {
-    return Await(POLLOUT, DeadlineAfter(timeouts_.send), error,
+    return Await(POLLOUT, std::min(DeadlineAfter(timeouts_.send), deadline_), error,
                  [&] { return socket_.write_some(buffers, error); });
   }
 
@@ -102,6 +104,8 @@ class TimedSocket {
   asio::io_context& io_;
   tcp::socket socket_;
   Timeouts timeouts_;
+  // Of the whole connection: its connect, handshake, writes and reads.
+  const Clock::time_point deadline_;
   Clock::time_point read_deadline_ = Clock::time_point::max();
 };
 
@@ -213,7 +217,7 @@ class TlsClient {
 }  // namespace
 
 struct Connection::Streams {
-  explicit Streams(Timeouts timeouts) : socket(io, timeouts) {}
+  Streams(Timeouts timeouts, Clock::time_point deadline) : socket(io, timeouts, deadline) {}
 
   asio::io_context io;
   TimedSocket socket;
@@ -222,8 +226,9 @@ struct Connection::Streams {
   std::optional<TlsStream> tls;
 };
 
-Connection::Connection(const Endpoint& endpoint, Timeouts timeouts)
-    : streams_(std::make_unique<Streams>(timeouts)) {
+Connection::Connection(const Endpoint& endpoint, Timeouts timeouts,
+                       std::chrono::steady_clock::time_point deadline)
+    : streams_(std::make_unique<Streams>(timeouts, deadline)) {
   // An empty host would resolve to this machine.
   if (endpoint.host.empty()) ThrowIf(asio::error::host_not_found, Step::kSetUp);
   error_code error;

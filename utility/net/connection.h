@@ -25,7 +25,11 @@ struct Timeouts {
 // failure, and also once the calling thread has been asked to stop.
 class Connection {
  public:
-  Connection(const Endpoint& endpoint, Timeouts timeouts);
+  // Nothing of the connection, from its connect and handshake to its last read, waits beyond
+  // `deadline`.
+  Connection(const Endpoint& endpoint, Timeouts timeouts,
+             std::chrono::steady_clock::time_point deadline =
+                 std::chrono::steady_clock::time_point::max());
   ~Connection();
 
   void Write(std::string_view bytes);

@@ -95,12 +95,13 @@ class Transfer {
  public:
   Transfer(const std::string& url, const WString& file_path, std::int64_t offset,
            const DownloadCallback& callback, const std::string& referer,
-           const RedirectCheck& may_follow)
+           const RedirectCheck& may_follow, const BodyObserver& observe)
       : requested_url_(url),
         file_path_(file_path),
         callback_(callback),
         referer_(referer),
         may_follow_(may_follow),
+        observe_(observe),
         url_(url),
         offset_(offset) {}
 
@@ -250,6 +251,7 @@ class Transfer {
       downloaded_ = std::max(downloaded_, Size(file) - offset_);
       throw std::system_error(error, std::generic_category());
     }
+    if (observe_) observe_(start() + downloaded_, piece);
     downloaded_ += std::ssize(piece);
   }
 
@@ -278,6 +280,7 @@ class Transfer {
   const DownloadCallback& callback_;
   const std::string referer_;
   const RedirectCheck& may_follow_;
+  const BodyObserver& observe_;
 
   std::string url_;
   std::int64_t offset_;
@@ -313,7 +316,8 @@ bool CDownloadClient::Download(const std::string& url, const WString& file_path,
   if (!HttpRequest::For(url)) return false;
   const DownloadCallback no_callback;
   const RedirectCheck any_target;
-  Transfer transfer(url, file_path, 0, no_callback, referer, any_target);
+  const BodyObserver no_observer;
+  Transfer transfer(url, file_path, 0, no_callback, referer, any_target, no_observer);
   const bool complete = RunCaught([&] { return transfer.Run(kWholeFileRedirects); });
   size = transfer.downloaded();
   return complete;
@@ -321,8 +325,9 @@ bool CDownloadClient::Download(const std::string& url, const WString& file_path,
 
 bool CDownloadClient::Download(const std::string& url, const WString& file_path,
                                std::int64_t offset, const DownloadCallback& callback,
-                               const std::string& referer, const RedirectCheck& may_follow) const {
-  Transfer transfer(url, file_path, offset, callback, referer, may_follow);
+                               const std::string& referer, const RedirectCheck& may_follow,
+                               const BodyObserver& observe) const {
+  Transfer transfer(url, file_path, offset, callback, referer, may_follow, observe);
   return RunCaught([&] { return transfer.Run(kResumableRedirects); });
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/text.h"
 #include "utility/net/http_client.h"
@@ -46,6 +47,10 @@ using DownloadCallback = std::function<DownloadCallbackState(
     DownloadState state, std::int64_t offset, std::int64_t content_length, std::int64_t downloaded,
     const std::string& etag, std::uint32_t error_code, int http_status)>;
 
+// Sees each piece of the body once it is in the file, at `position` in the file, on the
+// downloading thread. A file that starts over sees its first piece at 0 again.
+using BodyObserver = std::function<void(std::int64_t position, std::string_view piece)>;
+
 // Answers whether a redirect to `target` may be followed. It is asked before the target is
 // requested.
 using RedirectCheck = std::function<bool(const std::string& target)>;
@@ -69,7 +74,7 @@ class CDownloadClient {
   // A redirect that `may_follow` refuses fails, and the file stays as it is.
   bool Download(const std::string& url, const WString& file_path, std::int64_t offset,
                 const DownloadCallback& callback, const std::string& referer,
-                const RedirectCheck& may_follow = {}) const;
+                const RedirectCheck& may_follow = {}, const BodyObserver& observe = {}) const;
 
   // True when `url` answers 302; `location` then receives the target, if the reply names one.
   bool Check302(const std::string& url, std::string& location) const;

@@ -110,7 +110,7 @@ HttpExchange::HttpExchange(const HttpRequest& request, Timeouts timeouts, Respon
                            std::chrono::steady_clock::time_point deadline)
     : parser_(std::make_unique<Parser>()), buffer_(limits.head + kReadSize) {
   const std::string wire = Serialize(request);
-  connection_.emplace(request.endpoint, timeouts).Write(wire);
+  connection_.emplace(request.endpoint, timeouts, deadline).Write(wire);
   parser_->header_limit(static_cast<std::uint32_t>(buffer_.size()));
   parser_->body_limit(limits.body);
   // A head that trickles in would otherwise hold the caller for as long as the peer likes.

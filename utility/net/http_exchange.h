@@ -46,8 +46,8 @@ struct ResponseLimits {
 // One request and its response, on a connection of their own. Throws TransferError.
 class HttpExchange {
  public:
-  // Connects, sends the request and reads the head of the response. No read of the head or the
-  // body waits beyond `deadline`, however often the peer sends a little.
+  // Connects, sends the request and reads the head of the response. Nothing from the connect to
+  // the last read of the body waits beyond `deadline`, however often the peer sends a little.
   HttpExchange(const HttpRequest& request, Timeouts timeouts, ResponseLimits limits,
                std::chrono::steady_clock::time_point deadline =
                    std::chrono::steady_clock::time_point::max());

@@ -165,5 +165,8 @@ UploadResult Qiniu_Io_PutFile(const std::string& token, const std::string& key,
   for (int attempt = 0; attempt < kAttempts && IsWorthRetrying(result); ++attempt) {
     result = PostFile(token, key, local_path, service, target);
   }
+  if (result.code == UploadResult::kStored && result.message.empty() && result.key != key) {
+    result.message = "the storage did not name the file's key";
+  }
   return result;
 }

@@ -31,7 +31,8 @@ struct UploadResult {
   std::string key;
   std::string persistentId;
 
-  bool stored() const { return code == kStored; }
+  // The storage answered success, named no error and said under which key it keeps the file.
+  bool stored() const { return code == kStored && message.empty() && !key.empty(); }
 };
 
 // Where a file goes: to the upload host of the settings, or to the first host that the storage
@@ -42,7 +43,8 @@ enum class UploadHost { kConfigured, kQueried };
 // The storage's answer to GET <upload host>/v1/hosts?token=...: {"up": ["https://..."]}.
 inline constexpr char kUploadHostQueryPath[] = "/v1/hosts";
 
-// Stores the file at `local_path` (UTF-8) under `key`, in up to three attempts. Blocks the calling
+// Stores the file at `local_path` (UTF-8) under `key`, in up to three attempts. An answer that
+// names another key has not stored it. Blocks the calling
 // thread, unless that is asked to stop. The host's certificate is always verified.
 UploadResult Qiniu_Io_PutFile(const std::string& token, const std::string& key,
                               const std::string& local_path,

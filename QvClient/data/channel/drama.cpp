@@ -82,7 +82,7 @@ TryWatch4KPlayInfoStruct ReadTrial(const Json& json) {
 DramaImageStruct ReadPicture(const Json& json) {
   using R = DramaImageStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::url>("url"),
+      Value<&R::url, AsAddress>("url"),
       Value<&R::width>("width"),
       Value<&R::height>("height"),
   };
@@ -93,20 +93,20 @@ DramaInfoStruct ReadDramaInfo(const Json& json) {
   using R = DramaInfoStruct;
   static constexpr Field<R> kFields[] = {
       Value<&R::dramaId>("dramaId"),
-      Value<&R::title>("title"),
-      Value<&R::subtitle>("subtitle"),
-      Value<&R::cover>("cover"),
-      Value<&R::cover3Url>("cover3Url"),
-      Value<&R::playStatus>("playStatus"),
+      Value<&R::title, AsShortText>("title"),
+      Value<&R::subtitle, AsShortText>("subtitle"),
+      Value<&R::cover, AsAddress>("cover"),
+      Value<&R::cover3Url, AsAddress>("cover3Url"),
+      Value<&R::playStatus, AsShortText>("playStatus"),
       Value<&R::seasonNo>("seasonNo"),
       Value<&R::score>("score"),
       Value<&R::year>("year"),
-      Value<&R::area>("area"),
-      Value<&R::plotType>("plotType"),
-      Value<&R::dramaType>("dramaType"),
-      Value<&R::feeMode>("feeMode"),
+      Value<&R::area, AsShortText>("area"),
+      Value<&R::plotType, AsShortText>("plotType"),
+      Value<&R::dramaType, AsShortText>("dramaType"),
+      Value<&R::feeMode, AsShortText>("feeMode"),
       Value<&R::enable>("enable"),
-      Value<&R::cornerMark>("cornerMark"),
+      Value<&R::cornerMark, AsShortText>("cornerMark"),
       Nullable<&R::imageList, ListOf<ReadPicture>>("imageList"),
   };
   return ReadOrDefault(json, kFields);
@@ -184,7 +184,7 @@ DownloadStruct ReadDownload(const Json& json) {
 SeasonTitle ReadSeason(const Json& json) {
   using R = SeasonTitle;
   static constexpr Field<R> kFields[] = {
-      Value<&R::dramaId>("dramaId"),
+      Value<&R::dramaId, AsDramaId>("dramaId"),
       Value<&R::seriesName>("seriesName"),
   };
   return ReadOrDefault(json, kFields);
@@ -193,7 +193,7 @@ SeasonTitle ReadSeason(const Json& json) {
 SeasonListStruct ReadSeasonList(const Json& json) {
   using R = SeasonListStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::dramaId>("dramaId"),
+      Value<&R::dramaId, AsDramaId>("dramaId"),
       Required<&R::dramaSeriesList, ListOf<ReadSeason>>("dramaSeriesList"),
   };
   return ReadOrDefault(json, kFields);
@@ -294,17 +294,17 @@ api::Reply<PlayStruct> drama_parser::ReadPlay(std::string_view body) {
   return ReadReply(kRules, body, channel::ReadPlay);
 }
 
-std::vector<QualityStruct> drama_parser::ParseQualityList(std::string_view body) {
+api::Reply<std::vector<QualityStruct>> drama_parser::ReadQualityList(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_parser::ParseQualityList",
       .data = Shape::kObject,
       .member = "sortedItems",
       .bad_data = kKeyFailed,
   };
-  return ParseReply(kRules, body, ReadQualities);
+  return ReadReply(kRules, body, ReadQualities);
 }
 
-DownloadStruct drama_parser::ParseDownloadSruct(std::string_view body) {
+api::Reply<DownloadStruct> drama_parser::ReadDownloadSruct(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_parser::ParseDownloadSruct",
       .data = Shape::kObject,
@@ -312,7 +312,7 @@ DownloadStruct drama_parser::ParseDownloadSruct(std::string_view body) {
       .bad_data = kKeyFailed,
       .refusal_has_msg = false,
   };
-  return ParseReply(kRules, body, ReadDownload);
+  return ReadReply(kRules, body, ReadDownload);
 }
 
 api::Reply<SeasonListStruct> drama_parser::ReadSeasonList(std::string_view body) {
@@ -324,18 +324,6 @@ api::Reply<SeasonListStruct> drama_parser::ReadSeasonList(std::string_view body)
       .refusal_has_msg = false,
   };
   return ReadReply(kRules, body, channel::ReadSeasonList);
-}
-
-std::vector<RecommendAlbumStruct> drama_parser::ParseRecommendDramaList(std::string_view body) {
-  static constexpr ReplyRules kRules{
-      .parser = "channel::drama_parser::ParseRecommendDramaList",
-      .data = Shape::kObject,
-      .member = "content",
-      .member_shape = Shape::kArray,
-      .bad_data = kKeyFailed,
-      .refusal_has_msg = false,
-  };
-  return ParseReply(kRules, body, ReadRecommendations);
 }
 
 namespace {
@@ -351,6 +339,23 @@ DramaDescStruct drama_parser::ParseDesc(std::string_view body) {
 
 api::Reply<DramaDescStruct> drama_parser::ReadDesc(std::string_view body) {
   return ReadReply(kDescRules, body, channel::ReadDesc);
+}
+
+}  // namespace channel
+
+namespace channel {
+
+api::Reply<std::vector<RecommendAlbumStruct>> drama_parser::ReadRecommendDramaList(
+    std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::drama_parser::ParseRecommendDramaList",
+      .data = Shape::kObject,
+      .member = "content",
+      .member_shape = Shape::kArray,
+      .bad_data = kKeyFailed,
+      .refusal_has_msg = false,
+  };
+  return ReadReply(kRules, body, ReadRecommendations);
 }
 
 }  // namespace channel

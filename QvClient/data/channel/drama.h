@@ -151,7 +151,7 @@ struct DramaAuthorStruct {
 };
 
 struct DramaActorStruct {
-  int id = -1;
+  std::int64_t id = -1;
   WString chineseName;
   std::string headUrl;
   WString roleName;
@@ -175,10 +175,10 @@ namespace drama_parser {
 DramaDetailStruct ParseDetail(std::string_view body);
 api::Reply<DramaDetailStruct> ReadDetail(std::string_view body);
 api::Reply<PlayStruct> ReadPlay(std::string_view body);
-std::vector<QualityStruct> ParseQualityList(std::string_view body);
-DownloadStruct ParseDownloadSruct(std::string_view body);
+api::Reply<std::vector<QualityStruct>> ReadQualityList(std::string_view body);
+api::Reply<DownloadStruct> ReadDownloadSruct(std::string_view body);
 api::Reply<SeasonListStruct> ReadSeasonList(std::string_view body);
-std::vector<RecommendAlbumStruct> ParseRecommendDramaList(std::string_view body);
+api::Reply<std::vector<RecommendAlbumStruct>> ReadRecommendDramaList(std::string_view body);
 DramaDescStruct ParseDesc(std::string_view body);
 api::Reply<DramaDescStruct> ReadDesc(std::string_view body);
 

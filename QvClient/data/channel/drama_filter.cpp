@@ -35,30 +35,20 @@ DramaFilterStruct ReadFilter(const Json& json) {
 
 }  // namespace
 
-std::optional<std::vector<DramaFilterStruct>> drama_filter_parser::TryParseFilter(
-    std::string_view body) {
+api::Reply<std::vector<DramaFilterStruct>> drama_filter_parser::ReadFilter(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_filter_parser::ParseFilter",
       .data = Shape::kArray,
   };
-  return TryParseReply(kRules, body, ListOf<ReadFilter>);
+  return ReadReply(kRules, body, ListOf<channel::ReadFilter>);
 }
 
-std::vector<DramaFilterStruct> drama_filter_parser::ParseFilter(std::string_view body) {
-  return TryParseFilter(body).value_or(std::vector<DramaFilterStruct>());
-}
-
-std::optional<std::vector<AlbumStruct>> drama_filter_parser::TryParseFilteredDrama(
-    std::string_view body) {
+api::Reply<std::vector<AlbumStruct>> drama_filter_parser::ReadFilteredDrama(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_filter_parser::ParseFilteredDrama",
       .data = Shape::kArray,
   };
-  return TryParseReply(kRules, body, ListOf<ReadAlbum>);
-}
-
-std::vector<AlbumStruct> drama_filter_parser::ParseFilteredDrama(std::string_view body) {
-  return TryParseFilteredDrama(body).value_or(std::vector<AlbumStruct>());
+  return ReadReply(kRules, body, ListOf<ReadAlbum>);
 }
 
 std::string drama_filter_parser::SerializeFilterQuery(const DramaFilterQueryStruct& query) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QvClient/data/channel/album.h"
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -41,12 +42,8 @@ struct DramaFilterQueryStruct {
 
 namespace drama_filter_parser {
 
-// Nothing for a reply that was refused or whose data did not read.
-std::optional<std::vector<DramaFilterStruct>> TryParseFilter(std::string_view body);
-std::vector<DramaFilterStruct> ParseFilter(std::string_view body);
-// Nothing for a reply that was refused or whose data did not read.
-std::optional<std::vector<AlbumStruct>> TryParseFilteredDrama(std::string_view body);
-std::vector<AlbumStruct> ParseFilteredDrama(std::string_view body);
+api::Reply<std::vector<DramaFilterStruct>> ReadFilter(std::string_view body);
+api::Reply<std::vector<AlbumStruct>> ReadFilteredDrama(std::string_view body);
 std::string SerializeFilterQuery(const DramaFilterQueryStruct& query);
 
 }  // namespace drama_filter_parser

@@ -71,19 +71,14 @@ FavoriteStates favorite_parser::ParseFavoriteState(std::string_view body) {
   return ParseReply(kRules, body, ReadStates);
 }
 
-std::optional<FavoritePageStruct> favorite_parser::TryParseFavoriteDramaList(
-    std::string_view body) {
+api::Reply<FavoritePageStruct> favorite_parser::ReadFavoriteDramaList(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::favorite_parser::ParseFavoriteDramaList",
       .data = Shape::kObject,
       .bad_data = kKeyDataFailedBriefly,
       .refusal = kFailedWithMsg,
   };
-  return TryParseReply(kRules, body, ReadPage);
-}
-
-FavoritePageStruct favorite_parser::ParseFavoriteDramaList(std::string_view body) {
-  return TryParseFavoriteDramaList(body).value_or(FavoritePageStruct());
+  return ReadReply(kRules, body, ReadPage);
 }
 
 }  // namespace channel

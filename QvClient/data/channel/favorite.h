@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -50,9 +51,7 @@ namespace favorite_parser {
 // By drama id in decimal. A drama that is not listed is no favourite.
 std::map<std::string, bool> ParseFavoriteState(std::string_view body);
 
-// Nothing for a reply that was refused or whose data did not read.
-std::optional<FavoritePageStruct> TryParseFavoriteDramaList(std::string_view body);
-FavoritePageStruct ParseFavoriteDramaList(std::string_view body);
+api::Reply<FavoritePageStruct> ReadFavoriteDramaList(std::string_view body);
 
 }  // namespace favorite_parser
 }  // namespace channel

@@ -106,13 +106,13 @@ std::optional<AlbumStruct> TipCardOf(const HistoryAlbumStruct& entry) {
 
 }  // namespace
 
-HistoryPageStruct ParseHistoryData(std::string_view body) {
+api::Reply<HistoryPageStruct> ReadHistoryData(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::historyparser::ParseHistoryData",
       .data = Shape::kObject,
       .on_exception = OnException::kIgnore,
   };
-  return ParseReply(kRules, body, ReadPage);
+  return ReadReply(kRules, body, ReadPage);
 }
 
 std::string SerializeHistory(const HistoryList& history) {

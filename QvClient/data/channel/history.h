@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QvClient/data/channel/album.h"
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -71,7 +72,7 @@ struct TryWatch4KStruct {
 
 namespace historyparser {
 
-HistoryPageStruct ParseHistoryData(std::string_view body);
+api::Reply<HistoryPageStruct> ReadHistoryData(std::string_view body);
 
 // The body of an upload.
 std::string SerializeHistory(const HistoryList& history);

@@ -86,43 +86,29 @@ ChannelPageStruct ReadPage(const Json& json) {
 
 }  // namespace
 
-std::vector<ChannelNavigatorStruct> navigator_parser::Parse(std::string_view body) {
+api::Reply<std::vector<ChannelNavigatorStruct>> navigator_parser::Read(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::navigator_parser::Parse",
   };
-  return ParseReply(kRules, body, ListOf<ReadNavigator>);
+  return ReadReply(kRules, body, ListOf<ReadNavigator>);
 }
 
-std::optional<ChannelPageStruct> page_parser::TryParse(std::string_view body) {
+api::Reply<ChannelPageStruct> page_parser::Read(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::page_parser::Parse",
       .data = Shape::kNotNull,
       .bad_data = kFailed,
   };
-  return TryParseReply(kRules, body, ReadPage);
+  return ReadReply(kRules, body, ReadPage);
 }
 
-ChannelPageStruct page_parser::Parse(std::string_view body) {
-  return TryParse(body).value_or(ChannelPageStruct());
-}
-
-std::vector<AlbumStruct> page_parser::ParseSection(std::string_view body) {
-  static constexpr ReplyRules kRules{
-      .parser = "channel::page_parser::ParseSection",
-      .data = Shape::kArray,
-      .bad_data = kFailed,
-      .on_exception = OnException::kThrow,
-  };
-  return ParseReply(kRules, body, ListOf<ReadAlbum>);
-}
-
-std::optional<std::vector<AlbumStruct>> page_parser::TryParseSection(std::string_view body) {
+api::Reply<std::vector<AlbumStruct>> page_parser::ReadSection(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::page_parser::TryParseSection",
       .data = Shape::kArray,
       .bad_data = kFailed,
   };
-  return TryParseReply(kRules, body, ListOf<ReadAlbumOrThrow>);
+  return ReadReply(kRules, body, ListOf<ReadAlbumOrThrow>);
 }
 
 }  // namespace channel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QvClient/data/channel/album.h"
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -65,23 +66,19 @@ struct ChannelPageStruct {
 
 namespace navigator_parser {
 
-std::vector<ChannelNavigatorStruct> Parse(std::string_view body);
+api::Reply<std::vector<ChannelNavigatorStruct>> Read(std::string_view body);
 
 }  // namespace navigator_parser
 
 namespace page_parser {
 
-// Nothing for an answer that was refused or does not parse. A banner, section or card of the
-// wrong shape spoils the whole page, which would otherwise show blank tiles.
-std::optional<ChannelPageStruct> TryParse(std::string_view body);
-// An empty page where TryParse gives nothing.
-ChannelPageStruct Parse(std::string_view body);
+// A banner, section or card of the wrong shape spoils the whole page, which would otherwise show
+// blank tiles: a failure.
+api::Reply<ChannelPageStruct> Read(std::string_view body);
 
-// Unlike every other parser, throws a std::exception for JSON that is no envelope.
-std::vector<AlbumStruct> ParseSection(std::string_view body);
-// The cards that replace a row's: nothing for an answer that was refused or does not parse, and
-// for one with a card of the wrong shape, which would otherwise show as a blank card.
-std::optional<std::vector<AlbumStruct>> TryParseSection(std::string_view body);
+// The cards that replace a row's; one card of the wrong shape, which would otherwise show as a
+// blank card, makes it a failure.
+api::Reply<std::vector<AlbumStruct>> ReadSection(std::string_view body);
 
 }  // namespace page_parser
 }  // namespace channel

@@ -21,12 +21,12 @@ PopupWindowItemStruct ReadPopup(const Json& json) {
 
 }  // namespace
 
-std::vector<PopupWindowItemStruct> popup_parser::ParsePopupList(std::string_view body) {
+api::Reply<std::vector<PopupWindowItemStruct>> popup_parser::ReadPopupList(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::popup_parser::ParsePopupList",
       .data = Shape::kNotNull,
   };
-  return ParseReply(kRules, body, ListOf<ReadPopup>);
+  return ReadReply(kRules, body, ListOf<ReadPopup>);
 }
 
 }  // namespace channel

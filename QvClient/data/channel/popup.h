@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -17,7 +18,7 @@ struct PopupWindowItemStruct {
 
 namespace popup_parser {
 
-std::vector<PopupWindowItemStruct> ParsePopupList(std::string_view body);
+api::Reply<std::vector<PopupWindowItemStruct>> ReadPopupList(std::string_view body);
 
 }  // namespace popup_parser
 }  // namespace channel

@@ -115,36 +115,37 @@ ShareRewardStruct ReadShareReward(const Json& json) {
 
 }  // namespace
 
-std::optional<PlayDatePageStruct> playdate::try_parse_playdate_page(std::string_view body) {
+api::Reply<PlayDatePageStruct> playdate::read_playdate_page(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::playdate::parse_playdate_page",
   };
-  return TryParseReply(kRules, body, ReadPlayDatePage);
+  return ReadReply(kRules, body, ReadPlayDatePage);
 }
 
-PlayDatePageStruct playdate::parse_playdate_page(std::string_view body) {
-  return try_parse_playdate_page(body).value_or(PlayDatePageStruct());
-}
-
-std::optional<UpcomingPageStruct> upcoming_parser::TryParseUpcomingPage(std::string_view body) {
+api::Reply<UpcomingPageStruct> upcoming_parser::ReadUpcomingPage(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::upcoming_parser::ParseUpcomingPage",
   };
-  return TryParseReply(kRules, body, ReadUpcomingPage);
+  return ReadReply(kRules, body, channel::ReadUpcomingPage);
 }
 
-UpcomingPageStruct upcoming_parser::ParseUpcomingPage(std::string_view body) {
-  return TryParseUpcomingPage(body).value_or(UpcomingPageStruct());
-}
+namespace {
+
+constexpr ReplyRules kShareRewardRules{
+    .parser = "channel::upcoming_parser::ParseUpcomingDramaInfo",
+    .data = Shape::kObject,
+    .bad_data = kKeyDataFailedBriefly,
+    .refusal = kFailedWithMsg,
+};
+
+}  // namespace
 
 ShareRewardStruct upcoming_parser::ParseUpcomingDramaInfo(std::string_view body) {
-  static constexpr ReplyRules kRules{
-      .parser = "channel::upcoming_parser::ParseUpcomingDramaInfo",
-      .data = Shape::kObject,
-      .bad_data = kKeyDataFailedBriefly,
-      .refusal = kFailedWithMsg,
-  };
-  return ParseReply(kRules, body, ReadShareReward);
+  return ParseReply(kShareRewardRules, body, ReadShareReward);
+}
+
+api::Reply<ShareRewardStruct> upcoming_parser::ReadUpcomingDramaInfo(std::string_view body) {
+  return ReadReply(kShareRewardRules, body, ReadShareReward);
 }
 
 AlbumStruct PlayDateAlbumStruct::ToAlbumStruct() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -88,18 +89,15 @@ struct ShareRewardStruct {
 
 namespace playdate {
 
-// Nothing for a reply that was refused or whose data did not read.
-std::optional<PlayDatePageStruct> try_parse_playdate_page(std::string_view body);
-PlayDatePageStruct parse_playdate_page(std::string_view body);
+api::Reply<PlayDatePageStruct> read_playdate_page(std::string_view body);
 
 }  // namespace playdate
 
 namespace upcoming_parser {
 
-// Nothing for a reply that was refused or whose data did not read.
-std::optional<UpcomingPageStruct> TryParseUpcomingPage(std::string_view body);
-UpcomingPageStruct ParseUpcomingPage(std::string_view body);
+api::Reply<UpcomingPageStruct> ReadUpcomingPage(std::string_view body);
 ShareRewardStruct ParseUpcomingDramaInfo(std::string_view body);
+api::Reply<ShareRewardStruct> ReadUpcomingDramaInfo(std::string_view body);
 
 }  // namespace upcoming_parser
 }  // namespace channel

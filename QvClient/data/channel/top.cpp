@@ -80,24 +80,20 @@ std::vector<TopAlbumStruct> ReadRankedDramas(const Json& data) {
 
 }  // namespace
 
-std::vector<TopListStruct> top_parser::ParseTopData(std::string_view body) {
+api::Reply<std::vector<TopListStruct>> top_parser::ReadTopData(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::top_parser::ParseTopData",
       .data = Shape::kObject,
   };
-  return ParseReply(kRules, body, ReadGroups);
+  return ReadReply(kRules, body, ReadGroups);
 }
 
-std::optional<std::vector<TopAlbumStruct>> top_parser::TryParseTopDramaData(std::string_view body) {
+api::Reply<std::vector<TopAlbumStruct>> top_parser::ReadTopDramaData(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::top_parser::ParseTopDramaData",
       .data = Shape::kObject,
   };
-  return TryParseReply(kRules, body, ReadRankedDramas);
-}
-
-std::vector<TopAlbumStruct> top_parser::ParseTopDramaData(std::string_view body) {
-  return TryParseTopDramaData(body).value_or(std::vector<TopAlbumStruct>());
+  return ReadReply(kRules, body, ReadRankedDramas);
 }
 
 }  // namespace channel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QvClient/data/channel/album.h"
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -47,10 +48,8 @@ struct TopAlbumStruct : AlbumStruct {
 
 namespace top_parser {
 
-std::vector<TopListStruct> ParseTopData(std::string_view body);
-// Nothing for a reply that was refused or whose data did not read.
-std::optional<std::vector<TopAlbumStruct>> TryParseTopDramaData(std::string_view body);
-std::vector<TopAlbumStruct> ParseTopDramaData(std::string_view body);
+api::Reply<std::vector<TopListStruct>> ReadTopData(std::string_view body);
+api::Reply<std::vector<TopAlbumStruct>> ReadTopDramaData(std::string_view body);
 
 }  // namespace top_parser
 }  // namespace channel

@@ -57,16 +57,16 @@ GlobalConfigStruct ReadConfig(const json_util::Json& data) {
 
 }  // namespace
 
-GlobalConfigStruct ParseGlobalConfig(const std::string& body) {
+api::Reply<GlobalConfigStruct> ReadGlobalConfig(std::string_view body) {
   boost::json::error_code error;
   boost::json::parse(body, error);
   LOG_IF(ERROR, error) << kParser << " parse json failed: " << body;
 
-  return json_util::ParseReply({.parser = kParser,
-                                .data = json_util::Shape::kObject,
-                                .refusal = {"parse json wrong code: "},
-                                .refusal_has_msg = false},
-                               body, ReadConfig);
+  return json_util::ReadReply({.parser = kParser,
+                               .data = json_util::Shape::kObject,
+                               .refusal = {"parse json wrong code: "},
+                               .refusal_has_msg = false},
+                              body, ReadConfig);
 }
 
 }  // namespace config::parser

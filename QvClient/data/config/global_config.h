@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "QvClient/data/http/reply.h"
 
 namespace config {
 
@@ -20,8 +23,8 @@ struct GlobalConfigStruct {
 
 namespace parser {
 
-// Any failure gives the defaults, never a partly read record.
-GlobalConfigStruct ParseGlobalConfig(const std::string& body);
+// Never a partly read record: a number that does not read fails the whole.
+api::Reply<GlobalConfigStruct> ReadGlobalConfig(std::string_view body);
 
 }  // namespace parser
 }  // namespace config

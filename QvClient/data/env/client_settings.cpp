@@ -3,6 +3,8 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
+
 #include "QvClient/data/json/fields.h"
 
 namespace env {
@@ -10,7 +12,27 @@ namespace {
 
 using namespace json_util;
 
-DanmuSettingsStruct ReadDanmu(const Json& json) {
+// Reads each key apart, so that one that cannot be read keeps its default and costs nothing
+// else; its name, under `group`, goes to `unread`.
+template <typename Record, std::size_t kCount>
+Record ReadEachKey(const Json& json, std::string_view group, const Field<Record> (&fields)[kCount],
+                   std::vector<std::string>& unread) {
+  Record record;
+  if (!json.is_object()) {
+    unread.emplace_back(group);
+    return record;
+  }
+  for (const Field<Record>& field : fields) {
+    try {
+      field.read(json, field.key, record);
+    } catch (const std::exception&) {
+      unread.push_back(std::string(group) + "." + std::string(field.key));
+    }
+  }
+  return record;
+}
+
+DanmuSettingsStruct ReadDanmu(const Json& json, std::vector<std::string>& unread) {
   using R = DanmuSettingsStruct;
   static constexpr Field<R> kFields[] = {
       Value<&R::danmu_switch>("danmu_switch"),
@@ -20,14 +42,14 @@ DanmuSettingsStruct ReadDanmu(const Json& json) {
       Value<&R::ttl_level>("ttl_level"),
       Value<&R::font_size>("font_size"),
   };
-  return ReadOrDefault(json, kFields);
+  return ReadEachKey(json, "danmu", kFields, unread);
 }
 
 int AsIntOrZero(const Json& json) {
   return json.is_null() ? 0 : As<int>(json);
 }
 
-AppSettingsStruct ReadApp(const Json& json) {
+AppSettingsStruct ReadApp(const Json& json, std::vector<std::string>& unread) {
   using R = AppSettingsStruct;
   static constexpr Field<R> kFields[] = {
       Value<&R::auto_run>("auto_run"),
@@ -36,43 +58,50 @@ AppSettingsStruct ReadApp(const Json& json) {
       Value<&R::client_id>("client_id"),
       Value<&R::video_cache_dir>("video_cache_dir"),
   };
-  return ReadOrDefault(json, kFields);
+  return ReadEachKey(json, "app", kFields, unread);
 }
 
-PlayerSettingsStruct ReadPlayer(const Json& json) {
+PlayerSettingsStruct ReadPlayer(const Json& json, std::vector<std::string>& unread) {
   using R = PlayerSettingsStruct;
   static constexpr Field<R> kFields[] = {Value<&R::volume>("volume"),
                                          Value<&R::retry_ts>("retry_ts")};
-  return ReadOrDefault(json, kFields);
+  return ReadEachKey(json, "player", kFields, unread);
 }
 
-SubtitleSettingsStruct ReadSubtitle(const Json& json) {
+SubtitleSettingsStruct ReadSubtitle(const Json& json, std::vector<std::string>& unread) {
   using R = SubtitleSettingsStruct;
   static constexpr Field<R> kFields[] = {Value<&R::mode>("mode"), Value<&R::name>("name")};
-  return ReadOrDefault(json, kFields);
+  return ReadEachKey(json, "subtitle", kFields, unread);
 }
 
 }  // namespace
 
 ClientSettingsStruct ParseSettings(const std::string& text) {
-  return ReadSettings(text).value_or(ClientSettingsStruct());
+  return ReadSettings(text).settings;
 }
 
-std::optional<ClientSettingsStruct> ReadSettings(const std::string& text) {
-  using R = ClientSettingsStruct;
-  static constexpr Field<R> kFields[] = {
-      Required<&R::danmu, ReadDanmu>("danmu"),
-      Required<&R::app, ReadApp>("app"),
-      Required<&R::player, ReadPlayer>("player"),
-      Required<&R::subtitle, ReadSubtitle>("subtitle"),
-      Value<&R::domain>("domain"),
-  };
+SettingsRead ReadSettings(const std::string& text) {
   boost::json::error_code error;
-  try {
-    return Read(boost::json::parse(text, error), kFields);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  const Json json = boost::json::parse(text, error);
+  const boost::json::object* top = error ? nullptr : json.if_object();
+  static constexpr const char* kGroups[] = {"danmu", "app", "player", "subtitle"};
+  if (!top || !std::ranges::all_of(kGroups, [&](const char* key) { return top->contains(key); })) {
+    return {.settings = {}, .unread = {"*"}};
   }
+  SettingsRead read;
+  auto& [danmu, app, player, subtitle, domain] = read.settings;
+  danmu = ReadDanmu(top->at("danmu"), read.unread);
+  app = ReadApp(top->at("app"), read.unread);
+  player = ReadPlayer(top->at("player"), read.unread);
+  subtitle = ReadSubtitle(top->at("subtitle"), read.unread);
+  try {
+    if (const Json* value = top->if_contains("domain"); value && !value->is_null()) {
+      domain = As<std::string>(*value);
+    }
+  } catch (const std::exception&) {
+    read.unread.emplace_back("domain");
+  }
+  return read;
 }
 
 std::string SerializeSettings(const ClientSettingsStruct& settings) {

@@ -55,11 +55,17 @@ struct ClientSettingsStruct {
   bool operator==(const ClientSettingsStruct&) const = default;
 };
 
-// Damaged text, or a missing group, gives the defaults; a damaged group gives that group's
-// defaults. A missing key reads as zero.
+struct SettingsRead {
+  ClientSettingsStruct settings;
+  // The keys that could not be read, as "group.key", "group" for a group that is no object, or
+  // "*" for text that is no settings record at all.
+  std::vector<std::string> unread;
+};
+
+// Damaged text, or a missing group, gives the defaults. Each key is read apart: one of the wrong
+// kind keeps its default and costs no other. A missing key reads as zero.
+SettingsRead ReadSettings(const std::string& text);
 ClientSettingsStruct ParseSettings(const std::string& text);
-// As ParseSettings, but nothing where that gives the defaults for want of a record.
-std::optional<ClientSettingsStruct> ReadSettings(const std::string& text);
 
 std::string SerializeSettings(const ClientSettingsStruct& settings);
 

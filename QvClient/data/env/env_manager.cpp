@@ -120,12 +120,16 @@ void CQvClientEnvManager::ReadSettingsFile() {
   }
   settings_file_ = SettingsFile::kUsable;
   if (text.empty()) return;
-  auto settings = env::ReadSettings(text);
-  if (!settings) {
+  env::SettingsRead read = env::ReadSettings(text);
+  if (!read.unread.empty()) {
+    std::string keys;
+    for (const std::string& key : read.unread) keys += (keys.empty() ? "" : ", ") + key;
+    LOG(WARNING) << "CQvClientEnvManager::load_settings cannot read " << keys << " in "
+                 << utility::string::ws2s(SettingsPath()) << "; the defaults stand in.";
     settings_file_ = SettingsFile::kDamaged;
     damaged_settings_ = std::move(text);
   }
-  Set(&State::settings, settings.value_or(env::ClientSettingsStruct()));
+  Set(&State::settings, std::move(read.settings));
 }
 
 bool CQvClientEnvManager::SaveSettings(const env::ClientSettingsStruct& settings) {

@@ -266,7 +266,8 @@ class CDataCenter {
                              utility::net::DownloadCallback progress);
   // Resumes where the file at `path` ends when the transfer begins. It is measured there, on the
   // download thread, because a transfer that was stopped before may still be writing until then.
-  void DownloadEpisodeFile(Text url, const WString& path, utility::net::DownloadCallback progress);
+  void DownloadEpisodeFile(Text url, const WString& path, utility::net::DownloadCallback progress,
+                           utility::net::BodyObserver observe = {});
 
   // Cloud storage.
 

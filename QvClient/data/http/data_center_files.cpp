@@ -136,12 +136,13 @@ void CDataCenter::DownloadUpdatePackage(Text url, const WString& path, std::int6
 }
 
 void CDataCenter::DownloadEpisodeFile(Text url, const WString& path,
-                                      utility::net::DownloadCallback progress) {
+                                      utility::net::DownloadCallback progress,
+                                      utility::net::BodyObserver observe) {
   api::RunOn(kThreadVideoDownload, [=] {
     std::error_code error;
     const auto size = fs::file_size(nbase::WideToUtf8(path), error);
     const std::int64_t offset = error ? 0 : static_cast<std::int64_t>(size);
-    CHttpTransport::GetInstance().DownloadWithProgress(url, path, offset, progress);
+    CHttpTransport::GetInstance().DownloadWithProgress(url, path, offset, progress, {}, observe);
   });
 }
 

@@ -39,7 +39,8 @@ bool CHttpTransport::Download(const std::string& url, const WString& path,
 bool CHttpTransport::DownloadWithProgress(const std::string& url, const WString& path,
                                           std::int64_t offset,
                                           const utility::net::DownloadCallback& progress,
-                                          const utility::net::RedirectCheck& may_follow) const {
+                                          const utility::net::RedirectCheck& may_follow,
+                                          const utility::net::BodyObserver& observe) const {
   const auto referer = "http://" + std::string(GetEdition().program_word) + ".Update.Boost.Beast";
-  return downloads_.Download(url, path, offset, progress, referer, may_follow);
+  return downloads_.Download(url, path, offset, progress, referer, may_follow, observe);
 }

@@ -25,7 +25,8 @@ class CHttpTransport {
   // Resumes at `offset`, and names the program as the referer.
   bool DownloadWithProgress(const std::string& url, const WString& path, std::int64_t offset,
                             const utility::net::DownloadCallback& progress,
-                            const utility::net::RedirectCheck& may_follow = {}) const;
+                            const utility::net::RedirectCheck& may_follow = {},
+                            const utility::net::BodyObserver& observe = {}) const;
 
  private:
   utility::net::CHttpClient http_;

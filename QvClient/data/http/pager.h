@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 
 // Fetches a list from the service a page at a time, so that no page is shown twice or left out,
 // however late, failed or out of order the answers are. One request counts at a time. The pager
@@ -39,11 +42,24 @@ class CPager {
   // What `parse` reads from a page that came: nothing for a failed page, and nothing for one that
   // does not read, which LoadMore then asks for again.
   template <typename Parse>
-  auto Read(const Page& page, Parse parse) -> decltype(parse(page.body)) {
+  requires(!api::IsReply<std::invoke_result_t<Parse&, const std::string&>>::value) auto Read(
+      const Page& page, Parse parse) -> decltype(parse(page.body)) {
     if (page.failed) return {};
     auto parsed = parse(page.body);
     if (!parsed) AskAgain();
     return parsed;
+  }
+  // The same for a reader that makes an api::Reply: a failure for a page that did not come, the
+  // service's word for one that it refused, and a failure for one that does not read, which
+  // LoadMore then asks for again.
+  template <typename Reader>
+  requires api::IsReply<std::invoke_result_t<Reader&, std::string_view>>::value auto Read(
+      const Page& page, Reader read) -> std::invoke_result_t<Reader&, std::string_view> {
+    using Reply = std::invoke_result_t<Reader&, std::string_view>;
+    if (page.body.empty()) return Reply(api::Failure{});
+    Reply reply = read(std::string_view(page.body));
+    if (!page.failed && !reply.IsRead()) AskAgain();
+    return reply;
   }
   // Forgets the list and any answer still to come.
   void Reset();

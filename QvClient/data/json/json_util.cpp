@@ -26,6 +26,12 @@ std::string AsIdText(const Json& json) {
   return std::string(text);
 }
 
+std::uint64_t AsDramaId(const Json& json) {
+  const auto id = json.to_number<std::int64_t>();
+  if (id < 0) throw std::out_of_range("a negative drama id");
+  return static_cast<std::uint64_t>(id);
+}
+
 std::string AsBoundedText(const Json& json, std::size_t max_bytes) {
   const std::string_view text = json.as_string();
   if (text.size() > max_bytes) {
@@ -35,8 +41,11 @@ std::string AsBoundedText(const Json& json, std::size_t max_bytes) {
 }
 
 float AsScore(const Json& json) {
+  // "9.5", or a few characters more; anything longer is no score.
+  constexpr std::size_t kMaxScoreBytes = 32;
   if (json.is_number()) return As<float>(json);
   if (!json.is_string() || json.get_string().empty()) return 0;
+  if (json.get_string().size() > kMaxScoreBytes) throw std::length_error("a score that long");
   return TextToFloat(As<std::string>(json));
 }
 

@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,6 +74,10 @@ inline constexpr auto IsShortText = FitsIn<kMaxShortTextBytes>;
 // An id given as a text that IsIdText accepts. Anything else throws, so that no such id is stored,
 // sent in an address or logged.
 std::string AsIdText(const Json& json);
+
+// A drama's id, which every window that opens a drama holds as a signed 64-bit number: a larger
+// or a negative one throws.
+std::uint64_t AsDramaId(const Json& json);
 
 // A text of at most `kMaxBytes` bytes of UTF-8; a longer one throws.
 std::string AsBoundedText(const Json& json, std::size_t max_bytes);

@@ -40,18 +40,6 @@ bool IsUsable(const Json& data, const ReplyRules& rules) {
   return member && HasShape(*member, rules.member_shape);
 }
 
-// Enough of a reply to recognise it by. The log is uploaded with a crash, and a reply can be of
-// any size.
-constexpr std::size_t kMaxQuoteBytes = 1024;
-
-std::string_view Quotable(std::string_view text) {
-  if (text.size() <= kMaxQuoteBytes) return text;
-  std::size_t end = kMaxQuoteBytes;
-  // Not inside a character.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 void Complain(std::string_view parser, const Complaint& complaint, std::string_view body,
               std::string_view msg = {}) {
   using enum Complaint::Quote;
@@ -59,8 +47,7 @@ void Complain(std::string_view parser, const Complaint& complaint, std::string_v
   const std::string_view quote = complaint.quote == kBody  ? body
                                  : complaint.quote == kMsg ? msg
                                                            : "";
-  LOG(ERROR) << parser << ' ' << complaint.text << Quotable(quote)
-             << (Quotable(quote).size() < quote.size() ? "..." : "");
+  LOG(ERROR) << parser << ' ' << complaint.text << Quote(quote);
 }
 
 std::optional<api::Refusal> OpenEnvelope(const Json& envelope, const ReplyRules& rules,
@@ -86,6 +73,19 @@ std::optional<api::Refusal> OpenEnvelope(const Json& envelope, const ReplyRules&
 }
 
 }  // namespace
+
+std::string_view Quotable(std::string_view text) {
+  if (text.size() <= kMaxQuoteBytes) return text;
+  std::size_t end = kMaxQuoteBytes;
+  // Not inside a character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+std::string Quote(std::string_view text) {
+  const std::string_view quotable = Quotable(text);
+  return std::string(quotable) + (quotable.size() < text.size() ? "..." : "");
+}
 
 std::optional<api::Refusal> VisitReply(const ReplyRules& rules, std::string_view body,
                                        const Visitor& visit_data) {

@@ -47,6 +47,14 @@ struct ReplyRules {
   OnException on_exception = OnException::kLog;
 };
 
+// Enough of a reply, or of a text from one, to recognise it by. The log is uploaded with a crash,
+// and a reply can be of any size.
+inline constexpr std::size_t kMaxQuoteBytes = 1024;
+// The first kMaxQuoteBytes of `text`, not cut inside a character.
+std::string_view Quotable(std::string_view text);
+// The same, with "..." when something was left out: what a log line quotes of a reply.
+std::string Quote(std::string_view text);
+
 using Visitor = std::function<void(const Json&)>;
 
 // Visits the data of a successful reply. Tells the service's refusal, if that is what came.

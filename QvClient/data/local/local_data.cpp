@@ -197,6 +197,16 @@ bool CLocalData::LoadEveryDownloadTask(DownloadTasks& tasks) {
               std::string("1") + kOldestFirst, {}, tasks);
 }
 
+bool CLocalData::LoadOtherTasksOfFile(const DownloadTask& task, DownloadTasks& tasks) {
+  download_writes_->Flush();
+  return Load(*database_,
+              "CLocalData::LoadOtherTasksOfFile load download tasks failed, " + task.episodeId,
+              kDownload,
+              std::string("LOCAL_PATH = ? AND NOT (UID = ? AND EPISODE_ID = ? AND QUALITY = ?)") +
+                  kOldestFirst,
+              {task.localPath, task.uid, task.episodeId, task.quality}, tasks);
+}
+
 void CLocalData::UpdateDownloadTaskState(const DownloadTask& task) {
   UpdateTask(*download_writes_, __func__, task, "STATE");
 }
@@ -224,7 +234,14 @@ bool CLocalData::DeleteDownloadTask(const DownloadTask& task) {
 }
 
 bool CLocalData::DeleteDownloadTaskAndFile(const DownloadTask& task, const std::string& file) {
-  if (!file.empty() && !os::RemoveFile(file)) {
+  DownloadTasks holders;
+  if (!file.empty() && !task.localPath.empty() && !LoadOtherTasksOfFile(task, holders)) {
+    return false;
+  }
+  if (!holders.empty()) {
+    LOG(INFO) << "CLocalData::DeleteDownloadTaskAndFile keeps " << file << ", which the row of "
+              << holders.front().uid << " names";
+  } else if (!file.empty() && !os::RemoveFile(file)) {
     LOG(ERROR) << "CLocalData::DeleteDownloadTaskAndFile delete file failed: episode:"
                << task.episodeId << " " << file;
     return false;

@@ -92,6 +92,9 @@ class CLocalData {
                                  DownloadTasks& tasks);
   // Every user's.
   bool LoadEveryDownloadTask(DownloadTasks& tasks);
+  // The rows of any user, other than the task's own, that name the task's file: two accounts that
+  // download one episode in one quality share its name.
+  bool LoadOtherTasksOfFile(const channel::DownloadTask& task, DownloadTasks& tasks);
 
   // Each writes what the one before it writes, and more.
   void UpdateDownloadTaskState(const channel::DownloadTask& task);
@@ -102,7 +105,8 @@ class CLocalData {
   bool DeleteDownloadTask(const channel::DownloadTask& task);
   // Deletes the task's file, then its row. The file goes first: a row whose file is gone is
   // downloaded again, a file without a row stays on the disk for ever. A file that stays keeps
-  // its row, and the answer is false. An empty `file` deletes only the row.
+  // its row, and the answer is false. An empty `file` deletes only the row, and so does a file that
+  // another row still names, which stays that row's.
   bool DeleteDownloadTaskAndFile(const channel::DownloadTask& task, const std::string& file);
   bool CleanDownloadTasks(const std::string& uid, channel::DownloadTaskState state);
   bool CleanDownloadTasksNotState(const std::string& uid, channel::DownloadTaskState state);

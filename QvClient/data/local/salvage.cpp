@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "QvClient/data/channel/download.h"
@@ -131,8 +132,8 @@ void CollectRowids(soci::session& session, const std::string& sql, std::set<std:
 
 // The rows of `table` that SQL still reaches, with their values as stored: the table's leaves
 // that can be scanned, and those that the key's index still leads to.
-std::vector<StoredRow> WalkedRows(soci::session& session, const std::string& table,
-                                  const std::vector<DeclaredColumn>& columns) {
+StoredRows::Leaf WalkedRows(soci::session& session, const std::string& table,
+                            const std::vector<DeclaredColumn>& columns) {
   std::set<std::int64_t> rowids;
   const std::string from = "FROM damaged." + Quoted(table);
   CollectRowids(session, "SELECT rowid " + from + " NOT INDEXED", rowids);
@@ -149,7 +150,7 @@ std::vector<StoredRow> WalkedRows(soci::session& session, const std::string& tab
               ("typeof(" + Quoted(column.name) + "), hex(" + Quoted(column.name) + ")");
   }
   const std::string sql = "SELECT " + select + " " + from + " WHERE rowid = :rowid";
-  std::vector<StoredRow> rows;
+  StoredRows::Leaf rows;
   std::vector<std::string> cells(2 * columns.size());
   for (const long long rowid : rowids) {
     try {
@@ -158,7 +159,7 @@ std::vector<StoredRow> WalkedRows(soci::session& session, const std::string& tab
       statement.exchange(soci::use(rowid));
       Prepare(statement, sql);
       if (!statement.execute(true)) continue;
-      StoredRow& row = rows.emplace_back();
+      StoredRow& row = rows.emplace_back(rowid, StoredRow()).second;
       for (std::size_t i = 0; i < columns.size(); ++i) {
         StoredValue& value = row.emplace_back();
         const std::string& type = cells[2 * i];
@@ -184,7 +185,9 @@ struct Target {
   std::vector<DeclaredColumn> columns;
   // What SQL still reaches, read before anything is written.
   std::vector<DeclaredColumn> walked_columns;
-  std::vector<StoredRow> walked;
+  StoredRows::Leaf walked;
+  // The entries of its key's index, where that was read whole.
+  std::optional<std::set<std::string>> whole_key_index;
   int kept = 0;
   // By fault, each row once though both SQL and the pages find it.
   std::map<std::string, std::set<std::string>> dropped;
@@ -239,10 +242,11 @@ void Keep(soci::session& session, Target& target, const std::vector<DeclaredColu
 }
 
 // The entry that the index of the table's key holds for `row`: the key's values, then the rowid.
-std::string KeyEntryOf(const Target& target, std::int64_t rowid, const StoredRow& row) {
+std::string KeyEntryOf(const std::vector<DeclaredColumn>& columns, std::int64_t rowid,
+                       const StoredRow& row) {
   std::vector<std::pair<int, const StoredValue*>> key;
-  for (std::size_t i = 0; i < target.columns.size(); ++i) {
-    if (target.columns[i].key > 0) key.emplace_back(target.columns[i].key, &row[i]);
+  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
+    if (columns[i].key > 0) key.emplace_back(columns[i].key, &row[i]);
   }
   std::ranges::sort(key);
   StoredRow entry;
@@ -251,16 +255,28 @@ std::string KeyEntryOf(const Target& target, std::int64_t rowid, const StoredRow
   return Identity(entry);
 }
 
-// A stray leaf goes to the damaged table with as many columns; of two such, to the one whose key's
-// index names most of its rows. Any other guess could give one table another's rows.
-Target* OwnerOfStray(std::vector<Target>& targets, const std::set<std::string>& damaged,
+// Keeps a row unless the table's whole key index leaves it out: then its key or its rowid was
+// changed, or it is a row of another table.
+void KeepKeyed(soci::session& session, Target& target, const std::vector<DeclaredColumn>& columns,
+               std::int64_t rowid, const StoredRow& row) {
+  if (target.whole_key_index && row.size() == columns.size() &&
+      !target.whole_key_index->contains(KeyEntryOf(columns, rowid, row))) {
+    target.dropped["its key's index does not hold it"].insert(Identity(row));
+    return;
+  }
+  Keep(session, target, columns, row);
+}
+
+// A stray leaf goes to the one table of the schema with as many columns; of two such, to the one
+// whose key's index names most of its rows, whether that index was reached from the schema or is
+// itself a stray. A leaf that none names belongs to no known table: any guess could give one
+// table another's rows.
+Target* OwnerOfStray(std::vector<Target>& targets,
                      const std::map<std::string, std::set<std::string>>& key_entries,
-                     const StoredRows::Leaf& leaf) {
+                     const std::set<std::string>& stray_entries, const StoredRows::Leaf& leaf) {
   std::vector<Target*> candidates;
   for (Target& target : targets) {
-    if (damaged.contains(target.name) && target.columns.size() == leaf.front().second.size()) {
-      candidates.push_back(&target);
-    }
+    if (target.columns.size() == leaf.front().second.size()) candidates.push_back(&target);
   }
   if (candidates.size() == 1) return candidates.front();
   Target* owner = nullptr;
@@ -268,10 +284,11 @@ Target* OwnerOfStray(std::vector<Target>& targets, const std::set<std::string>& 
   bool tied = false;
   for (Target* target : candidates) {
     const auto entries = key_entries.find(target->name);
-    if (entries == key_entries.end()) continue;
     const auto named = static_cast<std::size_t>(std::ranges::count_if(leaf, [&](const auto& row) {
-      return row.second.size() == target->columns.size() &&
-             entries->second.contains(KeyEntryOf(*target, row.first, row.second));
+      if (row.second.size() != target->columns.size()) return false;
+      const std::string entry = KeyEntryOf(target->columns, row.first, row.second);
+      return (entries != key_entries.end() && entries->second.contains(entry)) ||
+             stray_entries.contains(entry);
     }));
     if (named > most) {
       owner = target;
@@ -302,25 +319,32 @@ void ReadWalked(soci::session& session, std::vector<Target>& targets) {
   }
 }
 
-void SalvagePages(soci::session& session, const std::string& aside, std::vector<Target>& targets) {
-  const StoredRows stored = ReadStoredRows(aside);
-  std::set<std::string> damaged(stored.damaged.begin(), stored.damaged.end());
-  for (Target& target : targets) {
-    const auto rows = stored.tables.find(target.name);
-    if (rows == stored.tables.end()) {
-      damaged.insert(target.name);
-      continue;
-    }
-    for (const StoredRow& row : rows->second) Keep(session, target, target.columns, row);
-  }
+std::map<std::string, std::set<std::string>> KeyEntries(const StoredRows& stored) {
   std::map<std::string, std::set<std::string>> key_entries;
   for (const auto& [table, entries] : stored.key_entries) {
     for (const StoredRow& entry : entries) key_entries[table].insert(Identity(entry));
   }
+  return key_entries;
+}
+
+void SalvagePages(soci::session& session, const StoredRows& stored,
+                  const std::map<std::string, std::set<std::string>>& key_entries,
+                  std::vector<Target>& targets) {
+  for (Target& target : targets) {
+    const auto rows = stored.tables.find(target.name);
+    if (rows == stored.tables.end()) continue;
+    for (const auto& [rowid, row] : rows->second) {
+      KeepKeyed(session, target, target.columns, rowid, row);
+    }
+  }
+  std::set<std::string> stray_entries;
+  for (const StoredRow& entry : stored.stray_key_entries) stray_entries.insert(Identity(entry));
   int unplaced = 0;
   for (const StoredRows::Leaf& leaf : stored.strays) {
-    if (Target* owner = OwnerOfStray(targets, damaged, key_entries, leaf)) {
-      for (const auto& [rowid, row] : leaf) Keep(session, *owner, owner->columns, row);
+    if (Target* owner = OwnerOfStray(targets, key_entries, stray_entries, leaf)) {
+      for (const auto& [rowid, row] : leaf) {
+        KeepKeyed(session, *owner, owner->columns, rowid, row);
+      }
     } else {
       unplaced += static_cast<int>(leaf.size());
     }
@@ -366,14 +390,23 @@ void Salvage(soci::session& session, const std::string& aside) {
     LOG(ERROR) << "Database::Open SQL reads nothing more of " << aside << ": "
                << error.get_error_message();
   }
+  const StoredRows stored = ReadStoredRows(aside);
+  const std::map<std::string, std::set<std::string>> key_entries = KeyEntries(stored);
+  for (Target& target : targets) {
+    if (std::ranges::find(stored.whole_key_indexes, target.name) !=
+        stored.whole_key_indexes.end()) {
+      target.whole_key_index =
+          key_entries.contains(target.name) ? key_entries.at(target.name) : std::set<std::string>();
+    }
+  }
   try {
     soci::transaction transaction(session);
     for (Target& target : targets) {
-      for (const StoredRow& row : target.walked) {
-        Keep(session, target, target.walked_columns, row);
+      for (const auto& [rowid, row] : target.walked) {
+        KeepKeyed(session, target, target.walked_columns, rowid, row);
       }
     }
-    SalvagePages(session, aside, targets);
+    SalvagePages(session, stored, key_entries, targets);
     transaction.commit();
   } catch (const soci::soci_error& error) {
     LOG(ERROR) << "Database::Open cannot keep what " << aside

@@ -30,9 +30,11 @@ bool IsOwner(std::string_view text) {
   });
 }
 
-// An absolute path, or none yet.
+// A path, or none yet. Folders were once stored as they were typed, relative ones too, and the
+// episodes there stay the user's.
 bool IsPath(std::string_view text) {
-  return text.empty() || (text.starts_with('/') && text.size() <= kMaxPath);
+  return text.size() <= kMaxPath &&
+         std::ranges::none_of(text, [](char c) { return c >= 0 && c < ' '; });
 }
 
 // An address that is fetched as it stands, where white space could only be damage.

@@ -222,23 +222,35 @@ class Reader {
     return rows;
   }
 
-  // The entries of every readable page of the index below `root`.
-  void IndexEntries(std::uint32_t root, std::vector<StoredRow>& entries, int depth = 0) {
-    if (depth > kMaxDepth || !reached_.insert(root).second) return;
+  // The entries of every readable page of the index below `root`; false when a page or an entry
+  // on the way was lost.
+  bool IndexEntries(std::uint32_t root, std::vector<StoredRow>& entries, int depth = 0) {
+    if (depth > kMaxDepth || !reached_.insert(root).second) return false;
     const auto page = file_.Page(root);
-    if (!page) return;
+    if (!page || root == 1) return false;
     const auto type = static_cast<std::uint8_t>((*page)[0]);
     const bool interior = type == kIndexInterior;
-    if (!interior && type != kIndexLeaf) return;
+    if (!interior && type != kIndexLeaf) return false;
     const auto cells = CellOffsets(*page, 0, interior ? 12 : 8);
-    if (!cells) return;
+    if (!cells) return false;
+    bool whole = true;
     for (const std::size_t cell : *cells) {
-      if (interior) IndexEntries(Big(*page, cell, 4), entries, depth + 1);
+      if (interior) whole = IndexEntries(Big(*page, cell, 4), entries, depth + 1) && whole;
       if (auto entry = Cell(*page, interior ? cell + 4 : cell, nullptr)) {
         entries.push_back(std::move(*entry));
+      } else {
+        whole = false;
       }
     }
-    if (interior) IndexEntries(Big(*page, 8, 4), entries, depth + 1);
+    if (interior) whole = IndexEntries(Big(*page, 8, 4), entries, depth + 1) && whole;
+    return whole;
+  }
+
+  bool IsIndexPage(std::uint32_t number) const {
+    const auto page = file_.Page(number);
+    if (!page || number == 1) return false;
+    const auto type = static_cast<std::uint8_t>((*page)[0]);
+    return type == kIndexLeaf || type == kIndexInterior;
   }
 
   // Collects the leaves below `root` into `leaves`; false when a page on the way was lost.
@@ -351,20 +363,24 @@ StoredRows ReadStoredRows(const std::string& path) {
   for (const auto& [table, root] : roots) {
     std::vector<std::uint32_t> leaves;
     if (!reader.Walk(root, leaves)) result.damaged.push_back(table);
-    std::vector<StoredRow>& rows = result.tables[table];
+    StoredRows::Leaf& rows = result.tables[table];
     for (const std::uint32_t leaf : leaves) {
-      for (auto& [rowid, row] : reader.Leaf(leaf).value_or(Reader::Rows{})) {
-        rows.push_back(std::move(row));
-      }
+      for (auto& row : reader.Leaf(leaf).value_or(Reader::Rows{})) rows.push_back(std::move(row));
     }
   }
-  for (const auto& [table, root] : key_roots) reader.IndexEntries(root, result.key_entries[table]);
+  for (const auto& [table, root] : key_roots) {
+    if (reader.IndexEntries(root, result.key_entries[table])) {
+      result.whole_key_indexes.push_back(table);
+    }
+  }
 
   const std::set<std::uint32_t> free = file.FreePages();
   for (std::uint32_t page = 2; page <= file.page_count(); ++page) {
     if (reader.IsReached(page) || free.contains(page)) continue;
     if (auto leaf = reader.Leaf(page); leaf && !leaf->empty()) {
       result.strays.push_back(std::move(*leaf));
+    } else if (reader.IsIndexPage(page)) {
+      reader.IndexEntries(page, result.stray_key_entries);
     }
   }
   result.unreadable = reader.unreadable();

@@ -87,6 +87,7 @@ struct Table {
   void Update(Connection& db, const Record& record,
               std::span<const std::string_view> changed) const {
     Values values = ValuesOf(record, changed);
+    CheckWritten(changed, values);
     for (const std::string& value : ValuesOf(record, key)) values.push_back(value);
     db.Execute("UPDATE " + std::string(name) + " SET " + Join(changed, " = ?, ") + " = ? WHERE " +
                    Join(key, " = ? AND ") + " = ?",
@@ -168,9 +169,21 @@ struct Table {
     return values;
   }
 
+  // A row that no read would take back is not written either: it would hide what it replaces.
+  void CheckWritten(std::span<const std::string_view> names, const Values& values) const {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const Rule rule = RuleOf(names[i]);
+      if (rule && !rule(values[i])) {
+        throw std::invalid_argument("a " + std::string(names[i]) + " that cannot be right, " +
+                                    std::to_string(values[i].size()) + " bytes");
+      }
+    }
+  }
+
   void Put(Connection& db, std::string_view verb, const Record& record) const {
     std::vector<std::string_view> names = ColumnNames();
     Values values = ValuesOf(record, names);
+    CheckWritten(names, values);
     if (stamped) {
       names.push_back(kStampColumn);
       values.push_back(LocalNow());

@@ -74,30 +74,37 @@ SavedUserInfo ReadSavedUser(const Json& json) {
 
 }  // namespace
 
-LoginInfo login_parser::ParseLoginInfo(std::string_view body) {
+api::Reply<LoginInfo> login_parser::ReadLoginInfo(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "login::login_parser::ParseLoginInfo",
       .refusal = kRefused,
   };
-  return ParseReply(kRules, body, ReadLogin);
+  return ReadReply(kRules, body, [](const Json& data) -> std::optional<LoginInfo> {
+    LoginInfo login = ReadLogin(data);
+    // Without a token nobody can be signed in.
+    if (login.token.empty()) return std::nullopt;
+    return login;
+  });
 }
 
-PersonalInfo login_parser::ParsePersonalInfo(std::string_view body) {
+api::Reply<PersonalInfo> login_parser::ReadPersonalInfo(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "login::login_parser::ParsePersonalInfo",
       .refusal = kRefused,
   };
-  return ParseReply(kRules, body, ReadPersonalInfo);
+  return ReadReply(kRules, body, [](const Json& data) -> std::optional<PersonalInfo> {
+    PersonalInfo user = login::ReadPersonalInfo(data);
+    if (user.id == 0) return std::nullopt;
+    return user;
+  });
 }
 
-std::optional<std::string> login_parser::ParseQrMark(std::string_view body) {
+api::Reply<std::string> login_parser::ReadQrMark(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "login::login_parser::ParseQrMark",
       .on_exception = OnException::kIgnore,
   };
-  return ParseReply(kRules, body, [](const Json& data) {
-    return std::optional(As<std::string>(At(data, "mark")));
-  });
+  return ReadReply(kRules, body, [](const Json& data) { return AsShortText(At(data, "mark")); });
 }
 
 std::string login_parser::SerializeSavedUserInfo(const SavedUserInfo& user) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "QvClient/data/http/reply.h"
 #include "platform/base/text.h"
 
 namespace login {
@@ -56,10 +57,12 @@ struct SavedUserInfo {
 
 namespace login_parser {
 
-LoginInfo ParseLoginInfo(std::string_view body);
-PersonalInfo ParsePersonalInfo(std::string_view body);
+// A login's answer; one without a token does not read.
+api::Reply<LoginInfo> ReadLoginInfo(std::string_view body);
+// The signed-in user; one without an id does not read.
+api::Reply<PersonalInfo> ReadPersonalInfo(std::string_view body);
 // What the login QR code is to show.
-std::optional<std::string> ParseQrMark(std::string_view body);
+api::Reply<std::string> ReadQrMark(std::string_view body);
 
 // The content of the user file, before encryption.
 std::string SerializeSavedUserInfo(const SavedUserInfo& user);

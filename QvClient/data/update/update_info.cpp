@@ -8,10 +8,13 @@ namespace {
 
 using namespace json_util;
 
+// Four numbers and their dots, with room to spare.
+constexpr std::size_t kMaxVersionBytes = 64;
+
 constexpr Field<ManualUpdateInfo> kPackageFields[] = {
-    Value<&ManualUpdateInfo::clientVersion>("clientVersion"),
-    Value<&ManualUpdateInfo::clientType>("clientType"),
-    Value<&ManualUpdateInfo::downloadUrl>("downloadUrl"),
+    Value<&ManualUpdateInfo::clientVersion, AsBounded<kMaxVersionBytes>>("clientVersion"),
+    Value<&ManualUpdateInfo::clientType, AsShortText>("clientType"),
+    Value<&ManualUpdateInfo::downloadUrl, AsAddress>("downloadUrl"),
 };
 
 ManualUpdateInfo ReadManualUpdate(const Json& data) {
@@ -22,31 +25,31 @@ UpdateInfo ReadUpdate(const Json& json) {
   using R = UpdateInfo;
   static constexpr Field<R> kFields[] = {
       Value<&R::needForceUpdate>("needForceUpdate"),
-      Value<&R::updateNotice>("updateNotice"),
+      Value<&R::updateNotice, AsShortText>("updateNotice"),
   };
   return Read(At(json, "versionView"), kFields, kPackageFields);
 }
 
 }  // namespace
 
-UpdateInfo parser::ParseUpdateInfo(std::string_view body) {
+api::Reply<UpdateInfo> parser::ReadUpdateInfo(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "update::parser::ParseUpdateInfo",
       .data = Shape::kObject,
       .member = "versionView",
       .member_shape = Shape::kNotNull,
   };
-  return ParseReply(kRules, body, ReadUpdate);
+  return ReadReply(kRules, body, ReadUpdate);
 }
 
-ManualUpdateInfo parser::ParseManualUpdateInfo(std::string_view body) {
+api::Reply<ManualUpdateInfo> parser::ReadManualUpdateInfo(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "update::parser::ParseManualUpdateInfo",
       .data = Shape::kObject,
       .member = "versionView",
       .member_shape = Shape::kNotNull,
   };
-  return ParseReply(kRules, body, ReadManualUpdate);
+  return ReadReply(kRules, body, ReadManualUpdate);
 }
 
 }  // namespace update

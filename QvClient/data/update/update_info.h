@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "QvClient/data/http/reply.h"
+
 namespace update {
 
 // The newest version, as the settings window asks for it.
@@ -20,8 +22,9 @@ struct UpdateInfo : ManualUpdateInfo {
 
 namespace parser {
 
-UpdateInfo ParseUpdateInfo(std::string_view body);
-ManualUpdateInfo ParseManualUpdateInfo(std::string_view body);
+// An answer whose version does not read, or that has none, is a failure.
+api::Reply<UpdateInfo> ReadUpdateInfo(std::string_view body);
+api::Reply<ManualUpdateInfo> ReadManualUpdateInfo(std::string_view body);
 
 }  // namespace parser
 }  // namespace update

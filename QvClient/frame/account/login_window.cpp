@@ -7,7 +7,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/account/qr_login.h"
@@ -123,6 +123,7 @@ void CLoginWindow::OnTimer(WPARAM id) {
 }
 
 void CLoginWindow::OnFinalMessage() {
+  KillTimer(kTimerCountdown);
   StopSigningIn();
   EndModal();
 }
@@ -131,18 +132,22 @@ void CLoginWindow::OnGetSMSCodeClicked() {
   const WString phone = phone_->GetText();
   if (phone.size() != kPhoneLength) return ShowTip(u"请输入正确手机号", kShortTip);
   code_request_.AddTaskToken(CDataCenter::GetInstance().RequestSMSCode(
-      {}, kCountryCode, ws2s(phone), std::bind_front(&CLoginWindow::OnSMSCodeResponse, this)));
+      {}, kCountryCode, ws2s(phone),
+      CDataCenter::Parsed(json_util::ReadAck,
+                          std::bind_front(&CLoginWindow::OnSMSCodeResponse, this))));
   get_sms_code_->SetEnabled(false);
   sms_code_->SetFocus();
   seconds_to_resend_ = kResendSeconds;
   SetTimer(kTimerCountdown, 1s);
 }
 
-void CLoginWindow::OnSMSCodeResponse(const std::string& body) {
-  const auto envelope = json_util::ParseEnvelope(body).value_or(json_util::ResponseEnvelope{});
-  if (envelope.Succeeded()) return;
-  LOG(ERROR) << "CLoginWindow::OnSMSCodeResponse parse json failed: " << envelope.code;
-  ShowServiceTip(envelope.msg);
+// The countdown goes on whatever the answer: the service may have sent the code all the same.
+void CLoginWindow::OnSMSCodeResponse(const api::Reply<api::Ack>& reply) {
+  if (reply.IsRead()) return;
+  const api::Refusal* refusal = reply.refusal();
+  LOG(ERROR) << "CLoginWindow::OnSMSCodeResponse parse json failed: "
+             << (refusal ? json_util::Quote(refusal->code) : "");
+  ShowServiceTip(refusal ? refusal->msg : std::string());
 }
 
 void CLoginWindow::CountDown() {
@@ -165,19 +170,18 @@ void CLoginWindow::OnLoginClicked() {
   if (!agree_->IsSelected()) return ShowTip(u"请阅读并同意以下协议", kTip);
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestLoginInfo(
       kCountryCode, ws2s(phone), ws2s(code),
-      std::bind_front(&CLoginWindow::OnLoginResponse, this)));
+      CDataCenter::Parsed(login::login_parser::ReadLoginInfo,
+                          std::bind_front(&CLoginWindow::OnLoginResponse, this))));
 }
 
 // The answer stays out of the log: it may repeat the number.
-void CLoginWindow::OnLoginResponse(const std::string& body) {
-  const auto envelope = json_util::ParseEnvelope(body).value_or(json_util::ResponseEnvelope{});
-  if (envelope.Succeeded()) {
-    const login::LoginInfo info = login::login_parser::ParseLoginInfo(body);
-    if (!info.token.empty()) return OnTokenReceived(info);
-  }
-  LOG(ERROR) << "CLoginWindow::OnLoginResponse parse json failed: " << envelope.code;
-  // The message of a successful envelope would read like success.
-  ShowServiceTip(envelope.Succeeded() ? std::string() : envelope.msg);
+void CLoginWindow::OnLoginResponse(const api::Reply<login::LoginInfo>& reply) {
+  if (const login::LoginInfo* info = reply.record()) return OnTokenReceived(*info);
+  const api::Refusal* refusal = reply.refusal();
+  LOG(ERROR) << "CLoginWindow::OnLoginResponse parse json failed: "
+             << (refusal ? json_util::Quote(refusal->code) : "");
+  // An answer that does not read is no word of the service's.
+  ShowServiceTip(refusal ? refusal->msg : std::string());
 }
 
 void CLoginWindow::RequestQrCodeMark() {
@@ -185,8 +189,15 @@ void CLoginWindow::RequestQrCodeMark() {
   SetQrCodeExpired(false);
   qr_login_ = std::make_unique<CQrLogin>(CQrLogin::Callbacks{
       .on_code = std::bind_front(&CLoginWindow::ShowQrCode, this),
+      .on_failed = std::bind_front(&CLoginWindow::ShowQrCodeFailed, this),
       .on_confirmed = std::bind_front(&CLoginWindow::OnTokenReceived, this),
   });
+}
+
+// The square says why it holds no code, and offers another.
+void CLoginWindow::ShowQrCodeFailed() {
+  SetQrCodeExpired(true);
+  qr_expired_->SetText(u"二维码加载失败");
 }
 
 void CLoginWindow::ShowQrCode(const WString& picture) {
@@ -196,6 +207,7 @@ void CLoginWindow::ShowQrCode(const WString& picture) {
 
 void CLoginWindow::SetQrCodeExpired(bool expired) {
   qr_picture_->SetAttribute("class", expired ? "qr_code_expired" : "qr_code");
+  qr_expired_->SetText(u"二维码已失效");
   qr_expired_->SetVisible(expired);
   qr_refresh_->SetVisible(expired);
 }
@@ -207,30 +219,33 @@ void CLoginWindow::OnTokenReceived(const login::LoginInfo& info) {
   CEventHub::GetInstance().Notify(AppEvent::kLoginWindowDone, info);
 }
 
-void CLoginWindow::OnSignedIn() {
+void CLoginWindow::OnSignedIn(bool kept) {
   if (!std::exchange(signing_in_, false)) return;
   Hide();
   EndModal();
-  CSucceedTipWindow::ShowOver(GetParent(), u"登录成功");
+  if (kept) return CSucceedTipWindow::ShowOver(GetParent(), u"登录成功");
+  CSucceedTipWindow::ShowOver(GetParent(), u"登录成功，但无法保存，下次启动需重新登录",
+                              NoticeKind::kFailure);
 }
 
-void CLoginWindow::OnSignInFailed() {
+void CLoginWindow::OnSignInFailed(const std::string& reason) {
   if (!std::exchange(signing_in_, false)) return;
-  ShowServiceTip({});
+  ShowServiceTip(reason);
   if (GetEdition().has_qr_login) RequestQrCodeMark();
 }
 
 // A sign-in that is under way goes on without the window.
 void CLoginWindow::OnCloseClicked() {
   signing_in_ = false;
+  KillTimer(kTimerCountdown);
   StopSigningIn();
   EndModal();
   ResumePlayerPausedForLogin();
 }
 
-// No answer that is still on its way may sign anybody in after this.
+// No answer that is still on its way may sign anybody in after this. The code's countdown goes on:
+// the form is used again when the sign-in fails.
 void CLoginWindow::StopSigningIn() {
-  KillTimer(kTimerCountdown);
   KillTimer(kTimerQrPoll);
   qr_login_.reset();
   requests_.CancelTaskTokens();

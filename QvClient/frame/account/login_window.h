@@ -4,6 +4,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/frame/shell/dialog.h"
 #include "platform/base/delayed_task.h"
 
@@ -30,10 +31,11 @@ class CLoginWindow : public CModalWindowImplBase {
 
   std::string GetWindowClassName() const override;
 
-  // The user's record has come: somebody is signed in.
-  void OnSignedIn();
-  // The token brought nobody in. The form can be used again.
-  void OnSignInFailed();
+  // The user's record has come: somebody is signed in; `kept` says whether for the next start too.
+  void OnSignedIn(bool kept);
+  // The token brought nobody in, for the service's `reason` if it gave one. The form can be used
+  // again.
+  void OnSignInFailed(const std::string& reason);
 
  private:
   std::string GetSkinFolder() const override { return "login"; }
@@ -46,13 +48,14 @@ class CLoginWindow : public CModalWindowImplBase {
   void OnFinalMessage() override;
 
   void OnGetSMSCodeClicked();
-  void OnSMSCodeResponse(const std::string& body);
+  void OnSMSCodeResponse(const api::Reply<api::Ack>& reply);
   void CountDown();
   void OnLoginClicked();
-  void OnLoginResponse(const std::string& body);
+  void OnLoginResponse(const api::Reply<login::LoginInfo>& reply);
 
   void RequestQrCodeMark();
   void ShowQrCode(const WString& picture);
+  void ShowQrCodeFailed();
   void SetQrCodeExpired(bool expired);
 
   void OnTokenReceived(const login::LoginInfo& info);
@@ -69,7 +72,7 @@ class CLoginWindow : public CModalWindowImplBase {
   ui::Label* tip_ = nullptr;
   nbase::DelayedTask tip_hide_;
   ui::Control* qr_picture_ = nullptr;
-  ui::Control* qr_expired_ = nullptr;
+  ui::Label* qr_expired_ = nullptr;
   ui::Control* qr_refresh_ = nullptr;
 
   int seconds_to_resend_ = 0;

@@ -4,6 +4,7 @@
 
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/frame/account/qr_code_bitmap.h"
 #include "platform/os/file.h"
@@ -19,47 +20,49 @@ WString PicturePath() {
   return utility::fs::FileSystem::get_user_cache_dir() + u"loginscan.bmp";
 }
 
-// Empty, with the reason logged, when the answer holds none.
-std::string ReadMark(const std::string& body) {
+// A failure, with the reason logged, when the answer holds no mark. On the worker.
+api::Reply<std::string> ReadMark(std::string_view body) {
   const auto envelope = json_util::ParseEnvelope(body);
-  if (body.empty()) {
-    LOG(ERROR) << kMarkLog << "request scan login mark failed.";
-  } else if (!envelope) {
-    LOG(ERROR) << kMarkLog << "parse scan login mark failed: " << body;
-  } else if (!envelope->Succeeded()) {
-    LOG(ERROR) << kMarkLog << "scan login mark get wrong code: " << body;
-  } else if (const auto mark = login::login_parser::ParseQrMark(body); !mark) {
-    LOG(ERROR) << kMarkLog << "scan login mark get wrong data: " << body;
-  } else {
-    LOG_IF(ERROR, mark->empty()) << kMarkLog << "scan login mark get empty mark.";
-    return *mark;
+  if (!envelope) {
+    LOG(ERROR) << kMarkLog << "parse scan login mark failed: " << json_util::Quote(body);
+    return api::Failure{};
   }
-  return {};
+  if (!envelope->Succeeded()) {
+    LOG(ERROR) << kMarkLog << "scan login mark get wrong code: " << json_util::Quote(body);
+    return api::Refusal{envelope->code, envelope->msg};
+  }
+  api::Reply<std::string> mark = login::login_parser::ReadQrMark(body);
+  if (!mark.IsRead()) {
+    LOG(ERROR) << kMarkLog << "scan login mark get wrong data: " << json_util::Quote(body);
+  } else if (mark.record()->empty()) {
+    LOG(ERROR) << kMarkLog << "scan login mark get empty mark.";
+    return api::Failure{};
+  }
+  return mark;
 }
 
-// Without a token, and with the reason logged, unless the scan was confirmed. A successful answer
-// stays out of the log: it describes the user.
-login::LoginInfo ReadStatus(const std::string& body) {
+// A successful answer stays out of the log: it describes the user. On the worker.
+api::Reply<login::LoginInfo> ReadStatus(std::string_view body) {
   const auto envelope = json_util::ParseEnvelope(body);
-  if (body.empty()) {
-    LOG(ERROR) << kStatusLog << "request login status failed.";
-  } else if (!envelope) {
+  if (!envelope) {
     LOG(ERROR) << kStatusLog << "parse request login status failed: " << body.size() << " bytes";
-  } else if (!envelope->Succeeded()) {
-    LOG(ERROR) << kStatusLog << "request login status get wrong code: " << envelope->code;
-  } else {
-    login::LoginInfo info = login::login_parser::ParseLoginInfo(body);
-    LOG_IF(ERROR, info.token.empty()) << kStatusLog << "request login status get wrong data.";
-    return info;
+    return api::Failure{};
   }
-  return {};
+  if (!envelope->Succeeded()) {
+    LOG(ERROR) << kStatusLog
+               << "request login status get wrong code: " << json_util::Quote(envelope->code);
+    return api::Refusal{envelope->code, envelope->msg};
+  }
+  api::Reply<login::LoginInfo> info = login::login_parser::ReadLoginInfo(body);
+  LOG_IF(ERROR, !info.IsRead()) << kStatusLog << "request login status get wrong data.";
+  return info;
 }
 
 }  // namespace
 
 CQrLogin::CQrLogin(Callbacks callbacks) : callbacks_(std::move(callbacks)) {
   AddTaskToken(CDataCenter::GetInstance().RequestQrCodeLoginMark(
-      std::bind_front(&CQrLogin::OnQrCodeLoginMarkResponse, this)));
+      CDataCenter::Parsed(ReadMark, std::bind_front(&CQrLogin::OnQrCodeLoginMarkResponse, this))));
 }
 
 CQrLogin::~CQrLogin() {
@@ -71,25 +74,34 @@ bool CQrLogin::Poll() {
   if (mark_.empty()) return true;
   ++polls_;
   AddTaskToken(CDataCenter::GetInstance().RequestQrCodeLoginStatus(
-      mark_, std::bind_front(&CQrLogin::OnQrCodeLoginStatusResponse, this)));
+      mark_, CDataCenter::Parsed(ReadStatus,
+                                 std::bind_front(&CQrLogin::OnQrCodeLoginStatusResponse, this))));
   return true;
 }
 
-void CQrLogin::OnQrCodeLoginMarkResponse(const std::string& body) {
-  const std::string mark = ReadMark(body);
-  if (mark.empty()) return;
-  QrCodeBitmap bitmap;
-  if (!bitmap.Generate(mark) || !bitmap.SaveToFile(PicturePath())) {
-    LOG(ERROR) << kMarkLog << "scan login mark generate bmp failed.";
-    return;
+void CQrLogin::OnQrCodeLoginMarkResponse(const api::Reply<std::string>& reply) {
+  const std::string* mark = reply.record();
+  if (!mark) {
+    if (reply.IsFailed()) LOG(ERROR) << kMarkLog << "request scan login mark failed.";
+    return callbacks_.on_failed();
   }
-  mark_ = mark;
+  QrCodeBitmap bitmap;
+  if (!bitmap.Generate(*mark) || !bitmap.SaveToFile(PicturePath())) {
+    LOG(ERROR) << kMarkLog << "scan login mark generate bmp failed.";
+    return callbacks_.on_failed();
+  }
+  mark_ = *mark;
   callbacks_.on_code(PicturePath());
 }
 
-void CQrLogin::OnQrCodeLoginStatusResponse(const std::string& body) {
-  const login::LoginInfo info = ReadStatus(body);
+// Anything but a confirmed scan, a failure among them, leaves the polling running.
+void CQrLogin::OnQrCodeLoginStatusResponse(const api::Reply<login::LoginInfo>& reply) {
+  const login::LoginInfo* info = reply.record();
+  if (!info) {
+    LOG_IF(ERROR, reply.IsFailed()) << kStatusLog << "request login status failed.";
+    return;
+  }
   // Through a copy, because the callback destroys this object.
   const auto on_confirmed = callbacks_.on_confirmed;
-  if (!info.token.empty()) on_confirmed(info);
+  on_confirmed(*info);
 }

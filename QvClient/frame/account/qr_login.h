@@ -4,6 +4,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "platform/base/text.h"
 
 namespace login {
@@ -16,6 +17,8 @@ class CQrLogin : private CancelableClient {
  public:
   struct Callbacks {
     std::function<void(const WString& picture)> on_code;
+    // No code could be had: the answer failed, was refused or could not be drawn.
+    std::function<void()> on_failed;
     std::function<void(const login::LoginInfo&)> on_confirmed;
   };
 
@@ -27,8 +30,8 @@ class CQrLogin : private CancelableClient {
   bool Poll();
 
  private:
-  void OnQrCodeLoginMarkResponse(const std::string& body);
-  void OnQrCodeLoginStatusResponse(const std::string& body);
+  void OnQrCodeLoginMarkResponse(const api::Reply<std::string>& reply);
+  void OnQrCodeLoginStatusResponse(const api::Reply<login::LoginInfo>& reply);
 
   const Callbacks callbacks_;
   std::string mark_;

@@ -4,7 +4,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/account/login_window.h"
 #include "QvClient/frame/account/user_file.h"
@@ -115,7 +115,9 @@ void CSignInState::Logout() {
   user_file::Delete();
   AccountModel().AnnounceSigningOut();
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestLogout(
-      GetToken(), std::bind_front(&CSignInState::OnLogoutResponse, this, GetToken())));
+      GetToken(),
+      CDataCenter::Parsed(json_util::ReadAck,
+                          std::bind_front(&CSignInState::OnLogoutResponse, this, GetToken()))));
 }
 
 void CSignInState::OnLoginWindowDone(const login::LoginInfo& info) {
@@ -127,18 +129,19 @@ void CSignInState::OnLoginWindowDone(const login::LoginInfo& info) {
 void CSignInState::RequestUserInfo(const std::string& token, int retries) {
   if (token != wanted_token_) return;
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestUserInfo(
-      token, std::bind_front(&CSignInState::OnUserInfoResponse, this, token, retries)));
+      token, CDataCenter::Parsed(
+                 login::login_parser::ReadPersonalInfo,
+                 std::bind_front(&CSignInState::OnUserInfoResponse, this, token, retries))));
 }
 
 void CSignInState::OnUserInfoResponse(const std::string& token, int retries,
-                                      const std::string& body) {
+                                      const api::Reply<login::PersonalInfo>& reply) {
   if (token != wanted_token_) return;
-  login::PersonalInfo user = login::login_parser::ParsePersonalInfo(body);
-  if (user.id != 0) return OnUserInfo(token, std::move(user));
+  if (const login::PersonalInfo* user = reply.record()) return OnUserInfo(token, *user);
 
-  const auto envelope = json_util::ParseEnvelope(body);
-  if (envelope && envelope->code == kTokenRefusedCode) {
-    ForgetUser();
+  const api::Refusal* refusal = reply.refusal();
+  if (refusal && refusal->code == kTokenRefusedCode) {
+    ForgetUser(refusal->msg);
   } else if (retries > 0) {
     ThreadManager::PostDelayedTask(
         kThreadUi, nbase::Bind(&CSignInState::RequestUserInfo, this, token, retries - 1),
@@ -149,7 +152,7 @@ void CSignInState::OnUserInfoResponse(const std::string& token, int retries,
     AccountModel().SetRestoring(false);
     if (login_from_window_) {
       wanted_token_ = GetToken();
-      ReportLogin(false);
+      ReportLogin(false, refusal ? refusal->msg : std::string());
     }
   }
 }
@@ -158,13 +161,16 @@ void CSignInState::OnUserInfo(const std::string& token, login::PersonalInfo user
   const bool is_new_login = token != GetToken();
   const login::SavedUserInfo to_save{static_cast<std::uint64_t>(user.id), token};
   AccountModel().SetAccount({token, std::move(user)});
+  bool saved = true;
   if (is_new_login) {
-    const bool saved = user_file::Save(to_save);
+    saved = user_file::Save(to_save);
     LOG_IF(ERROR, !saved) << "CSignInState::OnUserInfo the login could not be saved.";
     analytics::ReportLoginSuccess();
     CEventHub::GetInstance().Notify(AppEvent::kLoginSucceed);
   }
-  if (std::exchange(login_from_window_, false)) ReportLogin(true);
+  if (std::exchange(login_from_window_, false)) {
+    ReportLogin(true, saved ? std::string() : std::string("unsaved"));
+  }
   FetchHeadImage();
 }
 
@@ -187,27 +193,32 @@ void CSignInState::OnHeadImageFetched(const WString& path, const WString& square
 }
 
 // The user asked to be signed out here, so that happens whatever the service answers.
-void CSignInState::OnLogoutResponse(const std::string& token, const std::string& body) {
-  LOG(INFO) << "CSignInState::OnLogoutResponse " << body;
+void CSignInState::OnLogoutResponse(const std::string& token, const api::Reply<api::Ack>& reply) {
+  reply.Match([](api::Ack) { LOG(INFO) << "CSignInState::OnLogoutResponse done."; },
+              [](const api::Refusal& refusal) {
+                LOG(INFO) << "CSignInState::OnLogoutResponse " << json_util::Quote(refusal.code)
+                          << " " << json_util::Quote(refusal.msg);
+              },
+              [] { LOG(INFO) << "CSignInState::OnLogoutResponse failed."; });
   if (token == wanted_token_) ForgetUser();
 }
 
-void CSignInState::ForgetUser() {
+void CSignInState::ForgetUser(const std::string& reason) {
   const bool was_signed_in = IsLogin();
   user_file::Delete();
   wanted_token_.clear();
   AccountModel().SignOut();
   if (was_signed_in) CEventHub::GetInstance().Notify(AppEvent::kLogout);
-  if (std::exchange(login_from_window_, false)) ReportLogin(false);
+  if (std::exchange(login_from_window_, false)) ReportLogin(false, reason);
 }
 
-void CSignInState::ReportLogin(bool signed_in) {
+void CSignInState::ReportLogin(bool signed_in, const std::string& reason) {
   login_from_window_ = false;
   auto* window = dynamic_cast<CLoginWindow*>(ui::Window::FromHandle(login_window_));
   if (!window) return;
   if (signed_in) {
-    window->OnSignedIn();
+    window->OnSignedIn(/*kept=*/reason.empty());
   } else {
-    window->OnSignInFailed();
+    window->OnSignInFailed(reason);
   }
 }

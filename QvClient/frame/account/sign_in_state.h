@@ -40,14 +40,17 @@ class CSignInState : public CSignIn, public virtual nbase::SupportWeakCallback {
 
   void OnLoginWindowDone(const login::LoginInfo& info);
   void RequestUserInfo(const std::string& token, int retries);
-  void OnUserInfoResponse(const std::string& token, int retries, const std::string& body);
+  void OnUserInfoResponse(const std::string& token, int retries,
+                          const api::Reply<login::PersonalInfo>& reply);
   void OnUserInfo(const std::string& token, login::PersonalInfo user);
   void FetchHeadImage();
   void OnHeadImageFetched(const WString& path, const WString& square_path, bool ok);
-  void OnLogoutResponse(const std::string& token, const std::string& body);
-  void ForgetUser();
-  // Tells the login window, if it is still there, how its login ended.
-  void ReportLogin(bool signed_in);
+  void OnLogoutResponse(const std::string& token, const api::Reply<api::Ack>& reply);
+  // `reason` is the service's word, for the login window that waits.
+  void ForgetUser(const std::string& reason = {});
+  // Tells the login window, if it is still there, how its login ended: for a sign-in, `reason` is
+  // not empty when it could not be kept for the next start.
+  void ReportLogin(bool signed_in, const std::string& reason = {});
 
   CModalParentWindow& main_window_;
   HWND login_window_ = nullptr;

@@ -29,10 +29,14 @@ std::unique_ptr<ui::Control> CCategoryPageWindow::CreateControl(std::string_view
 
 void CCategoryPageWindow::InitWindow() {
   CRankListPageWindow::InitWindow();
+  // A bar that unfolds holds the summary as its "unfold_filter"; without one, that is the button
+  // and the summary is a label of its own.
+  unfold_button_ = Find("unfold_filter_btn_box");
+  summary_ = Find<ui::Label>(unfold_button_ ? "unfold_filter" : "selected_filters");
+  if (!unfold_button_) unfold_button_ = Find("unfold_filter");
   has_controls_ = list() && Require("filter_box", filter_box_) &&
                   Require("empty_box", empty_box_) && Require("unfolded_top_gap", summary_gap_) &&
-                  Require("filter_summary", summary_) && Require("unfold_filter", unfold_button_) &&
-                  failure_.Attach(*GetRoot(), [this] { Retry(); });
+                  summary_ && unfold_button_ && failure_.Attach(*GetRoot(), [this] { Retry(); });
   if (!has_controls_) return;
 
   list()->Attach(ui::EventType::kScrollChange,
@@ -74,17 +78,18 @@ void CCategoryPageWindow::Reload() {
   SetFilterFolded(false);
   filter_request_.CancelTaskTokens();
   filter_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaFilter(
-      std::bind_front(&CCategoryPageWindow::OnFilterResponse, this)));
+      CDataCenter::Parsed(channel::drama_filter_parser::ReadFilter,
+                          std::bind_front(&CCategoryPageWindow::OnFilterResponse, this))));
 }
 
-void CCategoryPageWindow::OnFilterResponse(const std::string& body) {
-  const auto parsed = channel::drama_filter_parser::TryParseFilter(body);
+void CCategoryPageWindow::OnFilterResponse(
+    const api::Reply<std::vector<channel::DramaFilterStruct>>& answer) {
   // Filters that came before are still good: the page goes on with them.
-  if (!parsed || parsed->empty()) {
+  if (!answer.record() || answer.record()->empty()) {
     if (!has_filters_) ShowFailure(/*of_filters=*/true);
     return;
   }
-  const std::vector<channel::DramaFilterStruct>& filters = *parsed;
+  const std::vector<channel::DramaFilterStruct>& filters = *answer.record();
   has_filters_ = true;
   filters_failed_ = false;
   list()->SetVisible(true);
@@ -103,7 +108,8 @@ TaskToken CCategoryPageWindow::RequestFilterSearch(int page, CPager::Completion 
 
 // A later page that fails leaves the grid as it is, and the wheel asks for it again.
 void CCategoryPageWindow::OnFilterSearchResponse(const CPager::Page& page) {
-  const auto albums = pager_.Read(page, channel::drama_filter_parser::TryParseFilteredDrama);
+  const auto answer = pager_.Read(page, channel::drama_filter_parser::ReadFilteredDrama);
+  const std::vector<channel::AlbumStruct>* albums = answer.record();
   if (!albums) {
     if (page.IsFirst()) ShowFailure(/*of_filters=*/false);
     return;

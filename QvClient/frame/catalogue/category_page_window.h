@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QvClient/data/channel/drama_filter.h"
 #include "QvClient/data/http/pager.h"
 #include "QvClient/frame/catalogue/rank_list_page_window.h"
 #include "QvClient/frame/main/main_page.h"
@@ -28,7 +29,7 @@ class CCategoryPageWindow : public CRankListPageWindow, public CMainPage {
   GridLayout ComputeGridLayout(int page_width) const override;
   void LabelRow(CCustomBaseBox& row) const override;
 
-  void OnFilterResponse(const std::string& body);
+  void OnFilterResponse(const api::Reply<std::vector<channel::DramaFilterStruct>>& answer);
   TaskToken RequestFilterSearch(int page, CPager::Completion done);
   void OnFilterSearchResponse(const CPager::Page& page);
 

@@ -108,8 +108,8 @@ void CDownloadedTaskWindow::OnNewDownloadTask() {
 // sign-out, drops the answer of an earlier one.
 void CDownloadedTaskWindow::ReadFinished(const std::string& owner) {
   reads_.Cancel();
-  const auto done =
-      reads_.ToWeakCallback([this](const FinishedRows& tasks) { OnFinishedRead(tasks); });
+  const auto done = reads_.ToWeakCallback(
+      [this, owner](const FinishedRows& tasks) { OnFinishedRead(owner, tasks); });
   nbase::ThreadManager::PostTask(kThreadDb, [owner, done] {
     FinishedRows tasks = CDownloadsModel::GetInstance().ReadFinished(owner);
     nbase::ThreadManager::PostTask(kThreadUi, [done, tasks = std::move(tasks)] { done(tasks); });
@@ -118,13 +118,15 @@ void CDownloadedTaskWindow::ReadFinished(const std::string& owner) {
 
 // Episodes that could not be read are not known to be none: a list that is there stays, and an
 // empty one says that it could not load.
-void CDownloadedTaskWindow::OnFinishedRead(const FinishedRows& tasks) {
+void CDownloadedTaskWindow::OnFinishedRead(const std::string& owner, const FinishedRows& tasks) {
   if (!list_) return;
   if (!tasks) {
     if (list_->GetCount() == 0) ShowEmpty(true);
     return;
   }
   if (tasks->empty()) {
+    LOG(INFO) << "CDownloadedTaskWindow::OnFinishedRead downloaded task of " << owner
+              << " is empty.";
     list_->RemoveAll();
     groups_.clear();
     return ShowEmpty(false);

@@ -36,7 +36,7 @@ class CDownloadedTaskWindow : public ui::WindowImplBase, public CDownloadTaskWin
   void OnNewDownloadTask();
   using FinishedRows = std::optional<std::vector<channel::DownloadTask>>;
   void ReadFinished(const std::string& owner);
-  void OnFinishedRead(const FinishedRows& tasks);
+  void OnFinishedRead(const std::string& owner, const FinishedRows& tasks);
   // The empty list's word: none, or that they could not be read, with a retry.
   void ShowEmpty(bool failed);
   void AddDownloadTasks(const std::vector<channel::DownloadTask>& tasks);

@@ -5,6 +5,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/thread_ids.h"
+#include "QvClient/downloads/download_files.h"
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
@@ -111,7 +112,7 @@ void CPlayerDownloadWindow::InitWindow() {
   if (!Require("sidebar_selector_card_parent", container_) ||
       !Require("download_quality_btn", quality_button_) || !Require("start_download", start_) ||
       !Require("go_to_download_center", go_to_list_) || !Require("select_all", select_all_) ||
-      !Require("close", close_)) {
+      !Require("close", close_) || !Require("rows_failed", rows_failed_)) {
     if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
     return;
   }
@@ -126,6 +127,9 @@ void CPlayerDownloadWindow::InitWindow() {
   go_to_list_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowDownloadList, this));
   start_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::OnStartDownloadClicked, this));
   start_->SetEnabled(false);
+  if (ui::Control* retry = Find("rows_retry")) {
+    retry->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ReadRows, this));
+  }
   CDownloadsModel::GetInstance().Subscribe(
       nbase::Bind(&CPlayerDownloadWindow::OnDownloadsChanged, this));
   CAccountModel::GetInstance().Subscribe(
@@ -138,7 +142,7 @@ void CPlayerDownloadWindow::LoadDrama(std::int64_t drama_id, const std::string& 
   detail_request_.CancelTaskTokens();
   quality_request_.AddTaskToken(CDataCenter::GetInstance().RequestVideoQualityPriorityList(
       GetLoginToken(), drama_id, false,
-      CDataCenter::Parsed(channel::drama_parser::ParseQualityList,
+      CDataCenter::Parsed(channel::drama_parser::ReadQualityList,
                           std::bind_front(&CPlayerDownloadWindow::OnQualityList, this))));
   detail_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
       GetLoginToken(), DramaQuery{.dramaId = drama_id, .quality = quality},
@@ -150,7 +154,11 @@ void CPlayerDownloadWindow::LoadDrama(std::int64_t drama_id, const std::string& 
   }
 }
 
-void CPlayerDownloadWindow::OnQualityList(const std::vector<channel::QualityStruct>& list) {
+void CPlayerDownloadWindow::OnQualityList(
+    const api::Reply<std::vector<channel::QualityStruct>>& reply) {
+  // A list that did not come offers no quality: nothing can be queued, as with an empty one.
+  const std::vector<channel::QualityStruct> list =
+      reply.IsRead() ? *reply.record() : std::vector<channel::QualityStruct>{};
   qualities_ = list;
   if (list.empty()) {
     quality_key_.clear();
@@ -261,6 +269,7 @@ void CPlayerDownloadWindow::OnRowsRead(const std::string& uid, const SeasonRows&
 // last marks, and without any nothing can be picked.
 void CPlayerDownloadWindow::MarkTiles(const std::string& uid, const SeasonRows& rows) {
   const std::vector<ui::CheckBox*> tiles = Tiles();
+  if (rows_failed_) rows_failed_->SetVisible(!rows && !tiles.empty());
   if (tiles.empty() || (!rows && uid == marked_uid_)) return;
   marked_uid_ = rows ? uid : std::string();
   const std::string playing = play_ ? play_->episode.episode_id : std::string();
@@ -352,6 +361,15 @@ void CPlayerDownloadWindow::OnStartDownloadClicked() {
   if (!CAccountModel::GetInstance().IsVip()) {
     LOG(WARNING) << "CPlayerDownloadWindow::OnStartDownloadClicked only logined vip user can "
                     "download media.";
+    return;
+  }
+  // Rows queued now would wait paused for another folder: nothing may say that they started.
+  if (DownloadFolder().empty()) {
+    LOG(WARNING) << "CPlayerDownloadWindow::OnStartDownloadClicked there's no video cache dir "
+                    "available.";
+    CModalWindowImplBase::Run(
+        std::make_unique<CPlayerDownloadStartedTipWindow>(u"所选目录不存在，请换个目录"), GetHWND(),
+        EditionName(u"PlayerDownloadStartedTipWindow"));
     return;
   }
   const std::string uid = std::to_string(CAccountModel::GetInstance().GetUser().id);
@@ -449,6 +467,14 @@ void CDownloadQualityTipWindow::SetResolutionList(const std::vector<channel::Qua
 
 void CPlayerDownloadStartedTipWindow::InitWindow() {
   if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
+  if (!failure_.empty()) {
+    if (ui::Control* icon = Find("tip_icon")) {
+      icon->SetAttribute("icon", "warning");
+      icon->SetAttribute("normaltextcolor", "download_failure");
+    }
+    if (auto* text = Find<ui::Label>("tip_text")) text->SetText(failure_);
+    if (ui::Control* link = Find("tip_link")) link->SetVisible(false);
+  }
   if (ui::Control* link = Find("go_download_list")) {
     link->AttachClick([this] {
       Finish(kDismissed);

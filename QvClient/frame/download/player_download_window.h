@@ -57,7 +57,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   void InitWindow() override;
   void OnTimer(WPARAM id) override;
 
-  void OnQualityList(const std::vector<channel::QualityStruct>& list);
+  void OnQualityList(const api::Reply<std::vector<channel::QualityStruct>>& reply);
   void OnDramaDetail(const std::string& body);
   void LoadMixTitleSelector();
   using SeasonRows = std::optional<std::vector<channel::DownloadTask>>;
@@ -82,6 +82,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   ui::Button* go_to_list_ = nullptr;
   ui::Button* close_ = nullptr;
   ui::CheckBox* select_all_ = nullptr;
+  ui::Box* rows_failed_ = nullptr;  // Says that the rows could not be read, with a retry.
   HWND quality_tip_ = nullptr;
 
   channel::DramaDetailStruct detail_;
@@ -114,9 +115,13 @@ class CDownloadQualityTipWindow : public ui::WindowImplBase {
   Callback callback_;
 };
 
-// "已加入下载列表" for two seconds, with a way to the download list. UI thread only.
+// "已加入下载列表" for two seconds, with a way to the download list; or, given a failure, that in
+// the failure look. UI thread only.
 class CPlayerDownloadStartedTipWindow : public CModalWindowImplBase {
  public:
+  CPlayerDownloadStartedTipWindow() = default;
+  explicit CPlayerDownloadStartedTipWindow(WString failure) : failure_(std::move(failure)) {}
+
   std::string GetWindowClassName() const override { return "JzClientDownloadStartedTipWindow"; }
 
  private:
@@ -124,6 +129,8 @@ class CPlayerDownloadStartedTipWindow : public CModalWindowImplBase {
   std::string GetSkinFile() const override { return "DownloadStartedTipUI.xml"; }
   void InitWindow() override;
   void OnTimer(WPARAM id) override;
+
+  const WString failure_;
 };
 
 // Shows the downloading tab of the personal centre, and gets the player out of the way.

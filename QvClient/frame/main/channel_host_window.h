@@ -23,7 +23,8 @@ class CChannelHostWindow : public CChannelPageWindow {
   void InitWindow() override;
 
  private:
-  void OnRequestChannelPageResponse(const std::string& position, const std::string& body) override;
+  void OnRequestChannelPageResponse(const std::string& position,
+                                    const api::Reply<channel::ChannelPageStruct>& page) override;
   bool LoadChannelPageData(const std::string& position,
                            const channel::ChannelPageStruct& page) override;
 

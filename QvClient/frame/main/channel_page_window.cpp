@@ -49,13 +49,16 @@ void CChannelPageWindow::InitWindow() {
 void CChannelPageWindow::RequestChannelPageData(const std::string& position) {
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestChannelPage(
       GetLoginToken(), position, kOnlyPage,
-      std::bind_front(&CChannelPageWindow::OnRequestChannelPageResponse, this, position)));
+      CDataCenter::Parsed(
+          channel::page_parser::Read,
+          std::bind_front(&CChannelPageWindow::OnRequestChannelPageResponse, this, position))));
 }
 
-void CChannelPageWindow::OnRequestChannelPageResponse(const std::string& position,
-                                                      const std::string& body) {
-  if (body.empty() || !page_list_) return;
-  LoadParsedPage(position, channel::page_parser::Parse(body));
+// A page that did not come, or was refused, leaves the rows as they are.
+void CChannelPageWindow::OnRequestChannelPageResponse(
+    const std::string& position, const api::Reply<channel::ChannelPageStruct>& page) {
+  if (!page_list_ || !page.record()) return;
+  LoadParsedPage(position, *page.record());
 }
 
 void CChannelPageWindow::LoadParsedPage(const std::string& position,

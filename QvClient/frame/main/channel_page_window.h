@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "QvClient/data/channel/page.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/window.h"
@@ -32,7 +33,8 @@ class CChannelPageWindow : public ui::WindowImplBase {
   void InitWindow() override;
 
   // An empty body changes nothing.
-  virtual void OnRequestChannelPageResponse(const std::string& position, const std::string& body);
+  virtual void OnRequestChannelPageResponse(const std::string& position,
+                                            const api::Reply<channel::ChannelPageStruct>& page);
   // This one shows the card rows only. False, with the list untouched, without any section.
   virtual bool LoadChannelPageData(const std::string& position,
                                    const channel::ChannelPageStruct& page);

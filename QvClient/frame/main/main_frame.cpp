@@ -9,6 +9,7 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/ipc/ipc_message.h"
 #include "QvClient/data/thread_ids.h"
+#include "QvClient/downloads/download_queue.h"
 #include "QvClient/frame/main/app_loading_window.h"
 #include "QvClient/frame/main/channel_banner.h"
 #include "QvClient/frame/main/navigator_list.h"
@@ -192,6 +193,7 @@ void CMainFrame::StartPipeServer() {
 void CMainFrame::Exit() {
   if (std::exchange(exiting_, true)) return;
   LOG(INFO) << "CMainFrame::Exit exiting.";
+  downloads_.Close();
   StopShellParts();
   Hide();
   if (pages_) HideChannel();

@@ -64,12 +64,15 @@ void CPopupScheduler::Start() {
   if (std::exchange(started_, true)) return;
   if (utility::client::ReadAppState() == utility::client::APP_STATE_FIRST_START) return;
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestPopupList(
-      GetLoginToken(), CDataCenter::Parsed(channel::popup_parser::ParsePopupList,
+      GetLoginToken(), CDataCenter::Parsed(channel::popup_parser::ReadPopupList,
                                            std::bind_front(&CPopupScheduler::OnPopupList, this))));
 }
 
-void CPopupScheduler::OnPopupList(const std::vector<channel::PopupWindowItemStruct>& items) {
-  const auto due = FindDue(items);
+// A list that did not come, or was refused, has no pop-up due: the client starts without one.
+void CPopupScheduler::OnPopupList(
+    const api::Reply<std::vector<channel::PopupWindowItemStruct>>& list) {
+  if (!list.record()) return;
+  const auto due = FindDue(*list.record());
   if (!due) return;
   item_ = *due;
   picture_request_.Load(item_.icon, CMainPopupWindow::GetImagePath(item_),

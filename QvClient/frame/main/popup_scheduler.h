@@ -25,7 +25,7 @@ class CPopupScheduler : public ui::IUIMessageFilter {
  private:
   std::optional<LRESULT> FilterMessage(const ui::Message& message) override;
 
-  void OnPopupList(const std::vector<channel::PopupWindowItemStruct>& items);
+  void OnPopupList(const api::Reply<std::vector<channel::PopupWindowItemStruct>>& list);
   void PrepareVariants(const WString& picture);
   void Show();
   void PlacePopup() const;

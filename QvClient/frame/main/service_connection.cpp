@@ -30,10 +30,10 @@ void StoreServerTime(const utility::net::HttpResponse& response) {
   }
 }
 
-void ApplyGlobalConfig(const std::string& body) {
-  // Without an answer, what the service said last time stays in the settings.
-  if (body.empty()) return;
-  const config::GlobalConfigStruct config = config::parser::ParseGlobalConfig(body);
+void ApplyGlobalConfig(const api::Reply<config::GlobalConfigStruct>& answer) {
+  // Without an answer that reads, what the service said last time stays in the settings.
+  if (!answer.record()) return;
+  const config::GlobalConfigStruct& config = *answer.record();
   auto& environment = CQvClientEnvManager::GetInstance();
   environment.SetGlobalConfig(config);
   environment.SetCdnPlayOnBlock(config.ENABLE_CDN_PLAY_ON_BLOCK == 1);
@@ -59,14 +59,21 @@ void CServiceConnection::OnDomainSelected(bool found) {
   if (!found) return Fail();
   auto& service = CDataCenter::GetInstance();
   RequestServerTime();
-  service.RequestGlobalConfig(GetLoginToken(), ApplyGlobalConfig);
+  service.RequestGlobalConfig(
+      GetLoginToken(), CDataCenter::Parsed(config::parser::ReadGlobalConfig, ApplyGlobalConfig));
   requests_.AddTaskToken(service.RequestChannelNavigator(
-      GetLoginToken(), std::bind_front(&CServiceConnection::OnNavigatorResponse, this)));
+      GetLoginToken(),
+      CDataCenter::Parsed(channel::navigator_parser::Read,
+                          std::bind_front(&CServiceConnection::OnNavigatorResponse, this))));
   delegate_.OnServiceFound();
 }
 
-void CServiceConnection::OnNavigatorResponse(const std::string& body) {
-  auto channels = channel::navigator_parser::Parse(body);
+// Without channels there is nothing to show, whether none came, the service refused or it listed
+// none that can be opened: the home page offers its retry.
+void CServiceConnection::OnNavigatorResponse(
+    const api::Reply<std::vector<channel::ChannelNavigatorStruct>>& navigator) {
+  if (!navigator.record()) return Fail();
+  auto channels = *navigator.record();
   std::erase_if(channels, [](const auto& entry) { return entry.id <= 0; });
   if (channels.empty()) return Fail();
 
@@ -75,12 +82,16 @@ void CServiceConnection::OnNavigatorResponse(const std::string& body) {
   delegate_.OnChannelsLoaded();
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestTopHome(
       GetLoginToken(),
-      CDataCenter::Parsed(channel::top_parser::ParseTopData,
+      CDataCenter::Parsed(channel::top_parser::ReadTopData,
                           std::bind_front(&CServiceConnection::OnTopHomeResponse, this))));
 }
 
-void CServiceConnection::OnTopHomeResponse(const std::vector<channel::TopListStruct>& lists) {
-  index_.rank_lists = lists;
+// Rank lists that did not come, or were refused, are left out of the navigator: they are not a
+// list of none.
+void CServiceConnection::OnTopHomeResponse(
+    const api::Reply<std::vector<channel::TopListStruct>>& lists) {
+  if (!lists.record()) return;
+  index_.rank_lists = *lists.record();
   std::erase_if(index_.rank_lists, [](const auto& list) { return list.name == kUnlistedRankList; });
   delegate_.OnRankListsLoaded();
 }

@@ -35,8 +35,9 @@ class CServiceConnection : public virtual nbase::SupportWeakCallback {
 
  private:
   void OnDomainSelected(bool found);
-  void OnNavigatorResponse(const std::string& body);
-  void OnTopHomeResponse(const std::vector<channel::TopListStruct>& lists);
+  void OnNavigatorResponse(
+      const api::Reply<std::vector<channel::ChannelNavigatorStruct>>& navigator);
+  void OnTopHomeResponse(const api::Reply<std::vector<channel::TopListStruct>>& lists);
   void Fail();
 
   Delegate& delegate_;

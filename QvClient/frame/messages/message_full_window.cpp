@@ -347,18 +347,21 @@ void CMessageFullWindow::RequestUnreadCounts() {
   if (!account.IsSignedIn()) return;
   counts_request_.CancelTaskTokens();
   counts_request_.AddTaskToken(CDataCenter::GetInstance().RequestUserMessageCount(
-      account.GetToken(), std::bind_front(&CMessageFullWindow::OnUserMessageCountResponse, this)));
+      account.GetToken(),
+      CDataCenter::Parsed(login::user_message::ReadUserMessageCount,
+                          std::bind_front(&CMessageFullWindow::OnUserMessageCountResponse, this))));
 }
 
-void CMessageFullWindow::OnUserMessageCountResponse(const std::string& body) {
-  if (body.empty()) {
-    LOG(ERROR) << kLog << "OnUserMessageCountResponse get empty json data.";
-    return;
-  }
-  // A refusal counts nothing: the badges keep what they showed.
-  if (const auto counts = login::user_message::TryParseUserMessageCount(body)) {
-    CMessagesModel::GetInstance().SetCounts(*counts);
-  }
+// A refusal or a failure counts nothing: the badges keep what they showed, and the next opening
+// asks again.
+void CMessageFullWindow::OnUserMessageCountResponse(
+    const api::Reply<login::UserMessageCountStruct>& reply) {
+  reply.Match(
+      [](const login::UserMessageCountStruct& counts) {
+        CMessagesModel::GetInstance().SetCounts(counts);
+      },
+      [](const api::Refusal&) {},
+      [] { LOG(ERROR) << kLog << "OnUserMessageCountResponse get empty json data."; });
 }
 
 void CMessageFullWindow::UpdateBadges() {

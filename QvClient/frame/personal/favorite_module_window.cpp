@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/frame/shell/notice.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interface_component.h"
@@ -96,12 +96,12 @@ TaskToken CFavoriteModuleWindow::RequestFavorites(int page, CPager::Completion d
 void CFavoriteModuleWindow::OnFavoriteResponse(const CPager::Page& page) {
   LOG_IF(ERROR, page.body.empty())
       << "CFavoriteModuleWindow::OnFavoriteResponse get history data empty.";
-  const auto answer = pager_.Read(page, channel::favorite_parser::TryParseFavoriteDramaList);
-  if (!answer) {
+  const auto answer = pager_.Read(page, channel::favorite_parser::ReadFavoriteDramaList);
+  if (!answer.record()) {
     if (page.IsFirst()) ShowFailure();
     return;
   }
-  const channel::FavoritePageStruct& favorites = *answer;
+  const channel::FavoritePageStruct& favorites = *answer.record();
   if (favorites.isEnd) pager_.MarkEnd();
   auto& model = CFavoritesModel::GetInstance();
   for (const auto& favorite : favorites.results) model.Set(favorite.id, true);
@@ -115,7 +115,15 @@ void CFavoriteModuleWindow::OnFavoriteResponse(const CPager::Page& page) {
 void CFavoriteModuleWindow::ShowFailure() {
   client_box_->SetVisible(false);
   empty_box_->SetVisible(false);
+  OfferEditing(false);
   failure_.ShowFailure();
+}
+
+void CFavoriteModuleWindow::OfferEditing(bool has_cards) {
+  if (has_cards) return edit_->SetVisible(!edit_mode_);
+  // Nothing to tick: the edit mode ends, and 编辑 waits for cards.
+  if (edit_mode_) ExitEditMode();
+  edit_->SetVisible(false);
 }
 
 void CFavoriteModuleWindow::BuildFavoriteCards(
@@ -124,6 +132,7 @@ void CFavoriteModuleWindow::BuildFavoriteCards(
   const bool empty = favorites.empty();
   client_box_->SetVisible(!empty);
   empty_box_->SetVisible(empty);
+  OfferEditing(!empty);
   if (empty) {
     kept_.clear();
     return;
@@ -284,17 +293,18 @@ void CFavoriteModuleWindow::OnDeleteClick() {
   Expose();
   delete_request_.AddTaskToken(CDataCenter::GetInstance().RequestDeleteFavoriteDramas(
       GetLoginToken(), ids,
-      std::bind_front(&CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse, this, removed)));
+      CDataCenter::Parsed(
+          json_util::ReadAck,
+          std::bind_front(&CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse, this, removed))));
 }
 
 void CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse(const std::vector<Removed>& removed,
-                                                          const std::string& body) {
+                                                          const api::Reply<api::Ack>& ack) {
   ticked_ = 0;
-  const auto envelope = json_util::ParseEnvelope(body);
-  if (!envelope || !envelope->Succeeded()) {
+  if (!ack.IsRead()) {
     LOG(ERROR) << "CFavoriteModuleWindow::OnDeleteFavoriteDramaResponse 删除收藏数据 parse json "
                   "failed, msg="
-               << (envelope ? envelope->msg : body);
+               << (ack.refusal() ? ack.refusal()->msg : "");
     RestoreCards(removed);
     ShowNotice(GetParent(), u"删除失败，请稍后重试", NoticeKind::kFailure);
     return;

@@ -45,6 +45,8 @@ class CFavoriteModuleWindow : public ui::WindowImplBase, public FavoriteModuleIn
   void OnFavoriteResponse(const CPager::Page& page);
   // The first page did not come: neither the grid nor the empty text stands for the user's list.
   void ShowFailure();
+  // Editing is offered over cards only.
+  void OfferEditing(bool has_cards);
   void BuildFavoriteCards(const std::vector<channel::FavoriteAlbumStruct>& favorites);
   void AppendFavoriteCards(const std::vector<channel::FavoriteAlbumStruct>& favorites);
   // Puts the cards in use into rows of the current width.
@@ -66,7 +68,8 @@ class CFavoriteModuleWindow : public ui::WindowImplBase, public FavoriteModuleIn
   };
 
   void OnDeleteClick();
-  void OnDeleteFavoriteDramaResponse(const std::vector<Removed>& removed, const std::string& body);
+  void OnDeleteFavoriteDramaResponse(const std::vector<Removed>& removed,
+                                     const api::Reply<api::Ack>& ack);
   // Nothing was deleted: the cards go back to their places, and the edit mode stays.
   void RestoreCards(const std::vector<Removed>& removed);
 

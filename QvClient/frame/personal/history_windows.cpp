@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
@@ -59,15 +59,24 @@ void ClearServiceHistory(CancelableClient& requests, std::function<void(bool cle
     return done(true);
   }
   requests.AddTaskToken(CDataCenter::GetInstance().RequestClearHistory(
-      GetLoginToken(), [done = std::move(done)](const std::string& body) {
-        const bool cleared = json_util::IsSuccessReply(body);
-        LOG_IF(ERROR, !cleared) << "ClearServiceHistory the service kept the history: " << body;
-        done(cleared);
-      }));
+      GetLoginToken(),
+      CDataCenter::Parsed(
+          json_util::ReadAck, [done = std::move(done)](const api::Reply<api::Ack>& ack) {
+            const api::Refusal* refusal = ack.refusal();
+            LOG_IF(ERROR, !ack.IsRead()) << "ClearServiceHistory the service kept the history: "
+                                         << (refusal ? refusal->code + " " + refusal->msg : "");
+            done(ack.IsRead());
+          })));
 }
 
-void LogEmptyBody(const char* function, const std::string& body) {
-  LOG_IF(INFO, body.empty()) << function << " get history data empty.";
+void LogEmptyBody(const char* function, bool failed) {
+  LOG_IF(INFO, failed) << function << " get history data empty.";
+}
+
+// The entries of a page that came; none of one that did not, which leaves the local history.
+const HistoryList& EntriesOf(const api::Reply<channel::HistoryPageStruct>& answer) {
+  static const HistoryList kNone;
+  return answer.record() ? answer.record()->content : kNone;
 }
 
 void ExposeInView(const ui::ListBox& list) {
@@ -234,15 +243,18 @@ TaskToken CHistoryModuleWindow::RequestHistoryPage(int page, CPager::Completion 
 }
 
 void CHistoryModuleWindow::OnHistoryResponse(const CPager::Page& page) {
-  LogEmptyBody("CHistoryModuleWindow::OnHistoryResponse", page.body);
-  // The wheel asks for a page that failed again, rather than pass over it. A failed first page
-  // still shows the local history.
-  if (page.failed && !page.IsFirst()) return;
+  LogEmptyBody("CHistoryModuleWindow::OnHistoryResponse", page.body.empty());
+  // The wheel asks for a page that failed, was refused or does not read again, rather than pass
+  // over it. Such a first page still shows the local history.
+  const auto answer = pager_.Read(page, historyparser::ReadHistoryData);
+  if (!answer.IsRead() && !page.IsFirst()) return;
 
-  const channel::HistoryPageStruct received = historyparser::ParseHistoryData(page.body);
-  if (!page.failed && (received.end || received.content.empty())) pager_.MarkEnd();
+  if (const channel::HistoryPageStruct* received = answer.record();
+      received && (received->end || received->content.empty())) {
+    pager_.MarkEnd();
+  }
   auto merged =
-      History().MergeServicePage(received.content, requested_generation_, SignedInOwner());
+      History().MergeServicePage(EntriesOf(answer), requested_generation_, SignedInOwner());
   if (!merged) return;
   if (!page.IsFirst()) {
     historyparser::RemoveInvalidItems(merged->added);
@@ -250,7 +262,7 @@ void CHistoryModuleWindow::OnHistoryResponse(const CPager::Page& page) {
   } else {
     historyparser::RemoveInvalidItems(merged->list);
     // Signed in, an empty device and no answer tell nothing of the user's history.
-    if (page.failed && merged->list.empty() && !SignedInOwner().empty()) {
+    if (!answer.IsRead() && merged->list.empty() && !SignedInOwner().empty()) {
       ShowFailure();
     } else {
       LoadHistoryData(std::move(merged->list));
@@ -288,7 +300,9 @@ void CHistoryFullWindow::ReloadHistory() {
   history_request_.CancelTaskTokens();
   history_request_.AddTaskToken(CDataCenter::GetInstance().RequestHistoryData(
       GetLoginToken(), 1, kPageSize,
-      std::bind_front(&CHistoryFullWindow::OnHistoryResponse, this, History().GetGeneration())));
+      CDataCenter::Parsed(historyparser::ReadHistoryData,
+                          std::bind_front(&CHistoryFullWindow::OnHistoryResponse, this,
+                                          History().GetGeneration()))));
 }
 
 // An empty list empties the window: it must not go on showing what was cleared, or another
@@ -318,10 +332,11 @@ bool CHistoryFullWindow::LoadHistoryData(HistoryList history) {
   return true;
 }
 
-void CHistoryFullWindow::OnHistoryResponse(std::uint64_t generation, const std::string& body) {
-  LogEmptyBody("CHistoryFullWindow::OnHistoryResponse", body);
-  auto merged = History().MergeServicePage(historyparser::ParseHistoryData(body).content,
-                                           generation, SignedInOwner());
+// An answer that did not come, or was refused, leaves the local history on show.
+void CHistoryFullWindow::OnHistoryResponse(std::uint64_t generation,
+                                           const api::Reply<channel::HistoryPageStruct>& answer) {
+  LogEmptyBody("CHistoryFullWindow::OnHistoryResponse", answer.IsFailed());
+  auto merged = History().MergeServicePage(EntriesOf(answer), generation, SignedInOwner());
   if (!merged) return;
   historyparser::RemoveInvalidItems(merged->list);
   LoadHistoryData(std::move(merged->list));

@@ -78,7 +78,8 @@ class CHistoryFullWindow : public ui::WindowImplBase {
   void InitWindow() override;
 
   bool LoadHistoryData(channel::HistoryList history);
-  void OnHistoryResponse(std::uint64_t generation, const std::string& body);
+  void OnHistoryResponse(std::uint64_t generation,
+                         const api::Reply<channel::HistoryPageStruct>& answer);
   void OnCloseClicked();
   void OnClearAllClicked();
   void OnHistoryCleared(bool cleared);

@@ -56,6 +56,8 @@ std::optional<WString> CSettingsDownloadPathWindow::CheckFolder(const WString& t
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path path = nbase::WideToUtf8(text);
+  // A relative path would mean whatever folder the program was started in.
+  if (!text.empty() && !path.is_absolute()) return u"请填写完整的目录路径，如 /home/用户/视频";
   if (text.empty() || !fs::exists(path, error)) return u"所选目录不存在，请换个目录";
   if (!fs::is_directory(path, error)) return u"请选择一个目录";
   // Only writing tells: permissions, a read-only mount and the kernel's own folders all refuse.
@@ -73,6 +75,8 @@ void CSettingsDownloadPathWindow::OnOkClick() {
     CMessageBoxWindow::Notice(GetHWND(), *problem, u"确定");
     return;
   }
+  folder = nbase::Utf8ToWide(
+      std::filesystem::path(nbase::WideToUtf8(folder)).lexically_normal().string());
   if (!folder.ends_with(u'/')) folder += u'/';
   const bool saved = CSettingsModel::GetInstance().Change(
       [&](env::ClientSettingsStruct& settings) { settings.app.video_cache_dir = folder; });

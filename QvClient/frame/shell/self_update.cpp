@@ -6,6 +6,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/shell/update_window.h"
 #include "QvClient/main/interface_component.h"
@@ -43,18 +44,23 @@ void CSelfUpdate::OnCoverHidden() {
 
 void CSelfUpdate::Check() {
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestUpdateInfo(
-      GetLoginToken(), std::bind_front(&CSelfUpdate::OnUpdateInfoResponse, this)));
+      GetLoginToken(),
+      CDataCenter::Parsed(update::parser::ReadUpdateInfo,
+                          std::bind_front(&CSelfUpdate::OnUpdateInfoResponse, this))));
 }
 
-void CSelfUpdate::OnUpdateInfoResponse(const std::string& body) {
-  if (body.empty()) {
-    LOG(ERROR) << "CSelfUpdate::OnUpdateInfoResponse get empty json str.";
+// Nothing is shown for a check that failed: the next start asks again.
+void CSelfUpdate::OnUpdateInfoResponse(const api::Reply<update::UpdateInfo>& reply) {
+  const update::UpdateInfo* read = reply.record();
+  if (!read) {
+    LOG(ERROR) << "CSelfUpdate::OnUpdateInfoResponse get "
+               << (reply.IsFailed() ? "empty json str." : "a refusal.");
     return;
   }
-  const update::UpdateInfo info = update::parser::ParseUpdateInfo(body);
+  const update::UpdateInfo& info = *read;
   if (!installer::IsForThisClient(info)) {
-    LOG(ERROR) << "CSelfUpdate::OnUpdateInfoResponse info.download_url=" << info.downloadUrl
-               << " ct=" << info.clientType;
+    LOG(ERROR) << "CSelfUpdate::OnUpdateInfoResponse info.download_url="
+               << json_util::Quote(info.downloadUrl) << " ct=" << json_util::Quote(info.clientType);
     return;
   }
   force_ = info.needForceUpdate;

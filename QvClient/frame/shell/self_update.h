@@ -22,7 +22,7 @@ class CSelfUpdate : public nbase::SupportWeakCallback {
 
  private:
   void Check();
-  void OnUpdateInfoResponse(const std::string& body);
+  void OnUpdateInfoResponse(const api::Reply<update::UpdateInfo>& reply);
   void OnPackageFetched(std::optional<installer::UpdatePackage> package);
   void ShowUpateWindow(const installer::UpdatePackage& package);
   void RunUpdateWindow(const WString& path);

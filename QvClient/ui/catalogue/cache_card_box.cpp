@@ -85,19 +85,20 @@ void CHCacheCardBox::OnRefreshClick() {
   refresh_cursor_ += container_->GetCount();
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestSectionSearchChange(
       GetLoginToken(), section_.id, refresh_cursor_,
-      std::bind_front(&CHCacheCardBox::OnRequestChannelSectionResponse, this, section_.id)));
+      CDataCenter::Parsed(
+          channel::page_parser::ReadSection,
+          std::bind_front(&CHCacheCardBox::OnRequestChannelSectionResponse, this, section_.id))));
 }
 
-void CHCacheCardBox::OnRequestChannelSectionResponse(int section_id, const std::string& body) {
+void CHCacheCardBox::OnRequestChannelSectionResponse(
+    int section_id, const api::Reply<std::vector<channel::AlbumStruct>>& albums) {
   // Meanwhile the row may have gone to the pool, or on to another page.
   if (section_id != section_.id || !GetWindow()) return;
 
-  // A refresh that failed or does not read keeps the cards that are shown.
-  std::optional<std::vector<channel::AlbumStruct>> albums =
-      channel::page_parser::TryParseSection(body);
-  if (!albums || albums->empty()) return;
+  // A refresh that failed, was refused or does not read keeps the cards that are shown.
+  if (!albums.record() || albums.record()->empty()) return;
 
-  section_.sectionContents = std::move(*albums);
+  section_.sectionContents = *albums.record();
   ShowSection();
   OnEnterView();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/ui/box_pool.h"
 #include "QvClient/ui/catalogue/card_box.h"
 
@@ -28,7 +29,8 @@ class CHCacheCardBox : public CHCardBox {
   void ShowSection();
   void ColorRefreshButton();
   void OnRefreshClick();
-  void OnRequestChannelSectionResponse(int section_id, const std::string& body);
+  void OnRequestChannelSectionResponse(int section_id,
+                                       const api::Reply<std::vector<channel::AlbumStruct>>& albums);
 
   channel::SectionStruct section_;
   CBoxPool<CAlbumBox> cards_;

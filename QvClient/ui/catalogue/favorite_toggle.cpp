@@ -8,6 +8,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -28,10 +29,10 @@ bool CheckChangeResponse(bool favorite, const std::string& body) {
   const auto envelope = json_util::ParseEnvelope(body);
   if (!envelope) return false;
   if (envelope->Succeeded()) {
-    LOG(INFO) << action << " favorite succeed." << body;
+    LOG(INFO) << action << " favorite succeed." << json_util::Quote(body);
     return true;
   }
-  LOG(ERROR) << action << " favorite failed: " << body;
+  LOG(ERROR) << action << " favorite failed: " << json_util::Quote(body);
   return favorite && envelope->code == kAlreadyFavoriteCode;
 }
 

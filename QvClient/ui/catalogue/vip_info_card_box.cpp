@@ -30,6 +30,7 @@ struct Metrics {
   ui::Insets header_margin;
   int picture;  // The width of the head image and of each right, and the gap between the rights.
   int picture_top;
+  int picture_bottom;
   int title_left;
   const char* title_class;
   ui::Size title;
@@ -39,14 +40,15 @@ struct Metrics {
   int rights_height;
   ui::Size medal;
   int medal_left;
+  int medal_bottom;  // The medal stands on the card's bottom edge.
 };
 
 // By CVIPInfoCardBox::Mode.
 // clang-format off
 constexpr Metrics kMetrics[] = {
-    {"large",  {470, 343}, 48, 65, {29, 22}, 58, 3, 14, "vip_card_title_large", {196, 34}, "vip_card_tip_large", 6, {29, 32}, 87, {135, 150}, 308},
-    {"normal", {392, 286}, 40, 53, {24, 18}, 48, 2, 12, "vip_card_title_normal", {164, 28}, "vip_card_tip_normal", 5, {24, 27}, 73, {135, 150}, 257},
-    {"small",  {251, 180}, 24, 34, {16, 10}, 31, 1,  8, "vip_card_title_small", {104, 18}, "vip_card_tip_small", 3, {16, 14}, 47, { 86,  96}, 163},
+    {"large",  {470, 343}, 48, 65, {29, 22}, 58, 3, 4, 14, "vip_card_title_large", {196, 34}, "vip_card_tip_large", 6, {29, 32}, 87, {135, 150}, 308, 163},
+    {"normal", {392, 286}, 40, 53, {24, 18}, 48, 2, 3, 12, "vip_card_title_normal", {164, 28}, "vip_card_tip_normal", 5, {24, 27}, 73, {135, 150}, 257, 136},
+    {"small",  {251, 180}, 24, 34, {16, 10}, 31, 1, 2,  8, "vip_card_title_small", {104, 18}, "vip_card_tip_small", 3, {16, 14}, 47, { 86,  96}, 163,  75},
 };
 // clang-format on
 
@@ -109,7 +111,7 @@ void CVIPInfoCardBox::UpdateUserInfo() {
 
   const WString picture = account.GetHeadImagePath();
   head_picture_ = utility::fs::FileSystem::path_file_exists(picture) ? picture : WString();
-  head_image_->SetAttribute("bordercolor", vip.valid ? "vip" : "white20");
+  head_image_->SetAttribute("class", vip.valid ? "vip_card_head_member" : "vip_card_head_guest");
   head_image_->SetCursor(signed_in ? ui::Cursor::kArrow : ui::Cursor::kHand);
   ShowPictures();
 }
@@ -136,7 +138,7 @@ void CVIPInfoCardBox::SetDisplayMode(int mode) {
   header_->SetFixedHeight(metrics.header_height);
   header_->SetMargin(metrics.header_margin);
   head_image_->SetFixedSize({metrics.picture, metrics.picture});
-  head_image_->SetMargin({.top = metrics.picture_top});
+  head_image_->SetMargin({.top = metrics.picture_top, .bottom = metrics.picture_bottom});
   head_image_->SetBorderRound(metrics.picture / 2);
   title_box_->SetMargin({.left = metrics.title_left});
   title_->SetAttribute("class", metrics.title_class);
@@ -151,7 +153,7 @@ void CVIPInfoCardBox::SetDisplayMode(int mode) {
     right->SetAttribute("class", metrics.tip_class);
   }
   medal_->SetFixedSize(metrics.medal);
-  medal_->SetMargin({.left = metrics.medal_left});
+  medal_->SetMargin({.left = metrics.medal_left, .bottom = metrics.medal_bottom});
   ShowPictures();
 }
 

@@ -113,6 +113,14 @@ void CHDownloadingBox::Show(const DownloadShown& shown) {
       ShowRunning(false);
       SetStatus(u"所选目录不存在，请换个目录", true);
       break;
+    case DownloadLook::kWrongFile:
+      ShowRunning(false);
+      SetStatus(u"文件校验失败，点击重试", true);
+      break;
+    case DownloadLook::kRefused:
+      ShowRunning(false);
+      SetStatus(shown.message.empty() ? WString(u"加载异常，点击重试") : shown.message, true);
+      break;
   }
   if (new_cover) {
     poster_loaded_ = true;

@@ -258,7 +258,13 @@ void WindowWidget::SetLeastSize(QSize size) {
 }
 
 void WindowWidget::ApplyLeastSize() {
-  setMinimumSize(state_ & Qt::WindowFullScreen ? QSize(0, 0) : least_size_);
+  if (state_ & Qt::WindowFullScreen) return setMinimumSize(0, 0);
+  // Never more than the monitor's work area: on a small or highly scaled screen the window's edges
+  // and buttons would be out of reach.
+  const QScreen* monitor = isWindow() ? QGuiApplication::screenAt(geometry().center()) : nullptr;
+  if (!monitor) monitor = screen();
+  setMinimumSize(monitor ? least_size_.boundedTo(monitor->availableGeometry().size())
+                         : least_size_);
 }
 
 bool WindowWidget::event(QEvent* event) {
@@ -268,6 +274,8 @@ bool WindowWidget::event(QEvent* event) {
       [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
+      // It may have come to another monitor.
+      if (event->type() == QEvent::Move) ApplyLeastSize();
       ReportGeometry();
       // Qt paints a resized surface straight away.
       if (event->spontaneous()) ControlHost::UpdateAllLayouts();

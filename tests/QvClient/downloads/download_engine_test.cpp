@@ -22,7 +22,9 @@
 #include "platform/kit/rich_edit.h"
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
+#include "tools/local_service/api/state.h"
 #include "tools/local_service/catalogue/media.h"
+#include "tools/local_service/http/crypto.h"
 #include "utility/file_system.h"
 
 namespace {
@@ -404,13 +406,23 @@ TEST_F(DownloadEngineTest, AChosenFolderThatIsGoneKeepsTheTaskPausedAndTheChoice
     return tile != nullptr;
   }));
   test::Click(tile);
+  // The picker says so in its failure look, and queues nothing that it could call started.
+  const WString why = u"所选目录不存在，请换个目录";
+  bool refused = false;
+  test::When([&] { return test::FindText(why) != nullptr; },
+             [&] {
+               refused = !test::FindText(u"已加入下载列表");
+               test::AdvanceClock(std::chrono::milliseconds(2100));
+             });
   test::Click("start_download");
+  ASSERT_TRUE(test::WaitFor([&] { return refused && !test::FindText(why); }));
   std::vector<DownloadTask> queued;
   CLocalData::GetInstance().LoadDownloadTasksNotState(Uid(), DownloadTaskState::kFinished, queued);
-  ASSERT_EQ(queued.size(), 1u);
-  const DownloadTask task = queued.front();
+  ASSERT_TRUE(queued.empty());
+  picker->Close();
+  const DownloadTask task = Episode(1);
+  Queue({task});
 
-  const WString why = u"所选目录不存在，请换个目录";
   ui::Label* tip = tab.Find<ui::Label>("download_tip");
   const auto says_why = [&] {
     CHDownloadingBox* row = Row(tab, task);
@@ -543,6 +555,12 @@ TEST_F(DownloadEngineTest, ARowThatGivesWayToAnotherLooksWaiting) {
   EXPECT_EQ(waiting.GetStatusText(), u"等待中");
   EXPECT_TRUE(waiting.Find<ui::Control>("start_download")->IsVisible());
   EXPECT_FALSE(waiting.Find<ui::Control>("pause_download")->IsVisible());
+  // Pausing all stops the one transfer; the waiting row has none to stop.
+  test::Click(tab.Find<ui::Control>("pause_all_download"));
+  ASSERT_TRUE(WaitForState(second, DownloadTaskState::kPaused));
+  EXPECT_EQ(Stored(first)->state, DownloadTaskState::kPaused);
+  EXPECT_THAT(Log(),
+              testing::HasSubstr("StopDownloadTask only need stop current task network, skip."));
 }
 
 // A row drawn later, in a tab made afterwards or after a restart, shows at once what the queue
@@ -881,10 +899,11 @@ TEST_F(DownloadEngineTest, ADeleteWhoseFileStaysKeepsItsRow) {
   EXPECT_EQ(Row(tab, task), nullptr);
 }
 
-// What a damaged store loses: the rows of a finished and of a running episode. Their files say
-// which episodes they hold; a file of the client's naming that says nothing is deleted, and
-// nothing else in the folder is touched.
-TEST_F(DownloadEngineTest, EpisodeFilesWhoseRowsWereLostGetThemBack) {
+// What a damaged store loses: the rows of a finished and of a running episode, and of episodes
+// whose files were spoilt since. Their marks say which episodes they hold, not that the files are
+// whole: each row comes back waiting, and the transfer checks its size and content. A file that
+// bears no mark of this edition is not provably its own, and nothing else in the folder is touched.
+TEST_F(DownloadEngineTest, EpisodeFilesWhoseRowsWereLostGetThemBackToBeChecked) {
   OpenTab();
   const DownloadTask finished = Episode(1);
   Queue({finished});
@@ -895,13 +914,25 @@ TEST_F(DownloadEngineTest, EpisodeFilesWhoseRowsWereLostGetThemBack) {
   ASSERT_TRUE(WaitForState(running, DownloadTaskState::kDownloading));
   ASSERT_TRUE(test::WaitFor([&] { return PartialSize(*Stored(running)) > (1 << 20); }));
   const std::string folder = DownloadFolder();
-  const std::string unmarked = folder + "0123456789ABCDEF0123456789ABCDEF.mp4";
-  const std::string foreign[] = {folder + "notes.txt", folder + "0123456789abcdef0123456789abcdef",
-                                 folder + "0123456789ABCDEF0123456789ABCDEF.mp4.part"};
-  test::WriteFile(unmarked, "lost");
-  for (const std::string& file : foreign) test::WriteFile(file, "mine");
+  const std::string original = Original();
+  // Marked files of other episodes, spoilt on the disk.
+  const std::pair<DownloadTask, std::string> spoilt[] = {
+      {Episode(3), original.substr(0, original.size() / 4)},
+      {Episode(4), original.substr(0, original.size() / 3) + std::string(1 << 20, '\0') +
+                       original.substr(original.size() / 3 + (1 << 20))},
+      {Episode(5), original.substr(0, 9100)},
+  };
+  for (const auto& [task, content] : spoilt) {
+    const std::string file = folder + DownloadFileName(task, "http://h/a.mp4?x");
+    test::WriteFile(file, content);
+    WriteEpisodeIdentity(file, task);
+  }
+  const std::string unmarked[] = {folder + "0123456789ABCDEF0123456789ABCDEF.mp4",
+                                  folder + "FEDCBA9876543210FEDCBA9876543210.mp4.jzdownload",
+                                  folder + "notes.txt",
+                                  folder + "0123456789abcdef0123456789abcdef"};
+  for (const std::string& file : unmarked) test::WriteFile(file, "mine");
   const std::string finished_file = Stored(finished)->localPath;
-  const auto finished_size = fs::file_size(finished_file);
   for (const DownloadTask& task : {finished, running}) {
     ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(task));
   }
@@ -910,23 +941,117 @@ TEST_F(DownloadEngineTest, EpisodeFilesWhoseRowsWereLostGetThemBack) {
   service().ClearFaults();
   const auto restored = Stored(finished);
   ASSERT_TRUE(restored);
-  EXPECT_EQ(restored->state, DownloadTaskState::kFinished);
+  EXPECT_EQ(restored->state, DownloadTaskState::kWaiting);
   EXPECT_EQ(restored->localPath, finished_file);
-  EXPECT_EQ(restored->fileSize, finished_size);
   EXPECT_EQ(restored->title, finished.title);
   EXPECT_EQ(restored->sort, 1);
-  ASSERT_TRUE(Stored(running));
-  EXPECT_NE(Stored(running)->state, DownloadTaskState::kFinished);
-  EXPECT_FALSE(fs::exists(unmarked));
-  for (const std::string& file : foreign) EXPECT_EQ(test::ReadFile(file), "mine") << file;
-  for (const std::string& file : foreign) fs::remove(file);
+  for (const DownloadTask& task : {running, spoilt[0].first, spoilt[1].first, spoilt[2].first}) {
+    ASSERT_TRUE(Stored(task)) << task.episodeId;
+    EXPECT_EQ(Stored(task)->state, DownloadTaskState::kWaiting) << task.episodeId;
+  }
+  for (const std::string& file : unmarked) EXPECT_EQ(test::ReadFile(file), "mine") << file;
+  for (const std::string& file : unmarked) fs::remove(file);
 
   SignIn(demo::kVipPhone);
   OpenTab();
-  ASSERT_TRUE(WaitForState(running, DownloadTaskState::kFinished));
-  ExpectIdentical(running);
-  ExpectIdentical(finished);
-  EXPECT_THAT(service().Requests(kVideo).back().Header("range"), testing::StartsWith("bytes="));
+  for (const DownloadTask& task :
+       {finished, running, spoilt[0].first, spoilt[1].first, spoilt[2].first}) {
+    SCOPED_TRACE(task.episodeId);
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+    ExpectIdentical(task);
+  }
+  EXPECT_EQ(Stored(finished)->localPath, finished_file);
+}
+
+// Two accounts share an episode's file name. Another account's finished file is never taken over:
+// a row of this one for the same episode shares it once it is the service's file, and deleting
+// that row leaves the file to the other.
+TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
+  OpenTab();
+  const DownloadTask mine = Episode(1);
+  Queue({mine});
+  ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+  // The file becomes another account's, as if that one had downloaded it.
+  DownloadTask theirs = *Stored(mine);
+  theirs.uid = "777";
+  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
+  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+  const auto before = fs::last_write_time(theirs.localPath);
+
+  const auto downloads = service().Requests(kVideo).size();
+  Queue({mine});
+  ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+  EXPECT_EQ(Stored(mine)->localPath, theirs.localPath);
+  EXPECT_EQ(service().Requests(kVideo).size(), downloads);
+  EXPECT_EQ(fs::last_write_time(theirs.localPath), before);
+  EXPECT_FALSE(fs::exists(theirs.localPath + ".jzdownload"));
+
+  ASSERT_TRUE(CDownloadsModel::GetInstance().DeleteFinished(*Stored(mine)));
+  EXPECT_FALSE(Stored(mine));
+  EXPECT_TRUE(test::ReadFile(theirs.localPath) == Original());
+}
+
+// A reply that is not the file that the address answer named, by its size or by the content hash
+// that its tag names, finishes nothing: the row says so, and no file is left of it.
+TEST_F(DownloadEngineTest, AReplyThatIsNotTheFileIsAFailureTheRowSays) {
+  const std::string original = Original();
+  const std::pair<const char*, Fault> replies[] = {
+      {"half the file", Fault::Reply(original.substr(0, original.size() / 2))},
+      {"a proxy's page", Fault::Reply("<html><body>Access denied</body></html>")},
+      {"padded past its size", Fault::Reply(original + std::string(1 << 20, '\0'))},
+      {"every 997th byte changed", Fault::Tamper(997)},
+  };
+  CDownloadingTaskWindow& tab = OpenTab();
+  int number = 1;
+  for (const auto& [name, fault] : replies) {
+    SCOPED_TRACE(name);
+    const DownloadTask task = Episode(number++);
+    service().Inject(kVideo, fault, 1);
+    Queue({task});
+    ASSERT_TRUE(test::WaitFor([&] {
+      return Row(tab, task) && Row(tab, task)->GetStatusText() == u"文件校验失败，点击重试";
+    }));
+    EXPECT_NE(Stored(task)->state, DownloadTaskState::kFinished);
+    EXPECT_FALSE(fs::exists(Stored(task)->localPath));
+    EXPECT_TRUE(test::WaitFor([&] { return !fs::exists(PartialPath(*Stored(task))); }));
+    test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+    ExpectIdentical(task);
+  }
+}
+
+// An address that can never work is never stored: the row offers its retry, which asks for a new
+// one. A row that kept such an address from before asks for a new one too.
+TEST_F(DownloadEngineTest, AnAddressThatCanNeverWorkIsAskedForAgain) {
+  const std::string sign(32, 'a');
+  const std::string answer =
+      R"({"code":"0000","msg":"","data":{"m3u8":{"url":")" +
+      local_service::Encrypt("file:///etc/passwd", sign.substr(4, 16), local_service::kStreamIv) +
+      R"(","currentQuality":"HD","size":"9100","mediaId":1,"ptype":"mp4"},"newSign":")" + sign +
+      R"("}})";
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask first = Episode(1);
+  service().Inject(kAddress, Fault::Reply(answer), 1);
+  Queue({first});
+  ASSERT_TRUE(test::WaitFor([&] {
+    return Row(tab, first) && Row(tab, first)->GetStatusText() == u"网络异常，点击重试";
+  }));
+  EXPECT_EQ(Stored(first)->downloadUrl, "");
+  test::Click(Row(tab, first)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(WaitForState(first, DownloadTaskState::kFinished));
+  EXPECT_EQ(service().Requests(kAddress).size(), 2u);
+
+  DownloadTask kept = Episode(2);
+  kept.state = DownloadTaskState::kWaiting;
+  kept.downloadUrl = kept.srcUrl = "file:///etc/passwd";
+  kept.localPath = DownloadFolder() + "kept.mp4";
+  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(kept));
+  Restart();
+  SignIn(demo::kVipPhone);
+  OpenTab();
+  ASSERT_TRUE(WaitForState(kept, DownloadTaskState::kFinished));
+  EXPECT_EQ(service().Requests(kAddress).size(), 3u);
+  EXPECT_THAT(Stored(kept)->downloadUrl, testing::StartsWith("http"));
 }
 
 TEST(DownloadFileNameTest, TakesOnlyAPlainExtension) {

@@ -76,6 +76,16 @@ TEST_F(ServicesTest, TakesOverTheServicesClockAndConfiguration) {
   EXPECT_NEAR(Environment().GetServerNow() - local, nbase::Milliseconds(kAhead).count(), 60'000);
   EXPECT_FALSE(Environment().IsCdnPlayOnBlock());
   EXPECT_THAT(test::ReadFile(DataFolder() / "QvClient.json"), HasSubstr("times_day\":9"));
+
+  // A refusal, or an answer that does not read, is no configuration of defaults.
+  for (const local_service::Fault& fault :
+       {local_service::Fault::Refuse(), local_service::Fault::Reply(R"({"code":"0000"})")}) {
+    service().Inject("/constant/get/all", fault, 1);
+    Restart();
+    ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
+    test::Settle();
+    EXPECT_EQ(Environment().GetSettings().app.main_popup_times_day, 9);
+  }
 }
 
 struct FakeAccelerator : os::Accelerator {

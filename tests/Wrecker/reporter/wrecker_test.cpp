@@ -92,7 +92,7 @@ class WreckerTest : public Test {
   const ScriptedServer storage_{[this](const auto&) {
                                   // Another crash, after the archive was made.
                                   test::WriteFile(data_ / "DMP/late.DMP", "late");
-                                  return Reply::Http(storage_status_, "{}");
+                                  return Reply::Http(storage_status_, R"({"key":"key/1"})");
                                 },
                                 Transport::kTls};
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "tests/support/main/environment.h"
@@ -28,21 +30,48 @@ TEST(ReplaceFile, TheFirstSaveIntoAFolderDeletesWhatEndedSavesLeftThere) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
-// Another process sweeps whenever it makes its first save into the folder.
+// Another process sweeps whenever it makes its first save into the folder, on a file system with
+// unnamed files and on one without.
 TEST(ReplaceFile, ASweepNeverTakesASaveThatHasBegun) {
-  const std::string folder = (test::Home() / "shared").string() + "/";
-  test::WriteFile(folder + "a.json", "");
-  std::atomic<bool> saving{true};
-  std::thread sweeper([&] {
-    while (saving) DeleteUnfinishedSaves(folder);
-  });
-  int failed = 0;
-  for (int i = 0; i < 5000; ++i)
-    failed += ReplaceFile(folder + "a.json", std::to_string(i)) ? 0 : 1;
-  saving = false;
-  sweeper.join();
-  EXPECT_EQ(failed, 0);
-  EXPECT_EQ(test::ReadFile(folder + "a.json"), "4999");
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed files" : "no unnamed files");
+    std::optional<ScopedNoUnnamedFiles> named;
+    if (!unnamed) named.emplace();
+    const std::string folder = (test::Home() / "shared").string() + "/";
+    test::WriteFile(folder + "a.json", "");
+    std::atomic<bool> saving{true};
+    std::thread sweeper([&] {
+      while (saving) DeleteUnfinishedSaves(folder);
+    });
+    int failed = 0;
+    for (int i = 0; i < 5000; ++i)
+      failed += ReplaceFile(folder + "a.json", std::to_string(i)) ? 0 : 1;
+    saving = false;
+    sweeper.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(test::ReadFile(folder + "a.json"), "4999");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  }
+}
+
+// The sweep locks what the name meant when it opened it; meanwhile that save may have been
+// renamed into place and a new save taken the name.
+TEST(ReplaceFile, ASweepLeavesASaveThatTookTheNameWhileItLocked) {
+  const std::string folder = (test::Home() / "cache").string() + "/";
+  test::WriteFile(folder + ".saving-Ab12Cd", "finished");
+  test::WriteFile(folder + ".newer", "under way");
+  std::optional<File> newer;
+  {
+    const ScopedAfterSweepLock hook([&] {
+      ASSERT_EQ(std::rename((folder + ".saving-Ab12Cd").c_str(), (folder + "a.json").c_str()), 0);
+      ASSERT_EQ(std::rename((folder + ".newer").c_str(), (folder + ".saving-Ab12Cd").c_str()), 0);
+      newer = File::Open(folder + ".saving-Ab12Cd", File::Mode::kRead, File::Lock::kExclusive);
+    });
+    DeleteUnfinishedSaves(folder);
+  }
+  ASSERT_TRUE(newer);
+  EXPECT_EQ(test::ReadFile(folder + ".saving-Ab12Cd"), "under way");
+  EXPECT_EQ(test::ReadFile(folder + "a.json"), "finished");
 }
 
 }  // namespace

@@ -188,6 +188,13 @@ class ScriptedServer::Impl {
 
   void Serve(Peer peer) {
     if (transport_ == Transport::kTlsSilentHandshake) return peer.End(Ending::kStall);
+    if (transport_ == Transport::kTlsDrippingHandshake) {
+      // A handshake record of 16 KiB, which the client reads whole before it answers.
+      Reply drip{"\x16\x03\x03\x40\x00" + std::string(16 * 1024, '\x02')};
+      drip.piece_size = 1;
+      drip.pause = std::chrono::milliseconds(20);
+      return peer.Send(drip);
+    }
     if (tls_ && !peer.Handshake(tls_.get())) return;
     const auto request = peer.ReadRequest();
     if (!request) return;

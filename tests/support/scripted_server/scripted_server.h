@@ -69,6 +69,9 @@ class ScriptedServer {
     kTlsExpired,
     kTls13Only,
     kTlsSilentHandshake,
+    // Sends the beginning of a long handshake record one byte at a time, each well within any
+    // read's time-out.
+    kTlsDrippingHandshake,
   };
 
   enum class Address { kIpv4, kIpv6 };

@@ -33,13 +33,26 @@ namespace {
 
 using namespace channel;
 using namespace local_service;
-using login::login_parser::ParseLoginInfo;
+using login::login_parser::ReadLoginInfo;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
+
+// The record that was read, or an empty one for a refusal or a failure.
+template <typename Record>
+Record RecordOf(const api::Reply<Record>& reply) {
+  return reply.record() ? *reply.record() : Record();
+}
+
+// What the client reads from an answer, which must read.
+template <typename Record>
+Record Got(const api::Reply<Record>& reply) {
+  EXPECT_TRUE(reply.IsRead());
+  return reply.record() ? *reply.record() : Record();
+}
 
 bool AllSet(const auto&... texts) {
   return (!texts.empty() && ...);
@@ -99,12 +112,12 @@ class ClientAgreementTest : public testing::Test {
 };
 
 TEST_F(ClientAgreementTest, ChannelsAreFull) {
-  const auto channels = navigator_parser::Parse(Ask(&CDataCenter::RequestChannelNavigator, ""));
+  const auto channels = Got(navigator_parser::Read(Ask(&CDataCenter::RequestChannelNavigator, "")));
   ASSERT_THAT(channels, SizeIs(8));
   for (const auto& channel : channels) {
     SCOPED_TRACE(channel.target);
     const auto page =
-        page_parser::Parse(Ask(&CDataCenter::RequestChannelPage, "", channel.target, 1));
+        Got(page_parser::Read(Ask(&CDataCenter::RequestChannelPage, "", channel.target, 1)));
     EXPECT_EQ(page.sections.empty(),
               channel.target == demo::kEmptyChannel || channel.id > 100000000);
     EXPECT_EQ(page.bannerTop.banners.size() == 7, channel.isDefault);
@@ -123,8 +136,8 @@ TEST_F(ClientAgreementTest, ChannelsAreFull) {
         continue;
       }
       ExpectFull(section.sectionContents);
-      const auto next = page_parser::ParseSection(
-          Ask(&CDataCenter::RequestSectionSearchChange, "", section.id, 6));
+      const auto next = Got(page_parser::ReadSection(
+          Ask(&CDataCenter::RequestSectionSearchChange, "", section.id, 6)));
       ASSERT_FALSE(next.empty());
       EXPECT_EQ(next[0].dramaId, section.sectionContents[6].dramaId);
     }
@@ -132,13 +145,13 @@ TEST_F(ClientAgreementTest, ChannelsAreFull) {
 }
 
 TEST_F(ClientAgreementTest, EveryRankingAndEveryFilterOptionFindsDramas) {
-  const auto lists = top_parser::ParseTopData(Ask(&CDataCenter::RequestTopHome, ""));
+  const auto lists = Got(top_parser::ReadTopData(Ask(&CDataCenter::RequestTopHome, "")));
   ASSERT_THAT(lists, SizeIs(6));
   for (const auto& list : lists) {
     EXPECT_FALSE(list.topList.empty());
     for (const auto& tag : list.topList) {
-      const auto entries =
-          top_parser::ParseTopDramaData(Ask(&CDataCenter::RequestTopDramaList, "", tag.id, 1, 40));
+      const auto entries = Got(
+          top_parser::ReadTopDramaData(Ask(&CDataCenter::RequestTopDramaList, "", tag.id, 1, 40)));
       ExpectFull({entries.begin(), entries.end()});
     }
   }
@@ -146,8 +159,8 @@ TEST_F(ClientAgreementTest, EveryRankingAndEveryFilterOptionFindsDramas) {
   using namespace drama_filter_parser;
   using Query = DramaFilterQueryStruct;
   const auto search = [&](const Query& query) {
-    return ParseFilteredDrama(
-        Ask(&CDataCenter::RequestDramaFilterSearch, SerializeFilterQuery(query)));
+    return RecordOf(ReadFilteredDrama(
+        Ask(&CDataCenter::RequestDramaFilterSearch, SerializeFilterQuery(query))));
   };
   std::set<int> seen;
   for (const int page : {1, 2, 3, 4}) {
@@ -160,7 +173,7 @@ TEST_F(ClientAgreementTest, EveryRankingAndEveryFilterOptionFindsDramas) {
       {"sort", &Query::sort},         {"dramaType", &Query::dramaType},
       {"plotType", &Query::plotType}, {"area", &Query::area},
       {"year", &Query::year},         {"contentLabel", &Query::contentLabel}};
-  const auto rows = ParseFilter(Ask(&CDataCenter::RequestDramaFilter));
+  const auto rows = Got(ReadFilter(Ask(&CDataCenter::RequestDramaFilter)));
   ASSERT_EQ(rows.size(), fields.size());
   for (const auto& row : rows) {
     for (const auto& option : row.dramaFilterItemList) {
@@ -181,7 +194,7 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   std::set<std::int64_t> seen;
   std::string cursor;
   do {
-    const auto page = ParseSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10));
+    const auto page = Got(ReadSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10)));
     sizes.push_back(page.searchDramaList.size());
     for (const auto& hit : page.searchDramaList) {
       EXPECT_TRUE(seen.insert(hit.id).second);
@@ -193,15 +206,15 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   EXPECT_EQ(sizes.size(), 4);  // Three pages and an empty one.
   EXPECT_EQ(sizes.back(), 0);
 
-  const auto reward = ParseSearchResult(
-      Ask(&CDataCenter::Search, "", nbase::Utf8ToWide(demo::kRewardKeyword), "", 10));
+  const auto reward = Got(ReadSearchResult(
+      Ask(&CDataCenter::Search, "", nbase::Utf8ToWide(demo::kRewardKeyword), "", 10)));
   EXPECT_EQ(reward.activityTips.tipsType, "SUCCESS");
   EXPECT_EQ(reward.activityTips.vipDay, demo::kRewardDays);
   EXPECT_TRUE(Ask(&CDataCenter::Search, "", u"违禁", "", 10).find("\"0000\"") == std::string::npos);
 
   const WString exact = nbase::Utf8ToWide(demo::kExactKeyword);
   const auto mixed =
-      ParseMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10));
+      Got(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10)));
   ASSERT_THAT(mixed.seasonList, SizeIs(3));
   EXPECT_NE(mixed.seasonList[0].title.find(u"<em>"), WString::npos);
   ASSERT_THAT(mixed.seriesList, SizeIs(2));
@@ -209,17 +222,17 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   EXPECT_TRUE(mixed.preciseOperationRecommend.isOperationRecommend);
   ASSERT_THAT(mixed.preciseRecommendList, SizeIs(2));
   ASSERT_THAT(mixed.fuzzySeasonList, SizeIs(10));
-  const auto next = ParseMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact,
-                                               mixed.fuzzySeasonList.back().searchAfter, 10));
+  const auto next = Got(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact,
+                                                  mixed.fuzzySeasonList.back().searchAfter, 10)));
   ASSERT_FALSE(next.fuzzySeasonList.empty());
   EXPECT_EQ(next.fuzzySeasonList[0].id, mixed.fuzzySeasonList.back().id);  // A repeat.
   EXPECT_TRUE(next.seasonList.empty());
 
-  const auto related = ParseSearchRecommendList(
-      Ask(&CDataCenter::RequestSearchRecommend, "", mixed.preciseRecommendList[0].id));
+  const auto related = Got(ReadSearchRecommendList(
+      Ask(&CDataCenter::RequestSearchRecommend, "", mixed.preciseRecommendList[0].id)));
   EXPECT_THAT(related, SizeIs(15));
 
-  const auto hot = ParseHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15));
+  const auto hot = Got(ReadHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15)));
   ASSERT_THAT(hot, SizeIs(15));
   for (const auto& item : hot) {
     EXPECT_TRUE(item.dramaId > 0 && AllSet(item.title, item.shortDesc, item.sortValue));
@@ -234,8 +247,8 @@ TEST_F(ClientAgreementTest, SchedulesCountFromTheServicesToday) {
       {.clock_offset = std::chrono::seconds(std::mktime(&today) - std::time(nullptr))});
 
   const auto upcoming = [&](const UpcomingQueryStruct& query) {
-    return upcoming_parser::ParseUpcomingPage(
-        Ask(&CDataCenter::RequestUpcomingDramaList, "", query));
+    return RecordOf(
+        upcoming_parser::ReadUpcomingPage(Ask(&CDataCenter::RequestUpcomingDramaList, "", query)));
   };
   EXPECT_FALSE(upcoming({.page = 2}).isEnd);
   EXPECT_TRUE(upcoming({.page = 3}).isEnd);
@@ -255,13 +268,13 @@ TEST_F(ClientAgreementTest, SchedulesCountFromTheServicesToday) {
   const auto id = all[0].dramaId;
   EXPECT_THAT(Ask(&CDataCenter::RequestAddFavorite, token, id), HasSubstr("0000"));
   EXPECT_THAT(Ask(&CDataCenter::RequestAddFavorite, token, id), HasSubstr("3001"));
-  const auto info = upcoming_parser::ParseUpcomingDramaInfo(
-      Ask(&CDataCenter::RequestUpcomingDramaInfo, token, id));
+  const auto info = Got(upcoming_parser::ReadUpcomingDramaInfo(
+      Ask(&CDataCenter::RequestUpcomingDramaInfo, token, id)));
   EXPECT_TRUE(info.dramaDetails.at(0).subscribeFlag);
 
   const auto day = [&](const char* date, int page) {
-    return playdate::parse_playdate_page(
-        Ask(&CDataCenter::RequestPlayDateSchedule, "", date, page, 20));
+    return RecordOf(playdate::read_playdate_page(
+        Ask(&CDataCenter::RequestPlayDateSchedule, "", date, page, 20)));
   };
   EXPECT_FALSE(day("2031-06-30", 1).isEnd);
   EXPECT_TRUE(day("2031-06-30", 2).isEnd);
@@ -316,14 +329,15 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
   ASSERT_TRUE(seasons.IsRead());
   EXPECT_THAT(seasons.record()->dramaSeriesList, SizeIs(3));
   ExpectServed(
-      drama_parser::ParseRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id))
+      Got(drama_parser::ReadRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id)))
           .at(0)
           .coverUrl);
 }
 
 TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
   const auto user = [&](const std::string& token) {
-    return login::login_parser::ParsePersonalInfo(Ask(&CDataCenter::RequestUserInfo, token));
+    return RecordOf(
+        login::login_parser::ReadPersonalInfo(Ask(&CDataCenter::RequestUserInfo, token)));
   };
   for (const auto& [phone, valid, ever] : {std::tuple{demo::kPlainPhone, false, false},
                                            {demo::kVipPhone, true, true},
@@ -331,7 +345,7 @@ TEST_F(ClientAgreementTest, AnSmsCodeSignsInOnceAndLogoutEndsTheToken) {
                                            {demo::kLifetimePhone, true, true}}) {
     SCOPED_TRACE(phone);
     const auto sign_in = [&](const std::string& code) {
-      return ParseLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code)).token;
+      return RecordOf(ReadLoginInfo(Ask(&CDataCenter::RequestLoginInfo, "+86", phone, code))).token;
     };
     Ask(&CDataCenter::RequestSMSCode, "", "+86", phone);
     const std::string code = service_.SmsCode(phone);
@@ -355,7 +369,7 @@ TEST_F(ClientAgreementTest, AQrMarkSignsInOnceConfirmedUnlessItExpired) {
     return service_.LastQrMark();
   };
   const auto poll = [&](const std::string& mark) {
-    return ParseLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark)).mobile;
+    return RecordOf(ReadLoginInfo(Ask(&CDataCenter::RequestQrCodeLoginStatus, mark))).mobile;
   };
   const std::string expired = new_mark();
   EXPECT_TRUE(service_.ExpireQrMark(expired));
@@ -381,7 +395,8 @@ TEST_F(ClientAgreementTest, AnAccountKeepsTheNewestRecordOfASeason) {
   Ask(&CDataCenter::UploadHistory, token, watched(700, 20));
   Ask(&CDataCenter::UploadHistory, token, watched(300, 10));
   const auto history = [&](const std::string& owner) {
-    return historyparser::ParseHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20))
+    return RecordOf(
+               historyparser::ReadHistoryData(Ask(&CDataCenter::RequestHistoryData, owner, 1, 20)))
         .content;
   };
   EXPECT_THAT(history(token),
@@ -393,13 +408,15 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
   service_.SetScenario({.popups = true,
                         .update = UpdateOffer{.package = "new"},
                         .global_config = {{"popup_frequency", "9"}}});
-  EXPECT_EQ(
-      config::parser::ParseGlobalConfig(Ask(&CDataCenter::RequestGlobalConfig, "")).popup_frequency,
-      9);
-  ExpectServed(popup_parser::ParsePopupList(Ask(&CDataCenter::RequestPopupList, "")).at(0).icon);
+  EXPECT_EQ(Got(config::parser::ReadGlobalConfig(Ask(&CDataCenter::RequestGlobalConfig, "")))
+                .popup_frequency,
+            9);
+  ExpectServed(
+      Got(popup_parser::ReadPopupList(Ask(&CDataCenter::RequestPopupList, ""))).at(0).icon);
 
   const std::string url =
-      update::parser::ParseUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")).downloadUrl;
+      RecordOf(update::parser::ReadUpdateInfo(Ask(&CDataCenter::RequestUpdateInfo, "")))
+          .downloadUrl;
   Fetched sound = Fetch(url);
   service_.SetScenario({.update = UpdateOffer{.package = "new", .corrupt = true}});
   Fetched corrupt = Fetch(url);
@@ -432,7 +449,8 @@ TEST_F(ClientAgreementTest, OffersWhatTheScenarioSaysAndKeepsWhatItIsSent) {
 TEST_F(ClientAgreementTest, AProfileChangesOnlyWhereAFieldIsGiven) {
   const std::string token = service_.SignIn(demo::kPlainPhone);
   const auto user = [&] {
-    return login::login_parser::ParsePersonalInfo(Ask(&CDataCenter::RequestUserInfo, token));
+    return RecordOf(
+        login::login_parser::ReadPersonalInfo(Ask(&CDataCenter::RequestUserInfo, token)));
   };
   const login::PersonalInfo before = user();
   UpdateUserInfoStruct form{.sex = before.sex, .birthday = before.birthday};

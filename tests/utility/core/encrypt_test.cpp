@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+#include <vector>
+
 #include "platform/os/file.h"
 #include "tests/support/main/environment.h"
 
@@ -39,6 +43,42 @@ TEST(Digests, OfFilesAroundTheBlockSize) {
   const WString two_blocks = FileHolding(std::string(kBlock + 1, 'x'));
   EXPECT_EQ(etag::GetETag(two_blocks), "lpjo84MHk/xWLfYFddxpcNLmxdDB");
   EXPECT_EQ(md5::GetMD5(two_blocks), "C37E28FDAFDB7319C5822431121BF043");
+}
+
+// Bytes hashed as they come, in uneven pieces, with blocks handed to another thread, to one that
+// never runs them, or to none, and after a first part read from a file, give the file's hash.
+TEST(Digests, OfBytesInPiecesAreTheFilesWhateverRunsTheBlocks) {
+  constexpr std::size_t kBlock = 4 * 1024 * 1024;
+  std::string content(6 * kBlock + 12345, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7919 >> 5);
+  const WString file = FileHolding(content);
+  const std::string expected = etag::GetETag(file);
+  ASSERT_FALSE(expected.empty());
+
+  std::vector<std::thread> threads;
+  std::vector<std::function<void()>> never_run;
+  const std::pair<const char*, etag::Hasher::Runner> runners[] = {
+      {"inline", {}},
+      {"threads", [&](std::function<void()> work) { threads.emplace_back(std::move(work)); }},
+      {"never", [&](std::function<void()> work) { never_run.push_back(std::move(work)); }},
+  };
+  for (const auto& [name, run] : runners) {
+    for (const std::size_t from_file : {std::size_t{0}, std::size_t{1000}, kBlock + 3}) {
+      SCOPED_TRACE(std::string(name) + " from the file: " + std::to_string(from_file));
+      etag::Hasher hasher(run);
+      ASSERT_TRUE(hasher.AddFrom(file, from_file));
+      for (std::size_t at = from_file, step = 1; at < content.size(); at += step, step += 65537) {
+        hasher.Add(std::string_view(content).substr(at, step));
+      }
+      EXPECT_EQ(hasher.size(), content.size());
+      EXPECT_EQ(hasher.Finish(), expected);
+    }
+  }
+  for (std::thread& thread : threads) thread.join();
+  // Work that runs after its hasher is gone finds nothing left to do.
+  for (const auto& work : never_run) work();
+  EXPECT_FALSE(etag::Hasher().AddFrom(file, content.size() + 1));
+  EXPECT_EQ(etag::Hasher().Finish(), "Fto5o-5ea0sNMlW_75VgGJCv2AcJ");
 }
 
 // A server's tag is compared only when it is such a hash; the store writes it URL-safe.

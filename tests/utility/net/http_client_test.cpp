@@ -213,5 +213,14 @@ TEST(TlsTest, GivesUpOnASilentHandshake) {
   EXPECT_EQ(Get(server.Url("/"), {}, kImpatientMs).status, 0);
 }
 
+// Each byte comes well within the receive time-out; the whole request still ends once both
+// time-outs together have passed.
+TEST(TlsTest, AHandshakeThatDripsInCountsTowardsTheWholeRequest) {
+  const ScriptedServer server(Reply(), Transport::kTlsDrippingHandshake);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Get(server.Url("/"), {}, kImpatientMs).status, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 }  // namespace
 }  // namespace utility::net

@@ -48,6 +48,23 @@ TEST_F(CloudUploadTest, StoresTheWholeFileOnTheThirdAttempt) {
   EXPECT_TRUE(request.FormPart("file") == content_);
 }
 
+// A success is what the storage confirmed: its status, no error and the key that was asked for.
+TEST_F(CloudUploadTest, ASuccessWithAnErrorOrAnotherKeyStoredNothing) {
+  const std::pair<const char*, const char*> answers[] = {
+      {R"({"error": "bucket full"})", "bucket full"},
+      {R"({"hash": "h", "key": "avatars/1", "error": "late"})", "late"},
+      {R"({"hash": "h"})", "the storage did not name the file's key"},
+      {R"({"hash": "h", "key": "avatars/2"})", "the storage did not name the file's key"},
+      {"<html>", "the storage did not name the file's key"},
+  };
+  for (const auto& [answer, message] : answers) {
+    const ScriptedServer server(Reply::Http(200, answer));
+    const UploadResult result = Put(server);
+    EXPECT_FALSE(result.stored()) << answer;
+    EXPECT_EQ(result.message, message) << answer;
+  }
+}
+
 TEST_F(CloudUploadTest, RepeatsOnlyWhatMayHelp) {
   for (const auto& [status, attempts] : {std::pair{500, 3u}, {401, 1u}}) {
     const ScriptedServer server(Reply::Http(status, R"({"error": "no"})"));
@@ -101,6 +118,17 @@ TEST(UploadTokenTest, ExplainsARejectedAnswerWithoutLoggingItsToken) {
   }
   EXPECT_THAT(ParseUploadToken(R"({"code": "0000", "data": {"token": "t", "fileKey": "k"}})", ""),
               testing::Optional(testing::FieldsAre("t", "k")));
+}
+
+// A key that long is no name the storage gave, and the log line quotes only its beginning.
+TEST(UploadTokenTest, RefusesAHugeKeyAndQuotesOnlyTheBeginning) {
+  const std::string body = R"({"code": "0000", "data": {"token": "t", "fileKey": ")" +
+                           std::string(100'000, 'k') + R"("}})";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ParseUploadToken(body, "Caller"));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, HasSubstr("too long a token or file key"));
+  EXPECT_LT(log.size(), 2000u);
 }
 
 }  // namespace

@@ -65,6 +65,14 @@ Response Interceptor::Spoil(const Fault& fault, int releases,
       response.headers.erase(fault.text);
       return response;
     }
+    case kTamper: {
+      Response response = answer();
+      for (std::size_t at = fault.bytes - 1; fault.bytes > 0 && at < response.body.size();
+           at += fault.bytes) {
+        response.body[at] = static_cast<char>(~response.body[at]);
+      }
+      return response;
+    }
     case kRedirect:
       return {.status = 302, .headers = {{"Location", fault.text}}};
     case kReply:

@@ -85,12 +85,12 @@ TaskToken CPlayDatePageWindow::RequestSchedule(int page, CPager::Completion done
 
 // A later page that fails leaves the list as it is, and the wheel asks for it again.
 void CPlayDatePageWindow::OnPlayDateResponse(const CPager::Page& page) {
-  const auto parsed = pager_.Read(page, channel::playdate::try_parse_playdate_page);
-  if (!parsed) {
+  const auto parsed = pager_.Read(page, channel::playdate::read_playdate_page);
+  if (!parsed.record()) {
     if (page.IsFirst() && listed_date_ != selected_date_) ShowFailure();
     return;
   }
-  const channel::PlayDatePageStruct& answer = *parsed;
+  const channel::PlayDatePageStruct& answer = *parsed.record();
   if (answer.isEnd) pager_.MarkEnd();
   const bool has_cards = std::ranges::any_of(
       answer.content, [](const channel::PlayDateAlbumStruct& album) { return album.dramaId > 0; });
@@ -131,9 +131,8 @@ void CPlayDatePageWindow::AddCard(const channel::PlayDateAlbumStruct& album) {
 void CPlayDatePageWindow::OnWheel(int delta) {
   if (delta >= 0) {
     end_tip_->SetVisible(false);
-  } else if (list_->GetCount() == 0) {
-    pager_.LoadMore();
-  } else if (list_->IsAtEnd()) {
+  } else if (list_->GetCount() == 0 || list_->IsAtEnd()) {
+    // An empty day is at its end too: it says so once the service has said there is no more.
     end_tip_->SetVisible(pager_.IsAtEnd());
     pager_.LoadMore();
   }

@@ -129,17 +129,20 @@ void CUpcomingPageContentAreaWindow::AppendUpcomingDramaList(const Albums& album
   }
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestUpcomingDramaInfoList(
       GetLoginToken(), added,
-      std::bind_front(&CUpcomingPageContentAreaWindow::OnScheduleInfoResponse, this)));
+      CDataCenter::Parsed(
+          channel::upcoming_parser::ReadUpcomingDramaInfo,
+          std::bind_front(&CUpcomingPageContentAreaWindow::OnScheduleInfoResponse, this))));
 }
 
 CUpComingAlbumBox* CUpcomingPageContentAreaWindow::FindCard(std::int64_t drama_id) const {
   return list_->Find<CUpComingAlbumBox>(std::to_string(drama_id));
 }
 
-void CUpcomingPageContentAreaWindow::OnScheduleInfoResponse(const std::string& body) {
-  if (body.empty()) return;
-  const channel::ShareRewardStruct info = channel::upcoming_parser::ParseUpcomingDramaInfo(body);
-  for (const channel::UpcomingScheduleStruct& schedule : info.dramaDetails) {
+// Cards whose details did not come, or were refused, show none: not a count of nought.
+void CUpcomingPageContentAreaWindow::OnScheduleInfoResponse(
+    const api::Reply<channel::ShareRewardStruct>& info) {
+  if (!info.record()) return;
+  for (const channel::UpcomingScheduleStruct& schedule : info.record()->dramaDetails) {
     if (auto* card = FindCard(schedule.dramaId)) card->SetScheduleInfo(schedule);
   }
 }

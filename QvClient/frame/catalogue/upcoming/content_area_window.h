@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/ui/load_failure_view.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/window.h"
@@ -11,8 +12,9 @@
 class CUpComingAlbumBox;
 class CUpcomingPreviewPlayer;
 namespace channel {
+struct ShareRewardStruct;
 struct UpcomingAlbumStruct;
-}
+}  // namespace channel
 
 // The list of the upcoming page, with its preview player. A wheel turn at the list's end posts
 // UWM_UPCOMING_LOAD_MORE to the parent. UI thread only.
@@ -46,7 +48,7 @@ class CUpcomingPageContentAreaWindow : public ui::WindowImplBase {
   // Null when the drama has none.
   CUpComingAlbumBox* FindCard(std::int64_t drama_id) const;
   int GetDisplayMode() const;
-  void OnScheduleInfoResponse(const std::string& body);
+  void OnScheduleInfoResponse(const api::Reply<channel::ShareRewardStruct>& info);
   void PreviewFirstCard();
 
   ui::Control* page_root_ = nullptr;

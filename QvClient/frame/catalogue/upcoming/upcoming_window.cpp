@@ -89,12 +89,12 @@ TaskToken CUpcomingWindow::RequestUpcomingPage(int page, CPager::Completion done
 void CUpcomingWindow::OnUpcomingPageResponse(const CPager::Page& page) {
   LOG_IF(ERROR, page.body.empty())
       << "CUpcomingWindow::OnUpcomingPageResponse hot search list responde empty.";
-  const auto parsed = pager_.Read(page, channel::upcoming_parser::TryParseUpcomingPage);
-  if (!parsed) {
+  const auto parsed = pager_.Read(page, channel::upcoming_parser::ReadUpcomingPage);
+  if (!parsed.record()) {
     if (page.IsFirst()) content_->ShowLoadFailure();
     return;
   }
-  const channel::UpcomingPageStruct& answer = *parsed;
+  const channel::UpcomingPageStruct& answer = *parsed.record();
   if (answer.isEnd) pager_.MarkEnd();
   if (page.IsFirst()) {
     content_->LoadUpcomingDramaList(answer.content);

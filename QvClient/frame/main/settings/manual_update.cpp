@@ -3,19 +3,13 @@
 #include <glog/logging.h>
 
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/data/update/update_info.h"
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "platform/kit/button.h"
 #include "utility/version.h"
-
-namespace {
-
-constexpr std::string_view kSucceeded = "0000";
-
-}  // namespace
 
 CManualUpdate::CManualUpdate(ui::Button& button, HWND owner) : button_(button), owner_(owner) {
   ResetButton();
@@ -30,22 +24,25 @@ void CManualUpdate::OnClick() {
   button_.SetEnabled(false);
   check_.CancelTaskTokens();
   check_.AddTaskToken(CDataCenter::GetInstance().RequestManualUpdateInfo(
-      GetLoginToken(), std::bind_front(&CManualUpdate::OnVersionAnswer, this)));
+      GetLoginToken(),
+      CDataCenter::Parsed(update::parser::ReadManualUpdateInfo,
+                          std::bind_front(&CManualUpdate::OnVersionAnswer, this))));
 }
 
-void CManualUpdate::OnVersionAnswer(const std::string& body) {
-  // A check that failed says nothing about the version installed.
-  const auto envelope = json_util::ParseEnvelope(body);
-  if (!envelope || envelope->code != kSucceeded) {
-    LOG(ERROR) << "CManualUpdate::OnVersionAnswer get " << (body.empty() ? "empty" : "wrong")
+void CManualUpdate::OnVersionAnswer(const api::Reply<update::ManualUpdateInfo>& reply) {
+  // A check that failed, or was refused, says nothing about the version installed.
+  const update::ManualUpdateInfo* read = reply.record();
+  if (!read) {
+    LOG(ERROR) << "CManualUpdate::OnVersionAnswer get " << (reply.IsFailed() ? "empty" : "wrong")
                << " json.";
     return ShowFailedCheckBox();
   }
-  const update::ManualUpdateInfo offer = update::parser::ParseManualUpdateInfo(body);
+  const update::ManualUpdateInfo& offer = *read;
   if (!installer::IsForThisClient(offer)) return ShowLatestVersionBox();
   // The version names the package's folder.
   if (!installer::IsFullVersionText(offer.clientVersion)) {
-    LOG(ERROR) << "CManualUpdate::OnVersionAnswer refused version " << offer.clientVersion;
+    LOG(ERROR) << "CManualUpdate::OnVersionAnswer refused version "
+               << json_util::Quote(offer.clientVersion);
     return ShowFailedCheckBox();
   }
   if (!installer::IsNewerVersion(offer)) return ShowLatestVersionBox();

@@ -26,7 +26,7 @@ class CManualUpdate : public nbase::SupportWeakCallback {
   void ResetButton();
 
  private:
-  void OnVersionAnswer(const std::string& body);
+  void OnVersionAnswer(const api::Reply<update::ManualUpdateInfo>& reply);
   void ShowLatestVersionBox();
   void ShowFailedCheckBox();
   void OnPackage(std::optional<installer::UpdatePackage> package);

@@ -88,9 +88,13 @@ TEST_P(VipBannerTest, TheCardFollowsTheUserAndKeepsThePictureAtEverySize) {
     int window;
     int card;
     std::string pictures;
+    int medal_above_bottom;
+    int under_picture;
   };
-  for (const Size& size :
-       {Size{1160, 251, "_mini"}, {1161, 392, ""}, {1919, 392, ""}, {1920, 470, "_big"}}) {
+  for (const Size& size : {Size{1160, 251, "_mini", 75, 2},
+                           {1161, 392, "", 136, 3},
+                           {1919, 392, "", 136, 3},
+                           {1920, 470, "_big", 163, 4}}) {
     main_frame().Resize({size.window, 800});
     test::Settle();
     EXPECT_EQ(test::Find("vip_banner_info_card")->GetWidth(), size.card) << size.window;
@@ -99,6 +103,11 @@ TEST_P(VipBannerTest, TheCardFollowsTheUserAndKeepsThePictureAtEverySize) {
     EXPECT_EQ(test::Find("vip_right_4k")->GetBkImage(),
               "main/icon/vip_4k" + size.pictures + ".png");
     EXPECT_TRUE(shows_user());
+    EXPECT_EQ(test::Find("vip_banner_info_card")->GetScreenRect().bottom -
+                  test::Find("vip_card_medal")->GetScreenRect().bottom,
+              size.medal_above_bottom)
+        << size.window;
+    EXPECT_EQ(test::Find("vip_card_head_img")->GetMargin().bottom, size.under_picture);
     Screenshot("vip-" + std::to_string(size.window));
   }
   EXPECT_EQ(test::Find("vip_banner_info_card")->GetPos().top, 130);

@@ -64,15 +64,24 @@ TEST_F(BoxesTest, ABoxEntersTheViewEachTimeItComesUpFromBelow) {
 }
 
 TEST_F(BoxesTest, TheHistoryLineShowsOnlyItsCardsAndLoadsTheirPosters) {
+  // Below the stage's bottom, so that only entering the view loads the posters.
+  list_->Emplace<ui::Control>()->SetFixedHeight(800);
   auto* row = list_->Emplace<CHistoryHCardBox>();
   test::Settle();
-  ASSERT_TRUE(row->AddAlbum({.title = u"剧", .coverUrl = service().PosterUrl(kFreeDrama)}));
+  for (int i = 0; i < 12; ++i) {  // More than the line has room for.
+    ASSERT_TRUE(row->AddAlbum({.title = u"剧", .coverUrl = service().PosterUrl(kFreeDrama)}));
+  }
+  test::Settle();
   for (const char* name :
        {"title_box", "card_title", "refresh_btn", "left_slide_btn", "right_slide_btn"}) {
     EXPECT_FALSE(row->Find(name)->IsVisible()) << name;
   }
-  row->OnEnterView();
   const ui::Control* poster = row->Find("poster");
+  ASSERT_TRUE(
+      test::WaitForThreads({kThreadPosterImage1, kThreadPosterImage2, kThreadPosterImage3}));
+  test::Settle();
+  EXPECT_TRUE(poster->GetBkImage().empty());
+  row->OnEnterView();
   EXPECT_TRUE(test::WaitFor([&] { return !poster->GetBkImage().empty(); }));
 
   // The personal centre, made early and hidden, makes it for its skin.

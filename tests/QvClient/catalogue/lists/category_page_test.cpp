@@ -41,7 +41,9 @@ class CategoryPageTest : public ListPageEditionsTest {
     });
   }
 
-  std::string Summary() const { return test::TextOf("filter_summary"); }
+  std::string Summary() const {
+    return test::TextOf(GetParam() == EditionId::kA ? "selected_filters" : "unfold_filter");
+  }
 };
 
 TEST_P(CategoryPageTest, FiltersReloadTheGridAndStartAfreshAtEachShowing) {
@@ -120,6 +122,9 @@ TEST_P(CategoryPageTest, ASummaryStandsInForTheFiltersWhileTheyAreAway) {
   GetParam() == EditionId::kA ? test::Click("fold_filter") : Wheel(-4);
   EXPECT_EQ(Summary(), "最热");
   EXPECT_FALSE(test::Find("fold_filter"));
+  if (GetParam() == EditionId::kB) {
+    EXPECT_TRUE(test::Find("unfold_filter_btn_box"));
+  }
   ASSERT_TRUE(WaitForPostersInView());
   Screenshot("category-folded");
   test::Click(unfold);

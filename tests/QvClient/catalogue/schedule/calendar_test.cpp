@@ -260,7 +260,7 @@ TEST_P(CalendarTest, AReusedCardIgnoresTheAnswerForItsFormerDrama) {
 
 namespace {
 
-TEST_P(CalendarTest, TheFirstScreenfulIsReportedAndAnEmptyDayHasNoEnd) {
+TEST_P(CalendarTest, TheFirstScreenfulIsReportedAndAnEmptyDayEndsAtOnce) {
   Start();
   OpenPage();
   // Before any scrolling: the cards that the page shows, and only those.
@@ -270,9 +270,10 @@ TEST_P(CalendarTest, TheFirstScreenfulIsReportedAndAnEmptyDayHasNoEnd) {
   // A day without dramas, and one whose dramas all lack an id.
   Click(Day(demo::kEmptyDay));
   ASSERT_TRUE(WaitFor([] { return Part("empty_box")->IsShown(); }));
-  for (int turn = 0; turn < 3; ++turn) test::Wheel(Part("empty_box"), -1);
-  test::Settle();
-  EXPECT_FALSE(Part("end_tip")->IsShown());
+  test::Wheel(Part("empty_box"), -1);
+  EXPECT_TRUE(WaitFor([] { return Part("end_tip")->IsShown(); }));
+  test::Wheel(Part("empty_box"), 1);
+  EXPECT_TRUE(WaitFor([] { return !Part("end_tip")->IsShown(); }));
 
   service().Inject(kSchedulePath, DayOf(R"({"dramaId":0,"title":"无"})"), 1);
   Click(Day(-1));

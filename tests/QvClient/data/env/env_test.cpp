@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
@@ -39,7 +40,18 @@ TEST(SettingsTest, DamageCostsOnlyWhatItTouches) {
       {file("{}", "{}"), zeros},
       {file(R"({"fitler_words":"no list"})", "{}"), zeros},
       {file("{}", R"("text")"), zeros_but([](Settings& s) { s.app = {}; })},
-      {file(R"({"fitler_words":["a",1]})", "{}"), zeros_but([](Settings& s) { s.danmu = {}; })},
+      {file(R"({"fitler_words":["a",1]})", "{}"), zeros},
+      {file(R"({"font_size":"5","fitler_words":["剧透"],"ttl_level":2})", "{}"),
+       zeros_but([](Settings& s) {
+         s.danmu.font_size = 3;
+         s.danmu.ttl_level = 2;
+         s.danmu.fitler_words = {"剧透"};
+       })},
+      {file("{}", R"({"auto_run":"0","video_cache_dir":"/下载/","client_id":7})"),
+       zeros_but([](Settings& s) {
+         s.app.auto_run = 1;
+         s.app.video_cache_dir = u"/下载/";
+       })},
       {file("{}", R"({"main_popup_times_day":null})"),
        zeros_but([](Settings& s) { s.app.main_popup_times_day = 0; })},
   };
@@ -119,7 +131,11 @@ TEST_F(SettingsFileTest, ReadersShareItAndWhatWasNotReadIsNotSavedOver) {
 
 TEST_F(SettingsFileTest, OneThatIsNoRecordIsSetAsideBeforeItIsReplaced) {
   const std::pair<std::string, bool> cases[] = {
-      {R"({"danmu":{},"app":"text","player":{},"subtitle":{}})", false},
+      {R"({"danmu":{},"app":{},"player":{},"subtitle":{},"domain":"https://mine"})", false},
+      {R"({"danmu":{},"app":"text","player":{},"subtitle":{}})", true},
+      {R"({"danmu":{"font_size":"5"},"app":{"video_cache_dir":"/下载/"},"player":{},)"
+       R"("subtitle":{}})",
+       true},
       {R"({"danmu":{"font_size":)", true},
       {R"({"danmu":{},"app":{},"player":{}})", true},
   };
@@ -139,6 +155,7 @@ TEST_F(SettingsFileTest, OneThatIsNoRecordIsSetAsideBeforeItIsReplaced) {
     EXPECT_EQ(test::ReadFile(path_), env::SerializeSettings(expected));
     EXPECT_EQ(test::ReadFile(path_ + ".damaged"), set_aside ? text : "");
     EXPECT_EQ(log_.Get().find(path_ + " is damaged") != std::string::npos, set_aside);
+    EXPECT_EQ(log_.Get().find("load_settings cannot read") != std::string::npos, set_aside);
   }
 }
 
@@ -167,21 +184,27 @@ TEST(GlobalConfigTest, IsReadWholeOrNotAtAll) {
   const auto reply = [](std::string keys) {
     return R"({"code":"0000","data":{"pcShowDownloadAppBtn":"1",)" + keys + "}}";
   };
-  const std::pair<std::string, Config> cases[] = {
+  // Nothing where the answer is not read.
+  const std::pair<std::string, std::optional<Config>> cases[] = {
       {reply(R"("AI4K_EXPERIENCE_DURATION_MINUTE":"5","popup_frequency":" 12x")"),
-       {.pcShowDownloadAppBtn = 1, .AI4K_EXPERIENCE_DURATION_MINUTE = 300, .popup_frequency = 12}},
+       Config{.pcShowDownloadAppBtn = 1,
+              .AI4K_EXPERIENCE_DURATION_MINUTE = 300,
+              .popup_frequency = 12}},
       {reply(R"("ENABLE_PC120_CPU_DANMU":"7","ENABLE_CDN_PLAY_ON_BLOCK":"")"),
-       {.pcShowDownloadAppBtn = 1, .ENABLE_PC120_CPU_DANMU = 1}},
-      {reply(R"("popup_frequency":5)"), {}},
-      {reply(R"("popup_frequency":"often")"), {}},
-      {reply(R"("AI4K_EXPERIENCE_DURATION_MINUTE":"40000000")"), {}},
-      {R"({"code":"0001","data":{"popup_frequency":"9"}})", {}},
-      {R"({"code":"0000","data":[]})", {}},
-      {"<html>", {}},
+       Config{.pcShowDownloadAppBtn = 1, .ENABLE_PC120_CPU_DANMU = 1}},
+      {reply(R"("popup_frequency":"")"), Config{.pcShowDownloadAppBtn = 1}},
+      {reply(R"("popup_frequency":5)"), std::nullopt},
+      {reply(R"("popup_frequency":"often")"), std::nullopt},
+      {reply(R"("AI4K_EXPERIENCE_DURATION_MINUTE":"40000000")"), std::nullopt},
+      {R"({"code":"0001","data":{"popup_frequency":"9"}})", std::nullopt},
+      {R"({"code":"0000","data":[]})", std::nullopt},
+      {"<html>", std::nullopt},
   };
   for (const auto& [body, expected] : cases) {
-    EXPECT_EQ(config::parser::ParseGlobalConfig(body), expected) << body;
+    const auto answer = config::parser::ReadGlobalConfig(body);
+    EXPECT_EQ(answer.record() ? std::optional(*answer.record()) : std::nullopt, expected) << body;
   }
+  EXPECT_EQ(config::parser::ReadGlobalConfig(cases[6].first).refusal()->code, "0001");
 }
 
 TEST(EnvManagerTest, ServerClockRunsOnFromTheLastAnswer) {

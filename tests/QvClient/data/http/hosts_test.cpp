@@ -179,7 +179,7 @@ TEST_F(FileTest, LargeFilesResumeOnTheirOwnThreads) {
 
 TEST_F(FileTest, APictureIsStoredOnlyWithAnUploadToken) {
   script_ = [](const test::ReceivedRequest& request) {
-    if (request.method == "POST") return Reply::Http(200, "{}");
+    if (request.method == "POST") return Reply::Http(200, R"({"key":"key"})");
     // A plain host that the storage names is not taken: the file goes to the configured one.
     if (request.target.starts_with("/v1/hosts")) {
       return Reply::Http(200, R"({"up":["http://elsewhere.invalid"]})");

@@ -19,6 +19,7 @@ namespace local_data {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using channel::DownloadTask;
 using channel::HistoryAlbumStruct;
 using channel::HistoryList;
@@ -178,6 +179,29 @@ TEST_F(LocalData, PlayInfoIsKeptForEachEpisode) {
   HistoryList episodes;
   EXPECT_TRUE(store_.LoadPlayInfoFromDB("42", 7, episodes));
   EXPECT_THAT(episodes, ElementsAre(first, second));
+}
+
+// A write that no read would take back is refused, so the row that it would replace keeps its
+// position; the log gives the value's size, not the value.
+TEST_F(LocalData, AWriteHoldsItsRowToTheRulesOfItsReads) {
+  const std::string huge(102'407, 't');
+  HistoryAlbumStruct position{
+      .seasonId = "7", .episodeId = "1", .seekToPosition = 100, .uid = "42"};
+  ASSERT_TRUE(store_.InsertPlayInfoIntoDB(position));
+  position.title = huge;
+  position.seekToPosition = 200;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store_.SavePlayInfoToDB(position));
+  position.episodeId = "2";
+  EXPECT_FALSE(store_.InsertPlayInfoIntoDB(position));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, testing::HasSubstr("a TITLE that cannot be right, 102407 bytes"));
+  EXPECT_THAT(log, testing::Not(testing::HasSubstr(huge.substr(0, 100))));
+
+  Restart();
+  HistoryList positions;
+  ASSERT_TRUE(store_.LoadPlayInfoFromDB("42", 7, positions));
+  ASSERT_THAT(positions, ElementsAre(Field(&HistoryAlbumStruct::seekToPosition, 100)));
 }
 
 TEST_F(LocalData, TrialsAndPopupsAge) {
@@ -585,6 +609,76 @@ TEST_F(LocalData, RowsOnIntactLeavesComeBackWhereNothingLeadsToThem) {
   }
 }
 
+// The two tables of positions have the same columns, and their keys' indexes alone tell whose a
+// leaf is: entries of three values against four, wherever those entries now lie. A leaf that no
+// index names is nobody's, and a row that a whole index leaves out is no row of its table.
+TEST_F(LocalData, TheKeysIndexesTellWhoseALeafIsAndWhichRowsAreTrue) {
+  constexpr int kRows = 3000;
+  store_.Close();
+  const auto sql = [this](const std::string& text) { return Sql(text); };
+  constexpr int kTurn = 300;
+  for (int first = 1; first < kRows; first += kTurn) {
+    FillWatched(sql, "play_history", first + kTurn - 1, first);
+    FillWatched(sql, "play_info", first + kTurn - 1, first);
+  }
+  const std::string whole = test::ReadFile(database_);
+  const auto root = [&](const std::string& table) {
+    return std::stoi(Sql("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'"));
+  };
+  const auto interior_of = [&](const std::string& table) {
+    return std::stoi(Sql("SELECT pageno FROM dbstat WHERE name = '" + table +
+                         "' AND pagetype = 'internal' LIMIT 1"));
+  };
+  const auto wipe = [](std::string& content, int page) {
+    std::fill_n(content.begin() + (page - 1) * 4096, 4096, 'x');
+  };
+
+  std::string schema_lost = whole;
+  wipe(schema_lost, 1);
+  std::string roots_lost = whole;
+  for (int page = 2; page <= 5; ++page) wipe(roots_lost, page);
+  // The root of one table reads as an empty leaf, and the other table lost a page: the first
+  // one's leaves must not go to the second for want of another owner.
+  std::string root_as_leaf = whole;
+  wipe(root_as_leaf, interior_of("play_history"));
+  const int info_root = root("play_info");
+  std::fill_n(root_as_leaf.begin() + (info_root - 1) * 4096, 4096, '\0');
+  root_as_leaf[(info_root - 1) * 4096] = 0x0D;
+  // A key changed on a leaf that SQL still reads: episode 1234 now says 9234.
+  std::string key_changed = whole;
+  wipe(key_changed, interior_of("play_history"));
+  const std::size_t changed = key_changed.find("4271234play_info");
+  ASSERT_NE(changed, std::string::npos);
+  key_changed[changed + 3] = '9';
+
+  const struct {
+    const char* name;
+    const std::string& content;
+    int history, info;
+  } kCases[] = {
+      {"schema lost", schema_lost, kRows, kRows},
+      {"roots lost", roots_lost, kRows, kRows},
+      {"root as a leaf", root_as_leaf, kRows, kRows},
+      {"key changed", key_changed, kRows, kRows - 1},
+  };
+  for (const auto& [name, content, history, info] : kCases) {
+    SCOPED_TRACE(name);
+    fs::remove(database_);
+    fs::remove(database_ + ".corrupt");
+    test::WriteFile(database_, content);
+    ASSERT_TRUE(Open());
+    store_.Close();
+    for (const auto& [table, rows] : {std::pair{"play_history", history}, {"play_info", info}}) {
+      EXPECT_EQ(Sql("SELECT count(*) FROM "s + table), std::to_string(rows)) << table;
+      EXPECT_EQ(Sql("SELECT count(*) FROM "s + table + " WHERE TITLE NOT LIKE '" + table +
+                    "%' OR SEEK_TO_POSITION <> 10 * CAST(" +
+                    (table == "play_history"s ? "SEASON_ID" : "EPISODE_ID") + " AS INT)"),
+                "0")
+          << table;
+    }
+  }
+}
+
 // Values that the client never writes: what was read from a damaged page, or a page of another
 // kind read as a leaf.
 TEST_F(LocalData, ASalvagedRowThatHoldsWhatItsColumnsCannotIsDropped) {
@@ -604,7 +698,7 @@ TEST_F(LocalData, ASalvagedRowThatHoldsWhatItsColumnsCannotIsDropped) {
       {"'42', '1005', 5, '/d/5.mp4', '12ab', ''", "FILESIZE is out of its range"},
       {"'4 2', '1006', 1, '', '0', ''", "UID is out of its range"},
       {"'42', '1007', 'six', '/d/7.mp4', '10', ''", "STATE is no integer"},
-      {"'42', '1008', 6, 'd/8.mp4', '10', ''", "LOCAL_PATH is out of its range"},
+      {"'42', '1008', 6, '/d/' || char(10) || '8.mp4', '10', ''", "LOCAL_PATH is out of its range"},
       {"'42', '1009', 6, '/d/9.mp4', '10', 'a b'", "ETAG is out of its range"},
   };
   for (const Case& bad : kCases) {
@@ -649,7 +743,7 @@ TEST_F(LocalData, ReadsAndTheSalvageHoldARowToTheSameRules) {
   } kCases[] = {
       {"SRC_URL", "'https://host/a b'"},
       {"STATE", "99"},
-      {"LOCAL_PATH", "'d/1.mp4'"},
+      {"LOCAL_PATH", "'/d/' || char(9) || '1.mp4'"},
       {"FILESIZE", "'12ab'"},
       {"ETAG", "'a b'"},
       {"TITLE", "printf('%.2000c', 't')"},
@@ -704,6 +798,18 @@ TEST_F(LocalData, ADownloadWithALongTagIsReadBack) {
   const CLocalData::DownloadTasks tasks = Tasks();
   ASSERT_EQ(tasks.size(), 1u);
   EXPECT_EQ(tasks.front().etag, task.etag);
+}
+
+// Folders were once stored as they were typed: the episodes in a relative one stay listed.
+TEST_F(LocalData, ADownloadInAFolderTypedRelativeIsReadBack) {
+  DownloadTask task = Task("5");
+  task.localPath = "dl/0A5526867F2ED21A09D36B39E2C669A4.mp4";
+  ASSERT_TRUE(store_.InsertDownloadTask(task));
+  store_.Close();
+  ASSERT_TRUE(Open());
+  const CLocalData::DownloadTasks tasks = Tasks();
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks.front().localPath, task.localPath);
 }
 
 TEST_F(LocalData, ADatabaseThatCannotBeOpenedFailsEveryWrite) {

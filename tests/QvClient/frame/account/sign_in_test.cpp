@@ -196,10 +196,31 @@ TEST_P(SignInTest, BadAnswersAreFailuresAndTheCodeCanBeAskedAgain) {
     EXPECT_TRUE(WaitForText(u"登录失败，请稍后再试"));
     EXPECT_TRUE(WaitFor([] { return !test::Find("login_tip_label"); }));
   };
-  service().Inject(kLoginPath, Fault::Reply(R"({"code":"0000","msg":"success","data":{}})"));
+  // Each says why nobody was signed in: the service's own word, or that it failed.
+  const std::pair<Fault, const char16_t*> answers[] = {
+      {Fault::Reply(R"({"code":"0000","msg":"success","data":{}})"), u"登录失败，请稍后再试"},
+      {Fault::Reply(R"({"code":"0000","data":{"token":"t","user":{"id":9223372036854775808}}})"),
+       u"登录失败，请稍后再试"},
+      {Fault::Reply(R"({"code":"0000","data":{"token":5,"user":{}}})"), u"登录失败，请稍后再试"},
+      {Fault::Reply(R"({"code":"1003","msg":"验证码已过期"})"), u"验证码已过期"},
+      {Fault::Fail(), u"登录失败，请稍后再试"},
+  };
+  for (const auto& [answer, tip] : answers) {
+    SCOPED_TRACE(nbase::WideToUtf8(tip));
+    service().ClearFaults();
+    service().Inject(kLoginPath, answer);
+    Click("login_btn");
+    EXPECT_TRUE(WaitForText(tip));
+    EXPECT_TRUE(WaitFor([] { return !test::Find("login_tip_label"); }));
+    EXPECT_FALSE(Login().IsLogin());
+  }
+  // A login whose user the service will not describe.
+  service().ClearFaults();
+  service().Inject(kUserInfoPath, Fault::Reply(R"({"code":"1002","msg":"账号已被冻结"})"));
   Click("login_btn");
-  expect_failure_tip();
+  EXPECT_TRUE(WaitForText(u"账号已被冻结"));
   EXPECT_FALSE(Login().IsLogin());
+  service().ClearFaults();
 
   Tick(CLoginWindow::kTimerCountdown, 60);
   EXPECT_EQ(test::TextOf("login_get_sms_code"), "获取验证码");
@@ -219,10 +240,16 @@ TEST_P(SignInTest, SuccessWaitsForTheUsersRecordAndItsFailureLeavesTheFormUsable
   EXPECT_FALSE(test::FindText(u"登录成功"));
   EXPECT_FALSE(Login().IsLogin());
   EXPECT_FALSE(fs::exists(UserFile()));
+  // The code's countdown has gone on, and ends as it would have without the sign-in.
+  for (int second = 0; second < 60 && test::TextOf("login_get_sms_code") != "获取验证码";
+       ++second) {
+    test::AdvanceClock(1s);
+  }
+  EXPECT_EQ(test::TextOf("login_get_sms_code"), "获取验证码");
+  EXPECT_TRUE(test::Find("login_get_sms_code")->IsEnabled());
 
   service().ClearFaults();
   service().Inject(kUserInfoPath, Fault::Hold(), 1);
-  Tick(CLoginWindow::kTimerCountdown, 60);
   Click("login_get_sms_code");
   ASSERT_TRUE(WaitFor([&] { return !service().SmsCode(demo::kVipPhone).empty(); }));
   Enter("login_sms_code", service().SmsCode(demo::kVipPhone));
@@ -237,6 +264,17 @@ TEST_P(SignInTest, SuccessWaitsForTheUsersRecordAndItsFailureLeavesTheFormUsable
   ASSERT_TRUE(WaitForText(u"登录成功"));
   EXPECT_TRUE(Login().IsVip());
   EXPECT_TRUE(fs::exists(UserFile()));
+}
+
+TEST_P(SignInTest, ASignInThatCannotBeKeptSaysSo) {
+  Start();
+  fs::create_directories(UserFile());
+  FillInForm();
+  Click("login_btn");
+  ASSERT_TRUE(WaitForText(u"登录成功，但无法保存，下次启动需重新登录"));
+  Screenshot("login-unsaved");
+  EXPECT_TRUE(Login().IsLogin());
+  EXPECT_FALSE(test::FindText(u"登录成功"));
 }
 
 TEST_P(SignInTest, LogoutAsksFirstAndSurvivesARestart) {
@@ -328,6 +366,28 @@ TEST_F(QrLoginTest, CodeExpiresAndItsSuccessorSignsIn) {
   ASSERT_TRUE(service().ConfirmQrMark(second, demo::kVipPhone));
   EXPECT_TRUE(WaitFor([] { return Login().IsVip(); }));
   EXPECT_THAT(Log(), Not(HasSubstr(second)));
+}
+
+TEST_F(QrLoginTest, ACodeThatCouldNotBeHadSaysSoAndOffersAnother) {
+  Start();
+  for (const Fault& fault :
+       {Fault::Fail(), Fault::Refuse(), Fault::Reply(R"({"code":"0000","data":{"mark":7}})"),
+        Fault::Reply(R"({"code":"0000","data":{"mark":")" + std::string(2000, 'm') + R"("}})")}) {
+    service().ClearFaults();
+    service().Inject("/scan/mark", fault, 1);
+    if (LoginWindow() && LoginWindow()->IsVisible()) {
+      Click("update_qrcode_btn");
+    } else {
+      Click("main_login_box");
+    }
+    ASSERT_TRUE(WaitForText(u"二维码加载失败"));
+    EXPECT_TRUE(test::Find("update_qrcode_btn"));
+  }
+  Screenshot("login-qr-failed");
+  Click("update_qrcode_btn");
+  EXPECT_TRUE(WaitFor([] { return !test::Find("qrcode_bg")->GetBkImage().empty(); }));
+  EXPECT_FALSE(test::Find("update_qrcode_btn"));
+  EXPECT_FALSE(test::FindText(u"二维码加载失败"));
 }
 
 TEST_F(QrLoginTest, AnswerAfterClosingSignsNobodyIn) {

@@ -303,6 +303,30 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
 }
 
+// Rows that could not be read are not "none": the picker says so, and offers nothing to pick.
+TEST_P(DownloadWindowsTest, ThePickerSaysItsRowsCouldNotBeRead) {
+  StartSignedIn(demo::kVipPhone);
+  Finished(1, "HD");
+  CLocalData::GetInstance().Close();
+  OpenPicker();
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
+  // The picker has read all that it asked for.
+  ASSERT_TRUE(test::WaitForThreads({kThreadNet, kThreadDb}));
+  auto* failed = test::Find<ui::Control>("rows_failed");
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(failed->IsVisible());
+  EXPECT_FALSE(Tiles()[0]->IsEnabled());
+  EXPECT_FALSE(Tiles()[1]->IsEnabled());
+}
+
+// A user without episodes sees that there are none, and the log says so.
+TEST_P(DownloadWindowsTest, AnEmptyDownloadedListSaysSo) {
+  StartSignedIn(demo::kVipPhone);
+  OpenTab(DownloadTab::kDownloaded);
+  ASSERT_TRUE(test::WaitForText(u"暂无已下载的视频"));
+  EXPECT_THAT(Log(), testing::HasSubstr("downloaded task of " + Uid() + " is empty."));
+}
+
 // Episodes that cannot be read are not "none": either tab says that it could not load.
 TEST_P(DownloadWindowsTest, AListThatCannotBeReadSaysSo) {
   StartSignedIn(demo::kVipPhone);

@@ -159,19 +159,25 @@ TEST_P(PersonalCenterTest, TheHistoryPagesOnTheWheelAndAsksForAFailedPageAgain) 
     WheelDownAtTheEnd("HistoryModuleWindow");
     return !second_pages().empty();
   }));
+  // Nor is an answer that does not read the end of the list.
+  service().Inject("pageNum=2", Fault::Reply(R"({"code":"0000","data":[]})"), 1);
   ASSERT_TRUE(WaitFor([&] {
     WheelDownAtTheEnd("HistoryModuleWindow");
     return second_pages().size() >= 2;
   }));
+  ASSERT_TRUE(WaitFor([&] {
+    WheelDownAtTheEnd("HistoryModuleWindow");
+    return second_pages().size() >= 3;
+  }));
   // The second page is the last: the wheel asks for nothing more.
-  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
+  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2", "2"));
   // The 27th is older than two months, and shows nowhere.
   EXPECT_TRUE(WaitFor([&] { return HistoryTitles().size() == demo::kLibraryHistory - 1; }));
   for (int turn = 0; turn < 3; ++turn) {
     WheelDownAtTheEnd("HistoryModuleWindow");
     ASSERT_TRUE(test::WaitForThreads({kThreadNet}));
   }
-  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2"));
+  EXPECT_THAT(second_pages(), testing::ElementsAre("2", "2", "2"));
 }
 
 TEST_P(PersonalCenterTest, ClearingDropsALateAnswerAndSurvivesARestart) {
@@ -256,6 +262,30 @@ TEST_P(PersonalCenterTest, FavouritesOnTheirWayAreNotShownAsNone) {
   EXPECT_FALSE(test::FindText(u"还没有收藏的剧集"));
   service().Release();
   EXPECT_TRUE(WaitForText(u"还没有收藏的剧集"));
+}
+
+// Over the failure view there is nothing to edit; showing the centre again asks again.
+TEST_P(PersonalCenterTest, FavouritesThatCouldNotLoadOfferNoEditingAndComeBackWithTheCentre) {
+  StartSignedIn(demo::kLibraryPhone);
+  OpenTab(PersonalCenterTab::kFavorites);
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+  const auto shown = [](const char* name) { return test::Find(name) != nullptr; };
+  Click("edit_favor");
+  ASSERT_TRUE(shown("select_all_favor"));
+
+  service().Inject(kFavorites, Fault::Fail());
+  Click("by_update_time");
+  ASSERT_TRUE(WaitForText(ByEdition(u"网络加载失败", u"网络错误，请检查网络设置")));
+  for (const char* name : {"edit_favor", "edit_box", "select_all_favor"}) {
+    EXPECT_FALSE(shown(name)) << name;
+  }
+
+  service().ClearFaults();
+  main_frame().ShowChannelPage(1);
+  main_frame().ShowPreviousPage();
+  ASSERT_TRUE(WaitFor([&] { return FavoriteTitles().size() == 40; }));
+  EXPECT_TRUE(shown("edit_favor"));
+  EXPECT_FALSE(shown("edit_box"));
 }
 
 // Until the service has forgotten the history, both windows keep it, and say why.

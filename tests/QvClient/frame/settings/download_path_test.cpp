@@ -55,6 +55,9 @@ TEST_P(DownloadPathTest, AFolderIsCheckedBeforeItIsStored) {
     EXPECT_EQ(TryFolder(""), "所选目录不存在，请换个目录");
     EXPECT_EQ(TryFolder(chosen / "missing"), "所选目录不存在，请换个目录");
     EXPECT_EQ(TryFolder(chosen / "a.mp4"), "请选择一个目录");
+    // Relative to wherever the program happened to start.
+    EXPECT_EQ(TryFolder("dl"), "请填写完整的目录路径，如 /home/用户/视频");
+    EXPECT_EQ(TryFolder("."), "请填写完整的目录路径，如 /home/用户/视频");
     EXPECT_EQ(TryFolder("/proc/self"), "所选目录无法写入，请换个目录");
     EXPECT_EQ(Stored(), before);
     // Browsing only fills the edit.

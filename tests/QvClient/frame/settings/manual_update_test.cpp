@@ -72,8 +72,13 @@ TEST_P(ManualUpdateTest, AFailedCheckIsNotTakenForTheNewestVersion) {
   const std::string escaping = R"({"code":"0000","msg":"","data":{"versionView":{"clientType":")" +
                                ct + R"(","clientVersion":"9.0.0/../../..","downloadUrl":")" +
                                utility::GetServiceConfig().api_base + kPackage + R"("}}})";
-  for (const Fault& fault :
-       {Fault::Empty(), Fault::Fail(), Fault::Refuse(), Fault::Reply(escaping)}) {
+  const auto offer = [&](const std::string& version) {
+    return Fault::Reply(R"({"code":"0000","msg":"","data":{"versionView":{"clientType":")" + ct +
+                        R"(","clientVersion":)" + version + R"(,"downloadUrl":")" +
+                        utility::GetServiceConfig().api_base + kPackage + R"("}}})");
+  };
+  for (const Fault& fault : {Fault::Empty(), Fault::Fail(), Fault::Refuse(), Fault::Reply(escaping),
+                             offer("9"), offer('"' + std::string(100'000, '9') + '"')}) {
     service().Inject(kCheck, fault, 1);
     EXPECT_EQ(Check(), "请稍后重试") << fault.text;
     EXPECT_TRUE(test::Find("more_check_update")->IsEnabled());

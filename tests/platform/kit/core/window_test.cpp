@@ -201,10 +201,10 @@ TEST_F(WindowTest, ADialogRaisesItsRootFromUnderAnotherWindow) {
   EXPECT_EQ(again.count, 0);
 }
 
-TEST_F(WindowTest, CentringFitsAWindowToTheScreenAsFarAsItsMinimumAllows) {
+TEST_F(WindowTest, CentringFitsAWindowToTheScreenWhateverItsMinimum) {
   TestWindow* window = Create("<Window size='5000,5000' mininfo='100,4000'><Box/></Window>", {});
   window->CenterWindow();
-  EXPECT_EQ(window->GetRect(), (Rect{0, 0, GetWorkArea({}).Width(), 4000}));
+  EXPECT_EQ(window->GetRect(), GetWorkArea({}));
 }
 
 TEST_F(WindowTest, ChildrenLayOutUnseenAndCanBeRehosted) {
@@ -325,15 +325,19 @@ struct DoubleScale {
 // A 1920 x 1080 screen at twice the size is 960 x 540, smaller than many a window's least size.
 class ScaledWindowTest : private DoubleScale, public KitTest {};
 
-TEST_F(ScaledWindowTest, FullScreenCoversTheScreenWhateverTheLeastSize) {
+TEST_F(ScaledWindowTest, TheLeastSizeNeverPassesTheScreen) {
   TestWindow* main = Open("<Box/>", "mininfo='1024,576'");
   const Rect normal = main->GetRect();
   main->SetFullScreen(true);
   EXPECT_TRUE(test::WaitFor([&] { return main->GetRect() == Rect{0, 0, 960, 540}; }));
   main->SetFullScreen(false);
   EXPECT_TRUE(test::WaitFor([&] { return main->GetRect() == normal; }));
+  // The least size gives way to the screen, so that the window's edges stay in reach.
   main->Resize({400, 300});
-  EXPECT_EQ(main->GetSize(), (Size{1024, 576}));
+  EXPECT_EQ(main->GetSize(), (Size{960, 540}));
+  main->Resize({2000, 2000});
+  main->Resize({400, 300});
+  EXPECT_EQ(main->GetSize(), (Size{960, 540}));
 }
 
 }  // namespace
