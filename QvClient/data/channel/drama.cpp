@@ -319,18 +319,6 @@ SeasonListStruct drama_parser::ParseSeasonList(std::string_view body) {
   return ParseReply(kRules, body, ReadSeasonList);
 }
 
-std::vector<RecommendAlbumStruct> drama_parser::ParseRecommendDramaList(std::string_view body) {
-  static constexpr ReplyRules kRules{
-      .parser = "channel::drama_parser::ParseRecommendDramaList",
-      .data = Shape::kObject,
-      .member = "content",
-      .member_shape = Shape::kArray,
-      .bad_data = kKeyFailed,
-      .refusal_has_msg = false,
-  };
-  return ParseReply(kRules, body, ReadRecommendations);
-}
-
 namespace {
 constexpr ReplyRules kDescRules{
     .parser = "channel::drama_parser::ParseDesc",
@@ -344,6 +332,23 @@ DramaDescStruct drama_parser::ParseDesc(std::string_view body) {
 
 api::Reply<DramaDescStruct> drama_parser::ReadDesc(std::string_view body) {
   return ReadReply(kDescRules, body, channel::ReadDesc);
+}
+
+}  // namespace channel
+
+namespace channel {
+
+api::Reply<std::vector<RecommendAlbumStruct>> drama_parser::ReadRecommendDramaList(
+    std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::drama_parser::ParseRecommendDramaList",
+      .data = Shape::kObject,
+      .member = "content",
+      .member_shape = Shape::kArray,
+      .bad_data = kKeyFailed,
+      .refusal_has_msg = false,
+  };
+  return ReadReply(kRules, body, ReadRecommendations);
 }
 
 }  // namespace channel

@@ -151,7 +151,7 @@ struct DramaAuthorStruct {
 };
 
 struct DramaActorStruct {
-  int id = -1;
+  std::int64_t id = -1;
   WString chineseName;
   std::string headUrl;
   WString roleName;
@@ -177,7 +177,7 @@ PlayStruct ParsePlay(std::string_view body);
 api::Reply<std::vector<QualityStruct>> ReadQualityList(std::string_view body);
 api::Reply<DownloadStruct> ReadDownloadSruct(std::string_view body);
 SeasonListStruct ParseSeasonList(std::string_view body);
-std::vector<RecommendAlbumStruct> ParseRecommendDramaList(std::string_view body);
+api::Reply<std::vector<RecommendAlbumStruct>> ReadRecommendDramaList(std::string_view body);
 DramaDescStruct ParseDesc(std::string_view body);
 api::Reply<DramaDescStruct> ReadDesc(std::string_view body);
 

@@ -12,6 +12,7 @@
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/favorites_model.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/ui/side_panel.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
 #include "platform/kit/theme.h"
@@ -35,9 +36,6 @@ struct SelectorMetrics {
 constexpr char kTilesClass[] = "episode_tiles_side_panel";
 constexpr char kSeasonsClass[] = "seasons_side_panel";
 
-// What the episode lists have of the panel's width; the panel is as narrow in full screen.
-constexpr int kListWidth = 288;
-
 // Six tiles a row always: where they are too wide for the panel, all shrink alike.
 SelectorMetrics Metrics() {
   const auto figure = [](std::string_view name) { return ui::GetClassFigure(kTilesClass, name); };
@@ -49,7 +47,7 @@ SelectorMetrics Metrics() {
                              .short_row_gap = figure("shortrowgap"),
                              .long_row_gap_full = figure("longrowgapfull"),
                              .long_row_gap_side = figure("longrowgapside")};
-  const int fitting = (kListWidth - (kRowUnits - 1) * metrics.tile_gap) / kRowUnits;
+  const int fitting = (GetSidePanelColumnWidth() - (kRowUnits - 1) * metrics.tile_gap) / kRowUnits;
   if (fitting < metrics.unit_width) {
     metrics.unit_width = fitting;
     metrics.double_width = std::min(metrics.double_width, 2 * fitting + metrics.tile_gap);

@@ -54,7 +54,9 @@ CPlayerSidebarWindow::~CPlayerSidebarWindow() {
 
 std::unique_ptr<ui::Control> CPlayerSidebarWindow::CreateControl(std::string_view element) {
   if (element == "PlayerSelectorTopBox") return std::make_unique<CPlayerSelectorTopBox>();
-  if (element == "PlayerDetailsRecommendBox") return std::make_unique<CPlayerDetailsRecommendBox>();
+  if (element == "PlayerDetailsRecommendBox") {
+    return std::make_unique<CPlayerDetailsRecommendBox>(player_);
+  }
   if (element == "CommentDetailPageBox") return std::make_unique<CCommentDetailBox>(player_);
   return CreateWindowBox(element);
 }

@@ -6,6 +6,7 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/channel/drama.h"
+#include "QvClient/data/channel/schedule.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/sidebar/comments_tab.h"
 #include "QvClient/frame/sidebar/sidebar_page.h"
@@ -118,13 +119,14 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   bool MayChangeFavorite();
   void OnFavoriteChanged(bool favorite);
   bool OnDownloadClick();
-  void OnUpcomingDramaInfoDataResponse(const std::string& body);
+  void OnUpcomingDramaInfoDataResponse(const api::Reply<channel::ShareRewardStruct>& answer);
   void RefreshAfterLogin();
 
   // The introduction and the recommendations (sidebar_intro.cpp).
   bool LoadShortDescPage();
   void RequestRecommendDramas();
-  void OnRecommendDramasResponse(const std::string& body);
+  void OnRecommendDramasResponse(
+      const api::Reply<std::vector<channel::RecommendAlbumStruct>>& answer);
   bool LoadRecommendDramas(const std::vector<channel::RecommendAlbumStruct>& dramas);
   void RestoreListScroll(int y);
   void ClearRecommendBoxes();

@@ -194,7 +194,7 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   std::set<std::int64_t> seen;
   std::string cursor;
   do {
-    const auto page = ParseSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10));
+    const auto page = Got(ReadSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10)));
     sizes.push_back(page.searchDramaList.size());
     for (const auto& hit : page.searchDramaList) {
       EXPECT_TRUE(seen.insert(hit.id).second);
@@ -206,15 +206,15 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   EXPECT_EQ(sizes.size(), 4);  // Three pages and an empty one.
   EXPECT_EQ(sizes.back(), 0);
 
-  const auto reward = ParseSearchResult(
-      Ask(&CDataCenter::Search, "", nbase::Utf8ToWide(demo::kRewardKeyword), "", 10));
+  const auto reward = Got(ReadSearchResult(
+      Ask(&CDataCenter::Search, "", nbase::Utf8ToWide(demo::kRewardKeyword), "", 10)));
   EXPECT_EQ(reward.activityTips.tipsType, "SUCCESS");
   EXPECT_EQ(reward.activityTips.vipDay, demo::kRewardDays);
   EXPECT_TRUE(Ask(&CDataCenter::Search, "", u"违禁", "", 10).find("\"0000\"") == std::string::npos);
 
   const WString exact = nbase::Utf8ToWide(demo::kExactKeyword);
   const auto mixed =
-      ParseMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10));
+      Got(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10)));
   ASSERT_THAT(mixed.seasonList, SizeIs(3));
   EXPECT_NE(mixed.seasonList[0].title.find(u"<em>"), WString::npos);
   ASSERT_THAT(mixed.seriesList, SizeIs(2));
@@ -222,17 +222,17 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   EXPECT_TRUE(mixed.preciseOperationRecommend.isOperationRecommend);
   ASSERT_THAT(mixed.preciseRecommendList, SizeIs(2));
   ASSERT_THAT(mixed.fuzzySeasonList, SizeIs(10));
-  const auto next = ParseMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact,
-                                               mixed.fuzzySeasonList.back().searchAfter, 10));
+  const auto next = Got(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact,
+                                                  mixed.fuzzySeasonList.back().searchAfter, 10)));
   ASSERT_FALSE(next.fuzzySeasonList.empty());
   EXPECT_EQ(next.fuzzySeasonList[0].id, mixed.fuzzySeasonList.back().id);  // A repeat.
   EXPECT_TRUE(next.seasonList.empty());
 
-  const auto related = ParseSearchRecommendList(
-      Ask(&CDataCenter::RequestSearchRecommend, "", mixed.preciseRecommendList[0].id));
+  const auto related = Got(ReadSearchRecommendList(
+      Ask(&CDataCenter::RequestSearchRecommend, "", mixed.preciseRecommendList[0].id)));
   EXPECT_THAT(related, SizeIs(15));
 
-  const auto hot = ParseHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15));
+  const auto hot = Got(ReadHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15)));
   ASSERT_THAT(hot, SizeIs(15));
   for (const auto& item : hot) {
     EXPECT_TRUE(item.dramaId > 0 && AllSet(item.title, item.shortDesc, item.sortValue));
@@ -326,7 +326,7 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
                   .dramaSeriesList,
               SizeIs(3));
   ExpectServed(
-      drama_parser::ParseRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id))
+      Got(drama_parser::ReadRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id)))
           .at(0)
           .coverUrl);
 }
