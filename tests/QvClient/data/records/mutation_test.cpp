@@ -64,7 +64,7 @@ std::vector<std::pair<std::string, Parser>> SamplesAndParsers() {
       {Reply(sample::kLogin), login::login_parser::ReadLoginInfo},
       {Reply(sample::kUser), login::login_parser::ReadPersonalInfo},
       {Reply(R"({"mark":"m"})"), login::login_parser::ReadQrMark},
-      {Reply(sample::kMessages), login::user_message::TryParseUserMessagePage},
+      {Reply(sample::kMessages), login::user_message::ReadUserMessagePage},
       {Reply(sample::kMessageCounts), login::user_message::ReadUserMessageCount},
       {Reply(sample::kSearch), search::search_parser::ReadSearchResult},
       {Reply(sample::kHotSearch), search::search_parser::ReadHotSearchList},

@@ -509,17 +509,18 @@ TEST_F(Parsers, Account) {
     EXPECT_TRUE(ReadQrMark(Reply(R"({"mark":)" + mark + "}")).IsFailed()) << mark;
   }
   EXPECT_EQ(ParseSavedUserInfo(SerializeSavedUserInfo({42, "t\"0"})).token, "t\"0");
-  EXPECT_EQ(TryParseUserMessagePage(Reply(sample::kMessages))->results.at(0).target.title, "好看");
+  EXPECT_EQ(ReadUserMessagePage(Reply(sample::kMessages)).record()->results.at(0).target.title,
+            "好看");
   EXPECT_EQ(ReadUserMessageCount(Reply(sample::kMessageCounts)).record()->chosenMsgCount, 9);
   EXPECT_TRUE(ReadUserMessageCount(Reply(R"({"likeCount":"9"})")).IsFailed());
   // A message too long to be one is not drawn.
   const std::string huge = '"' + std::string(100 * 1024, 'x') + '"';
   for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("好看")", huge},
                                  {R"("like")", R"("like","content":)" + huge}}) {
-    const auto page = TryParseUserMessagePage(Edited(sample::kMessages, from, to));
-    ASSERT_TRUE(page) << from;
-    EXPECT_EQ(page->results.at(0).target.title, "") << from;
-    EXPECT_EQ(page->results.at(0).content, "") << from;
+    const auto page = ReadUserMessagePage(Edited(sample::kMessages, from, to));
+    ASSERT_TRUE(page.IsRead()) << from;
+    EXPECT_EQ(page.record()->results.at(0).target.title, "") << from;
+    EXPECT_EQ(page.record()->results.at(0).content, "") << from;
   }
 }
 

@@ -1,13 +1,18 @@
 // From a click to a picture, and what is said when there is none.
 
+#include <sqlite3.h>
+
 #include <functional>
 
+#include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/http_transport.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
+#include "platform/base/text.h"
 #include "platform/kit/video_surface.h"
 #include "tests/support/player/player_test.h"
+#include "utility/file_system.h"
 
 using namespace local_service::demo;
 using namespace test;
@@ -110,6 +115,24 @@ TEST_F(OpeningTest, TheNextStreamLoadsWithoutTheNoticesOfTheOneBefore) {
   EXPECT_THAT(VisibleText(), testing::Not(HasSubstr("您上次播放到")));
 }
 
+// As an earlier version of the client, which wrote what an answer carried, would have left it.
+void StoreEpisodeIdBehindTheClient(const std::string& season, const std::string& episode) {
+  const std::string path = nbase::WideToUtf8(utility::fs::FileSystem::get_history_cache_dir() +
+                                             WString(GetEdition().database_file));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK) << path;
+  sqlite3_stmt* update = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE play_history SET EPISODE_ID = ? WHERE SEASON_ID = ?", -1,
+                               &update, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(update, 1, episode.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(update, 2, season.c_str(), -1, SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_finalize(update);
+  sqlite3_close(db);
+}
+
 // An earlier run stored an episode id that a faulty answer carried. The drama still opens, asks
 // for its first episode and plays it, and the id is never sent or logged.
 TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
@@ -120,11 +143,12 @@ TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
     Start();
     ASSERT_TRUE(WatchSecondEpisodeTo100Seconds());
     ClickInPlayer("close_player_btn");
-    channel::HistoryAlbumStruct entry = HistoryOf(kLongDrama);
+    const channel::HistoryAlbumStruct entry = HistoryOf(kLongDrama);
     ASSERT_EQ(entry.episodeId, EpisodeSid(kLongDrama, 2));
-    entry.episodeId = bad;
-    local_data::AddHistory(entry);
-    Restart();
+    // The client writes no such id any more, so the row is changed behind its back.
+    Stop();
+    StoreEpisodeIdBehindTheClient(entry.seasonId, bad);
+    Start();
 
     const std::size_t asked = service().Requests("/app/drama/page").size();
     When([] { return FindText(kNoResource) != nullptr; },
