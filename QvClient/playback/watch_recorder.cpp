@@ -174,10 +174,11 @@ void CWatchRecorder::UploadHistory(const channel::HistoryAlbumStruct& record) {
 }
 
 // `seasons` are those of the batches that were accepted; the others go with the next upload.
-void CWatchRecorder::OnUploadHistoryResponse(const std::string& body,
+void CWatchRecorder::OnUploadHistoryResponse(const api::Reply<api::Ack>& last,
                                              const std::vector<std::string>& seasons) {
-  LOG_IF(ERROR, !json_util::IsSuccessReply(body))
-      << "CPlayerWindow::OnUploadHistoryResponse upload history failed:" << body;
+  LOG_IF(ERROR, !last.IsRead())
+      << "CPlayerWindow::OnUploadHistoryResponse upload history failed:"
+      << (last.refusal() ? json_util::Quote(last.refusal()->code + " " + last.refusal()->msg) : "");
   CLocalData::GetInstance().UpdateHistoryUploadState(seasons, true);
   CWatchHistoryModel::GetInstance().Save(false);
 }

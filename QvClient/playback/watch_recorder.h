@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "platform/base/clock.h"
 #include "platform/base/weak_callback.h"
 
@@ -46,7 +47,8 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   bool IsRecordable() const;
   channel::HistoryAlbumStruct MakeRecord() const;
   void UploadHistory(const channel::HistoryAlbumStruct& record);
-  void OnUploadHistoryResponse(const std::string& body, const std::vector<std::string>& seasons);
+  void OnUploadHistoryResponse(const api::Reply<api::Ack>& last,
+                               const std::vector<std::string>& seasons);
   void SavePlayInfo(const channel::HistoryAlbumStruct& record) const;
   void ReportFiveMinutesWatched() const;
 

@@ -278,10 +278,6 @@ constexpr ReplyRules kDetailRules{
 };
 }  // namespace
 
-DramaDetailStruct drama_parser::ParseDetail(std::string_view body) {
-  return ParseReply(kDetailRules, body, channel::ReadDetail);
-}
-
 api::Reply<DramaDetailStruct> drama_parser::ReadDetail(std::string_view body) {
   return ReadReply(kDetailRules, body, channel::ReadDetail);
 }
@@ -332,10 +328,6 @@ constexpr ReplyRules kDescRules{
     .data = Shape::kObject,
 };
 }  // namespace
-
-DramaDescStruct drama_parser::ParseDesc(std::string_view body) {
-  return ParseReply(kDescRules, body, channel::ReadDesc);
-}
 
 api::Reply<DramaDescStruct> drama_parser::ReadDesc(std::string_view body) {
   return ReadReply(kDescRules, body, channel::ReadDesc);

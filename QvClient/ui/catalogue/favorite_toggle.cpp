@@ -40,9 +40,11 @@ bool CheckChangeResponse(bool favorite, const std::string& body) {
 
 TaskToken RequestFavoriteChange(std::int64_t drama_id, bool favorite,
                                 std::function<void()> on_done) {
-  const auto done = [favorite, on_done = std::move(on_done)](const std::string& body) {
-    if (CheckChangeResponse(favorite, body)) on_done();
-  };
+  const auto done = CDataCenter::Parsed(
+      CDataCenter::ReadText,
+      [favorite, on_done = std::move(on_done)](const api::Reply<std::string>& reply) {
+        if (CheckChangeResponse(favorite, reply.record() ? *reply.record() : "")) on_done();
+      });
   auto& service = CDataCenter::GetInstance();
   return favorite ? service.RequestAddFavorite(GetLoginToken(), drama_id, done)
                   : service.RequestDeleteFavorite(GetLoginToken(), drama_id, done);
@@ -76,7 +78,9 @@ void CFavoriteToggle::RequestFavoriteState() {
   if (!IsUserSignedIn()) return;
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestIsFavorite(
       GetLoginToken(), drama_.id,
-      std::bind_front(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id)));
+      CDataCenter::Parsed(
+          CDataCenter::ReadText,
+          std::bind_front(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id))));
 }
 
 void CFavoriteToggle::OnClick(bool favorite) {
@@ -112,7 +116,9 @@ void CFavoriteToggle::OnModelChanged(std::int64_t drama_id, bool favorite) {
   }
 }
 
-void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body) {
+void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id,
+                                           const api::Reply<std::string>& reply) {
+  const std::string body = reply.record() ? *reply.record() : "";
   if (body.empty()) {
     LOG(ERROR) << "CFavoriteToggle::OnIsFavoriteResponse request favorite state data failed.";
   } else if (drama_id == drama_.id) {

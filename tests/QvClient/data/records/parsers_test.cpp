@@ -382,8 +382,8 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   for (const std::string& line : log_) EXPECT_LT(line.size(), 2048u);
 
   // In a drama's details such an episode is one that could not be read.
-  const DramaDetailStruct detail = drama_parser::ParseDetail(
-      Edited(sample::kDetail, R"("sid":"11")", R"("sid":")" + huge + '"'));
+  const DramaDetailStruct detail = Got(drama_parser::ReadDetail(
+      Edited(sample::kDetail, R"("sid":"11")", R"("sid":")" + huge + '"')));
   EXPECT_EQ(detail.episodeList.at(0).sid, "");
   EXPECT_EQ(detail.episodeList.at(0).id, -1);
   EXPECT_EQ(detail.watchInfo.m3u8.url, "secret");
@@ -391,11 +391,11 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   // Nor is a drama whose title would go to the store and every later read of it, nor a picture
   // whose address would go to the log.
   const DramaDetailStruct titled =
-      drama_parser::ParseDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"'));
+      Got(drama_parser::ReadDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"')));
   EXPECT_EQ(titled.dramaInfo.dramaId, -1);
   EXPECT_EQ(titled.dramaInfo.title, "");
   const DramaDetailStruct pictured =
-      drama_parser::ParseDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"'));
+      Got(drama_parser::ReadDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"')));
   EXPECT_EQ(pictured.dramaInfo.title, "长夜");
   EXPECT_EQ(pictured.dramaInfo.imageList.at(0).url, "");
 }
@@ -417,11 +417,11 @@ TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
   EXPECT_TRUE(drama_parser::ReadRecommendDramaList(Reply(R"({"content":{}})")).IsFailed());
   EXPECT_TRUE(drama_parser::ReadRecommendDramaList(Reply(R"({"content":[]})")).record()->empty());
 
-  const DramaDescStruct desc = drama_parser::ParseDesc(Reply(sample::kDesc));
+  const DramaDescStruct desc = Got(drama_parser::ReadDesc(Reply(sample::kDesc)));
   EXPECT_EQ(desc.author.id, -1);
   EXPECT_EQ(desc.actorList.at(0).chineseName, u"林");
-  EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "true", "1")).dramaId, -1);
-  EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "author", "other")).dramaId, -1);
+  EXPECT_EQ(Got(drama_parser::ReadDesc(Edited(sample::kDesc, "true", "1"))).dramaId, -1);
+  EXPECT_EQ(Got(drama_parser::ReadDesc(Edited(sample::kDesc, "author", "other"))).dramaId, -1);
 }
 
 // Drama ids keep their width in every record, as far as the card that plays them.
@@ -432,8 +432,8 @@ TEST_F(Parsers, DramaIdsBeyondThirtyTwoBitsStayWhole) {
       Got(page_parser::Read(Edited(sample::kPage, "\"dramaId\":8,", "\"dramaId\":" + wide + ",")));
   const std::int64_t kIds[] = {
       static_cast<std::int64_t>(page.sections.at(0).sectionContents.at(0).dramaId),
-      drama_parser::ParseDesc(Edited(sample::kDesc, "77", wide)).dramaId,
-      drama_parser::ParseDesc(Edited(sample::kDesc, R"("id":1)", R"("id":)" + wide))
+      Got(drama_parser::ReadDesc(Edited(sample::kDesc, "77", wide))).dramaId,
+      Got(drama_parser::ReadDesc(Edited(sample::kDesc, R"("id":1)", R"("id":)" + wide)))
           .actorList.at(0)
           .id,
       search::search_parser::ReadHotSearchList(
