@@ -36,7 +36,8 @@ class CPlayInterface : public CInterface {
   virtual bool ReplayCurrentEpisode() = 0;
   virtual bool RestartEpisode() = 0;
   virtual bool RetryPlay() = 0;
-  // Asks again for the page of the drama that plays, after it failed; what plays goes on.
+  // Asks again for the page of the drama that plays, after it failed; what plays goes on. With
+  // nothing playing, as RetryPlay.
   virtual void ReloadDramaPage() = 0;
   virtual bool TryPlay4K() = 0;
   virtual void PlayNext() = 0;

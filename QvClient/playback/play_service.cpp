@@ -159,7 +159,13 @@ bool CPlayService::RetryPlay() {
 }
 
 void CPlayService::ReloadDramaPage() {
-  if (parts_) parts_->pipeline.ReloadDramaPage();
+  if (!parts_) return;
+  // With nothing playing the panel's retry is the player's.
+  if (!parts_->engine.HasMedia()) {
+    parts_->director.RetryPlay();
+    return;
+  }
+  parts_->pipeline.ReloadDramaPage();
 }
 
 bool CPlayService::TryPlay4K() {

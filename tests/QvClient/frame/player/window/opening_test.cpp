@@ -274,16 +274,18 @@ TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
     const char* name;
     Fault fault;
     std::function<void()> open;
+    const char* retry;  // The overlay's, or the side panel's.
   } kCases[] = {
-      {"down", Fault::HangUp(), [] { OpenDrama(kFreeDrama); }},
-      {"failing", Fault::Fail(), [] { OpenDrama(kFreeDrama); }},
-      {"unreadable", Fault::Reply("<html>"), [] { OpenDrama(kFreeDrama); }},
+      {"down", Fault::HangUp(), [] { OpenDrama(kFreeDrama); }, "retry"},
+      {"failing", Fault::Fail(), [] { OpenDrama(kFreeDrama); }, "retry_btn"},
+      {"unreadable", Fault::Reply("<html>"), [] { OpenDrama(kFreeDrama); }, "retry"},
       {"episode", Fault::HangUp(),
        [] {
          Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 2), 0, "", {}, {});
-       }},
+       },
+       "retry"},
   };
-  for (const auto& [name, fault, open] : kCases) {
+  for (const auto& [name, fault, open, retry] : kCases) {
     SCOPED_TRACE(name);
     bool refused = false;
     When([] { return FindText(kNoResource) != nullptr; },
@@ -304,7 +306,7 @@ TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
     }
 
     service().ClearFaults();
-    ClickInPlayer("retry");
+    ClickInPlayer(retry);
     ASSERT_TRUE(WaitForPlaying());
     EXPECT_FALSE(FindText(kNetworkError));
     EXPECT_EQ(TextOf("caption"), service().DramaTitle(kFreeDrama));
