@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/http/reply.h"
@@ -20,6 +21,10 @@ class BodyKeeper {
                                [body = body_](const api::Reply<std::string>& reply) {
                                  *body = reply.record() ? *reply.record() : std::string();
                                });
+  }
+  // The history upload's, which hands over no body.
+  void operator()(const api::Reply<api::Ack>& last, const std::vector<std::string>&) const {
+    *body_ = last.IsRead() ? "accepted" : "not accepted";
   }
   template <typename... Values>
   void operator()(const Values&... values) const {

@@ -420,8 +420,8 @@ TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
   const DramaDescStruct desc = Got(drama_parser::ReadDesc(Reply(sample::kDesc)));
   EXPECT_EQ(desc.author.id, -1);
   EXPECT_EQ(desc.actorList.at(0).chineseName, u"林");
-  EXPECT_EQ(Got(drama_parser::ReadDesc(Edited(sample::kDesc, "true", "1"))).dramaId, -1);
-  EXPECT_EQ(Got(drama_parser::ReadDesc(Edited(sample::kDesc, "author", "other"))).dramaId, -1);
+  EXPECT_TRUE(drama_parser::ReadDesc(Edited(sample::kDesc, "true", "1")).IsFailed());
+  EXPECT_TRUE(drama_parser::ReadDesc(Edited(sample::kDesc, "author", "other")).IsFailed());
 }
 
 // Drama ids keep their width in every record, as far as the card that plays them.
