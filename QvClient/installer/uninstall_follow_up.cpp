@@ -70,14 +70,18 @@ void CUninstallFollowUp::RequestGift() {
   gift_ = Gift::kRequested;
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestUninstallCancel(
       GetLoginToken(), SerializeUninstallInfo(UninstallOperation::kCancel),
-      std::bind_front(&CUninstallFollowUp::OnUninstallerCancelVIPResponse, this)));
+      CDataCenter::Parsed(
+          ReadUninstallCancelVIPResponse,
+          std::bind_front(&CUninstallFollowUp::OnUninstallerCancelVIPResponse, this))));
 }
 
-void CUninstallFollowUp::OnUninstallerCancelVIPResponse(const std::string& body) {
-  const UninstallCancelResult gift = ParseUninstallCancelVIPResponse(body);
-  const int days = gift.flag && gift.days > 0 ? gift.days : 0;
+// Whatever the answer, the window shows: without a gift that was read, it offers none.
+void CUninstallFollowUp::OnUninstallerCancelVIPResponse(
+    const api::Reply<UninstallCancelResult>& reply) {
+  const UninstallCancelResult* gift = reply.record();
+  const int days = gift && gift->flag && gift->days > 0 ? gift->days : 0;
   LOG_IF(ERROR, days == 0) << "CUninstallFollowUp::OnUninstallerCancelVIPResponse "
-                           << (body.empty() ? "get empty json data." : "get no vip:") << body;
+                           << (reply.IsFailed() ? "get empty json data." : "get no vip.");
   if (auto* main = CInterfaceComponent::GetMainInterface()) main->ShowVipActivityWindow(days);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/installer/uninstall_info.h"
 #include "platform/base/weak_callback.h"
 
 namespace installer {
@@ -26,7 +27,7 @@ class CUninstallFollowUp : public nbase::SupportWeakCallback {
 
   void OnLogin();
   void RequestGift();
-  void OnUninstallerCancelVIPResponse(const std::string& body);
+  void OnUninstallerCancelVIPResponse(const api::Reply<UninstallCancelResult>& reply);
 
   Gift gift_ = Gift::kNotAsked;
   CancelableClient requests_;

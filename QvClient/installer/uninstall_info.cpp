@@ -22,12 +22,12 @@ std::string SerializeUninstallInfo(UninstallOperation operation) {
   });
 }
 
-UninstallCancelResult ParseUninstallCancelVIPResponse(std::string_view body) {
+api::Reply<UninstallCancelResult> ReadUninstallCancelVIPResponse(std::string_view body) {
   using namespace json_util;
   constexpr ReplyRules kRules{.parser = "installer::ParseUninstallCancelVIPResponse",
                               .data = Shape::kObject,
                               .refusal_has_msg = false};
-  return ParseReply(kRules, body, [](const Json& data) {
+  return ReadReply(kRules, body, [](const Json& data) {
     UninstallCancelResult result;
     GetValue(data.as_object(), "flag", result.flag);
     GetValue(data.as_object(), "days", result.days);

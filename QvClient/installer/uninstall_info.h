@@ -4,6 +4,8 @@
 #include <string_view>
 
 // What the client tells the uninstaller and the service about an uninstallation.
+#include "QvClient/data/http/reply.h"
+
 namespace installer {
 
 enum class UninstallOperation { kUninstall = 1, kCancel = 2 };
@@ -19,6 +21,6 @@ struct UninstallCancelResult {
   bool operator==(const UninstallCancelResult&) const = default;
 };
 
-UninstallCancelResult ParseUninstallCancelVIPResponse(std::string_view body);
+api::Reply<UninstallCancelResult> ReadUninstallCancelVIPResponse(std::string_view body);
 
 }  // namespace installer

@@ -19,7 +19,7 @@ CMessagesModel& CMessagesModel::GetInstance() {
   return model;
 }
 
-CMessagesModel::CMessagesModel() : user_id_(CAccountModel::GetInstance().GetUser().id) {
+CMessagesModel::CMessagesModel() : token_(CAccountModel::GetInstance().GetToken()) {
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CMessagesModel::OnAccountChanged, this));
 }
 
@@ -87,10 +87,11 @@ bool CMessagesModel::Replace(Counts& counts, const Counts& value) {
   return true;
 }
 
-// One user's messages say nothing about the next one's.
+// One sign-in's messages say nothing about the next one's, though it may be the same user's: what
+// was seen then may have been read elsewhere since.
 void CMessagesModel::OnAccountChanged() {
-  const int user_id = CAccountModel::GetInstance().GetUser().id;
-  if (std::exchange(user_id_, user_id) == user_id) return;
+  const std::string token = CAccountModel::GetInstance().GetToken();
+  if (std::exchange(token_, token) == token) return;
   bool changed = false;
   {
     std::lock_guard lock(mutex_);

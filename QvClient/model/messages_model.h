@@ -50,7 +50,8 @@ class CMessagesModel : public virtual nbase::SupportWeakCallback {
   mutable std::mutex mutex_;
   Counts unread_{};
   Counts seen_{};  // As they were when the message centre was last opened.
-  int user_id_ = 0;
+  // The sign-in whose counts these are: each has a token of its own.
+  std::string token_;
   CChangeSignal<> changed_;
 };
 

@@ -33,8 +33,10 @@ bool CPipeClient::Open(const std::string& pipe_path) {
 
 bool CPipeClient::Write(const std::string& text) {
   LOG(INFO) << "CPipeClient::Write sending message to server: " << text;
-  if (socket_->Send(text)) return true;
-  LOG(ERROR) << "CPipeClient::Write WriteFile failed:" << errno << " msg length=" << text.size();
+  std::size_t written = 0;
+  if (socket_->Send(text, &written)) return true;
+  LOG(ERROR) << "CPipeClient::Write WriteFile failed:" << errno << " msg length=" << text.size()
+             << " written " << written;
   return false;
 }
 

@@ -46,7 +46,9 @@ TEST_F(CommentsScroll, FramesWhileScrolling) {
       "", local_service::demo::kFreeDrama, 1, kComments,
       [&](const std::string& answer) { body = answer; });
   ASSERT_TRUE(test::WaitFor([&] { return body.has_value(); }));
-  const auto page = channel::comment_parser::ParseCommentPage(*body);
+  const auto read = channel::comment_parser::ReadCommentPage(*body);
+  ASSERT_TRUE(read.record());
+  const channel::CommentPageStruct& page = *read.record();
   ASSERT_EQ(page.content.size(), std::size_t{kComments});
 
   auto* panel = ui::Window::Create(std::make_unique<Panel>(), {.kind = ui::WindowKind::kTopLevel});

@@ -60,8 +60,10 @@ LocalSocket::~LocalSocket() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-bool LocalSocket::Send(std::string_view message) {
-  return send(descriptor_, message.data(), message.size(), MSG_NOSIGNAL) == std::ssize(message);
+bool LocalSocket::Send(std::string_view message, std::size_t* written) {
+  const ssize_t sent = send(descriptor_, message.data(), message.size(), MSG_NOSIGNAL);
+  if (written) *written = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+  return sent == std::ssize(message);
 }
 
 std::optional<std::string> LocalSocket::Receive(std::size_t max_size,

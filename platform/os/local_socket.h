@@ -22,7 +22,8 @@ class LocalSocket {
   LocalSocket& operator=(LocalSocket&& other) noexcept;
   ~LocalSocket();
 
-  bool Send(std::string_view message);
+  // True when the whole message went; `written` learns how many bytes did.
+  bool Send(std::string_view message, std::size_t* written = nullptr);
 
   // Nothing when the time ran out, the peer hung up or the message is longer than `max_size`.
   std::optional<std::string> Receive(std::size_t max_size, std::chrono::milliseconds time_limit);

@@ -9,7 +9,7 @@ using namespace json_util;
 ImageStruct ReadImage(const Json& json) {
   using R = ImageStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::url>("url"),
+      Value<&R::url, AsAddress>("url"),
       Value<&R::width>("width"),
       Value<&R::height>("height"),
   };
@@ -25,13 +25,13 @@ constexpr Field<R> kAlbumFields[] = {
     Value<&R::subTitle>("subTitle"),
     Fallback<&R::subTitle>("subtitle"),
     Value<&R::shortDesc>("shortDesc"),
-    Value<&R::coverUrl>("coverUrl"),
+    Value<&R::coverUrl, AsAddress>("coverUrl"),
     Value<&R::dramaType>("dramaType"),
     Value<&R::feeMode>("feeMode"),
     Guarded<&R::imageList, ListOf<ReadImage>>("imageList"),
     Value<&R::vipFlag>("vipFlag"),
     Value<&R::cornerMark>("cornerMark"),
-    Value<&R::videoPlayLink>("videoPlayLink"),
+    Value<&R::videoPlayLink, AsAddress>("videoPlayLink"),
     Guarded<&R::year, AsYear>("year", SentTo::kEditionB),
     Guarded<&R::plotTypeList>("plotTypeList", SentTo::kEditionB),
     Guarded<&R::normalLabelList>("normalLabelList", SentTo::kEditionB),

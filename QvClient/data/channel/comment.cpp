@@ -1,6 +1,5 @@
 #include "QvClient/data/channel/comment.h"
 
-#include "QvClient/data/json/envelope.h"
 #include "QvClient/data/json/fields.h"
 #include "QvClient/data/json/reply.h"
 
@@ -70,18 +69,6 @@ CommentStruct ReadComment(const Json& json) {
   return ReadOrDefault(json, kFields, kReplyFields);
 }
 
-CommentPageStruct ReadPage(const Json& json) {
-  using R = CommentPageStruct;
-  static constexpr Field<R> kFields[] = {
-      Guarded<&R::content, ListOf<ReadComment>>("content"),
-      Value<&R::total>("total"),
-      Value<&R::currentPage>("currentPage"),
-      Value<&R::isEnd>("isEnd"),
-      Value<&R::end>("end"),
-  };
-  return Read(json, kFields);
-}
-
 CommentScoreLevelStruct ReadScoreLevel(const Json& json) {
   using R = CommentScoreLevelStruct;
   static constexpr Field<R> kFields[] = {
@@ -91,7 +78,36 @@ CommentScoreLevelStruct ReadScoreLevel(const Json& json) {
   return ReadOrDefault(json, kFields);
 }
 
-CommentScoreStruct ReadScore(const Json& json) {
+// A comment whose own members do not read is no comment, where a list would only drop it.
+std::optional<CommentStruct> ReadWholeComment(const Json& json) {
+  using R = CommentStruct;
+  static constexpr Field<R> kFields[] = {
+      Value<&R::type>("type"),
+      Value<&R::typeId>("typeId"),
+      Value<&R::score>("score"),
+      Value<&R::deleted>("deleted"),
+      Value<&R::ip>("ip"),
+      Required<&R::author, ReadUser>("author"),
+      Guarded<&R::replies, ListIfArray<ReadReply>>("replies"),
+  };
+  R comment = Read(json, kFields, kReplyFields);
+  if (comment.id <= 0) return std::nullopt;
+  return comment;
+}
+
+CommentPageStruct ReadWholePage(const Json& json) {
+  using R = CommentPageStruct;
+  static constexpr Field<R> kFields[] = {
+      Required<&R::content, ListOf<ReadComment>>("content"),
+      Value<&R::total>("total"),
+      Value<&R::currentPage>("currentPage"),
+      Value<&R::isEnd>("isEnd"),
+      Value<&R::end>("end"),
+  };
+  return Read(json, kFields);
+}
+
+CommentScoreStruct ReadWholeScore(const Json& json) {
   using R = CommentScoreStruct;
   static constexpr Field<R> kFields[] = {
       Value<&R::qvScoreTitle>("qvScoreTitle"),
@@ -101,7 +117,7 @@ CommentScoreStruct ReadScore(const Json& json) {
       Value<&R::showScore>("showScore"),
       Guarded<&R::levelUserCountDtos, ListOf<ReadScoreLevel>>("levelUserCountDtos"),
   };
-  return ReadOrDefault(json, kFields);
+  return Read(json, kFields);
 }
 
 constexpr ReplyRules RulesOf(std::string_view parser) {
@@ -110,25 +126,36 @@ constexpr ReplyRules RulesOf(std::string_view parser) {
 
 }  // namespace
 
-CommentPageStruct comment_parser::ParseCommentPage(std::string_view body) {
-  return ParseReply(RulesOf("channel::comment_parser::ParseCommentPage"), body, ReadPage);
+api::Reply<CommentPageStruct> comment_parser::ReadCommentPage(std::string_view body) {
+  return ReadReply(RulesOf("channel::comment_parser::ParseCommentPage"), body, ReadWholePage);
 }
 
-CommentStruct comment_parser::ParseCommentDetailPage(std::string_view body) {
-  return ParseReply(RulesOf("channel::comment_parser::ParseCommentDetailPage"), body, ReadComment);
+api::Reply<CommentStruct> comment_parser::ReadCommentDetailPage(std::string_view body) {
+  return ReadReply(RulesOf("channel::comment_parser::ParseCommentDetailPage"), body,
+                   ReadWholeComment);
 }
 
-CommentScoreStruct comment_parser::ParseCommentScore(std::string_view body) {
-  return ParseReply(RulesOf("channel::comment_parser::ParseCommentScore"), body, ReadScore);
+api::Reply<CommentScoreStruct> comment_parser::ReadCommentScore(std::string_view body) {
+  return ReadReply(RulesOf("channel::comment_parser::ParseCommentScore"), body, ReadWholeScore);
 }
 
-CommentStruct comment_parser::ParseUploadedComment(std::string_view body) {
-  CommentStruct comment =
-      ParseReply(RulesOf("channel::comment_parser::ParseUploadedComment"), body, ReadComment);
-  if (const auto envelope = ParseEnvelope(body); envelope && !envelope->Succeeded()) {
-    comment.msg = envelope->msg;
-  }
-  return comment;
+api::Reply<CommentStruct> comment_parser::ReadUploadedComment(std::string_view body) {
+  return ReadReply(RulesOf("channel::comment_parser::ParseUploadedComment"), body,
+                   ReadWholeComment);
+}
+
+api::Reply<std::optional<CommentStruct>> comment_parser::ReadOwnReview(std::string_view body) {
+  static constexpr ReplyRules kRules{
+      .parser = "channel::comment_parser::ParseUploadedComment",
+      .bad_data = kKeyDataFailed,
+  };
+  return ReadReply(kRules, body,
+                   [](const Json& data) -> std::optional<std::optional<CommentStruct>> {
+                     if (data.is_null()) return std::optional<CommentStruct>();
+                     std::optional<CommentStruct> review = ReadWholeComment(data);
+                     if (!review) return std::nullopt;
+                     return review;
+                   });
 }
 
 }  // namespace channel

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "QvClient/data/http/reply.h"
 #include "platform/base/text.h"
 
 namespace channel {
@@ -55,7 +57,6 @@ struct CommentStruct : CommentReplyStruct {
   std::string ip;
   std::vector<CommentReplyStruct> replies;
   CommentUserStruct author;
-  std::string msg;  // Why the service refused to post it.
 };
 
 struct CommentPageStruct {
@@ -83,12 +84,15 @@ struct CommentScoreStruct {
 
 namespace comment_parser {
 
-CommentPageStruct ParseCommentPage(std::string_view body);
-CommentStruct ParseCommentDetailPage(std::string_view body);
-CommentScoreStruct ParseCommentScore(std::string_view body);
-
-// A refused comment or reply comes back empty but for its `msg`.
-CommentStruct ParseUploadedComment(std::string_view body);
+// Each is a failure for an answer that does not read, and the service's word for a refusal. A page
+// needs its list of comments; a comment its id and its author.
+api::Reply<CommentPageStruct> ReadCommentPage(std::string_view body);
+api::Reply<CommentStruct> ReadCommentDetailPage(std::string_view body);
+api::Reply<CommentScoreStruct> ReadCommentScore(std::string_view body);
+// The comment or reply that the service made of one that was posted.
+api::Reply<CommentStruct> ReadUploadedComment(std::string_view body);
+// The user's own review of a drama; nothing when there is none.
+api::Reply<std::optional<CommentStruct>> ReadOwnReview(std::string_view body);
 
 }  // namespace comment_parser
 }  // namespace channel

@@ -40,9 +40,10 @@ DanmuMap ReadBySecond(const Json& list) {
   return seconds;
 }
 
+// None at all may come as null.
 DanmuMap ReadRealTimeList(const Json& data) {
   const Json& list = At(data, "danmuList");
-  return list.is_array() ? ReadBySecond(list) : DanmuMap();
+  return list.is_null() ? DanmuMap() : ReadBySecond(list);
 }
 
 }  // namespace
@@ -51,12 +52,12 @@ DanmuMap danmu_parser::ParseDanmu(std::string_view file) {
   return ParseFile("channel::danmu_parser::ParseDanmu", file, ReadBySecond);
 }
 
-DanmuMap danmu_parser::ParseRealTimeDanmu(std::string_view body) {
+api::Reply<DanmuMap> danmu_parser::ReadRealTimeDanmu(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::danmu_parser::ParseRealTimeDanmu",
       .data = Shape::kObject,
   };
-  return ParseReply(kRules, body, ReadRealTimeList);
+  return ReadReply(kRules, body, ReadRealTimeList);
 }
 
 }  // namespace channel

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+
 #include <string>
 #include <string_view>
 #include <vector>
+#include "QvClient/data/http/reply.h"
 
 namespace channel {
 
@@ -23,7 +25,8 @@ using DanmuMap = std::map<int, std::vector<DanmuStruct>>;
 namespace danmu_parser {
 
 DanmuMap ParseDanmu(std::string_view file);
-DanmuMap ParseRealTimeDanmu(std::string_view body);
+// The service's list of the moment; a failure where its list does not read.
+api::Reply<DanmuMap> ReadRealTimeDanmu(std::string_view body);
 
 }  // namespace danmu_parser
 }  // namespace channel

@@ -9,6 +9,7 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/http/http_transport.h"
 #include "QvClient/data/http/worker.h"
+#include "QvClient/data/json/reply.h"
 #include "utility/encrypt.h"
 #include "utility/net/url.h"
 #include "utility/service_config.h"
@@ -101,8 +102,9 @@ PreparedRequest Prepare(const Request& request, const std::string& api_base) {
 utility::net::HttpResponse Perform(const PreparedRequest& request) {
   const Stopwatch stopwatch;
   utility::net::HttpResponse response = Exchange(request);
-  LOG(INFO) << "CDataCenter::RequestBodyOnNet request " << MaskSecrets(request.url) << " takes "
-            << stopwatch.ElapsedMs() << " ms.";
+  LOG(INFO) << "CDataCenter::RequestBodyOnNet request "
+            << json_util::Quote(MaskSecrets(request.url)) << " takes " << stopwatch.ElapsedMs()
+            << " ms.";
   return response;
 }
 
@@ -119,6 +121,10 @@ std::string MaskSecrets(std::string_view url) {
     begin = end + 1;
   }
   return masked;
+}
+
+bool IsAnswer(int status) {
+  return status >= 100 && status < 500;
 }
 
 }  // namespace api

@@ -41,8 +41,11 @@ std::string AsBoundedText(const Json& json, std::size_t max_bytes) {
 }
 
 float AsScore(const Json& json) {
+  // "9.5", or a few characters more; anything longer is no score.
+  constexpr std::size_t kMaxScoreBytes = 32;
   if (json.is_number()) return As<float>(json);
   if (!json.is_string() || json.get_string().empty()) return 0;
+  if (json.get_string().size() > kMaxScoreBytes) throw std::length_error("a score that long");
   return TextToFloat(As<std::string>(json));
 }
 

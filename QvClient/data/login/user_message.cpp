@@ -10,12 +10,15 @@ using namespace json_util;
 
 constexpr Complaint kWrongCode{"parse json wrong code: "};
 constexpr Complaint kWrongData{"parse json wrong data: "};
+// A message quotes a comment, which is far shorter; a longer one is no message to draw.
+constexpr std::size_t kMaxMessageBytes = 4 * 1024;
+constexpr auto AsMessageText = AsBounded<kMaxMessageBytes>;
 
 MessageAuthorStruct ReadAuthor(const Json& json) {
   using R = MessageAuthorStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::nickName>("nickName"),
-      Value<&R::headImgUrl>("headImgUrl"),
+      Value<&R::nickName, AsShortText>("nickName"),
+      Value<&R::headImgUrl, AsAddress>("headImgUrl"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -23,7 +26,7 @@ MessageAuthorStruct ReadAuthor(const Json& json) {
 MessageTargetStruct ReadTarget(const Json& json) {
   using R = MessageTargetStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::title>("title"),
+      Value<&R::title, AsMessageText>("title"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -36,13 +39,13 @@ UserMessageStruct ReadMessage(const Json& json) {
       Value<&R::updateTime>("updateTime"),
       Value<&R::isRead>("isRead"),
       Value<&R::score>("score"),
-      Value<&R::createTimeStr>("createTimeStr"),
-      Value<&R::content>("content"),
-      Value<&R::targetLink>("targetLink"),
+      Value<&R::createTimeStr, AsShortText>("createTimeStr"),
+      Value<&R::content, AsMessageText>("content"),
+      Value<&R::targetLink, AsAddress>("targetLink"),
       Value<&R::reply2UserId>("reply2UserId"),
-      Value<&R::reply2NickName>("reply2NickName"),
-      Value<&R::envImgUrl>("envImgUrl"),
-      Value<&R::actionType>("actionType"),
+      Value<&R::reply2NickName, AsShortText>("reply2NickName"),
+      Value<&R::envImgUrl, AsAddress>("envImgUrl"),
+      Value<&R::actionType, AsShortText>("actionType"),
       Value<&R::actionId>("actionId"),
       Guarded<&R::author, ReadAuthor>("author"),
       Guarded<&R::target, ReadTarget>("target"),
@@ -78,7 +81,7 @@ UserMessageCountStruct ReadCounts(const Json& json) {
 
 }  // namespace
 
-std::optional<UserMessagePageStruct> user_message::TryParseUserMessagePage(std::string_view body) {
+api::Reply<UserMessagePageStruct> user_message::ReadUserMessagePage(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "login::user_message::ParseUserMessagePage",
       .data = Shape::kObject,
@@ -86,15 +89,10 @@ std::optional<UserMessagePageStruct> user_message::TryParseUserMessagePage(std::
       .refusal = kWrongCode,
       .refusal_has_msg = false,
   };
-  return TryParseReply(kRules, body, ReadPage);
+  return ReadReply(kRules, body, ReadPage);
 }
 
-UserMessagePageStruct user_message::ParseUserMessagePage(std::string_view body) {
-  return TryParseUserMessagePage(body).value_or(UserMessagePageStruct());
-}
-
-std::optional<UserMessageCountStruct> user_message::TryParseUserMessageCount(
-    std::string_view body) {
+api::Reply<UserMessageCountStruct> user_message::ReadUserMessageCount(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "login::user_message::ParseUserMessageCount",
       .data = Shape::kObject,
@@ -102,11 +100,7 @@ std::optional<UserMessageCountStruct> user_message::TryParseUserMessageCount(
       .refusal = kWrongCode,
       .refusal_has_msg = false,
   };
-  return TryParseReply(kRules, body, ReadCounts);
-}
-
-UserMessageCountStruct user_message::ParseUserMessageCount(std::string_view body) {
-  return TryParseUserMessageCount(body).value_or(UserMessageCountStruct());
+  return ReadReply(kRules, body, ReadCounts);
 }
 
 }  // namespace login

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "QvClient/data/http/reply.h"
+
 namespace login {
 
 struct MessageAuthorStruct {
@@ -59,11 +61,8 @@ struct UserMessageCountStruct {
 namespace user_message {
 
 // Nothing for a reply that was refused or whose data did not read.
-std::optional<UserMessagePageStruct> TryParseUserMessagePage(std::string_view body);
-UserMessagePageStruct ParseUserMessagePage(std::string_view body);
-// Nothing for a reply that was refused or whose data did not read: such a reply counts nothing.
-std::optional<UserMessageCountStruct> TryParseUserMessageCount(std::string_view body);
-UserMessageCountStruct ParseUserMessageCount(std::string_view body);
+api::Reply<UserMessagePageStruct> ReadUserMessagePage(std::string_view body);
+api::Reply<UserMessageCountStruct> ReadUserMessageCount(std::string_view body);
 
 }  // namespace user_message
 }  // namespace login

@@ -1,5 +1,7 @@
 #include "QvClient/data/search/search.h"
 
+#include <stdexcept>
+
 #include "QvClient/data/json/fields.h"
 #include "QvClient/data/json/reply.h"
 #include "utility/string.h"
@@ -48,12 +50,10 @@ SearchAlbumStruct ReadHit(const Json& json) {
       Fallback<&R::searchAfter>("searchAfter"),
       Value<&R::deleted>("deleted"),
   };
-  try {
-    return Read(json, kFields);
-  } catch (const std::exception& error) {
-    LogException("search::ReadHit", error);
-    return {};
-  }
+  R hit = Read(json, kFields);
+  // A card without either would be blank, and lead nowhere.
+  if (hit.id <= 0 || hit.title.empty()) throw std::invalid_argument("a hit without id or title");
+  return hit;
 }
 
 VipActivityTipsStruct ReadActivityTips(const Json& json) {
@@ -71,7 +71,7 @@ VipActivityTipsStruct ReadActivityTips(const Json& json) {
 SearchResultStruct ReadResult(const Json& json) {
   using R = SearchResultStruct;
   static constexpr Field<R> kFields[] = {
-      Guarded<&R::searchDramaList, ListOf<ReadHit>>("searchDramaList"),
+      Required<&R::searchDramaList, ListOf<ReadHit>>("searchDramaList"),
       Guarded<&R::activityTips, ReadActivityTips>("activityTips"),
   };
   return Read(json, kFields);
@@ -90,11 +90,11 @@ HotSearchItem ReadHotItem(const Json& json) {
       Value<&R::markType>("markType"),
       Guarded<&R::specialTagList>("specialTagList"),
   };
-  return ReadOrDefault(json, kFields);
+  return Read(json, kFields);
 }
 
 std::vector<HotSearchItem> ReadHotItems(const Json& data) {
-  return ListIfArray<ReadHotItem>(At(data, "content"));
+  return ListOf<ReadHotItem>(At(data, "content"));
 }
 
 SearchLenovoItemStruct ReadSuggestedDrama(const Json& json) {
@@ -104,7 +104,7 @@ SearchLenovoItemStruct ReadSuggestedDrama(const Json& json) {
       Value<&R::score>("score"), Value<&R::classify>("classify"), Value<&R::year>("year"),
       Value<&R::cat>("cat"),
   };
-  return ReadOrDefault(json, kFields);
+  return Read(json, kFields);
 }
 
 SearchLenovoStruct ReadSuggestions(const Json& json) {
@@ -116,7 +116,6 @@ SearchLenovoStruct ReadSuggestions(const Json& json) {
   return Read(json, kFields);
 }
 
-// A malformed series costs only itself: it keeps its place as a default entry.
 SearchSeriesStruct ReadSeries(const Json& json) {
   using R = SearchSeriesStruct;
   static constexpr Field<R> kFields[] = {
@@ -129,12 +128,9 @@ SearchSeriesStruct ReadSeries(const Json& json) {
       Value<&R::deleted>("deleted"),
       Guarded<&R::seasonList, ListOf<ReadHit>>("seasonList"),
   };
-  try {
-    return Read(json, kFields);
-  } catch (const std::exception& error) {
-    LogException("search::tag_invoke", error);
-    return {};
-  }
+  R series = Read(json, kFields);
+  if (series.id <= 0) throw std::invalid_argument("a series without id");
+  return series;
 }
 
 // Only an object counts, and then it is marked as the promotion.
@@ -150,7 +146,7 @@ MixedSearchResultStruct ReadMixedResult(const Json& json) {
   using R = MixedSearchResultStruct;
   static constexpr Field<R> kFields[] = {
       Guarded<&R::seasonList, ListOf<ReadHit>>("seasonList"),
-      Guarded<&R::fuzzySeasonList, ListOf<ReadHit>>("fuzzySeasonList"),
+      Required<&R::fuzzySeasonList, ListOf<ReadHit>>("fuzzySeasonList"),
       Guarded<&R::seriesList, ListOf<ReadSeries>>("seriesList"),
       Guarded<&R::preciseRecommendList, ListOf<ReadSeries>>("preciseRecommendList"),
       Guarded<&R::preciseOperationRecommend, ReadPromotion>("preciseOperationRecommend"),
@@ -173,51 +169,48 @@ WString StripMatchMarks(WString text) {
   return text;
 }
 
-SearchResultStruct search_parser::ParseSearchResult(std::string_view body) {
+api::Reply<SearchResultStruct> search_parser::ReadSearchResult(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "search::search_parser::ParseSearchResult",
       .data = Shape::kObject,
       .bad_data = kKeyDataFailed,
   };
-  return ParseReply(kRules, body, ReadResult);
+  return ReadReply(kRules, body, ReadResult);
 }
 
-std::vector<HotSearchItem> search_parser::ParseHotSearchList(std::string_view body) {
+api::Reply<std::vector<HotSearchItem>> search_parser::ReadHotSearchList(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "search::search_parser::ParseHotSearchList",
       .data = Shape::kObject,
       .bad_data = kKeyDataFailed,
   };
-  return ParseReply(kRules, body, ReadHotItems);
+  return ReadReply(kRules, body, ReadHotItems);
 }
 
-SearchLenovoStruct search_parser::ParseSearchLenovo(std::string_view body) {
+api::Reply<SearchLenovoStruct> search_parser::ReadSearchLenovo(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "search::search_parser::ParseSearchLenovo",
       .data = Shape::kObject,
       .bad_data = kKeyDataFailed,
   };
-  return ParseReply(kRules, body, ReadSuggestions);
+  return ReadReply(kRules, body, ReadSuggestions);
 }
 
-}  // namespace search
-
-namespace search {
-
-MixedSearchResultStruct search_parser::ParseMixedSearchResult(std::string_view body) {
+api::Reply<MixedSearchResultStruct> search_parser::ReadMixedSearchResult(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "search::search_parser::ParseMixedSearchResult",
       .data = Shape::kObject,
   };
-  return ParseReply(kRules, body, ReadMixedResult);
+  return ReadReply(kRules, body, ReadMixedResult);
 }
 
-std::vector<SearchAlbumStruct> search_parser::ParseSearchRecommendList(std::string_view body) {
+api::Reply<std::vector<SearchAlbumStruct>> search_parser::ReadSearchRecommendList(
+    std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "search::search_parser::ParseSearchRecommendList",
       .data = Shape::kArray,
   };
-  return ParseReply(kRules, body, ListOf<ReadHit>);
+  return ReadReply(kRules, body, ListOf<ReadHit>);
 }
 
 }  // namespace search

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "QvClient/data/http/reply.h"
 #include "platform/base/text.h"
 
 namespace search {
@@ -125,11 +126,13 @@ WString StripMatchMarks(WString text);
 
 namespace search_parser {
 
-SearchResultStruct ParseSearchResult(std::string_view body);
-std::vector<HotSearchItem> ParseHotSearchList(std::string_view body);
-SearchLenovoStruct ParseSearchLenovo(std::string_view body);
-MixedSearchResultStruct ParseMixedSearchResult(std::string_view body);
-std::vector<SearchAlbumStruct> ParseSearchRecommendList(std::string_view body);
+// Each is a failure for an answer that does not read: a list that is not one, or a hit, a series or
+// a row without the members that it is shown by.
+api::Reply<SearchResultStruct> ReadSearchResult(std::string_view body);
+api::Reply<std::vector<HotSearchItem>> ReadHotSearchList(std::string_view body);
+api::Reply<SearchLenovoStruct> ReadSearchLenovo(std::string_view body);
+api::Reply<MixedSearchResultStruct> ReadMixedSearchResult(std::string_view body);
+api::Reply<std::vector<SearchAlbumStruct>> ReadSearchRecommendList(std::string_view body);
 
 }  // namespace search_parser
 }  // namespace search

@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/kit/theme.h"
-
-namespace {
-
-int CountColumns(int page_width) {
-  if (page_width >= 1776) return 8;
-  if (page_width >= 1456) return 7;
-  return page_width >= 1136 ? 6 : 5;
-}
-
-}  // namespace
-
 GridLayout ComputeItemLayout(int page_width, float ratio) {
-  // The theme's, as are the grid's paddings that the margins match.
-  const int margins = ui::GetClassFigure("rank_grid", "margins");
-  const int gap = ui::GetClassFigure("rank_grid", "gap");
-  const int columns = CountColumns(page_width);
-  const int width = std::max(0, (page_width - margins - gap * (columns - 1)) / columns);
-  return {columns, gap, {width, static_cast<int>(ratio * width)}};
+  // A channel's columns, beside the navigator; the margins match the grid's paddings.
+  GridFigures grid = ReadGridFigures("channel_grid");
+  const GridFigures spacing = ReadGridFigures("rank_grid");
+  grid.margins = spacing.margins;
+  grid.gap = spacing.gap;
+  grid.ratio = ratio;
+  grid.extra_height = 0;
+  grid.beside = GetNavigatorWidth();
+  return ComputeCardGrid(grid, page_width);
 }
 
 void ExposeScrolledInBoxes(const ui::ListBox& list) {

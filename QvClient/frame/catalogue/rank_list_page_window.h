@@ -4,18 +4,12 @@
 #include <vector>
 
 #include "QvClient/ui/box_pool.h"
+#include "QvClient/ui/card_grid.h"
 #include "QvClient/ui/catalogue/category_card_box.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/window.h"
 
-// How the cards of a page share its width.
-struct GridLayout {
-  int columns = 0;
-  int gap = 0;
-  ui::Size item_size;
-
-  friend bool operator==(const GridLayout&, const GridLayout&) = default;
-};
+using GridLayout = CardGrid;
 
 // The catalogue's grid for a page of that width, with cards `ratio` times as high as wide.
 GridLayout ComputeItemLayout(int page_width, float ratio);

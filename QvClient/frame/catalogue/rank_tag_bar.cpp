@@ -7,12 +7,15 @@
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/catalogue/option_row_box.h"
 #include "platform/kit/button.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
-constexpr int kLineHeight = 32;
-constexpr int kTabGap = 24;
+// A line of tabs, and the gap between two tabs: the theme's.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("rank_tags", name);
+}
 
 }  // namespace
 
@@ -30,7 +33,7 @@ bool CRankTagBar::Attach(const ui::Window& page) {
       !failure_.Attach(*page.GetRoot(), [this] { pager_.Reload(); })) {
     return false;
   }
-  tabs_ = filter_box->Emplace<COptionRowBox>(kLineHeight);
+  tabs_ = filter_box->Emplace<COptionRowBox>(Figure("lineheight"));
   return true;
 }
 
@@ -46,7 +49,7 @@ void CRankTagBar::AddTab(const channel::TopTagStruct& tag) {
   auto* tab = tabs_->Emplace<ui::Option>();
   tab->SetGroup("tags_page_group");
   tab->SetText(nbase::Utf8ToWide(tag.name));
-  tab->SetFixedHeight(kLineHeight);
+  tab->SetFixedHeight(Figure("lineheight"));
   tab->SetAttribute("class", "rank_tag");
   tab->Attach(ui::EventType::kSelect, [this, &tag] { OnTagSelected(tag); });
 }
@@ -72,7 +75,7 @@ void CRankTagBar::RelayoutTagRows() {
     // The chosen tag is bold, and so wider.
     tab->SetAttribute("class", tab->IsSelected() ? "rank_tag_chosen" : "rank_tag");
   }
-  tabs_->Wrap({.width = width_, .gap = kTabGap});
+  tabs_->Wrap({.width = width_, .gap = Figure("gap")});
 }
 
 TaskToken CRankTagBar::RequestTagList(int page, CPager::Completion done) {

@@ -3,10 +3,10 @@
 
 #include <glog/logging.h>
 
-#include <boost/json.hpp>
 #include <filesystem>
 
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/frame/danmaku/danmu_box.h"
 #include "QvClient/frame/danmaku/danmu_window.h"
 #include "QvClient/main/interfaces/player_controls.h"
@@ -106,14 +106,15 @@ void CPlayerDanmuWindow::RequestRealTimeDanmu(bool choice) {
   real_time_requests_.AddTaskToken(CDataCenter::GetInstance().RequestRealTimeDanmuList(
       std::to_string(snapshot.episode.drama_id), "EPISODE", episode, choice,
       CDataCenter::Parsed(
-          channel::danmu_parser::ParseRealTimeDanmu,
+          channel::danmu_parser::ReadRealTimeDanmu,
           std::bind_front(&CPlayerDanmuWindow::OnRealTimeDanmuList, this, episode))));
 }
 
 void CPlayerDanmuWindow::OnRealTimeDanmuList(const std::string& episode,
-                                             const channel::DanmuMap& list) {
+                                             const api::Reply<channel::DanmuMap>& list) {
   if (episode != episode_id_) return;
-  real_time_list_ = list;
+  // Without it only the file's items fly, and none of an earlier list.
+  real_time_list_ = list.record() ? *list.record() : channel::DanmuMap();
 }
 
 void CPlayerDanmuWindow::ForgetRequests() {
@@ -135,28 +136,29 @@ void CPlayerDanmuWindow::PullDueDanmu() {
     const std::vector<channel::DanmuStruct> due(
         found->second.begin(), found->second.begin() + static_cast<std::ptrdiff_t>(std::min(
                                                            lane_count, found->second.size())));
-    for (const channel::DanmuStruct& danmu : due) AddDanmu(danmu, false);
+    for (const channel::DanmuStruct& danmu : due) AddDanmu(danmu, 0);
   }
   last_shown_second_ = second;
 }
 
-void CPlayerDanmuWindow::AddDanmu(const channel::DanmuStruct& danmu, bool own) {
+void CPlayerDanmuWindow::AddDanmu(const channel::DanmuStruct& danmu, int upload) {
   if (!box_) return;
   WString text = nbase::Utf8ToWide(danmu.d);
   if (text.empty()) return;
   if (!filter_words_.empty() && ContainsFilterWord(text, filter_words_)) return;
   DanmuDisplayItem item;
   item.text = std::move(text);
-  item.own = own;
+  item.own = upload != 0;
+  item.upload = upload;
   if (box_->lanes().AddDanmu(std::move(item)) && running_) RequestFrame();
 }
 
-bool CPlayerDanmuWindow::SendDanmu(const WString& text) {
+bool CPlayerDanmuWindow::SendDanmu(const WString& text, std::function<void(bool sent)> sent) {
   const Account account = CAccountModel::GetInstance().Get();
   if (!account.IsSignedIn() || text.empty()) return false;
   const std::string utf8 = nbase::WideToUtf8(text);
   // Seen at once, whatever becomes of the upload.
-  AddDanmu({.d = utf8}, true);
+  AddDanmu({.d = utf8}, ++uploads_);
   const bool vip = account.IsVip();
   const int position = static_cast<int>(MotionNow());
   const std::map<std::string, std::string> params = {
@@ -169,23 +171,27 @@ bool CPlayerDanmuWindow::SendDanmu(const WString& text) {
       {"typeId", model_.episode.episode_id},
   };
   upload_requests_.AddTaskToken(CDataCenter::GetInstance().UploadDanmu(
-      account.token, params, std::bind_front(&CPlayerDanmuWindow::OnUploadDanmuResponse, this)));
+      account.token, params,
+      CDataCenter::Parsed(json_util::ReadAck,
+                          std::bind_front(&CPlayerDanmuWindow::OnUploadDanmuResponse, this,
+                                          uploads_, std::move(sent)))));
   return true;
 }
 
-void CPlayerDanmuWindow::OnUploadDanmuResponse(const std::string& body) {
-  constexpr char kName[] = "CPlayerDanmuWindow::OnUploadDanmuResponse";
-  boost::system::error_code error;
-  const boost::json::value reply = boost::json::parse(body, error);
-  if (error) {
-    LOG(ERROR) << kName << " upload danmu failed.";
-    return;
+void CPlayerDanmuWindow::OnUploadDanmuResponse(int upload, const std::function<void(bool)>& sent,
+                                               const api::Reply<api::Ack>& answer) {
+  const bool done = answer.IsRead();
+  if (!done) LOG(ERROR) << "CPlayerDanmuWindow::OnUploadDanmuResponse upload danmu failed.";
+  if (box_) {
+    box_->lanes().ForEachItem([&](DanmuDisplayItem& item) {
+      if (item.upload != upload) return;
+      item.upload = 0;
+      if (done) return;
+      // Not the user's word on screen: the service did not take it.
+      item.own = false;
+      item.image = {};
+      item.needs_measure = true;
+    });
   }
-  const auto* object = reply.if_object();
-  const auto* code = object ? object->if_contains("code") : nullptr;
-  if (!code || !code->is_string()) {
-    LOG(ERROR) << kName << " upload danmu parse json exception: no text code";
-  } else if (code->as_string() != "0000") {
-    LOG(ERROR) << kName << " upload danmu failed.";
-  }
+  if (sent) sent(done);
 }

@@ -15,6 +15,7 @@ struct DanmuDisplayItem {
 
   WString text;
   bool own = false;   // The user's own, drawn on a bubble.
+  int upload = 0;     // Which of the user's uploads it is, while that is under way.
   int x = kUnplaced;  // Left edge in the box; kUnplaced until it enters at the right edge.
   // Where and when (in motion time, milliseconds) the current motion began.
   int start_x = 0;

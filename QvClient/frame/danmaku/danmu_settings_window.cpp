@@ -6,6 +6,7 @@
 #include "QvClient/model/settings_model.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -13,9 +14,8 @@ constexpr char16_t kWordsFull[] = u"屏蔽词已达上限";
 constexpr int kAreaStep = 33;
 constexpr int kLevelStep = 25;
 constexpr int kRowHeight = 32;
-// A chip takes its text, cut to kChipTextWidth, and this much beside it.
+// A chip takes its text, cut to the skin's width, and this much beside it.
 constexpr int kChipMargin = 8;
-constexpr int kChipTextWidth = 67;
 constexpr int kChipClose = 24;
 // A row takes another chip while this much of it is free.
 constexpr int kChipRoom = 91;
@@ -249,7 +249,9 @@ void CDanmuSettingsWindow::AddFilterWordChip(const WString& word) {
       const auto* text = other ? dynamic_cast<const ui::Label*>(other->GetItemAt(0)) : nullptr;
       if (!text || other->GetDataID().empty()) continue;
       used += kChipMargin +
-              std::min(ui::MeasureText(text->GetText(), "system_12").width + 8, kChipTextWidth) +
+              std::min(ui::MeasureText(text->GetText(), text->GetFont()).width +
+                           text->GetTextPadding().left,
+                       ui::GetClassFigure("danmu_chip_text", "maxwidth")) +
               kChipClose;
     }
     if (free - used >= kChipRoom) {

@@ -6,6 +6,7 @@
 
 #include "QvClient/data/channel/danmu.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/frame/danmaku/danmu_renderer.h"
 #include "QvClient/playback/play_state.h"
 #include "QvClient/ui/player/danmu_mode.h"
@@ -64,8 +65,9 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   void SetTransparency(int percent);
   void ReloadFilterWords();
 
-  // Shows the user's own text at once and uploads it. False when it was not taken.
-  bool SendDanmu(const WString& text);
+  // Shows the user's own text at once and uploads it. False when it was not taken. `sent` learns
+  // whether the service took it; one that it did not flies on without the user's bubble.
+  bool SendDanmu(const WString& text, std::function<void(bool sent)> sent);
 
   // The work of each frame, moving and painting, in milliseconds: the latest few thousand frames.
   std::vector<double> TakeFrameTimes() { return std::exchange(frame_ms_, {}); }
@@ -108,10 +110,12 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   void OnDanmuDataDownload(DanmuMode mode, const std::string& episode, bool ok,
                            const WString& path);
   void RequestRealTimeDanmu(bool choice);
-  void OnRealTimeDanmuList(const std::string& episode, const channel::DanmuMap& list);
+  void OnRealTimeDanmuList(const std::string& episode, const api::Reply<channel::DanmuMap>& list);
   void PullDueDanmu();
-  void AddDanmu(const channel::DanmuStruct& danmu, bool own);
-  void OnUploadDanmuResponse(const std::string& body);
+  // `upload` is the number of the user's own upload of it, 0 for anybody else's.
+  void AddDanmu(const channel::DanmuStruct& danmu, int upload);
+  void OnUploadDanmuResponse(int upload, const std::function<void(bool)>& sent,
+                             const api::Reply<api::Ack>& answer);
   void ForgetRequests();
 
   CPlayerControls& player_;
@@ -149,4 +153,5 @@ class CPlayerDanmuWindow : public ui::WindowImplBase {
   std::array<CancelableClient, 2> file_requests_;  // By mode: all, selected.
   CancelableClient real_time_requests_;
   CancelableClient upload_requests_;
+  int uploads_ = 0;  // Counts them, to know their items by.
 };

@@ -144,7 +144,8 @@ void CPlayerDownloadWindow::LoadDrama(std::int64_t drama_id, const std::string& 
                           std::bind_front(&CPlayerDownloadWindow::OnQualityList, this))));
   detail_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
       GetLoginToken(), DramaQuery{.dramaId = drama_id, .quality = quality},
-      std::bind_front(&CPlayerDownloadWindow::OnDramaDetail, this)));
+      CDataCenter::Parsed(channel::drama_parser::ReadDetail,
+                          std::bind_front(&CPlayerDownloadWindow::OnDramaDetail, this))));
   for (ui::Control* control :
        {static_cast<ui::Control*>(close_), static_cast<ui::Control*>(go_to_list_),
         static_cast<ui::Control*>(start_)}) {
@@ -176,16 +177,16 @@ void CPlayerDownloadWindow::OnQualityChosen(const std::string& key, const WStrin
   if (quality_tip_) ui::HideWindow(quality_tip_);
 }
 
-void CPlayerDownloadWindow::OnDramaDetail(const std::string& body) {
+void CPlayerDownloadWindow::OnDramaDetail(const api::Reply<channel::DramaDetailStruct>& reply) {
   if (!container_) return;
   close_->SetEnabled(true);
   go_to_list_->SetEnabled(true);
   container_->RemoveAll();
-  if (body.empty()) {
+  if (!reply.IsRead()) {
     LOG(WARNING) << "CPlayerDownloadWindow::OnDramaDetail request drama detail data failed.";
     return;
   }
-  detail_ = channel::drama_parser::ParseDetail(body);
+  detail_ = *reply.record();
   selection_.clear();
   selected_count_ = 0;
   UpdateStartButton();

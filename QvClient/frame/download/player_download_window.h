@@ -59,7 +59,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   void OnTimer(WPARAM id) override;
 
   void OnQualityList(const api::Reply<std::vector<channel::QualityStruct>>& reply);
-  void OnDramaDetail(const std::string& body);
+  void OnDramaDetail(const api::Reply<channel::DramaDetailStruct>& reply);
   void LoadMixTitleSelector();
   using SeasonRows = std::optional<std::vector<channel::DownloadTask>>;
   void ReadRows();

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "QvClient/ui/card_grid.h"
 #include "QvClient/ui/catalogue/cache_card_box.h"
 #include "QvClient/ui/catalogue/empty_page_box.h"
 
@@ -10,26 +11,17 @@ namespace {
 constexpr char kSourcePage[] = "首页";
 constexpr char kSlideDisplay[] = "SLIDE";
 
-// The list reaches under the navigator, for the banner's sake.
-constexpr ui::Insets kBesideNavigator = {.left = 144};
 constexpr ui::Insets kRowPadding = {.left = 30, .right = 30};
 
-int GetColumns(int window_width) {
-  if (window_width >= 1920) return 8;
-  if (window_width >= 1600) return 7;
-  return window_width >= 1280 ? 6 : 5;
+// The list reaches under the navigator, for the banner's sake.
+ui::Insets BesideNavigator() {
+  return {.left = GetNavigatorWidth()};
 }
 
 }  // namespace
 
 ui::Size GetChannelCardSize(int window_width) {
-  constexpr int kCardGap = 12;
-  constexpr int kNavigatorAndPadding = 200;
-  constexpr double kPosterRatio = 1.3351;
-  constexpr int kCaptionHeight = 54;
-  const int columns = GetColumns(window_width);
-  const int width = (window_width - kCardGap * columns - kNavigatorAndPadding) / columns;
-  return {width, static_cast<int>(width * kPosterRatio) + kCaptionHeight};
+  return ComputeCardGrid(ReadGridFigures("channel_grid"), window_width).item_size;
 }
 
 void CChannelHostWindow::InitWindow() {
@@ -87,7 +79,7 @@ void CChannelHostWindow::AddSection(const channel::SectionStruct& section) {
   row->SetSourcePage(kSourcePage);
   row->SetSourceChannel(channel_name);
   row->SetPlaySource({kSourcePage, label, label, channel_name});
-  row->SetMargin(kBesideNavigator);
+  row->SetMargin(BesideNavigator());
   row->SetPadding(kRowPadding);
   row->SetSlideMode(section.display == kSlideDisplay);
   row->SetCardData(section);
@@ -97,7 +89,7 @@ void CChannelHostWindow::AddEmptyPage() {
   LOG(ERROR) << "CChannelHostWindow::LoadChannelPageData channel page data of id " << entry_.id
              << " is empty.";
   if (!CChannelEmptyPageBox::IsAvailable()) return;
-  page_list()->Emplace<CChannelEmptyPageBox>()->SetMargin(kBesideNavigator);
+  page_list()->Emplace<CChannelEmptyPageBox>()->SetMargin(BesideNavigator());
 }
 
 void CChannelHostWindow::SizeRows() {

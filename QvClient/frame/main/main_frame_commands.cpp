@@ -128,12 +128,15 @@ void CMainFrame::OnAccountChangedForMessages() {
   message_counts_request_.CancelTaskTokens();
   if (user_id == 0) return;
   message_counts_request_.AddTaskToken(CDataCenter::GetInstance().RequestUserMessageCount(
-      account.GetToken(), [](const std::string& body) {
-        // A refusal counts nothing, and the badge keeps what it showed.
-        if (const auto counts = login::user_message::TryParseUserMessageCount(body)) {
-          CMessagesModel::GetInstance().SetCounts(*counts);
-        }
-      }));
+      account.GetToken(),
+      CDataCenter::Parsed(login::user_message::ReadUserMessageCount,
+                          [](const api::Reply<login::UserMessageCountStruct>& reply) {
+                            // A refusal or a failure counts nothing: the badge keeps what it
+                            // showed.
+                            if (const auto* counts = reply.record()) {
+                              CMessagesModel::GetInstance().SetCounts(*counts);
+                            }
+                          })));
 }
 
 void CMainFrame::ShowSettingsWindow(bool show) {

@@ -80,13 +80,16 @@ void CSearchDropDowns::RequestSuggestions(const WString& text) {
   if (GetEdition().has_signed_in_banner_suggestions && IsOverBanner() && token.empty()) return;
   pending_keyword_ = text;
   suggestion_requests_.AddTaskToken(CDataCenter::GetInstance().SearchLenovo(
-      token, text, [this](const std::string& body) { OnSuggestions(body); }));
+      token, text,
+      CDataCenter::Parsed(search::search_parser::ReadSearchLenovo,
+                          [this](const api::Reply<search::SearchLenovoStruct>& answer) {
+                            // Without suggestions the history stays, as it would for none.
+                            if (answer.record()) OnSuggestions(*answer.record());
+                          })));
 }
 
 // Answers are not matched to their requests: each is shown for the text that waits now.
-void CSearchDropDowns::OnSuggestions(const std::string& body) {
-  if (body.empty()) return;
-  const search::SearchLenovoStruct suggestions = search::search_parser::ParseSearchLenovo(body);
+void CSearchDropDowns::OnSuggestions(const search::SearchLenovoStruct& suggestions) {
   if (suggestions.searchTips.empty() || pending_keyword_.empty()) return;
   HideHistory();
   ShowSuggestions(pending_keyword_, suggestions);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/search/search.h"
 #include "QvClient/main/interfaces/main_interface.h"
 #include "platform/base/weak_callback.h"
 
@@ -39,7 +40,7 @@ class CSearchDropDowns : public virtual nbase::SupportWeakCallback {
 
  private:
   void RequestSuggestions(const WString& text);
-  void OnSuggestions(const std::string& body);
+  void OnSuggestions(const search::SearchLenovoStruct& suggestions);
   void HideHistory();
   void HideSuggestions();
   HWND GetOwner() const;

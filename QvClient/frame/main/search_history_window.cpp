@@ -116,11 +116,13 @@ void CSearchHistoryWindow::RequestHotSearchList() {
   hot_list_.CancelTaskTokens();
   hot_list_.AddTaskToken(CDataCenter::GetInstance().RequestHotSearchList(
       GetLoginToken(), 1, kHotListSize,
-      [this](const std::string& body) { OnHotSearchListResponse(body); }));
+      CDataCenter::Parsed(search::search_parser::ReadHotSearchList,
+                          std::bind_front(&CSearchHistoryWindow::OnHotSearchListResponse, this))));
 }
 
-void CSearchHistoryWindow::OnHotSearchListResponse(const std::string& body) {
-  if (body.empty()) {
+void CSearchHistoryWindow::OnHotSearchListResponse(
+    const api::Reply<std::vector<search::HotSearchItem>>& answer) {
+  if (!answer.record()) {
     LOG(INFO) << "CSearchHistoryWindow hot search list is empty.";
     return;
   }
@@ -129,7 +131,7 @@ void CSearchHistoryWindow::OnHotSearchListResponse(const std::string& body) {
     return;
   }
   hot_box_->RemoveAll();
-  const std::vector<search::HotSearchItem> items = search::search_parser::ParseHotSearchList(body);
+  const std::vector<search::HotSearchItem>& items = *answer.record();
   if (items.empty()) {
     LOG(INFO) << "CSearchHistoryWindow hot search list size < 0.";
     return;

@@ -33,7 +33,7 @@ class CSearchHistoryWindow : public ui::WindowImplBase {
   // Rebuilds the view of the window's mode from what it was given.
   void RefreshContent();
 
-  void OnHotSearchListResponse(const std::string& body);
+  void OnHotSearchListResponse(const api::Reply<std::vector<search::HotSearchItem>>& answer);
 
   // The height that the suggestion view needs for what RefreshContent put in it.
   int GetSuggestionHeight() const;

@@ -220,9 +220,9 @@ void CMessageFullWindow::OnUserMessagesResponse(MessageKind kind, const CPager::
   } else if (page.failed) {
     LOG(ERROR) << kLog << "OnUserMessagesResponse the service refused the page.";
   }
-  const auto parsed = TabOf(kind).pager->Read(page, login::user_message::TryParseUserMessagePage);
+  const auto parsed = TabOf(kind).pager->Read(page, login::user_message::ReadUserMessagePage);
   UnreadHold& hold = unread_on_hold_.at(static_cast<int>(kind));
-  if (!parsed) {
+  if (!parsed.IsRead()) {
     if (page.IsFirst()) {
       ShowView(View::kFailure);
       CMessagesModel::GetInstance().Unmark(kind, hold.count);
@@ -233,7 +233,7 @@ void CMessageFullWindow::OnUserMessagesResponse(MessageKind kind, const CPager::
   if (page.IsFirst()) {
     if (std::exchange(hold, {}).given_back) CMessagesModel::GetInstance().MarkRead(kind);
   }
-  const login::UserMessagePageStruct& answer = *parsed;
+  const login::UserMessagePageStruct& answer = *parsed.record();
   if (!answer.isEnd || !answer.results.empty()) {
     ShowView(View::kList);
     LoadMessages(kind, answer.results);
@@ -347,18 +347,21 @@ void CMessageFullWindow::RequestUnreadCounts() {
   if (!account.IsSignedIn()) return;
   counts_request_.CancelTaskTokens();
   counts_request_.AddTaskToken(CDataCenter::GetInstance().RequestUserMessageCount(
-      account.GetToken(), std::bind_front(&CMessageFullWindow::OnUserMessageCountResponse, this)));
+      account.GetToken(),
+      CDataCenter::Parsed(login::user_message::ReadUserMessageCount,
+                          std::bind_front(&CMessageFullWindow::OnUserMessageCountResponse, this))));
 }
 
-void CMessageFullWindow::OnUserMessageCountResponse(const std::string& body) {
-  if (body.empty()) {
-    LOG(ERROR) << kLog << "OnUserMessageCountResponse get empty json data.";
-    return;
-  }
-  // A refusal counts nothing: the badges keep what they showed.
-  if (const auto counts = login::user_message::TryParseUserMessageCount(body)) {
-    CMessagesModel::GetInstance().SetCounts(*counts);
-  }
+// A refusal or a failure counts nothing: the badges keep what they showed, and the next opening
+// asks again.
+void CMessageFullWindow::OnUserMessageCountResponse(
+    const api::Reply<login::UserMessageCountStruct>& reply) {
+  reply.Match(
+      [](const login::UserMessageCountStruct& counts) {
+        CMessagesModel::GetInstance().SetCounts(counts);
+      },
+      [](const api::Refusal&) {},
+      [] { LOG(ERROR) << kLog << "OnUserMessageCountResponse get empty json data."; });
 }
 
 void CMessageFullWindow::UpdateBadges() {

@@ -71,7 +71,7 @@ class CMessageFullWindow : public CQvClientWindowBase, public CMessageCentre {
   void AppendEndLabel(Tab& tab);
 
   void RequestUnreadCounts();
-  void OnUserMessageCountResponse(const std::string& body);
+  void OnUserMessageCountResponse(const api::Reply<login::UserMessageCountStruct>& reply);
   void UpdateBadges();
   static void SetCountBadge(int count, ui::Label& badge);
 

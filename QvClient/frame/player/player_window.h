@@ -30,7 +30,8 @@ class CPlayerWindow : public ui::WindowImplBase,
   // CPlayerInterface, in player_window_interface.cpp.
   CPlayInterface& play() const override;
 
-  bool SendDanmu(const WString& text) override;
+  using CPlayerControls::SendDanmu;
+  bool SendDanmu(const WString& text, DanmuSent sent) override;
   bool SetDanmuDisplayArea(int level) override;
   bool SetDanmuSpeedLevel(int level) override;
   bool SetDanmuFontSize(int level) override;

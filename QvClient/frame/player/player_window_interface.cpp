@@ -19,8 +19,8 @@ CPlayInterface& CPlayerWindow::play() const {
   return play_;
 }
 
-bool CPlayerWindow::SendDanmu(const WString& text) {
-  return parts_->cover.danmu().SendDanmu(text);
+bool CPlayerWindow::SendDanmu(const WString& text, DanmuSent sent) {
+  return parts_->cover.danmu().SendDanmu(text, std::move(sent));
 }
 
 bool CPlayerWindow::SetDanmuDisplayArea(int level) {

@@ -70,22 +70,23 @@ TaskToken CMixedSearchPageWindow::RequestResults(const std::string& cursor,
       GetLoginToken(), GetKeyword(), cursor, static_cast<int>(kPageSize), std::move(done));
 }
 
-bool CMixedSearchPageWindow::TakeFirstPage(const std::string& body) {
+bool CMixedSearchPageWindow::TakeFirstPage(std::string_view body) {
+  const auto answer = search::search_parser::ReadMixedSearchResult(body);
   search::MixedSearchResultStruct result =
-      body.empty() ? search::MixedSearchResultStruct()
-                   : search::search_parser::ParseMixedSearchResult(body);
+      answer.record() ? *answer.record() : search::MixedSearchResultStruct();
   // A longer answer is cut to the page that was asked for, and the next one follows what shows.
   if (result.fuzzySeasonList.size() > kPageSize) result.fuzzySeasonList.resize(kPageSize);
   result.keyword = GetKeyword();
   result.keywordKind = GetKeywordKind();
-  outcome_ = GetOutcome(body, !result.IsEmpty());
+  outcome_ = GetOutcome(answer, !result.IsEmpty());
   SetSearchParam(result);
   return !result_.IsEmpty();
 }
 
-std::vector<search::SearchAlbumStruct> CMixedSearchPageWindow::ParseNextHits(
-    const std::string& body) const {
-  return search::search_parser::ParseMixedSearchResult(body).fuzzySeasonList;
+api::Reply<std::vector<search::SearchAlbumStruct>> CMixedSearchPageWindow::ReadNextHits(
+    std::string_view body) const {
+  return search::search_parser::ReadMixedSearchResult(body).Map(
+      [](const search::MixedSearchResultStruct& result) { return result.fuzzySeasonList; });
 }
 
 void CMixedSearchPageWindow::SetSearchParam(const search::MixedSearchResultStruct& result) {

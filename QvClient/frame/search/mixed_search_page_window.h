@@ -30,8 +30,9 @@ class CMixedSearchPageWindow : public CSearchPageBase {
   int GetHotListSize() const override { return 15; }
   TaskToken RequestResults(const std::string& cursor, CPager::Completion done) override;
   std::string GetNextCursor() const override { return next_cursor_; }
-  bool TakeFirstPage(const std::string& body) override;
-  std::vector<search::SearchAlbumStruct> ParseNextHits(const std::string& body) const override;
+  bool TakeFirstPage(std::string_view body) override;
+  api::Reply<std::vector<search::SearchAlbumStruct>> ReadNextHits(
+      std::string_view body) const override;
   void AppendHits(std::vector<search::SearchAlbumStruct> hits) override;
 
   // Rebuilds every card from the held result, from the top.

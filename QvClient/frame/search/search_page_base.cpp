@@ -128,13 +128,16 @@ void CSearchPageBase::OnPage(const CPager::Page& page) {
 }
 
 void CSearchPageBase::OnNextPage(const CPager::Page& page) {
+  const auto answer = ReadNextHits(page.body);
   std::vector<search::SearchAlbumStruct> hits;
-  if (!page.failed) hits = ParseNextHits(page.body);
+  if (answer.record()) hits = *answer.record();
   ReportSearch(kSearchPortal, !hits.empty());
+  // One that came but does not read is asked for again, as a failed transfer is, at the next turn.
+  if (answer.IsFailed() && !page.failed) pager_->AskAgain();
   if (!has_controls_) return;
   if (hits.empty()) {
-    // A refusal ends the list as well; a failed transfer is asked for again at the next turn.
-    if (!page.failed || json_util::ParseEnvelope(page.body)) {
+    // A refusal ends the list as well.
+    if (!answer.IsFailed()) {
       pager_->MarkEnd();
       ShowEndTip();
     }
@@ -182,15 +185,17 @@ void CSearchPageBase::RequestHotSearchList() {
   hot_list_.CancelTaskTokens();
   hot_list_.AddTaskToken(CDataCenter::GetInstance().RequestHotSearchList(
       GetLoginToken(), 1, GetHotListSize(),
-      [this](const std::string& body) { OnHotSearchListResponse(body); }));
+      CDataCenter::Parsed(search::search_parser::ReadHotSearchList,
+                          std::bind_front(&CSearchPageBase::OnHotSearchListResponse, this))));
 }
 
-void CSearchPageBase::OnHotSearchListResponse(const std::string& body) {
-  if (body.empty()) {
+void CSearchPageBase::OnHotSearchListResponse(
+    const api::Reply<std::vector<search::HotSearchItem>>& answer) {
+  if (!answer.record()) {
     LOG(WARNING) << "CSearchPageBase hot search list responde empty.";
     return;
   }
-  const std::vector<search::HotSearchItem> items = search::search_parser::ParseHotSearchList(body);
+  const std::vector<search::HotSearchItem>& items = *answer.record();
   if (items.empty()) {
     LOG(WARNING) << "CSearchPageBase hot search list responde no item.";
     return;
@@ -256,14 +261,6 @@ void CSearchPageBase::ShowVipActivityTip(const search::VipActivityTipsStruct& ti
 
 void CSearchPageBase::OnReturnClick() {
   if (auto* main = CInterfaceComponent::GetMainInterface()) main->ShowPreviousPage();
-}
-
-// Only the service's own answer refuses a word; a server's error page says nothing about it.
-CSearchPageBase::Outcome CSearchPageBase::GetOutcome(const std::string& body, bool has_hits) {
-  if (has_hits) return Outcome::kHits;
-  const std::optional<json_util::ResponseEnvelope> envelope = json_util::ParseEnvelope(body);
-  if (!envelope) return Outcome::kOffline;
-  return envelope->Succeeded() ? Outcome::kNoHits : Outcome::kRefused;
 }
 
 void CSearchPageBase::ShowEmptyBox(Outcome outcome) {

@@ -50,9 +50,10 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
   // The cursor of the page after those held.
   virtual std::string GetNextCursor() const = 0;
   // Takes the first page of the search, which the page shows next. Whether it had hits.
-  virtual bool TakeFirstPage(const std::string& body) = 0;
-  // The hits of a further page, which the service confirmed.
-  virtual std::vector<search::SearchAlbumStruct> ParseNextHits(const std::string& body) const = 0;
+  virtual bool TakeFirstPage(std::string_view body) = 0;
+  // The hits of a further page.
+  virtual api::Reply<std::vector<search::SearchAlbumStruct>> ReadNextHits(
+      std::string_view body) const = 0;
   // Adds the cards of a further page after those shown.
   virtual void AppendHits(std::vector<search::SearchAlbumStruct> hits) = 0;
   // After the common controls were found.
@@ -66,9 +67,14 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
   // Reports a page of the search, and whether it had hits.
   void ReportSearch(const std::string& portal, bool has_hits) const;
 
-  // Why a search shows nothing.
+  // Why a search shows nothing. An answer that does not read is no answer.
   enum class Outcome { kHits, kNoHits, kRefused, kOffline };
-  static Outcome GetOutcome(const std::string& body, bool has_hits);
+  template <typename Record>
+  static Outcome GetOutcome(const api::Reply<Record>& answer, bool has_hits) {
+    if (answer.IsRefused()) return Outcome::kRefused;
+    if (!answer.IsRead()) return Outcome::kOffline;
+    return has_hits ? Outcome::kHits : Outcome::kNoHits;
+  }
   // Shows the empty view for `outcome`, in place of the results.
   void ShowEmptyBox(Outcome outcome);
   // Shows the results, from the top.
@@ -102,7 +108,7 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
   void OnNextPage(const CPager::Page& page);
   void ShowLoading(bool loading);
   void HideEndTip();
-  void OnHotSearchListResponse(const std::string& body);
+  void OnHotSearchListResponse(const api::Reply<std::vector<search::HotSearchItem>>& answer);
   void FillHotSearchList(const std::vector<search::HotSearchItem>& items);
   void FollowScroll(ui::ListBox& from, ui::ListBox& to);
   void OnReturnClick();

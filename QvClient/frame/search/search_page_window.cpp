@@ -37,21 +37,23 @@ std::string CSearchPageWindow::GetNextCursor() const {
   return result_.searchDramaList.empty() ? "" : result_.searchDramaList.back().searchAfter;
 }
 
-bool CSearchPageWindow::TakeFirstPage(const std::string& body) {
+bool CSearchPageWindow::TakeFirstPage(std::string_view body) {
+  const auto answer = search::search_parser::ReadSearchResult(body);
   search::SearchResultStruct result =
-      body.empty() ? search::SearchResultStruct() : search::search_parser::ParseSearchResult(body);
+      answer.record() ? *answer.record() : search::SearchResultStruct();
   // A longer answer is cut to the page that was asked for.
   if (result.searchDramaList.size() > kPageSize) result.searchDramaList.resize(kPageSize);
   result.keyword = GetKeyword();
   result.keywordKind = GetKeywordKind();
-  outcome_ = GetOutcome(body, !result.searchDramaList.empty());
+  outcome_ = GetOutcome(answer, !result.searchDramaList.empty());
   SetSearchParam(result);
   return !result_.searchDramaList.empty();
 }
 
-std::vector<search::SearchAlbumStruct> CSearchPageWindow::ParseNextHits(
-    const std::string& body) const {
-  return search::search_parser::ParseSearchResult(body).searchDramaList;
+api::Reply<std::vector<search::SearchAlbumStruct>> CSearchPageWindow::ReadNextHits(
+    std::string_view body) const {
+  return search::search_parser::ReadSearchResult(body).Map(
+      [](const search::SearchResultStruct& result) { return result.searchDramaList; });
 }
 
 void CSearchPageWindow::SetSearchParam(const search::SearchResultStruct& result) {

@@ -9,7 +9,6 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/comment/comment_detail_box.h"
@@ -26,6 +25,8 @@ constexpr CommentListSkin kReviewsSkin = {
     .kind = CommentListKind::kReviews,
     .page = SidebarPage::kDramaComments,
     .detail_page = SidebarPage::kDramaCommentDetail,
+    .holder = "player_drama_comment_box",
+    .detail_holder = "player_drama_comment_detail_box",
     .option = "player_drama_comment_opt",
     .list = "simplified_drama_comment_list_box",
     .count = "player_drama_comment_count",
@@ -34,6 +35,7 @@ constexpr CommentListSkin kReviewsSkin = {
     .detail = "drama_comment_detail_box",
     .detail_empty = "drama_comment_detail_empty_box",
     .detail_list = "drama_comment_detail_listbox",
+    .detail_gone = "drama_comment_detail_gone",
     .detail_close = "player_drama_comment_detail_close",
     .write_reply = "detail_write_reply",
     .first_row = 2,
@@ -43,6 +45,8 @@ constexpr CommentListSkin kDiscussionsSkin = {
     .kind = CommentListKind::kDiscussions,
     .page = SidebarPage::kComments,
     .detail_page = SidebarPage::kCommentDetail,
+    .holder = "player_comment_box",
+    .detail_holder = "player_comment_detail_box",
     .option = "player_comment_opt",
     .list = "simplified_comment_list_box",
     .count = "player_comment_count",
@@ -51,6 +55,7 @@ constexpr CommentListSkin kDiscussionsSkin = {
     .detail = "comment_detail_box",
     .detail_empty = "comment_detail_empty_box",
     .detail_list = "comment_detail_listbox",
+    .detail_gone = nullptr,
     .detail_close = "player_comment_detail_close",
     .write_reply = "comment_detail_write_reply",
     .first_row = 0,
@@ -84,7 +89,13 @@ bool CCommentList::BindPages() {
 
 bool CCommentList::Bind() {
   ui::Button* detail_close = nullptr;
-  if (!window_.Require(skin_.list, list_) || !window_.Require(skin_.count, count_) ||
+  ui::Box* holder = nullptr;
+  ui::Box* detail_holder = nullptr;
+  if (!window_.Require(skin_.holder, holder) ||
+      !window_.Require(skin_.detail_holder, detail_holder) ||
+      !failure_.Attach(*holder, [this] { reload_ ? reload_() : Reload(); }) ||
+      !detail_failure_.Attach(*detail_holder, [this] { RetryDetail(); }) ||
+      !window_.Require(skin_.list, list_) || !window_.Require(skin_.count, count_) ||
       !window_.Require(skin_.no_more, no_more_) || !window_.Require(skin_.detail, detail_) ||
       !window_.Require(skin_.detail_empty, detail_empty_) ||
       !window_.Require(skin_.detail_list, detail_list_) ||
@@ -93,6 +104,7 @@ bool CCommentList::Bind() {
     return false;
   }
   if (skin_.empty && !window_.Require(skin_.empty, empty_)) return false;
+  if (skin_.detail_gone && !window_.Require(skin_.detail_gone, detail_gone_)) return false;
   list_->Attach(ui::EventType::kScrollChange, [this] { OnScroll(); });
   detail_close->AttachClick([this] { host_.ShowPage(skin_.page); });
   write_reply_->AttachClick([this] { detail_->PostReplyRequest(); });
@@ -113,9 +125,11 @@ void CCommentList::OnPageShown(SidebarPage page) {
   option_->SetSelected(true, ui::Notify::kNo);
   if (!detail_) return;
   if (page == skin_.detail_page) {
-    // Until its answer comes, a detail shows nothing: not the one opened before.
+    // Until its answer comes, a detail shows nothing: not the one opened before. One that did not
+    // come is asked for again.
     detail_empty_->SetVisible(!ShowsDetail());
     detail_->SetVisible(ShowsDetail());
+    if (detail_failure_.IsShown()) RetryDetail();
   } else if (reload_when_shown_) {
     reload_when_shown_ = false;
     Reload();
@@ -125,6 +139,8 @@ void CCommentList::OnPageShown(SidebarPage page) {
 // Loading.
 
 void CCommentList::Reload() {
+  // The failure view waits where the list failed, until the first page comes or fails again.
+  if (failure_.IsShown()) failure_.ShowLoading();
   Clear();
   pager_.Reload();
 }
@@ -140,6 +156,7 @@ void CCommentList::Reset(std::int64_t drama_id) {
   if (drama_id_ == drama_id) return;
   drama_id_ = 0;
   pager_.Reset();
+  HideFailure();
 }
 
 bool CCommentList::Holds(std::int64_t drama_id) const {
@@ -158,20 +175,27 @@ TaskToken CCommentList::RequestPage(int page, CPager::Completion done) {
 }
 
 void CCommentList::OnPage(const CPager::Page& page) {
-  // A page that failed or was refused is asked for again by the next turn of the wheel; until
-  // then the list shows what it has, and the count stays.
-  if (page.failed) {
+  const auto answer = page.failed ? api::Reply<channel::CommentPageStruct>(api::Failure{})
+                                  : channel::comment_parser::ReadCommentPage(page.body);
+  // A page that failed, was refused or does not read is asked for again by the next turn of the
+  // wheel; until then the list shows what it has, and the count stays. A first page that replaced
+  // the rows leaves nothing to show but the failure, with its retry.
+  if (!answer.record()) {
     LOG(WARNING) << "CCommentList::OnPage page " << page.number << " did not come";
+    if (!page.failed) pager_.AskAgain();
     if (std::exchange(refresh_detail_until_page_, 0) != 0) {
       ShowDetailFailed();
     } else if (page.IsFirst() && list_->GetCount() > skin_.first_row) {
       host_.ShowTip(kLoadFailedTip);
       // The rows stay, and so does the order that they are in.
       if (sort_key_ != shown_sort_key_ && sort_shown_) sort_shown_(sort_key_ = shown_sort_key_);
+    } else if (page.IsFirst()) {
+      ShowFailure();
     }
     return;
   }
-  const channel::CommentPageStruct parsed = channel::comment_parser::ParseCommentPage(page.body);
+  const channel::CommentPageStruct& parsed = *answer.record();
+  HideFailure();
   if (parsed.isEnd) pager_.MarkEnd();
   ShowCount(parsed.total);
   if (page.IsFirst()) {
@@ -192,7 +216,7 @@ void CCommentList::OnPage(const CPager::Page& page) {
 // far down the list the user had found it.
 void CCommentList::RefreshDetailFromPage(int page) {
   if (refresh_detail_until_page_ == 0) return;
-  if (const CCommentSimplifiedBox* row = FindRow(detail_->GetCommentData().id)) {
+  if (const CCommentSimplifiedBox* row = FindRow(refresh_detail_id_)) {
     refresh_detail_until_page_ = 0;
     SetDetail(row->GetCommentData());
   } else if (page >= refresh_detail_until_page_ || !pager_.LoadMore()) {
@@ -216,12 +240,29 @@ void CCommentList::Clear() {
 }
 
 void CCommentList::ShowEmpty(bool empty) {
+  if (failure_.IsShown()) return;
   if (empty_) {
     empty_->SetVisible(empty);
     list_->SetVisible(!empty);
   } else if (list_->GetCount() > 1) {
     list_->GetItemAt(1)->SetVisible(empty);
   }
+}
+
+void CCommentList::ShowFailure() {
+  failure_.ShowFailure();
+  // A count of the list as it was would stand beside nothing.
+  count_->SetVisible(false);
+  if (empty_) empty_->SetVisible(false);
+  list_->SetVisible(false);
+  no_more_->SetVisible(false);
+}
+
+void CCommentList::HideFailure() {
+  if (!failure_.IsShown()) return;
+  failure_.Hide();
+  list_->SetVisible(true);
+  ShowEmpty(list_->GetCount() <= skin_.first_row);
 }
 
 // A page at the end of the list, which stays where the user had scrolled it.
@@ -269,6 +310,7 @@ bool CCommentList::HideRow(std::int64_t comment_id) {
 // Scrolling.
 
 void CCommentList::OnWheel(int delta) {
+  ++user_moves_;
   const bool at_bottom = list_->GetScrollPos().y >= list_->GetScrollRange().y;
   if (pager_.IsAtEnd() && delta < 0 && at_bottom) {
     no_more_->SetVisible(true);
@@ -293,14 +335,16 @@ void CCommentList::OnScroll() {
 }
 
 void CCommentList::ScrollToEnd() {
+  ++user_moves_;
   list_->SetScrollPosY(list_->GetScrollRange().y);
 }
 
-// Once laid out again for the page.
+// Once laid out again for the page, unless the user has moved the list meanwhile.
 void CCommentList::ScrollToTopLater() {
   // The end mark belongs under the end of the list only.
   no_more_->SetVisible(false);
-  nbase::MessageLoop::Current()->PostTask(ToWeakCallback([this] {
+  nbase::MessageLoop::Current()->PostTask(ToWeakCallback([this, moves = user_moves_] {
+                                            if (moves != user_moves_) return;
                                             list_->SetScrollPosY(0);
                                             if (scrolled_) scrolled_(0);
                                           }),
@@ -317,6 +361,7 @@ bool CCommentList::MayOpenDetail() const {
 
 void CCommentList::ShowDetail(const channel::CommentStruct& comment) {
   if (comment.id <= 0 || !MayOpenDetail()) return;
+  opened_id_ = comment.id;
   SetDetail(comment);
   host_.ShowPage(skin_.detail_page);
 }
@@ -339,16 +384,43 @@ void CCommentList::ShowDetailGone() {
   SetDetail({});
   detail_->SetVisible(false);
   detail_empty_->SetVisible(true);
+  if (detail_gone_) detail_gone_->SetVisible(false);
+  detail_failure_.Hide();
+  detail_list_->SetVisible(true);
 }
 
 void CCommentList::ShowDetailFailed() {
   ShowDetailGone();
-  if (host_.GetPage() == skin_.detail_page) host_.ShowTip(kLoadFailedTip);
+  detail_list_->SetVisible(false);
+  detail_failure_.ShowFailure();
+}
+
+void CCommentList::ShowDetailRemoved() {
+  ShowDetailGone();
+  if (detail_gone_) detail_gone_->SetVisible(true);
+}
+
+// The review asks for itself again; a discussion comes again with the pages of its list.
+void CCommentList::RetryDetail() {
+  if (opened_id_ <= 0) return;
+  detail_failure_.ShowLoading();
+  if (skin_.kind == CommentListKind::kReviews) return RequestDetail(opened_id_);
+  refresh_detail_id_ = opened_id_;
+  refresh_detail_until_page_ = std::max(pages_shown_, 1);
+  Reload();
 }
 
 void CCommentList::SetDetail(const channel::CommentStruct& comment) {
   detail_->SetCommentData(comment);
   write_reply_->SetEnabled(ShowsDetail());
+  if (!ShowsDetail()) return;
+  detail_failure_.Hide();
+  detail_list_->SetVisible(true);
+  if (detail_gone_) detail_gone_->SetVisible(false);
+  if (host_.GetPage() == skin_.detail_page) {
+    detail_empty_->SetVisible(false);
+    detail_->SetVisible(true);
+  }
 }
 
 bool CCommentList::ShowsDetail() const {
@@ -360,6 +432,7 @@ void CCommentList::RefreshDetail() {
   if (skin_.kind == CommentListKind::kReviews) {
     RequestDetail(detail_->GetCommentData().id);
   } else {
+    refresh_detail_id_ = detail_->GetCommentData().id;
     refresh_detail_until_page_ = std::max(pages_shown_, 1);
   }
   detail_->RequestReplies();
@@ -370,27 +443,24 @@ void CCommentList::RequestDetail(std::int64_t id) {
   detail_request_.CancelTaskTokens();
   detail_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaCommentDetail(
       CAccountModel::GetInstance().GetToken(), id,
-      std::bind_front(&CCommentList::OnDetailAnswer, this, id)));
+      CDataCenter::Parsed(channel::comment_parser::ReadCommentDetailPage,
+                          std::bind_front(&CCommentList::OnDetailAnswer, this, id))));
 }
 
-void CCommentList::OnDetailAnswer(std::int64_t id, const std::string& body) {
-  // No answer, or a refusal: the page says it could not load, and opening the review again asks
-  // again. Not even the review as it was shown before stays, as it may be another account's.
-  if (!json_util::IsSuccessReply(body)) {
-    LOG(WARNING) << "CCommentList::OnDetailAnswer drama comment " << id << " did not come";
-    ShowDetailFailed();
-    return;
-  }
-  const channel::CommentStruct comment = channel::comment_parser::ParseCommentDetailPage(body);
-  if (comment.id <= 0) {
-    // Gone meanwhile: an earlier review must not stand in for it.
-    LOG(WARNING) << "CCommentList::OnDetailAnswer no drama comment " << id;
-    ShowDetailGone();
-    return;
-  }
-  SetDetail(comment);
-  if (host_.GetPage() == skin_.detail_page) {
-    detail_empty_->SetVisible(false);
-    detail_->SetVisible(true);
-  }
+void CCommentList::OnDetailAnswer(std::int64_t id,
+                                  const api::Reply<channel::CommentStruct>& answer) {
+  // Not even the review as it was shown before stays, as it may be another account's.
+  answer.Match([&](const channel::CommentStruct& comment) { SetDetail(comment); },
+               [&](const api::Refusal& refusal) {
+                 // Gone meanwhile: an earlier review must not stand in for it.
+                 LOG(WARNING) << "CCommentList::OnDetailAnswer no drama comment " << id << ": "
+                              << refusal.code;
+                 ShowDetailRemoved();
+               },
+               [&] {
+                 // Opening the review again, or the retry, asks again.
+                 LOG(WARNING) << "CCommentList::OnDetailAnswer drama comment " << id
+                              << " did not come";
+                 ShowDetailFailed();
+               });
 }

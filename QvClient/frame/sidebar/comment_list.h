@@ -11,6 +11,7 @@
 #include "QvClient/frame/sidebar/comments_tab_host.h"
 #include "QvClient/frame/sidebar/sidebar_page.h"
 #include "QvClient/ui/comment/comment_simplified_box.h"
+#include "QvClient/ui/load_failure_view.h"
 #include "platform/base/weak_callback.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
@@ -27,6 +28,9 @@ struct CommentListSkin {
   CommentListKind kind;
   SidebarPage page;
   SidebarPage detail_page;
+  // The boxes of the two pages, each of which holds its own failure view.
+  const char* holder;
+  const char* detail_holder;
   const char* option;
   const char* list;
   const char* count;
@@ -35,6 +39,7 @@ struct CommentListSkin {
   const char* detail;
   const char* detail_empty;
   const char* detail_list;
+  const char* detail_gone;  // Says that the comment was removed; null where nothing asks for it.
   const char* detail_close;
   const char* write_reply;  // Answers the comment of the detail page.
   // Rows ahead of the comments: the reviews' score header and their mark of an empty list.
@@ -69,6 +74,8 @@ class CCommentList : public nbase::SupportWeakCallback {
 
   // Starts over from the first page of the drama on show.
   void Reload();
+  // What the failure view's retry does; Reload unless the owner says otherwise.
+  void SetReload(std::function<void()> reload) { reload_ = std::move(reload); }
   // Forgets the rows that belong to another drama than `drama_id`.
   void Reset(std::int64_t drama_id);
   // The list holds, or is fetching, the comments of `drama_id`.
@@ -115,8 +122,10 @@ class CCommentList : public nbase::SupportWeakCallback {
   std::int64_t GetOpenedId() const { return opened_id_; }
   // The detail page shows no comment, and acts on none.
   void ShowDetailGone();
-  // As ShowDetailGone, with a tip that it could not load.
+  // As ShowDetailGone, with the failure view, whose retry asks again.
   void ShowDetailFailed();
+  // As ShowDetailGone, saying that the service has removed the comment.
+  void ShowDetailRemoved();
   // Whether the detail page holds a comment that came.
   bool ShowsDetail() const;
   // Fetches the detail shown again, as for another account; a discussion comes with the page of
@@ -132,13 +141,17 @@ class CCommentList : public nbase::SupportWeakCallback {
   void RefreshDetailFromPage(int page);
   void Clear();
   void ShowEmpty(bool empty);
+  // The first page did not come: the list gives way to the failure view.
+  void ShowFailure();
+  void HideFailure();
+  void RetryDetail();
   void AppendRows(const std::vector<channel::CommentStruct>& comments);
   void OnScroll();
   bool MayOpenDetail() const;
   void RequestDetail(std::int64_t id);
   // Puts a comment on the detail page, or none; only a comment can be answered.
   void SetDetail(const channel::CommentStruct& comment);
-  void OnDetailAnswer(std::int64_t id, const std::string& body);
+  void OnDetailAnswer(std::int64_t id, const api::Reply<channel::CommentStruct>& answer);
 
   const CommentListSkin& skin_;
   ui::Window& window_;
@@ -146,6 +159,7 @@ class CCommentList : public nbase::SupportWeakCallback {
   CPlayerControls& player_;
   std::function<void()> page_shown_;
   std::function<void(int)> scrolled_;
+  std::function<void()> reload_;
   // The drama whose comments the list holds; also where a new discussion goes.
   std::int64_t drama_id_ = 0;
   std::string sort_key_ = "likeCount";
@@ -157,10 +171,13 @@ class CCommentList : public nbase::SupportWeakCallback {
   // Where the last scroll left the list, and whether the list puts itself back after a page.
   int last_scroll_y_ = 0;
   bool restoring_scroll_ = false;
+  // Counts the user's own moves of the list, by the wheel or the keys.
+  int user_moves_ = 0;
   int pages_shown_ = 0;  // Of the current order.
   // While a discussion shown on the detail page is to come again with the list: the last page
   // to look for it on.
   int refresh_detail_until_page_ = 0;
+  std::int64_t refresh_detail_id_ = 0;
   CancelableClient detail_request_;
 
   ui::Option* option_ = nullptr;
@@ -172,6 +189,9 @@ class CCommentList : public nbase::SupportWeakCallback {
   ui::Control* detail_empty_ = nullptr;
   ui::ListBox* detail_list_ = nullptr;
   ui::Button* write_reply_ = nullptr;
+  ui::Control* detail_gone_ = nullptr;
+  CLoadFailureView failure_;
+  CLoadFailureView detail_failure_;
   // Last, so that its requests go before anything that their answers touch.
   CPager pager_;
 };

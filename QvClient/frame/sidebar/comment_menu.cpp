@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/window_messages.h"
@@ -23,6 +23,16 @@ constexpr int kMenuLeftOfClick = 42;
 constexpr int kMenuButtonHeight = 28;
 constexpr std::chrono::milliseconds kMenuCheckDelay{3000};
 constexpr char16_t kTryLater[] = u"请稍后再试";
+
+// The handlers of the answers to the deletes, and what each logs when no answer came.
+constexpr CCommentMenu::Handler kDeletedReview{"OnDeleteDramaCommentResponse",
+                                               "delete drama commment returns empty json."};
+constexpr CCommentMenu::Handler kDeletedReviewReply{"OnDeleteCommentResponse",
+                                                    "delete commment returns empty json."};
+constexpr CCommentMenu::Handler kDeletedDiscussion{"OnDeleteCommentDetailResponse",
+                                                   "delete commment detail returns empty json."};
+constexpr CCommentMenu::Handler kDeletedDiscussionReply{"OnDeleteCommentReplyResponse",
+                                                        "delete commment Replyreturns empty json."};
 
 }  // namespace
 
@@ -90,7 +100,7 @@ void CCommentMenu::Report() {
   // Replies too are reported as reviews: the service sorts them out by their id.
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestReportComment(
       CAccountModel::GetInstance().GetToken(), CommentKind::kDramaComment, comment_.commentId,
-      std::bind_front(&CCommentMenu::OnReported, this)));
+      CDataCenter::Parsed(json_util::ReadAck, std::bind_front(&CCommentMenu::OnReported, this))));
   Hide(true);
 }
 
@@ -100,34 +110,34 @@ void CCommentMenu::Delete() {
   const std::string token = CAccountModel::GetInstance().GetToken();
   const std::int64_t id = comment_.commentId;
   CDataCenter& service = CDataCenter::GetInstance();
-  const auto done = [this](DeletedComment deleted, std::string_view handler) {
-    return std::bind_front(&CCommentMenu::OnDeleted, this, deleted, handler);
+  const auto done = [this](DeletedComment deleted, Handler handler) {
+    return CDataCenter::Parsed(json_util::ReadAck,
+                               std::bind_front(&CCommentMenu::OnDeleted, this, deleted, handler));
   };
   switch (comment_.actionKind) {
     case CommentActionParam::kMainDramaComment:
       requests_.AddTaskToken(service.RequestDeleteDramaComment(
-          token, id, done(DeletedComment::kReview, "OnDeleteDramaCommentResponse")));
+          token, id, done(DeletedComment::kReview, kDeletedReview)));
       break;
     case CommentActionParam::kMainComment:
       requests_.AddTaskToken(service.RequestDeleteComment(
-          token, id, done(DeletedComment::kDiscussion, "OnDeleteCommentDetailResponse")));
+          token, id, done(DeletedComment::kDiscussion, kDeletedDiscussion)));
       break;
     case CommentActionParam::kCommentReply:
       requests_.AddTaskToken(service.RequestDeleteComment(
-          token, id, done(DeletedComment::kDiscussionReply, "OnDeleteCommentReplyResponse")));
+          token, id, done(DeletedComment::kDiscussionReply, kDeletedDiscussionReply)));
       break;
     case CommentActionParam::kNestedReply:
       // A reply to a reply lies inside a discussion on its detail page, or inside a review.
       if (host_.GetPage() == SidebarPage::kCommentDetail) {
         requests_.AddTaskToken(service.RequestDeleteComment(
-            token, id,
-            done(DeletedComment::kNestedDiscussionReply, "OnDeleteCommentReplyResponse")));
+            token, id, done(DeletedComment::kNestedDiscussionReply, kDeletedDiscussionReply)));
         break;
       }
       [[fallthrough]];
     default:
       requests_.AddTaskToken(service.RequestDeleteComment(
-          token, id, done(DeletedComment::kReviewReply, "OnDeleteCommentResponse")));
+          token, id, done(DeletedComment::kReviewReply, kDeletedReviewReply)));
       break;
   }
   Hide(true);
@@ -135,28 +145,32 @@ void CCommentMenu::Delete() {
 
 // The answers.
 
-bool CCommentMenu::Succeeded(std::string_view handler, const std::string& body) {
-  if (body.empty()) {
-    LOG(ERROR) << "CCommentMenu::" << handler << " the service gave no answer.";
-    host_.ShowTip(kTryLater);
-    return false;
-  }
-  const auto envelope = json_util::ParseEnvelope(body);
-  if (envelope && envelope->Succeeded()) return true;
-  LOG(WARNING) << "CCommentMenu::" << handler << " refused: "
-               << (envelope ? envelope->code + " " + envelope->msg : std::string("not json"));
-  host_.ShowTip(envelope && !envelope->msg.empty() ? nbase::Utf8ToWide(envelope->msg)
-                                                   : WString(kTryLater));
-  return false;
+bool CCommentMenu::Succeeded(Handler handler, const api::Reply<api::Ack>& answer) {
+  return answer.Match(
+      [](api::Ack) { return true; },
+      [&](const api::Refusal& refusal) {
+        LOG(WARNING) << "CCommentMenu::" << handler.name << " refused: " << refusal.code << " "
+                     << refusal.msg;
+        host_.ShowTip(refusal.msg.empty() ? WString(kTryLater) : nbase::Utf8ToWide(refusal.msg));
+        return false;
+      },
+      [&] {
+        LOG(ERROR) << "CCommentMenu::" << handler.name << " " << handler.no_answer;
+        host_.ShowTip(kTryLater);
+        return false;
+      });
 }
 
-void CCommentMenu::OnDeleted(DeletedComment deleted, std::string_view handler,
-                             const std::string& body) {
-  if (!Succeeded(handler, body)) return;
-  host_.ShowTip(u"删除成功");
+void CCommentMenu::OnDeleted(DeletedComment deleted, Handler handler,
+                             const api::Reply<api::Ack>& answer) {
+  if (!Succeeded(handler, answer)) return;
+  // A discussion deleted from its detail leaves that page empty, which says enough.
+  if (deleted != DeletedComment::kDiscussion) host_.ShowTip(u"删除成功");
   if (deleted_) deleted_(deleted);
 }
 
-void CCommentMenu::OnReported(const std::string& body) {
-  if (Succeeded("OnReported", body)) host_.ShowTip(u"举报成功");
+void CCommentMenu::OnReported(const api::Reply<api::Ack>& answer) {
+  if (Succeeded({"OnReportACommentResponse", "report a commment returns empty json."}, answer)) {
+    host_.ShowTip(u"举报成功");
+  }
 }

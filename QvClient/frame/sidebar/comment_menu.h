@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/frame/sidebar/comments_tab_host.h"
 #include "QvClient/ui/comment/comment_action.h"
 #include "platform/base/weak_callback.h"
@@ -27,6 +28,11 @@ enum class DeletedComment {
 class CCommentMenu : public nbase::SupportWeakCallback {
  public:
   using Deleted = std::function<void(DeletedComment)>;
+  // What each answer's handler is called, and the line it logs when no answer came.
+  struct Handler {
+    std::string_view name;
+    std::string_view no_answer;
+  };
 
   CCommentMenu(ui::Window& window, CCommentsTabHost& host, CPlayerControls& player);
   CCommentMenu(const CCommentMenu&) = delete;
@@ -46,10 +52,10 @@ class CCommentMenu : public nbase::SupportWeakCallback {
   void Copy();
   void Report();
   void Delete();
-  void OnDeleted(DeletedComment deleted, std::string_view handler, const std::string& body);
-  void OnReported(const std::string& body);
+  void OnDeleted(DeletedComment deleted, Handler handler, const api::Reply<api::Ack>& answer);
+  void OnReported(const api::Reply<api::Ack>& answer);
   // False, after the tip and the log line, unless the answer says it was done.
-  bool Succeeded(std::string_view handler, const std::string& body);
+  bool Succeeded(Handler handler, const api::Reply<api::Ack>& answer);
 
   ui::Window& window_;
   CCommentsTabHost& host_;

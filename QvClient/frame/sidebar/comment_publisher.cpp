@@ -64,19 +64,22 @@ void CCommentPublisher::SendWhenUploaded() {
     if (state == CommentImageState::kDone) keys.push_back(pending_->image_keys[path]);
   }
   CDataCenter& api = CDataCenter::GetInstance();
-  const auto on_answer = [this](const std::string& body) { OnAnswer(body); };
+  const auto on_answer = [this] {
+    return CDataCenter::Parsed(channel::comment_parser::ReadUploadedComment,
+                               std::bind_front(&CCommentPublisher::OnAnswer, this));
+  };
   if (auto* review = std::get_if<DramaCommentPost>(&pending_->post)) {
     review->imageKeys = std::move(keys);
-    requests_.AddTaskToken(api.UploadDramaComment(pending_->token, *review, on_answer));
+    requests_.AddTaskToken(api.UploadDramaComment(pending_->token, *review, on_answer()));
   } else {
     auto& reply = std::get<CommentReplyPost>(pending_->post);
     reply.imageKeys = std::move(keys);
-    requests_.AddTaskToken(api.UploadCommentReply(pending_->token, reply, on_answer));
+    requests_.AddTaskToken(api.UploadCommentReply(pending_->token, reply, on_answer()));
   }
 }
 
-void CCommentPublisher::OnAnswer(const std::string& body) {
+void CCommentPublisher::OnAnswer(const api::Reply<channel::CommentStruct>& posted) {
   const Answer done = std::move(pending_->done);
   pending_.reset();
-  if (done) done(body);
+  if (done) done(posted);
 }

@@ -8,7 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "QvClient/data/channel/comment.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/data/http/request_params.h"
 #include "platform/base/text.h"
 
@@ -36,7 +38,8 @@ enum class CommentImageState {
 // it cancels what is under way, and its answer is then never given. UI thread only.
 class CCommentPublisher {
  public:
-  using Answer = std::function<void(const std::string& body)>;
+  // What the service made of the review or reply that was posted.
+  using Answer = std::function<void(const api::Reply<channel::CommentStruct>& posted)>;
 
   CCommentPublisher() = default;
   CCommentPublisher(const CCommentPublisher&) = delete;
@@ -44,7 +47,7 @@ class CCommentPublisher {
 
   // Both answer false, and send nothing, while another publication has not been answered yet.
   // Pictures whose file is missing, or whose upload fails, are left out; their keys go in the
-  // order of the pictures' paths. `done` gets the service's answer, empty when none came.
+  // order of the pictures' paths. `done` gets the service's answer.
   bool PublishDramaComment(const std::string& token, DramaCommentPost post,
                            const std::vector<WString>& images, Answer done);
   bool PublishCommentReply(const std::string& token, CommentReplyPost post,
@@ -65,7 +68,7 @@ class CCommentPublisher {
              const std::vector<WString>& images, Answer done);
   void OnImageUploaded(const WString& path, const std::string& key);
   void SendWhenUploaded();
-  void OnAnswer(const std::string& body);
+  void OnAnswer(const api::Reply<channel::CommentStruct>& posted);
 
   std::optional<Pending> pending_;
   CancelableClient requests_;

@@ -300,9 +300,8 @@ void CCommentWriting::OnPostReview() {
 void CCommentWriting::PublishReview(DramaCommentPost post, const std::vector<WString>& pictures) {
   if (publisher_.IsPending()) return host_.ShowTip(kTryLater);
   const std::int64_t drama_id = post.dramaId;
-  publisher_.PublishDramaComment(
-      CAccountModel::GetInstance().GetToken(), std::move(post), pictures,
-      [this, drama_id](const std::string& body) { OnReviewAnswer(drama_id, body); });
+  publisher_.PublishDramaComment(CAccountModel::GetInstance().GetToken(), std::move(post), pictures,
+                                 std::bind_front(&CCommentWriting::OnReviewAnswer, this, drama_id));
 }
 
 void CCommentWriting::OnPostReply() {
@@ -313,29 +312,35 @@ void CCommentWriting::OnPostReply() {
   const auto pictures = PicturesToPublish(reply_pictures_);
   if (!pictures || publisher_.IsPending()) return host_.ShowTip(kTryLater);
   const CommentReplyTarget target = reply_target_;
-  publisher_.PublishCommentReply(
-      CAccountModel::GetInstance().GetToken(),
-      {.targetId = target.target_id,
-       .authorId = target.second_id,
-       .level = target.level,
-       .type = ReplyTypeOf(target.target_kind, target.level),
-       .text = ws2s(text)},
-      *pictures, [this, target](const std::string& body) { OnReplyAnswer(target, body); });
+  publisher_.PublishCommentReply(CAccountModel::GetInstance().GetToken(),
+                                 {.targetId = target.target_id,
+                                  .authorId = target.second_id,
+                                  .level = target.level,
+                                  .type = ReplyTypeOf(target.target_kind, target.level),
+                                  .text = ws2s(text)},
+                                 *pictures,
+                                 std::bind_front(&CCommentWriting::OnReplyAnswer, this, target));
   ShowReplyEditor(false, false);
   host_.ShowTip(u"正在发布...");
 }
 
-void CCommentWriting::OnReviewAnswer(std::int64_t drama_id, const std::string& body) {
-  if (body.empty()) {
-    LOG(ERROR) << "CCommentWriting::OnReviewAnswer the service gave no answer.";
-    return;
+bool CCommentWriting::WasPosted(std::string_view handler,
+                                const api::Reply<channel::CommentStruct>& posted) {
+  if (posted.IsRead()) return true;
+  if (const api::Refusal* refusal = posted.refusal()) {
+    host_.ShowTip(refusal->msg.empty() ? kTryLater : s2ws(refusal->msg));
+    LOG(WARNING) << "CCommentWriting::" << handler << " no available comment found.";
+  } else {
+    host_.ShowTip(kTryLater);
+    LOG(ERROR) << "CCommentWriting::" << handler << " upload comment returns empty json.";
   }
-  const channel::CommentStruct review = channel::comment_parser::ParseUploadedComment(body);
-  if (review.id <= 0) {
-    host_.ShowTip(review.msg.empty() ? kTryLater : s2ws(review.msg));
-    LOG(WARNING) << "CCommentWriting::OnReviewAnswer no review in the answer.";
-    return;
-  }
+  return false;
+}
+
+void CCommentWriting::OnReviewAnswer(std::int64_t drama_id,
+                                     const api::Reply<channel::CommentStruct>& posted) {
+  if (!WasPosted("OnReviewAnswer", posted)) return;
+  const channel::CommentStruct& review = *posted.record();
   // Another drama is on show now: its list and its writing page are not this review's.
   if (drama_id != host_.GetDramaId()) return host_.ShowTip(u"发布成功");
   RemoveThumbnails(review_pictures_);
@@ -343,19 +348,15 @@ void CCommentWriting::OnReviewAnswer(std::int64_t drama_id, const std::string& b
   events_.review_published(review);
 }
 
-void CCommentWriting::OnReplyAnswer(const CommentReplyTarget& target, const std::string& body) {
-  if (body.empty() || target.target_id <= 0) {
+void CCommentWriting::OnReplyAnswer(const CommentReplyTarget& target,
+                                    const api::Reply<channel::CommentStruct>& posted) {
+  if (target.target_id <= 0) {
     host_.ShowTip(kTryLater);
-    LOG(ERROR) << "CCommentWriting::OnReplyAnswer "
-               << (body.empty() ? "the service gave no answer." : "the reply had no target.");
+    LOG(ERROR) << "CCommentWriting::OnReplyAnswer upload comment returns empty target_id.";
     return;
   }
-  channel::CommentStruct reply = channel::comment_parser::ParseUploadedComment(body);
-  if (reply.id <= 0) {
-    host_.ShowTip(reply.msg.empty() ? kTryLater : s2ws(reply.msg));
-    LOG(WARNING) << "CCommentWriting::OnReplyAnswer no reply in the answer.";
-    return;
-  }
+  if (!WasPosted("OnReplyAnswer", posted)) return;
+  channel::CommentStruct reply = *posted.record();
   if (reply.reply2UserName.empty() && target.target_kind == kTargetInDiscussionReply) {
     reply.reply2UserName = target.reply_to_name;
   }

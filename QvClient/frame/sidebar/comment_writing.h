@@ -87,8 +87,11 @@ class CCommentWriting : public nbase::SupportWeakCallback {
   void OnPostReview();
   void PublishReview(DramaCommentPost post, const std::vector<WString>& pictures);
   void OnPostReply();
-  void OnReviewAnswer(std::int64_t drama_id, const std::string& body);
-  void OnReplyAnswer(const CommentReplyTarget& target, const std::string& body);
+  void OnReviewAnswer(std::int64_t drama_id, const api::Reply<channel::CommentStruct>& posted);
+  void OnReplyAnswer(const CommentReplyTarget& target,
+                     const api::Reply<channel::CommentStruct>& posted);
+  // False, after the tip and the log line, unless the service made a comment of what was posted.
+  bool WasPosted(std::string_view handler, const api::Reply<channel::CommentStruct>& posted);
   void ClearReplyEditor();
 
   ui::Window& window_;

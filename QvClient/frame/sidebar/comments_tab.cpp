@@ -10,6 +10,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
@@ -140,6 +141,7 @@ void CCommentsTab::BindEvents() {
     RefreshOwnReview();
   });
   reviews_.SetScrolled([this](int y) { header_.FollowScroll(y); });
+  reviews_.SetReload([this] { ReloadReviews(); });
 }
 
 // The pages.
@@ -351,10 +353,9 @@ void CCommentsTab::OnDeleted(DeletedComment deleted) {
       reviews_.OpenDetail(reviews_.GetOpenedId(), false);
       break;
     case DeletedComment::kDiscussion:
-      // As for a review: back to the list, without it.
+      // The detail page stays, empty; the list goes without it when it shows next.
       discussions_.ShowDetailGone();
-      discussions_.Reload();
-      host_.ShowPage(SidebarPage::kComments);
+      discussions_.ReloadWhenShown();
       break;
     case DeletedComment::kDiscussionReply:
     case DeletedComment::kNestedDiscussionReply:
@@ -379,9 +380,10 @@ void CCommentsTab::OnLikeRequest(WPARAM action, std::int64_t comment_id) {
   if (CCommentSimplifiedBox* row = list.FindRow(comment_id)) row->ShowLiked(like);
   // The box has turned its look over already, and keeps it.
   const auto answered = [](std::string_view what) {
-    return [what](const std::string& body) {
-      LOG_IF(ERROR, body.empty()) << "CCommentsTab::OnLikeRequest " << what << " returned empty.";
-    };
+    return CDataCenter::Parsed(json_util::ReadAck, [what](const api::Reply<api::Ack>& answer) {
+      LOG_IF(ERROR, answer.IsFailed())
+          << "CCommentsTab::OnLikeRequest " << what << " return empty.";
+    });
   };
   CDataCenter& service = CDataCenter::GetInstance();
   likes_.AddTaskToken(

@@ -6,7 +6,6 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
 #include "QvClient/model/account_model.h"
 
 bool COwnReview::IsKnownFor(std::int64_t drama_id) const {
@@ -34,24 +33,26 @@ void COwnReview::Request(std::int64_t drama_id, std::function<void(bool answered
   request_.CancelTaskTokens();
   request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentAuthorDetail(
       CAccountModel::GetInstance().GetToken(), drama_id,
-      [this, drama_id, done = std::move(done)](const std::string& body) {
-        OnAnswer(drama_id, body, done);
-      }));
+      CDataCenter::Parsed(channel::comment_parser::ReadOwnReview,
+                          [this, drama_id, done = std::move(done)](const auto& answer) {
+                            OnAnswer(drama_id, answer, done);
+                          })));
 }
 
-void COwnReview::OnAnswer(std::int64_t drama_id, const std::string& body,
+void COwnReview::OnAnswer(std::int64_t drama_id,
+                          const api::Reply<std::optional<channel::CommentStruct>>& answer,
                           const std::function<void(bool)>& done) {
   // Without an answer the review stays unknown, and nothing is published as a new one.
-  if (!json_util::IsSuccessReply(body)) {
+  if (!answer.record()) {
     LOG(WARNING) << "COwnReview::OnAnswer no answer for drama " << drama_id;
     SendWaiting(false);
     if (done) done(false);
     return;
   }
-  channel::CommentStruct comment = channel::comment_parser::ParseUploadedComment(body);
-  if (comment.id < 1) {
+  if (!*answer.record()) {
     Set(drama_id, std::nullopt);
   } else {
+    channel::CommentStruct comment = **answer.record();
     if (comment.author.nickName.empty()) {
       comment.author.nickName = nbase::WideToUtf8(CAccountModel::GetInstance().GetUser().nickName);
     }

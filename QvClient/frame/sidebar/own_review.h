@@ -38,7 +38,8 @@ class COwnReview {
                std::function<void()> refused);
 
  private:
-  void OnAnswer(std::int64_t drama_id, const std::string& body,
+  void OnAnswer(std::int64_t drama_id,
+                const api::Reply<std::optional<channel::CommentStruct>>& answer,
                 const std::function<void(bool)>& done);
   void SendWaiting(bool answered);
 

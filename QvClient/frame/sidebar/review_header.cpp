@@ -82,18 +82,24 @@ void CReviewHeader::LoadScore(std::function<void()> applied) {
   score_request_.CancelTaskTokens();
   score_request_.AddTaskToken(CDataCenter::GetInstance().RequestCommentScore(
       CAccountModel::GetInstance().GetToken(), host_.GetDramaId(),
-      [this, applied = std::move(applied)](const std::string& body) {
-        OnScoreAnswer(body, applied);
-      }));
+      CDataCenter::Parsed(channel::comment_parser::ReadCommentScore,
+                          [this, applied = std::move(applied)](
+                              const api::Reply<channel::CommentScoreStruct>& answer) {
+                            OnScoreAnswer(answer, applied);
+                          })));
 }
 
-void CReviewHeader::OnScoreAnswer(const std::string& body, const std::function<void()>& applied) {
-  if (body.empty()) return;
-  summary_ = channel::comment_parser::ParseCommentScore(body);
-  if (summary_.qvScore.empty()) {
-    LOG(INFO) << "CReviewHeader::OnScoreAnswer comment score is empty.";
+void CReviewHeader::OnScoreAnswer(const api::Reply<channel::CommentScoreStruct>& answer,
+                                  const std::function<void()>& applied) {
+  // A score that did not come is not shown, nor one shown before, which may be another drama's.
+  const channel::CommentScoreStruct* summary = answer.record();
+  if (!summary || summary->qvScore.empty()) {
+    if (summary) LOG(INFO) << "CReviewHeader::OnScoreAnswer comment score is empty.";
+    summary_ = {};
+    ApplyScore();
     return;
   }
+  summary_ = *summary;
   ApplyScore();
   if (applied) applied();
 }

@@ -43,7 +43,8 @@ class CReviewHeader {
   void HideFloatingButton();
 
  private:
-  void OnScoreAnswer(const std::string& body, const std::function<void()>& applied);
+  void OnScoreAnswer(const api::Reply<channel::CommentScoreStruct>& answer,
+                     const std::function<void()>& applied);
   void ApplyScore();
   void SetStars(int score);
   void ShowWriteTip(ui::Button* button);

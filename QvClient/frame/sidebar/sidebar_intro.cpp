@@ -8,6 +8,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/interface_component.h"
+#include "QvClient/ui/side_panel.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
 #include "platform/kit/text_metrics.h"
@@ -16,7 +17,6 @@ namespace {
 
 // Two rows of four, as the skin's tiles are laid out.
 constexpr int kActorsPerTile = 8;
-constexpr int kDefaultListWidth = 288;
 constexpr std::chrono::milliseconds kScrollRestoreDelay{200};
 
 ui::Label* AddHeading(ui::Box& page, WStringView text, int top) {
@@ -40,7 +40,7 @@ void AddOverview(ui::Box& page, const WString& overview) {
     auto* edit = page.Emplace<ui::RichEdit>();
     edit->SetAttribute("class", "intro_overview");
     edit->SetText(overview);
-    const int width = page.GetWidth() > 0 ? page.GetWidth() : kDefaultListWidth;
+    const int width = page.GetWidth() > 0 ? page.GetWidth() : GetSidePanelColumnWidth();
     const ui::Size line = ui::MeasureText(overview, "system_12");
     const int lines = line.width / width + 2;
     edit->SetFixedHeight(lines * (line.height + 2));
@@ -76,7 +76,7 @@ bool CPlayerSidebarWindow::LoadShortDescPage() {
     if (tiles->GetCount() == kActorsPerTile) tiles = AddActorTiles(page);
     auto* card = tiles->Emplace<CVActorBox>();
     channel::AlbumStruct album;
-    album.dramaId = static_cast<std::uint32_t>(actor.id);
+    album.dramaId = static_cast<std::uint64_t>(actor.id);
     album.title = actor.chineseName;
     album.coverUrl = actor.headUrl;
     card->SetActorData(album);
@@ -90,17 +90,23 @@ void CPlayerSidebarWindow::RequestRecommendDramas() {
   if (!GetEdition().has_recommendations) return;
   recommend_request_.AddTaskToken(CDataCenter::GetInstance().RequestRecommendDramas(
       GetLoginToken(), CurrentDramaId(),
-      std::bind_front(&CPlayerSidebarWindow::OnRecommendDramasResponse, this)));
+      CDataCenter::Parsed(
+          channel::drama_parser::ReadRecommendDramaList,
+          std::bind_front(&CPlayerSidebarWindow::OnRecommendDramasResponse, this))));
 }
 
-void CPlayerSidebarWindow::OnRecommendDramasResponse(const std::string& body) {
+void CPlayerSidebarWindow::OnRecommendDramasResponse(
+    const api::Reply<std::vector<channel::RecommendAlbumStruct>>& answer) {
   recommend_request_pending_ = false;
-  if (body.empty()) {
-    LOG(ERROR) << "CPlayerSidebarWindow::OnRecommendDramasResponse request details recommend "
-                  "dramas failed.";
+  if (const auto* dramas = answer.record()) {
+    LoadRecommendDramas(*dramas);
     return;
   }
-  LoadRecommendDramas(channel::drama_parser::ParseRecommendDramaList(body));
+  LOG(ERROR) << "CPlayerSidebarWindow::OnRecommendDramasResponse request details recommend "
+                "dramas failed.";
+  if (!bound_) return;
+  CPlayerDetailsRecommendBox& box = selectors_mode_ ? *selectors_recommend_ : *trailers_recommend_;
+  box.ShowFailure([this] { RequestRecommendDramas(); });
 }
 
 bool CPlayerSidebarWindow::LoadRecommendDramas(

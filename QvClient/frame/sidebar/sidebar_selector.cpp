@@ -12,6 +12,7 @@
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/favorites_model.h"
 #include "QvClient/model/watch_history_model.h"
+#include "QvClient/ui/side_panel.h"
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
 #include "platform/kit/theme.h"
@@ -35,9 +36,6 @@ struct SelectorMetrics {
 constexpr char kTilesClass[] = "episode_tiles_side_panel";
 constexpr char kSeasonsClass[] = "seasons_side_panel";
 
-// What the episode lists have of the panel's width; the panel is as narrow in full screen.
-constexpr int kListWidth = 288;
-
 // Six tiles a row always: where they are too wide for the panel, all shrink alike.
 SelectorMetrics Metrics() {
   const auto figure = [](std::string_view name) { return ui::GetClassFigure(kTilesClass, name); };
@@ -49,7 +47,7 @@ SelectorMetrics Metrics() {
                              .short_row_gap = figure("shortrowgap"),
                              .long_row_gap_full = figure("longrowgapfull"),
                              .long_row_gap_side = figure("longrowgapside")};
-  const int fitting = (kListWidth - (kRowUnits - 1) * metrics.tile_gap) / kRowUnits;
+  const int fitting = (GetSidePanelColumnWidth() - (kRowUnits - 1) * metrics.tile_gap) / kRowUnits;
   if (fitting < metrics.unit_width) {
     metrics.unit_width = fitting;
     metrics.double_width = std::min(metrics.double_width, 2 * fitting + metrics.tile_gap);
@@ -264,20 +262,24 @@ void CPlayerSidebarWindow::RequestSeasons() {
   season_request_.CancelTaskTokens();
   season_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaSecondaryDetail(
       GetLoginToken(), CurrentDramaId(),
-      std::bind_front(&CPlayerSidebarWindow::OnDramaSeasonResponse, this)));
+      CDataCenter::Parsed(channel::drama_parser::ReadSeasonList,
+                          std::bind_front(&CPlayerSidebarWindow::OnDramaSeasonResponse, this))));
 }
 
-void CPlayerSidebarWindow::OnDramaSeasonResponse(const std::string& body) {
-  if (body.empty()) {
+void CPlayerSidebarWindow::OnDramaSeasonResponse(
+    const api::Reply<channel::SeasonListStruct>& reply) {
+  if (reply.IsFailed()) {
     for (const SeasonRow& row : SeasonRows()) {
       row.list->RemoveAll();
       row.box->SetVisible(false);
     }
+    // Asked again when the details are shown again.
     last_loaded_drama_id_ = 0;
     LOG(ERROR) << "CPlayerSidebarWindow::OnDramaSeasonResponse request drama season data failed.";
     return;
   }
-  detail_.seasonList = channel::drama_parser::ParseSeasonList(body);
+  // A drama that the service will not tell the seasons of shows none.
+  detail_.seasonList = reply.record() ? *reply.record() : channel::SeasonListStruct{};
   for (const SeasonRow& row : SeasonRows()) FillSeasonRow(row);
 }
 

@@ -136,7 +136,9 @@ bool CPlayerSidebarWindow::LoadTrailerPage() {
     upcoming_request_.CancelTaskTokens();
     upcoming_request_.AddTaskToken(CDataCenter::GetInstance().RequestUpcomingDramaInfo(
         GetLoginToken(), CurrentDramaId(),
-        std::bind_front(&CPlayerSidebarWindow::OnUpcomingDramaInfoDataResponse, this)));
+        CDataCenter::Parsed(
+            channel::upcoming_parser::ReadUpcomingDramaInfo,
+            std::bind_front(&CPlayerSidebarWindow::OnUpcomingDramaInfoDataResponse, this))));
     subscribe_box_->SetVisible(false);
     last_loaded_drama_id_ = CurrentDramaId();
   }
@@ -152,13 +154,15 @@ void CPlayerSidebarWindow::ClearTrailerPage() {
   trailer_tag_text_->SetText({});
 }
 
-void CPlayerSidebarWindow::OnUpcomingDramaInfoDataResponse(const std::string& body) {
-  if (body.empty()) {
+void CPlayerSidebarWindow::OnUpcomingDramaInfoDataResponse(
+    const api::Reply<channel::ShareRewardStruct>& answer) {
+  // Without it the reservation stays hidden: no count stands for one that did not come.
+  if (!answer.record()) {
     LOG(ERROR) << "CPlayerSidebarWindow::OnUpcomingDramaInfoDataResponse request trailer details "
                   "upcoming info failed.";
     return;
   }
-  const channel::ShareRewardStruct info = channel::upcoming_parser::ParseUpcomingDramaInfo(body);
+  const channel::ShareRewardStruct& info = *answer.record();
   for (const channel::UpcomingScheduleStruct& drama : info.dramaDetails) {
     if (drama.dramaId != CurrentDramaId()) continue;
     trailer_favorite_.SetFavoriteState(drama.subscribeFlag);

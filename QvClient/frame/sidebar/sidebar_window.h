@@ -6,11 +6,13 @@
 
 #include "QvClient/data/channel/comment.h"
 #include "QvClient/data/channel/drama.h"
+#include "QvClient/data/channel/schedule.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/sidebar/comments_tab.h"
 #include "QvClient/frame/sidebar/sidebar_page.h"
 #include "QvClient/playback/play_state.h"
 #include "QvClient/ui/catalogue/favorite_toggle.h"
+#include "QvClient/ui/load_failure_view.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
 
@@ -76,6 +78,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   HitCode HitTest(ui::Point point) override;
 
   void OnPlayChanged(PlayChange change);
+  // The drama's page did not come: the details give way to the failure and its retry.
+  void ShowPageFailure(bool failed);
 
   // Binding (sidebar_window.cpp).
   bool BindPages();
@@ -97,7 +101,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   void ApplyEpisodePlayingStyle(ui::Button* button, const channel::EpisodeStruct& episode);
   bool OnEpisodeClick(const ui::EventArgs& event);
   void RequestSeasons();
-  void OnDramaSeasonResponse(const std::string& body);
+  void OnDramaSeasonResponse(const api::Reply<channel::SeasonListStruct>& reply);
   // The episode page's season row, and the trailer page's where the skin has one.
   struct SeasonRow {
     ui::Control* box;
@@ -118,13 +122,14 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   bool MayChangeFavorite();
   void OnFavoriteChanged(bool favorite);
   bool OnDownloadClick();
-  void OnUpcomingDramaInfoDataResponse(const std::string& body);
+  void OnUpcomingDramaInfoDataResponse(const api::Reply<channel::ShareRewardStruct>& answer);
   void RefreshAfterLogin();
 
   // The introduction and the recommendations (sidebar_intro.cpp).
   bool LoadShortDescPage();
   void RequestRecommendDramas();
-  void OnRecommendDramasResponse(const std::string& body);
+  void OnRecommendDramasResponse(
+      const api::Reply<std::vector<channel::RecommendAlbumStruct>>& answer);
   bool LoadRecommendDramas(const std::vector<channel::RecommendAlbumStruct>& dramas);
   void RestoreListScroll(int y);
   void ClearRecommendBoxes();
@@ -155,6 +160,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   std::string seen_token_;
 
   CCommentsTab comments_;
+  CLoadFailureView page_failure_;
 
   CFavoriteToggle detail_favorite_;
   CFavoriteToggle trailer_favorite_;

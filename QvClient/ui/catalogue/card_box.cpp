@@ -1,10 +1,13 @@
 #include "QvClient/ui/catalogue/card_box.h"
 
+#include "platform/kit/theme.h"
+
 namespace {
 
-constexpr int kDefaultHeight = 398;
-constexpr int kTitleHeight = 48;
-constexpr int kBottomGap = 48;
+// A row's height before its content is known, its title's and the gap under it: the theme's.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("card_row", name);
+}
 
 }  // namespace
 
@@ -22,9 +25,9 @@ bool CHCardBox::InitFrame() {
                         Require("card_title", title_) && Require("card_container", container_) &&
                         Require("card_bottom_gap", bottom_gap);
   if (!complete) return false;
-  title_box_->SetFixedHeight(kTitleHeight);
-  bottom_gap->SetFixedHeight(kBottomGap);
-  SetFixedHeight(kDefaultHeight);
+  title_box_->SetFixedHeight(Figure("titleheight"));
+  bottom_gap->SetFixedHeight(Figure("bottomgap"));
+  SetFixedHeight(Figure("height"));
   return true;
 }
 
@@ -38,7 +41,8 @@ bool CHCardBox::InitBox() {
 }
 
 void CHCardBox::FitToContent(int content_height) {
-  SetFixedHeight((title_box_->IsVisible() ? kTitleHeight : 0) + content_height + kBottomGap);
+  SetFixedHeight((title_box_->IsVisible() ? Figure("titleheight") : 0) + content_height +
+                 Figure("bottomgap"));
 }
 
 bool CHCardBox::AddAlbum(const channel::AlbumStruct& album) {

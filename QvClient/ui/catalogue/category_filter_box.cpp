@@ -5,6 +5,7 @@
 
 #include "QvClient/ui/catalogue/option_row_box.h"
 #include "platform/kit/button.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -25,13 +26,11 @@ constexpr struct QueryField {
 
 constexpr std::string_view kContentLabelFilter = "contentLabel";
 
-constexpr int kPageMargins = 80;
-constexpr int kLineHeight = 38;
-constexpr int kBottomGap = 24;
-constexpr int kLabelHeight = 26;
-constexpr int kOptionGap = 40;
-constexpr int kLabelGap = 16;
-constexpr int kGapAfterResize = 24;
+// The rows' figures, the theme's: the page's margins, a line's height and the gap under the rows,
+// a content label's height, the gaps before an option and a label, and the gap after a resize.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("category_filters", name);
+}
 
 template <typename Choice>
 Choice* AddChoice(COptionRowBox& row, const channel::DramaFilterItemStruct& item, int height,
@@ -45,7 +44,7 @@ Choice* AddChoice(COptionRowBox& row, const channel::DramaFilterItemStruct& item
 
 // Further lines leave the first option a column of its own, with `first_gap` after it.
 void WrapRow(COptionRowBox& row, int page_width, int gap, int first_gap) {
-  row.Wrap({.width = page_width - kPageMargins,
+  row.Wrap({.width = page_width - Figure("pagemargins"),
             .gap = gap,
             .indent = row.GetItemAt(0)->GetContentWidth() + first_gap});
 }
@@ -70,9 +69,9 @@ void CCategoryFilterBox::BuildFilterRows(const std::vector<channel::DramaFilterS
   for (const channel::DramaFilterStruct& filter : filters) {
     if (filter.dramaFilterItemList.empty()) continue;
     if (filter.filterType == kContentLabelFilter) {
-      WrapRow(*BuildLabelRow(filter), page_width, kLabelGap, kLabelGap);
+      WrapRow(*BuildLabelRow(filter), page_width, Figure("labelgap"), Figure("labelgap"));
     } else {
-      WrapRow(*BuildOptionRow(filter), page_width, kOptionGap, kOptionGap);
+      WrapRow(*BuildOptionRow(filter), page_width, Figure("optiongap"), Figure("optiongap"));
     }
   }
   FitToRows();
@@ -80,16 +79,16 @@ void CCategoryFilterBox::BuildFilterRows(const std::vector<channel::DramaFilterS
 
 void CCategoryFilterBox::RelayoutFilterRows(int page_width) {
   for (COptionRowBox* row : GetItems<COptionRowBox>()) {
-    WrapRow(*row, page_width, kGapAfterResize, kOptionGap);
+    WrapRow(*row, page_width, Figure("resizegap"), Figure("optiongap"));
   }
   FitToRows();
 }
 
 COptionRowBox* CCategoryFilterBox::BuildOptionRow(const channel::DramaFilterStruct& filter) {
-  auto* row = Emplace<COptionRowBox>(kLineHeight);
+  auto* row = Emplace<COptionRowBox>(Figure("lineheight"));
   for (const channel::DramaFilterItemStruct& item : filter.dramaFilterItemList) {
     // The first option, "全部", stands apart.
-    auto* option = AddChoice<ui::Option>(*row, item, kLineHeight,
+    auto* option = AddChoice<ui::Option>(*row, item, Figure("lineheight"),
                                          row->GetCount() == 0 ? "filter_first" : "filter_choice");
     option->SetGroup(filter.filterType);
     option->Attach(ui::EventType::kSelect, [this, item] {
@@ -105,9 +104,9 @@ COptionRowBox* CCategoryFilterBox::BuildOptionRow(const channel::DramaFilterStru
 }
 
 COptionRowBox* CCategoryFilterBox::BuildLabelRow(const channel::DramaFilterStruct& filter) {
-  auto* row = Emplace<COptionRowBox>(kLineHeight);
+  auto* row = Emplace<COptionRowBox>(Figure("lineheight"));
   for (const channel::DramaFilterItemStruct& item : filter.dramaFilterItemList) {
-    auto* label = AddChoice<ui::CheckBox>(*row, item, kLabelHeight, "filter_label");
+    auto* label = AddChoice<ui::CheckBox>(*row, item, Figure("labelheight"), "filter_label");
     label->AttachClick([this, label, value = item.value] {
       UpdateContentLabels(value, label->IsSelected());
       on_change_();
@@ -117,7 +116,7 @@ COptionRowBox* CCategoryFilterBox::BuildLabelRow(const channel::DramaFilterStruc
 }
 
 void CCategoryFilterBox::FitToRows() {
-  int height = kBottomGap;
+  int height = Figure("bottomgap");
   for (const ui::Control* row : GetItems()) height += row->GetFixedHeight();
   SetFixedHeight(height);
 }

@@ -8,6 +8,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
@@ -28,10 +29,10 @@ bool CheckChangeResponse(bool favorite, const std::string& body) {
   const auto envelope = json_util::ParseEnvelope(body);
   if (!envelope) return false;
   if (envelope->Succeeded()) {
-    LOG(INFO) << action << " favorite succeed." << body;
+    LOG(INFO) << action << " favorite succeed." << json_util::Quote(body);
     return true;
   }
-  LOG(ERROR) << action << " favorite failed: " << body;
+  LOG(ERROR) << action << " favorite failed: " << json_util::Quote(body);
   return favorite && envelope->code == kAlreadyFavoriteCode;
 }
 
@@ -39,9 +40,11 @@ bool CheckChangeResponse(bool favorite, const std::string& body) {
 
 TaskToken RequestFavoriteChange(std::int64_t drama_id, bool favorite,
                                 std::function<void()> on_done) {
-  const auto done = [favorite, on_done = std::move(on_done)](const std::string& body) {
-    if (CheckChangeResponse(favorite, body)) on_done();
-  };
+  const auto done = CDataCenter::Parsed(
+      CDataCenter::ReadText,
+      [favorite, on_done = std::move(on_done)](const api::Reply<std::string>& reply) {
+        if (CheckChangeResponse(favorite, reply.record() ? *reply.record() : "")) on_done();
+      });
   auto& service = CDataCenter::GetInstance();
   return favorite ? service.RequestAddFavorite(GetLoginToken(), drama_id, done)
                   : service.RequestDeleteFavorite(GetLoginToken(), drama_id, done);
@@ -75,7 +78,9 @@ void CFavoriteToggle::RequestFavoriteState() {
   if (!IsUserSignedIn()) return;
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestIsFavorite(
       GetLoginToken(), drama_.id,
-      std::bind_front(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id)));
+      CDataCenter::Parsed(
+          CDataCenter::ReadText,
+          std::bind_front(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id))));
 }
 
 void CFavoriteToggle::OnClick(bool favorite) {
@@ -111,7 +116,9 @@ void CFavoriteToggle::OnModelChanged(std::int64_t drama_id, bool favorite) {
   }
 }
 
-void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body) {
+void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id,
+                                           const api::Reply<std::string>& reply) {
+  const std::string body = reply.record() ? *reply.record() : "";
   if (body.empty()) {
     LOG(ERROR) << "CFavoriteToggle::OnIsFavoriteResponse request favorite state data failed.";
   } else if (drama_id == drama_.id) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/playback/play_source.h"
 #include "platform/kit/control.h"
 
@@ -48,7 +49,7 @@ class CFavoriteToggle : public virtual nbase::SupportWeakCallback {
   void OnClick(bool favorite);
   void OnChanged(std::int64_t drama_id, bool favorite);
   void OnModelChanged(std::int64_t drama_id, bool favorite);
-  void OnIsFavoriteResponse(std::int64_t drama_id, const std::string& body);
+  void OnIsFavoriteResponse(std::int64_t drama_id, const api::Reply<std::string>& reply);
 
   ui::Control* add_button_ = nullptr;
   ui::Control* remove_button_ = nullptr;

@@ -4,12 +4,13 @@
 #include "QvClient/playback/play_interface.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "QvClient/ui/side_panel.h"
 #include "utility/uuid.h"
 
 namespace {
 
 constexpr ui::Size kTipCardSize = {268, 76};
-constexpr ui::Size kPanelCardSize = {288, 88};
+constexpr int kPanelCardHeight = 88;
 constexpr ui::Size kPanelPosterSize = {126, 72};
 constexpr int kPanelGap = 12;
 constexpr std::size_t kMaxTitleLength = 16;
@@ -36,7 +37,7 @@ bool CHSmallAlbumBox::InitBox() {
 }
 
 void CHSmallAlbumBox::EnlargeForSidePanel() {
-  SetFixedSize(kPanelCardSize);
+  SetFixedSize({GetSidePanelColumnWidth(), kPanelCardHeight});
   poster_->SetFixedSize(kPanelPosterSize);
   corner_text_->SetVisible(true);
   if (ui::Control* gap = Find("gap")) gap->SetFixedWidth(kPanelGap);

@@ -78,7 +78,7 @@ WString CCommentBoxBase::DisplayName(const channel::CommentUserStruct& author) {
 
 int CCommentBoxBase::ShowWrappedText(ui::Label& content, const std::string& text) {
   const WString wide = nbase::Utf8ToWide(text);
-  const int height = ui::MeasureText(wide, content.GetFont(), kTextWidth).height;
+  const int height = ui::MeasureText(wide, content.GetFont(), TextWidth()).height;
   content.SetText(wide);
   content.SetFixedHeight(height);
   return content.GetMargin().top + height;

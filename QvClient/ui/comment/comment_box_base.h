@@ -8,6 +8,7 @@
 #include "QvClient/ui/comment/comment_action.h"
 #include "QvClient/ui/comment/comment_like.h"
 #include "QvClient/ui/comment/comment_pictures.h"
+#include "QvClient/ui/side_panel.h"
 #include "platform/kit/window.h"
 
 class CPlayerControls;
@@ -60,7 +61,7 @@ class CCommentBoxBase : public CCustomBaseBox {
     return {head_controls_.like, head_controls_.unlike, head_controls_.like_count};
   }
 
-  static constexpr int kTextWidth = 288;
+  static int TextWidth() { return GetSidePanelColumnWidth(); }
 
   CPlayerControls& player_;
   CCommentPictures pictures_;

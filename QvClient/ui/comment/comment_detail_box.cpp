@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "QvClient/data/http/data_center.h"
-#include "QvClient/data/json/envelope.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/ui/comment/comment_action.h"
@@ -80,22 +79,27 @@ void CCommentDetailBox::RequestReplies() {
   if (!IsInitialized() || comment_.id <= 0) return;
   replies_request_.CancelTaskTokens();
   const std::string token = CAccountModel::GetInstance().GetToken();
-  auto done = std::bind_front(&CCommentDetailBox::OnRepliesResponse, this, comment_.id);
+  const auto done = [this] {
+    return CDataCenter::Parsed(
+        channel::comment_parser::ReadCommentPage,
+        std::bind_front(&CCommentDetailBox::OnRepliesResponse, this, comment_.id));
+  };
   CDataCenter& service = CDataCenter::GetInstance();
   replies_request_.AddTaskToken(
       kind_ == Kind::kDramaComment
-          ? service.RequestCommentList(token, comment_.id, done)
-          : service.RequestCommentReplies(token, comment_.id, 1, kDiscussionReplyRows, done));
+          ? service.RequestCommentList(token, comment_.id, done())
+          : service.RequestCommentReplies(token, comment_.id, 1, kDiscussionReplyRows, done()));
 }
 
-void CCommentDetailBox::OnRepliesResponse(std::int64_t comment, const std::string& body) {
+void CCommentDetailBox::OnRepliesResponse(std::int64_t comment,
+                                          const api::Reply<channel::CommentPageStruct>& answer) {
   if (comment != comment_.id) return;
-  if (!json_util::IsSuccessReply(body)) {
+  if (!answer.record()) {
     // No rows would read as a comment that nobody answered.
     reply_title_->SetText(u"回复加载失败，请稍后再试");
     return;
   }
-  const channel::CommentPageStruct page = channel::comment_parser::ParseCommentPage(body);
+  const channel::CommentPageStruct& page = *answer.record();
   // A reply that could not be read has no id, and nothing to show.
   replies_.clear();
   std::ranges::copy_if(page.content, std::back_inserter(replies_),

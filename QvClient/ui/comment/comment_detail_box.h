@@ -47,7 +47,8 @@ class CCommentDetailBox : public CCommentBoxBase {
   std::string GetSkinFile() const override { return "ctx/CommentDetailUI.xml"; }
   bool InitBox() override;
 
-  void OnRepliesResponse(std::int64_t comment, const std::string& body);
+  void OnRepliesResponse(std::int64_t comment,
+                         const api::Reply<channel::CommentPageStruct>& answer);
   void RebuildReplyRows();
   void ShowReplyCount(int count);
   bool OnOperationClick();

@@ -70,7 +70,7 @@ bool CCommentSimplifiedBox::InitBox() {
 }
 
 int CCommentSimplifiedBox::MeasureContent(const WString& text) const {
-  return ui::MeasureText(text, content_->GetFont(), kTextWidth).height;
+  return ui::MeasureText(text, content_->GetFont(), TextWidth()).height;
 }
 
 void CCommentSimplifiedBox::SetCommentData(const channel::CommentStruct& comment) {

@@ -7,14 +7,12 @@
 
 namespace {
 
-constexpr int kFullColumns = 3;
-constexpr int kFullRowHeight = 193;
-constexpr int kFullCardGap = 18;
-constexpr int kTitleBlock = 36;  // The title and the gap under it.
-constexpr int kRowGap = 32;      // Under each row of the personal centre's grid.
-constexpr int kTipLineHeight = 76;
-constexpr int kTipPadding = 40;  // The title, the gap under it and the margin below.
-constexpr int kTipWidth = 268;
+// The cards' figures, the theme's: the full window's columns, rows and gap; the title and the gap
+// under it, and the gap under each row of the personal centre's grid; the drop-down's lines, what
+// its title, the gap under it and the margin below take, and its width.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("history_cards", name);
+}
 
 void LogEmpty(const char* function, const WString& label) {
   LOG(INFO) << function << " card data of" << nbase::WideToUtf8(label)
@@ -25,31 +23,14 @@ int CeilDiv(int a, int b) {
   return (a + b - 1) / b;
 }
 
-// The theme's grid class names the most columns, the widths from which there are as many (the
-// widest first; one fewer below each, down to `most` - 3), the margins, the gap and the cards'
-// ratio.
-CardGrid Compute(std::string_view grid_class, int width) {
-  int columns = ui::GetClassFigure(grid_class, "most");
-  for (const char* from : {"from", "from2", "from3"}) {
-    if (width >= ui::GetClassFigure(grid_class, from)) break;
-    --columns;
-  }
-  const int gap = ui::GetClassFigure(grid_class, "gap");
-  const int available = width - ui::GetClassFigure(grid_class, "margins") - (columns - 1) * gap;
-  if (columns <= 0 || available <= 0) return {};
-  const int item_width = available / columns;
-  const double ratio = ui::GetClassNumber(grid_class, "ratio");
-  return {columns, gap, {item_width, static_cast<int>(static_cast<float>(ratio) * item_width)}};
-}
-
 }  // namespace
 
 CardGrid ComputeHistoryGrid(int width) {
-  return Compute("history_grid", width);
+  return ComputeCardGrid(ReadGridFigures("history_grid"), width);
 }
 
 CardGrid ComputeFavoriteGrid(int width) {
-  return Compute("favorite_grid", width);
+  return ComputeCardGrid(ReadGridFigures("favorite_grid"), width);
 }
 
 // The full window's card.
@@ -68,11 +49,11 @@ void CHistoryFullCardBox::SetCardData(const channel::HistorySectionStruct& secti
   ui::Box* row = nullptr;
   for (const channel::HistoryAlbumStruct& entry : section.items) {
     if (entry.seasonId.empty() || entry.episodeId.empty()) continue;
-    if (!row || row->GetCount() == kFullColumns) {
+    if (!row || row->GetCount() == Figure("fullcolumns")) {
       if (rows == rows_.size()) rows_.push_back(std::make_unique<ui::HBox>());
       row = rows_[rows++].get();
-      row->SetChildMargin(kFullCardGap);
-      row->SetFixedHeight(kFullRowHeight);
+      row->SetChildMargin(Figure("fullgap"));
+      row->SetFixedHeight(Figure("fullrowheight"));
       container_->AddUnowned(row);
     }
     if (used == cards_.size()) cards_.push_back(std::make_unique<CHistoryAlbumBox>());
@@ -82,9 +63,10 @@ void CHistoryFullCardBox::SetCardData(const channel::HistorySectionStruct& secti
     row->AddUnowned(card);
     card->SetHistoryData(entry);
   }
-  const int height = CeilDiv(static_cast<int>(section.items.size()), kFullColumns) * kFullRowHeight;
+  const int height = CeilDiv(static_cast<int>(section.items.size()), Figure("fullcolumns")) *
+                     Figure("fullrowheight");
   container_->SetFixedHeight(height);
-  SetFixedHeight(height + kTitleBlock);
+  SetFixedHeight(height + Figure("titleblock"));
 }
 
 void CHistoryFullCardBox::OnEnterView() {
@@ -186,9 +168,9 @@ void CHistoryModuleCardBox::BuildRows() {
 void CHistoryModuleCardBox::UpdateHeight() {
   if (!IsInitialized() || shown_ == 0) return;
   const int rows = CeilDiv(shown_, std::max(1, grid_.columns));
-  const int height = rows * (grid_.item_size.height + kRowGap);
+  const int height = rows * (grid_.item_size.height + Figure("rowgap"));
   container_->SetFixedHeight(height);
-  SetFixedHeight(height + kTitleBlock);
+  SetFixedHeight(height + Figure("titleblock"));
 }
 
 void CHistoryModuleCardBox::OnEnterView() {
@@ -217,7 +199,7 @@ bool CHistorySmallTipCardBox::InitBox() {
   if (!LoadSkin() || !Require("card_title", title_) || !Require("container", container_)) {
     return false;
   }
-  SetFixedWidth(kTipWidth);
+  SetFixedWidth(Figure("tipwidth"));
   return true;
 }
 
@@ -240,9 +222,9 @@ void CHistorySmallTipCardBox::SetCardData(const channel::SectionStruct& section)
     container_->AddUnowned(card);
     card->SetAlbumData(album);
   }
-  const int height = static_cast<int>(used) * kTipLineHeight;
+  const int height = static_cast<int>(used) * Figure("tiplineheight");
   container_->SetFixedHeight(height);
-  SetFixedHeight(height + kTipPadding);
+  SetFixedHeight(height + Figure("tippadding"));
 }
 
 void CHistorySmallTipCardBox::OnEnterView() {

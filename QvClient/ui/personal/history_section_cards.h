@@ -4,20 +4,12 @@
 #include <vector>
 
 #include "QvClient/data/channel/history.h"
+#include "QvClient/ui/card_grid.h"
 #include "QvClient/ui/catalogue/card_box.h"
 #include "QvClient/ui/catalogue/category_card_box.h"
 #include "QvClient/ui/catalogue/small_album_box.h"
 #include "QvClient/ui/personal/history_album_box.h"
 #include "platform/kit/label.h"
-
-// How the cards of a grid share its width.
-struct CardGrid {
-  int columns = 0;  // 0 before the window has a usable width: one card to a row then.
-  int gap = 0;
-  ui::Size item_size;
-
-  bool operator==(const CardGrid&) const = default;
-};
 
 // The personal centre's grids for a list of that width: the history's, whose cards are landscape in
 // edition A and portrait in B, and the favourites', landscape in both.

@@ -45,7 +45,7 @@ bool CPlayerCtrlBox::EpisodeHasDanmu() const {
 }
 
 void CPlayerCtrlBox::AskForLogin() {
-  if (model_.state == PlayState::kPlaying) {
+  if (model_.state() == PlayState::kPlaying) {
     player_.play().Pause(PlayState::kPausedForLoginWhilePlaying);
   }
   player_.ShowLogin(nullptr);
@@ -175,7 +175,12 @@ void CPlayerCtrlBox::OnDanmuTextChanged() {
 
 void CPlayerCtrlBox::SendDanmu() {
   const WString text = danmu_edit_->GetText();
-  if (!text.empty() && player_.SendDanmu(text)) danmu_edit_->SetText({});
+  if (text.empty()) return;
+  // One that the service did not take comes back to be sent again, unless another is being typed.
+  const auto sent = ToWeakCallback([this, text](bool done) {
+    if (!done && danmu_edit_->GetText().empty()) danmu_edit_->SetText(text);
+  });
+  if (player_.SendDanmu(text, sent)) danmu_edit_->SetText({});
 }
 
 void CPlayerCtrlBox::RequestDanmuSettings(bool open) const {

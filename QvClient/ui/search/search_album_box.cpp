@@ -88,7 +88,7 @@ bool CSearchAlbumBox::InitBox() {
       Require("mini_desc", mini_desc_) && Require("play", play_) &&
       Require("corner_mark_label", corner_mark_) && Require("special_tags", special_tags_) &&
       Require("bottom_gap", bottom_gap_) && Require("play_box", play_box_) &&
-      Require("search_root", width_box_) &&
+      Require(ByEdition("search_album_content", "search_root"), width_box_) &&
       (!GetEdition().has_clickable_search_rows || Require("search_content", content_));
   if (!found) return false;
 
@@ -216,16 +216,19 @@ void CSearchAlbumBox::SetPos(const ui::Rect& rect) {
 void CSearchAlbumBox::RequestIntro() {
   intro_pending_ = true;
   intro_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDesc(
-      GetLoginToken(), hit_.id, [this](const std::string& body) { OnIntroLoaded(body); }));
+      GetLoginToken(), hit_.id,
+      CDataCenter::Parsed(channel::drama_parser::ReadDesc,
+                          std::bind_front(&CSearchAlbumBox::OnIntroLoaded, this))));
 }
 
-void CSearchAlbumBox::OnIntroLoaded(const std::string& body) {
+void CSearchAlbumBox::OnIntroLoaded(const api::Reply<channel::DramaDescStruct>& answer) {
   intro_pending_ = false;
-  // A failure asks again at the next layout pass.
-  if (body.empty() || !IsInitialized()) return;
-  const channel::DramaDescStruct intro = channel::drama_parser::ParseDesc(body);
+  // A failure asks again at the next layout pass; a refusal is the service's last word.
+  if (answer.IsFailed() || !IsInitialized()) return;
   intro_loaded_ = true;
-  if (intro.dramaId < 1) return;
+  const channel::DramaDescStruct* read = answer.record();
+  if (!read || read->dramaId < 1) return;
+  const channel::DramaDescStruct& intro = *read;
 
   WString text = Replaced(Replaced(intro.intro, u'\r', u" "), u'\n', u" ");
   if (text.size() > kIntroLength - 1) text = WString(nbase::CutText(text, kIntroLength)) + u"...";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QvClient/data/channel/drama.h"
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/data/search/search.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
@@ -45,7 +46,7 @@ class CSearchAlbumBox : public CCustomBaseBox {
   void ShowSpecialTags();
   void LoadPoster();
   void RequestIntro();
-  void OnIntroLoaded(const std::string& body);
+  void OnIntroLoaded(const api::Reply<channel::DramaDescStruct>& answer);
   void OnPlayClick();
 
   const Kind kind_;

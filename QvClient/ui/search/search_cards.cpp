@@ -23,6 +23,9 @@ constexpr int kRowsUnfoldRoom = 64;  // The series cards' button.
 constexpr int kTitleBandHeight = 40;
 constexpr int kTabBandHeight = 34;
 constexpr int kRecommendHeaderHeight = 82;
+// The line of a recommendation page whose dramas did not come.
+constexpr int kFailedLineHeight = 64;
+constexpr char kFailedLine[] = "recommend_failed";
 constexpr int kTallFirstRowExtra = 22;
 constexpr std::size_t kLongReason = 12;
 constexpr std::size_t kMaxRecommendations = 10;
@@ -305,6 +308,11 @@ int CSearchTabsCardBox::ApplyDisplayMode(int mode) {
     }
     first_page = false;
     if (!page->IsVisible() || page->GetCount() == 0) continue;
+    if (page->Find(kFailedLine)) {
+      result = kFailedLineHeight + kCardPadding;
+      unfold_->SetVisible(false);
+      continue;
+    }
     if (shown < kFoldedRows || unfolded) {
       result = h * shown + kCardPadding;
       unfold_->SetVisible(false);
@@ -410,7 +418,8 @@ void CSearchTabsRecommendCardBox::OnRecommendTab(ui::Control* option) {
   const std::int64_t id = option->GetUserDataID();
   ShowPage(id);
   ui::Box* page = FindPage(id);
-  if (page && page->GetCount() > 0) return PostRelayout();
+  // A page that did not come asks again each time it is shown.
+  if (page && page->GetCount() > 0 && !page->Find(kFailedLine)) return PostRelayout();
   const auto series = std::ranges::find(series_, id, &search::SearchSeriesStruct::id);
   if (series == series_.end()) return;
   LOG(INFO) << "[RELATED RECOM]request recommend list of " << nbase::WideToUtf8(series->name) << ' '
@@ -422,19 +431,24 @@ void CSearchTabsRecommendCardBox::OnRecommendTab(ui::Control* option) {
 void CSearchTabsRecommendCardBox::RequestRecommendations(const search::SearchSeriesStruct& series) {
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestSearchRecommend(
       GetLoginToken(), series.id,
-      [this, id = series.id](const std::string& body) { OnSearchRecommendResponse(id, body); }));
+      CDataCenter::Parsed(search::search_parser::ReadSearchRecommendList,
+                          std::bind_front(&CSearchTabsRecommendCardBox::OnSearchRecommendResponse,
+                                          this, series.id))));
 }
 
-void CSearchTabsRecommendCardBox::OnSearchRecommendResponse(std::int64_t id,
-                                                            const std::string& body) {
+void CSearchTabsRecommendCardBox::OnSearchRecommendResponse(
+    std::int64_t id, const api::Reply<std::vector<search::SearchAlbumStruct>>& answer) {
   // Also an answer for the series of an earlier search, while this one has it too.
   const auto series = std::ranges::find(series_, id, &search::SearchSeriesStruct::id);
-  if (id <= 0 || series == series_.end() || body.empty() || !HasControls()) return;
-  std::vector<search::SearchAlbumStruct> hits =
-      search::search_parser::ParseSearchRecommendList(body);
-  if (series == series_.begin() && promotion_.id > 0) hits.insert(hits.begin(), promotion_);
+  if (id <= 0 || series == series_.end() || !HasControls()) return;
+  std::vector<search::SearchAlbumStruct> hits;
+  if (answer.record()) {
+    hits = *answer.record();
+    if (series == series_.begin() && promotion_.id > 0) hits.insert(hits.begin(), promotion_);
+  }
   if (hits.empty()) {
     LOG(INFO) << "[RELATED RECOM]response recommend list of " << id << " gets empty list.";
+    if (ui::Box* page = FindPage(id)) ShowFailedPage(*page, id);
     return;
   }
   LOG(INFO) << "[RELATED RECOM]response recommend list of " << id << " gets " << hits.size();
@@ -446,6 +460,34 @@ void CSearchTabsRecommendCardBox::OnSearchRecommendResponse(std::int64_t id,
   FillPage(*page, hits, true, no_series_);
   PostRelayout();
   if (IsInView()) OnEnterView();
+}
+
+// Says that the page's dramas could not be had, with a retry that asks for them again.
+void CSearchTabsRecommendCardBox::ShowFailedPage(ui::Box& page, std::int64_t id) {
+  page.RemoveAll();
+  auto* line = page.Emplace<ui::HBox>();
+  line->SetName(kFailedLine);
+  line->SetFixedHeight(kFailedLineHeight);
+  line->SetAttribute("childmargin", "12");
+  auto* text = line->Emplace<ui::Label>();
+  text->SetAttribute("font", "system_14");
+  text->SetAttribute("normaltextcolor", "white60");
+  text->SetAttribute("width", "auto");
+  text->SetAttribute("valign", "center");
+  text->SetText(u"相关推荐加载失败");
+  auto* retry = line->Emplace<ui::Button>();
+  retry->SetName("recommend_retry");
+  retry->SetAttribute("class", "secondary");
+  retry->SetAttribute("width", "80");
+  retry->SetAttribute("height", "32");
+  retry->SetAttribute("valign", "center");
+  retry->SetText(u"重试");
+  retry->AttachClick([this, id] {
+    const auto series = std::ranges::find(series_, id, &search::SearchSeriesStruct::id);
+    if (series != series_.end()) RequestRecommendations(*series);
+  });
+  ApplyDisplayMode(GetDisplayMode());
+  PostRelayout();
 }
 
 ui::Size CSearchTabsRecommendCardBox::GetItemSize() const {

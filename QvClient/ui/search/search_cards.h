@@ -120,7 +120,9 @@ class CSearchTabsRecommendCardBox : public CSearchTabsCardBox {
   int GetFirstRowExtra() const override;
   void OnRecommendTab(ui::Control* option);
   void RequestRecommendations(const search::SearchSeriesStruct& series);
-  void OnSearchRecommendResponse(std::int64_t id, const std::string& body);
+  void OnSearchRecommendResponse(std::int64_t id,
+                                 const api::Reply<std::vector<search::SearchAlbumStruct>>& answer);
+  void ShowFailedPage(ui::Box& page, std::int64_t id);
 
   std::vector<search::SearchSeriesStruct> series_;
   search::SearchAlbumStruct promotion_;

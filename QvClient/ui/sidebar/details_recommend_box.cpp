@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "QvClient/main/interfaces/player_controls.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/favorites_model.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
@@ -14,8 +16,9 @@ namespace {
 constexpr int kCardHeight = 225;
 constexpr int kCardHeightWithReason = 251;
 constexpr int kCardGap = 16;
-// The heading above the columns.
+// The heading above the columns, and the line under them that says a batch did not come.
 constexpr int kHeadingHeight = 44;
+constexpr int kFailedHeight = 40;
 
 constexpr ui::Size kActorSize = {66, 84};
 // The square of the head picture's narrow copy that the card shows.
@@ -41,6 +44,11 @@ bool CDetailsRecomAlbumBox::BindEvents() {
     if (const ui::Window* window = GetWindow()) {
       ui::PostMessage(window->GetHWND(), UWM_FAVORITE_STATE_CHANGED, favorite ? 1 : 0);
     }
+  });
+  favorite_.SetGate([this](bool) {
+    if (CAccountModel::GetInstance().IsSignedIn()) return true;
+    player_.ShowLogin(nullptr);
+    return false;
   });
   return CAlbumBox::BindEvents();
 }
@@ -79,12 +87,18 @@ bool CPlayerDetailsRecommendBox::InitBox() {
   const bool complete = LoadSkin() && Require("recommend_dramas_title", title_) &&
                         Require("left_recommend_parent_box", left_) &&
                         Require("right_recommend_parent_box", right_) &&
-                        Require("recommend_dramas_box", row_);
-  if (!complete) {
+                        Require("recommend_dramas_box", row_) &&
+                        Require("recommend_dramas_failed", failed_);
+  ui::Control* retry = nullptr;
+  if (!complete || !Require("recommend_dramas_retry", retry)) {
     RemoveAll();
     return false;
   }
   SetFixedWidth(ui::kStretch);
+  retry->AttachClick([this] {
+    HideFailure();
+    if (retry_) retry_();
+  });
   ClearItems();
   return true;
 }
@@ -94,7 +108,7 @@ int CPlayerDetailsRecommendBox::GetCardCount() const {
 }
 
 std::unique_ptr<CDetailsRecomAlbumBox> CPlayerDetailsRecommendBox::TakeCard() {
-  if (spare_cards_.empty()) return std::make_unique<CDetailsRecomAlbumBox>();
+  if (spare_cards_.empty()) return std::make_unique<CDetailsRecomAlbumBox>(player_);
   std::unique_ptr<CDetailsRecomAlbumBox> card = std::move(spare_cards_.front());
   spare_cards_.pop_front();
   card->Reset();
@@ -133,10 +147,28 @@ bool CPlayerDetailsRecommendBox::LoadRecommendDramas(
     cards_.push_back(std::move(card));
   }
   title_->SetVisible(true);
-  const int row_height = std::max(left_added, right_added) + base_height;
-  row_->SetFixedHeight(row_height);
-  SetFixedHeight(row_height + kHeadingHeight);
+  row_->SetFixedHeight(std::max(left_added, right_added) + base_height);
+  HideFailure();
   return true;
+}
+
+void CPlayerDetailsRecommendBox::ShowFailure(std::function<void()> retry) {
+  if (!IsInitialized()) return;
+  retry_ = std::move(retry);
+  title_->SetVisible(true);
+  failed_->SetVisible(true);
+  FitHeight();
+}
+
+void CPlayerDetailsRecommendBox::HideFailure() {
+  failed_->SetVisible(false);
+  title_->SetVisible(!cards_.empty());
+  FitHeight();
+}
+
+void CPlayerDetailsRecommendBox::FitHeight() {
+  SetFixedHeight(std::max(row_->GetFixedHeight(), 0) + kHeadingHeight +
+                 (failed_->IsVisible() ? kFailedHeight : 0));
 }
 
 void CPlayerDetailsRecommendBox::ClearItems() {
@@ -147,9 +179,8 @@ void CPlayerDetailsRecommendBox::ClearItems() {
     spare_cards_.push_back(std::move(card));
   }
   cards_.clear();
-  title_->SetVisible(false);
   row_->SetFixedHeight(0);
-  SetFixedHeight(kHeadingHeight);
+  HideFailure();
 }
 
 void CPlayerDetailsRecommendBox::SetPos(const ui::Rect& rect) {

@@ -10,6 +10,7 @@
 #include "platform/kit/controls.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/theme.h"
+#include "tests/support/api/body_keeper.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/player/player_test.h"
 
@@ -354,13 +355,16 @@ class CommentDetailTest : public CommentBoxTest {
  protected:
   // The service's reviews or discussions of the drama, as the side panel lists them.
   std::vector<channel::CommentStruct> Listed(bool reviews) {
-    std::optional<std::string> body;
-    const auto done = [&](const std::string& answer) { body = answer; };
+    std::optional<api::Reply<channel::CommentPageStruct>> page;
+    const auto done = [&] {
+      return CDataCenter::Parsed(channel::comment_parser::ReadCommentPage,
+                                 [&](const auto& answer) { page = answer; });
+    };
     CDataCenter& api = CDataCenter::GetInstance();
-    reviews ? api.RequestDramaCommentList("", 1001, 1, 10, done)
-            : api.RequestCommentListPage("", 1001, 1, 10, "createTime", done);
-    EXPECT_TRUE(WaitFor([&] { return body.has_value(); }));
-    return channel::comment_parser::ParseCommentPage(body.value_or("")).content;
+    reviews ? api.RequestDramaCommentList("", 1001, 1, 10, done())
+            : api.RequestCommentListPage("", 1001, 1, 10, "createTime", done());
+    EXPECT_TRUE(WaitFor([&] { return page.has_value(); }));
+    return page && page->record() ? page->record()->content : std::vector<channel::CommentStruct>();
   }
   channel::CommentStruct WithReplies(bool reviews, int count) {
     for (const auto& comment : Listed(reviews)) {
@@ -425,11 +429,33 @@ TEST_F(CommentDetailTest, AnotherCommentNeverShowsTheRepliesOfTheOneBefore) {
   // The service's requests go one after another: once the second comment's replies have come to
   // another asker, the late answer for the first has been handed to the box too.
   std::optional<std::string> later;
-  CDataCenter::GetInstance().RequestCommentList("", second.id,
-                                                [&](const std::string& body) { later = body; });
+  CDataCenter::GetInstance().RequestCommentList("", second.id, test::BodyKeeper(later));
   ASSERT_TRUE(WaitFor([&] { return later.has_value(); }));
   test::Settle();
   EXPECT_TRUE(RowIds(detail).empty()) << "the late answer was for the first";
+}
+
+TEST_F(CommentDetailTest, RepliesThatDoNotComeSayItAndNoCommentIsNothingToAnswer) {
+  using local_service::Fault;
+  const channel::CommentStruct review = WithReplies(true, 3);
+  CCommentDetailBox* detail = AddDetail("drama_comment");
+  for (const Fault& fault : {Fault::HangUp(), Fault::Refuse(), Fault::Reply("<html>"),
+                             Fault::Reply(R"({"code":"0000","data":{"total":3,"content":{}}})")}) {
+    service().Inject("/comment/list", fault, 1);
+    detail->SetCommentData(review);
+    EXPECT_TRUE(WaitFor([&] { return Text(detail, "reply_title") == "回复加载失败，请稍后再试"; }));
+    EXPECT_TRUE(RowIds(detail).empty());
+  }
+
+  // Without a comment, its buttons ask the panel for nothing.
+  SignIn();
+  detail->SetCommentData({});
+  test::Settle();
+  test::Click(detail->Find("reply"));
+  test::Click(detail->Find("operation"));
+  detail->PostReplyRequest();
+  test::Settle();
+  EXPECT_TRUE(panel_->received.empty());
 }
 
 TEST_F(CommentDetailTest, ADiscussionAsksForAllItsRepliesAndCountsThem) {

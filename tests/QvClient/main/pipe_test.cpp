@@ -4,6 +4,7 @@
 
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/main/run_client.h"
+#include "QvClient/pipe/pipe_client.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/pipe/single_instance.h"
 #include "tests/support/client/client_test.h"
@@ -34,6 +35,18 @@ TEST(PipeServerTest, KeepsAnEarlyRequestAndRefusesClientsOnceStopped) {
   server.Stop();
   EXPECT_TRUE(serving.get());
   EXPECT_EQ(Ask("{}"), "<refused>");
+}
+
+// More than the socket takes in one message: the line says how much of it went.
+TEST(PipeServerTest, AWriteThatFailsSaysHowMuchWent) {
+  const CInstanceLock lock;
+  const CPipeServer never_serving(GetPipePath(), &DeliverForwardedCommand);
+  CPipeClient client;
+  ASSERT_TRUE(client.Open(GetPipePath()));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(client.Write(std::string(4 * 1024 * 1024, 'x')));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::HasSubstr(" msg length=4194304 written 0"));
 }
 
 TEST(PipeServerTest, AStalledInstanceDoesNotHangALaunch) {

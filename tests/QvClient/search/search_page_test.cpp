@@ -195,6 +195,38 @@ TEST_P(SearchPageTest, NoHitsARefusalAndALostConnectionEachSayWhy) {
   EXPECT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
 }
 
+TEST_P(SearchPageTest, AnAnswerThatDoesNotReadIsALostConnectionWithItsRetry) {
+  constexpr char kOffline[] = "网络连接失败，请检查网络后重试";
+  Start();
+  ui::Window* page = ShowPagedSearch();
+  ASSERT_TRUE(page);
+  const std::string list = ByEdition("fuzzySeasonList", "searchDramaList");
+  const auto answer = [](const std::string& data) {
+    return Fault::Reply(R"({"code":"0000","msg":"","data":)" + data + "}");
+  };
+  for (const Fault& unreadable :
+       {Fault::Reply("<html>"), answer("{\"" + list + "\":{}}"),
+        answer("{\"" + list + "\":[{},{},{}]}"),
+        answer(ByEdition(R"({"fuzzySeasonList":[],"seriesList":[{"count":"x"}]})",
+                         R"({"searchDramaList":[{"id":3,"title":"三","cover":[]}]})"))}) {
+    Search(u"没有这样的剧");
+    ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == "暂无搜索结果哦"; }));
+    service().Inject(SearchPath(), unreadable, 1);
+    Search(nbase::Utf8ToWide(local_service::demo::kPagedKeyword));
+    ASSERT_TRUE(WaitFor([&] { return EmptyText(*page) == kOffline; })) << unreadable.text;
+    EXPECT_TRUE(Cards(*page).empty()) << unreadable.text;
+  }
+  test::Click("retry_btn");
+  EXPECT_TRUE(WaitFor([&] { return Cards(*page).size() >= 10; }));
+
+  // A further page that does not read is asked for again, not taken for the end.
+  const std::size_t shown = Cards(*page).size();
+  service().Inject(SearchPath(), answer("{\"" + list + "\":{}}"), 1);
+  WheelUntilAsked(*page, service().Requests(SearchPath()).size() + 1);
+  WheelUntilAsked(*page, service().Requests(SearchPath()).size() + 1);
+  EXPECT_TRUE(WaitFor([&] { return Cards(*page).size() > shown; }));
+}
+
 TEST_P(SearchPageTest, ARewardKeywordBringsTheVipPopUp) {
   Start();
   bool shown = false;
@@ -216,6 +248,10 @@ TEST_P(SearchPageTest, ACardPlaysItsDrama) {
   ui::Window* page = ShowPagedSearch();
   ASSERT_TRUE(page);
   CSearchAlbumBox* card = Cards(*page)[1];
+  // Its frame, whose width follows the page's, goes by the edition's name.
+  const ui::Control* frame = card->Find(ByEdition("search_album_content", "search_root"));
+  EXPECT_NE(frame, nullptr);
+  EXPECT_EQ(card->Find("search_root") == nullptr, GetParam() == EditionId::kA);
   test::Click(card->Find("play"));
   ASSERT_TRUE(WaitForRequest("/app/drama/page"));
   EXPECT_EQ(service().Requests("/app/drama/page").back().Param("dramaId"),
@@ -284,6 +320,43 @@ TEST_P(MixedSearchTest, ExactHitsFoldSeriesTabAndRecommendationsLoadOnFirstShowi
   EXPECT_THAT(Log(), testing::HasSubstr("search result repeats."));
 }
 
+TEST_P(MixedSearchTest, RelatedDramasThatDoNotComeSaySoWithARetry) {
+  Start();
+  const auto related_cards = [](ui::Window& page) {
+    std::size_t count = 0;
+    ui::ForEachControl(*page.GetRoot(), [&](ui::Control& control) {
+      auto* card = dynamic_cast<CSearchVerticalAlbumBox*>(&control);
+      if (!card || !card->IsShown()) return;
+      for (const ui::Control* box = card; box; box = box->GetParent()) {
+        if (dynamic_cast<const CSearchTabsRecommendCardBox*>(box)) ++count;
+      }
+    });
+    return count;
+  };
+  service().Inject(kRecommend, Fault::HangUp(), 1);
+  Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
+  ui::Window* page = WaitForPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([] { return test::FindText(u"相关推荐加载失败"); }));
+  EXPECT_EQ(related_cards(*page), 0u);
+  test::Click("recommend_retry");
+  ASSERT_TRUE(WaitForRequest(kRecommend, 2));
+  ASSERT_TRUE(WaitFor([&] { return related_cards(*page) >= 5; }));
+  EXPECT_FALSE(test::FindText(u"相关推荐加载失败"));
+
+  // The second series' answer is empty: it says so too, and showing it again asks again.
+  service().Inject(kRecommend, Fault::Reply(R"({"code":"0000","msg":"","data":[]})"), 1);
+  ASSERT_TRUE(WaitFor([&] { return test::FindAll("tab_title_box").size() == 2; }));
+  auto* strip = dynamic_cast<ui::Box*>(test::FindAll("tab_title_box").back());
+  test::Click(strip->GetItemAt(1));
+  ASSERT_TRUE(WaitForRequest(kRecommend, 3));
+  ASSERT_TRUE(WaitFor([] { return test::FindText(u"相关推荐加载失败"); }));
+  test::Click(strip->GetItemAt(0));
+  test::Click(strip->GetItemAt(1));
+  ASSERT_TRUE(WaitForRequest(kRecommend, 4));
+  EXPECT_TRUE(WaitFor([&] { return related_cards(*page) >= 5; }));
+}
+
 TEST_P(MixedSearchTest, APageOfRepeatsMovesTheCursorOn) {
   Start();
   Search(nbase::Utf8ToWide(local_service::demo::kExactKeyword));
@@ -294,7 +367,8 @@ TEST_P(MixedSearchTest, APageOfRepeatsMovesTheCursorOn) {
   service().Inject(std::string(kMixedSearch) + "?",
                    Fault::Reply(R"({"code":"0000","msg":"","data":{)"
                                 R"("fuzzySeasonList":[{"id":)" +
-                                std::to_string(held.id) + R"(,"searchAfter":"after-repeats"}]}})"),
+                                std::to_string(held.id) +
+                                R"(,"title":"重复","searchAfter":"after-repeats"}]}})"),
                    1);
   const std::size_t shown = Cards(*page).size();
   ASSERT_TRUE(WaitFor([&] {

@@ -22,6 +22,7 @@
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/data/update/update_info.h"
 #include "platform/base/thread.h"
+#include "tests/support/api/body_keeper.h"
 #include "tests/support/main/environment.h"
 #include "tests/support/service/service.h"
 #include "tests/tools/local_service/fetch.h"
@@ -80,15 +81,13 @@ class ClientAgreementTest : public testing::Test {
   template <typename Method, typename... Arguments>
   std::string Ask(Method method, const Arguments&... arguments) {
     std::optional<std::string> body;
-    (CDataCenter::GetInstance().*method)(arguments..., [&](const auto&... values) {
-      body = std::get<const std::string&>(std::tie(values...));
-    });
+    (CDataCenter::GetInstance().*method)(arguments..., test::BodyKeeper(body));
     EXPECT_TRUE(test::WaitFor([&] { return body.has_value(); }));
     return body.value_or("");
   }
 
   DramaDetailStruct Detail(const std::string& token, const DramaQuery& query) {
-    return drama_parser::ParseDetail(Ask(&CDataCenter::RequestDramaDetail, token, query));
+    return Got(drama_parser::ReadDetail(Ask(&CDataCenter::RequestDramaDetail, token, query)));
   }
 
   void ExpectServed(const std::string& url) {
@@ -194,7 +193,7 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   std::set<std::int64_t> seen;
   std::string cursor;
   do {
-    const auto page = ParseSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10));
+    const auto page = Got(ReadSearchResult(Ask(&CDataCenter::Search, "", paged, cursor, 10)));
     sizes.push_back(page.searchDramaList.size());
     for (const auto& hit : page.searchDramaList) {
       EXPECT_TRUE(seen.insert(hit.id).second);
@@ -206,15 +205,15 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   EXPECT_EQ(sizes.size(), 4);  // Three pages and an empty one.
   EXPECT_EQ(sizes.back(), 0);
 
-  const auto reward = ParseSearchResult(
-      Ask(&CDataCenter::Search, "", nbase::Utf8ToWide(demo::kRewardKeyword), "", 10));
+  const auto reward = Got(ReadSearchResult(
+      Ask(&CDataCenter::Search, "", nbase::Utf8ToWide(demo::kRewardKeyword), "", 10)));
   EXPECT_EQ(reward.activityTips.tipsType, "SUCCESS");
   EXPECT_EQ(reward.activityTips.vipDay, demo::kRewardDays);
   EXPECT_TRUE(Ask(&CDataCenter::Search, "", u"违禁", "", 10).find("\"0000\"") == std::string::npos);
 
   const WString exact = nbase::Utf8ToWide(demo::kExactKeyword);
   const auto mixed =
-      ParseMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10));
+      Got(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact, "", 10)));
   ASSERT_THAT(mixed.seasonList, SizeIs(3));
   EXPECT_NE(mixed.seasonList[0].title.find(u"<em>"), WString::npos);
   ASSERT_THAT(mixed.seriesList, SizeIs(2));
@@ -222,17 +221,17 @@ TEST_F(ClientAgreementTest, SearchesPageByTheirCursorsAndCarryWhatThePagesShow) 
   EXPECT_TRUE(mixed.preciseOperationRecommend.isOperationRecommend);
   ASSERT_THAT(mixed.preciseRecommendList, SizeIs(2));
   ASSERT_THAT(mixed.fuzzySeasonList, SizeIs(10));
-  const auto next = ParseMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact,
-                                               mixed.fuzzySeasonList.back().searchAfter, 10));
+  const auto next = Got(ReadMixedSearchResult(Ask(&CDataCenter::RequestMixedSearch, "", exact,
+                                                  mixed.fuzzySeasonList.back().searchAfter, 10)));
   ASSERT_FALSE(next.fuzzySeasonList.empty());
   EXPECT_EQ(next.fuzzySeasonList[0].id, mixed.fuzzySeasonList.back().id);  // A repeat.
   EXPECT_TRUE(next.seasonList.empty());
 
-  const auto related = ParseSearchRecommendList(
-      Ask(&CDataCenter::RequestSearchRecommend, "", mixed.preciseRecommendList[0].id));
+  const auto related = Got(ReadSearchRecommendList(
+      Ask(&CDataCenter::RequestSearchRecommend, "", mixed.preciseRecommendList[0].id)));
   EXPECT_THAT(related, SizeIs(15));
 
-  const auto hot = ParseHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15));
+  const auto hot = Got(ReadHotSearchList(Ask(&CDataCenter::RequestHotSearchList, "", 1, 15)));
   ASSERT_THAT(hot, SizeIs(15));
   for (const auto& item : hot) {
     EXPECT_TRUE(item.dramaId > 0 && AllSet(item.title, item.shortDesc, item.sortValue));
@@ -313,20 +312,24 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
 
   const DramaQuery second{demo::kVipDrama, std::to_string(demo::EpisodeId(demo::kVipDrama, 2)),
                           "AI4K"};
-  const auto play = drama_parser::ParsePlay(
+  const auto reply = drama_parser::ReadPlay(
       Ask(&CDataCenter::RequestDramaPlay, service_.SignIn(demo::kVipPhone), second, 0));
+  ASSERT_TRUE(reply.IsRead());
+  const PlayStruct& play = *reply.record();
   EXPECT_TRUE(play.privilege);
   EXPECT_EQ(Decrypt(play.m3u8.url, play.newSign),
             service_.VideoUrl(demo::kVipDrama, "AI4K") + "?episode=" + second.episodeSid);
 
   const int id = demo::kFreeDrama;
+  ExpectServed(Got(drama_parser::ReadDesc(Ask(&CDataCenter::RequestDramaDesc, "", id)))
+                   .actorList.at(0)
+                   .headUrl);
+  const auto seasons =
+      drama_parser::ReadSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id));
+  ASSERT_TRUE(seasons.IsRead());
+  EXPECT_THAT(seasons.record()->dramaSeriesList, SizeIs(3));
   ExpectServed(
-      drama_parser::ParseDesc(Ask(&CDataCenter::RequestDramaDesc, "", id)).actorList.at(0).headUrl);
-  EXPECT_THAT(drama_parser::ParseSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id))
-                  .dramaSeriesList,
-              SizeIs(3));
-  ExpectServed(
-      drama_parser::ParseRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id))
+      Got(drama_parser::ReadRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id)))
           .at(0)
           .coverUrl);
 }

@@ -6,6 +6,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/thread_ids.h"
 #include "platform/base/thread.h"
+#include "tests/support/api/body_keeper.h"
 #include "tests/support/main/environment.h"
 #include "tests/support/service/service.h"
 #include "tests/tools/local_service/fetch.h"
@@ -22,6 +23,22 @@ using testing::SizeIs;
 
 constexpr int kDrama = 1001;
 
+// The record of an answer, or an empty one where it did not read or was refused.
+template <typename Record>
+Record Or(const api::Reply<Record>& reply) {
+  return reply.record() ? *reply.record() : Record();
+}
+
+// A comment as posted, with the service's word where it refused it.
+struct PostedComment : CommentStruct {
+  std::string msg;
+};
+
+PostedComment Posted(const api::Reply<CommentStruct>& reply) {
+  PostedComment posted{Or(reply), reply.refusal() ? reply.refusal()->msg : ""};
+  return posted;
+}
+
 class CommentsAgreementTest : public testing::Test {
  protected:
   CommentsAgreementTest() {
@@ -36,30 +53,31 @@ class CommentsAgreementTest : public testing::Test {
   template <typename Method, typename... Arguments>
   std::string Ask(Method method, const Arguments&... arguments) {
     std::optional<std::string> body;
-    (CDataCenter::GetInstance().*method)(arguments..., [&](const auto&... values) {
-      body = std::get<const std::string&>(std::tie(values...));
-    });
+    (CDataCenter::GetInstance().*method)(arguments..., test::BodyKeeper(body));
     EXPECT_TRUE(test::WaitFor([&] { return body.has_value(); }));
     return body.value_or("");
   }
 
   CommentPageStruct Reviews(const std::string& token, int page = 1) {
-    return comment_parser::ParseCommentPage(
-        Ask(&CDataCenter::RequestDramaCommentList, token, kDrama, page, 10));
+    return Or(comment_parser::ReadCommentPage(
+        Ask(&CDataCenter::RequestDramaCommentList, token, kDrama, page, 10)));
   }
   CommentStruct Own(const std::string& token) {
-    return comment_parser::ParseCommentDetailPage(
-        Ask(&CDataCenter::RequestCommentAuthorDetail, token, kDrama));
+    return Or(comment_parser::ReadOwnReview(
+                  Ask(&CDataCenter::RequestCommentAuthorDetail, token, kDrama)))
+        .value_or(CommentStruct());
   }
-  CommentStruct Post(const std::string& token, const DramaCommentPost& post) {
-    return comment_parser::ParseUploadedComment(Ask(&CDataCenter::UploadDramaComment, token, post));
+  PostedComment Post(const std::string& token, const DramaCommentPost& post) {
+    return Posted(
+        comment_parser::ReadUploadedComment(Ask(&CDataCenter::UploadDramaComment, token, post)));
   }
-  CommentStruct Reply(const std::string& token, const CommentReplyPost& post) {
-    return comment_parser::ParseUploadedComment(Ask(&CDataCenter::UploadCommentReply, token, post));
+  PostedComment Reply(const std::string& token, const CommentReplyPost& post) {
+    return Posted(
+        comment_parser::ReadUploadedComment(Ask(&CDataCenter::UploadCommentReply, token, post)));
   }
   CommentStruct Detail(const std::string& token, std::int64_t id) {
-    return comment_parser::ParseCommentDetailPage(
-        Ask(&CDataCenter::RequestDramaCommentDetail, token, id));
+    return Or(comment_parser::ReadCommentDetailPage(
+        Ask(&CDataCenter::RequestDramaCommentDetail, token, id)));
   }
 
   nbase::MessageLoop loop_;
@@ -68,7 +86,7 @@ class CommentsAgreementTest : public testing::Test {
 
 TEST_F(CommentsAgreementTest, ADramaHasScoredReviewsWithPicturesAndDiscussionsByPage) {
   const CommentScoreStruct score =
-      comment_parser::ParseCommentScore(Ask(&CDataCenter::RequestCommentScore, "", kDrama));
+      Or(comment_parser::ReadCommentScore(Ask(&CDataCenter::RequestCommentScore, "", kDrama)));
   ASSERT_THAT(score.levelUserCountDtos, SizeIs(5));
   int voters = 0;
   for (const auto& level : score.levelUserCountDtos) voters += level.count;
@@ -96,8 +114,8 @@ TEST_F(CommentsAgreementTest, ADramaHasScoredReviewsWithPicturesAndDiscussionsBy
   }
   EXPECT_TRUE(pictures);
 
-  const CommentPageStruct discussions = comment_parser::ParseCommentPage(
-      Ask(&CDataCenter::RequestCommentListPage, "", kDrama, 1, 10, "createTime"));
+  const CommentPageStruct discussions = Or(comment_parser::ReadCommentPage(
+      Ask(&CDataCenter::RequestCommentListPage, "", kDrama, 1, 10, "createTime")));
   EXPECT_THAT(discussions.content, SizeIs(10));
   EXPECT_EQ(discussions.content.front().type, "DRAMA");
 }
@@ -112,7 +130,7 @@ TEST_F(CommentsAgreementTest, AnAccountKeepsOneReviewThatItEditsLikesAndDeletes)
                               utility::string::s2ws((test::Home() / "a.png").string()));
   ASSERT_FALSE(key.empty());
 
-  const CommentStruct posted =
+  const PostedComment posted =
       Post(token, {.dramaId = kDrama, .score = 8, .text = "好看😀", .imageKeys = {key}});
   ASSERT_GT(posted.id, 0) << posted.msg;
   EXPECT_EQ(posted.score, 8);
@@ -153,16 +171,16 @@ TEST_F(CommentsAgreementTest, RepliesNestUnderTheirReviewAndDiscussionsStartWith
 
   const CommentStruct reply =
       Reply(token, {.targetId = review.id, .level = 1, .type = "DRAMA_COMMENT", .text = "同感"});
-  ASSERT_GT(reply.id, 0) << reply.msg;
+  ASSERT_GT(reply.id, 0);
   const CommentStruct nested = Reply(token, {.targetId = reply.id,
                                              .authorId = reply.authorId,
                                              .level = 2,
                                              .type = "DRAMA",
                                              .text = "𠀋 我也是"});
-  ASSERT_GT(nested.id, 0) << nested.msg;
+  ASSERT_GT(nested.id, 0);
 
   const CommentPageStruct replies =
-      comment_parser::ParseCommentPage(Ask(&CDataCenter::RequestCommentList, token, review.id));
+      Or(comment_parser::ReadCommentPage(Ask(&CDataCenter::RequestCommentList, token, review.id)));
   ASSERT_FALSE(replies.content.empty());
   EXPECT_EQ(replies.content.front().id, reply.id);
   EXPECT_THAT(replies.content.front().replies,
@@ -171,24 +189,24 @@ TEST_F(CommentsAgreementTest, RepliesNestUnderTheirReviewAndDiscussionsStartWith
 
   const CommentStruct discussion =
       Reply(token, {.targetId = kDrama, .level = 1, .type = "DRAMA", .text = "开聊"});
-  const CommentPageStruct discussions = comment_parser::ParseCommentPage(
-      Ask(&CDataCenter::RequestCommentListPage, token, kDrama, 1, 10, "createTime"));
+  const CommentPageStruct discussions = Or(comment_parser::ReadCommentPage(
+      Ask(&CDataCenter::RequestCommentListPage, token, kDrama, 1, 10, "createTime")));
   EXPECT_EQ(discussions.content.at(0).id, discussion.id);
   Reply(token, {.targetId = discussion.id,
                 .authorId = discussion.authorId,
                 .level = 2,
                 .type = "DRAMA",
                 .text = "来了"});
-  EXPECT_THAT(comment_parser::ParseCommentPage(
-                  Ask(&CDataCenter::RequestCommentReplies, token, discussion.id, 1, 1000))
+  EXPECT_THAT(Or(comment_parser::ReadCommentPage(
+                     Ask(&CDataCenter::RequestCommentReplies, token, discussion.id, 1, 1000)))
                   .content,
               ElementsAre(Field(&CommentStruct::content, "来了")));
 
   Ask(&CDataCenter::RequestReportComment, token, CommentKind::kDramaComment, review.id);
   EXPECT_THAT(service_.Requests("/accuse/create"), SizeIs(1));
   Ask(&CDataCenter::RequestDeleteComment, token, discussion.id);
-  EXPECT_NE(comment_parser::ParseCommentPage(
-                Ask(&CDataCenter::RequestCommentListPage, token, kDrama, 1, 10, "createTime"))
+  EXPECT_NE(Or(comment_parser::ReadCommentPage(
+                   Ask(&CDataCenter::RequestCommentListPage, token, kDrama, 1, 10, "createTime")))
                 .content.at(0)
                 .id,
             discussion.id);
@@ -198,7 +216,7 @@ TEST_F(CommentsAgreementTest, SwitchesRefuseOrEmptyEveryList) {
   service_.SetScenario({.comments_refused = true});
   const std::string refused = Ask(&CDataCenter::RequestDramaCommentList, "", kDrama, 1, 10);
   EXPECT_THAT(refused, testing::Not(testing::HasSubstr(R"("code":"0000")")));
-  EXPECT_THAT(comment_parser::ParseCommentPage(refused).content, IsEmpty());
+  EXPECT_THAT(Or(comment_parser::ReadCommentPage(refused)).content, IsEmpty());
 
   service_.SetScenario({.comments_empty = true});
   const CommentPageStruct empty = Reviews("");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <boost/json/parse.hpp>
 
+#include "QvClient/data/json/reply.h"
 #include "utility/encrypt.h"
 
 namespace profile {
@@ -48,7 +49,7 @@ std::string EncodeNickName(WStringView name) {
 UpdateAnswer ReadUpdateAnswer(std::string_view body, std::string_view caller,
                               bool service_message) {
   const auto fail = [&](std::string_view reason, WString tip = kTryLater) {
-    LOG(ERROR) << caller << ' ' << reason << body;
+    LOG(ERROR) << caller << ' ' << reason << json_util::Quote(body);
     return UpdateAnswer{.ok = false, .tip = std::move(tip)};
   };
   if (body.empty()) return fail("request update user info failed.");
@@ -62,8 +63,8 @@ UpdateAnswer ReadUpdateAnswer(std::string_view body, std::string_view caller,
     const auto* msg = object.if_contains("msg");
     const bool has_msg = msg && msg->is_string() && !msg->get_string().empty();
     if (service_message && has_msg) {
-      LOG(ERROR) << caller << " update user info get wrong code: " << body
-                 << " msg:" << msg->get_string();
+      LOG(ERROR) << caller << " update user info get wrong code: " << json_util::Quote(body)
+                 << " msg:" << json_util::Quote(msg->get_string());
       return {.ok = false, .tip = nbase::Utf8ToWide(std::string(msg->get_string()))};
     }
     return fail("update user info get wrong code: ");
@@ -71,6 +72,19 @@ UpdateAnswer ReadUpdateAnswer(std::string_view body, std::string_view caller,
   const auto* data = object.if_contains("data");
   if (!data || !data->is_object()) return fail("update user info get wrong data: ");
   return {.ok = true};
+}
+
+CDataCenter::Completion UpdateCompletion(std::string_view caller, bool service_message,
+                                         std::function<void(const UpdateAnswer&)> done) {
+  return CDataCenter::Parsed(
+      [caller, service_message](std::string_view body) {
+        return api::Reply<UpdateAnswer>(ReadUpdateAnswer(body, caller, service_message));
+      },
+      [caller, done = std::move(done)](const api::Reply<UpdateAnswer>& reply) {
+        if (const UpdateAnswer* answer = reply.record()) return done(*answer);
+        LOG(ERROR) << caller << " request update user info failed.";
+        done({.ok = false, .tip = kTryLater});
+      });
 }
 
 }  // namespace profile

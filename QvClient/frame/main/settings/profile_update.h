@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
+#include "QvClient/data/http/data_center.h"
 #include "QvClient/data/http/request_params.h"
 #include "QvClient/data/login/user.h"
 #include "platform/base/text.h"
@@ -27,7 +29,12 @@ struct UpdateAnswer {
   bool ok = false;
   WString tip;  // Of a failure.
 };
-// `service_message`: a refusal shows the service's own "msg" rather than the general tip.
+// `service_message`: a refusal shows the service's own "msg" rather than the general tip. On the
+// worker. `caller` lives as long as the program.
 UpdateAnswer ReadUpdateAnswer(std::string_view body, std::string_view caller, bool service_message);
+
+// The completion of an update: `done` learns the answer, a failed transfer among the failures.
+CDataCenter::Completion UpdateCompletion(std::string_view caller, bool service_message,
+                                         std::function<void(const UpdateAnswer&)> done);
 
 }  // namespace profile

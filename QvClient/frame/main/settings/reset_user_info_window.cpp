@@ -144,12 +144,13 @@ void CResetUserInfoWindow::OnConfirmNewHeadImgClicked() {
   form.headImgUrl = upload->second.key;
   AddTaskToken(CDataCenter::GetInstance().RequestUpdateUserInfo(
       account.token, form,
-      std::bind_front(&CResetUserInfoWindow::OnUpdateUserInfoResponse, this, chosen_)));
+      profile::UpdateCompletion(
+          "CResetUserInfoWindow::OnUpdateUserInfoResponse", false,
+          std::bind_front(&CResetUserInfoWindow::OnUpdateUserInfoResponse, this, chosen_))));
 }
 
-void CResetUserInfoWindow::OnUpdateUserInfoResponse(const WString& path, const std::string& body) {
-  const profile::UpdateAnswer answer =
-      profile::ReadUpdateAnswer(body, "CResetUserInfoWindow::OnUpdateUserInfoResponse", false);
+void CResetUserInfoWindow::OnUpdateUserInfoResponse(const WString& path,
+                                                    const profile::UpdateAnswer& answer) {
   if (!answer.ok) return ShowSidebarTip(answer.tip, NoticeKind::kFailure);
   ShowSidebarTip(u"修改成功", NoticeKind::kSuccess);
   if (confirm_) confirm_->SetEnabled(false);

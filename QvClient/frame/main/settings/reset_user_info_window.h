@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "QvClient/frame/main/settings/profile_update.h"
 #include "QvClient/frame/shell/client_window_base.h"
 
 namespace ui {
@@ -38,7 +39,7 @@ class CResetUserInfoWindow : public CQvClientWindowBase {
   static WString CopyToUserFolder(const WString& chosen);
   bool StartUpload(const WString& path);
   void OnUploadResult(const WString& path, const std::string& key);
-  void OnUpdateUserInfoResponse(const WString& path, const std::string& body);
+  void OnUpdateUserInfoResponse(const WString& path, const profile::UpdateAnswer& answer);
 
   ui::Button* upload_ = nullptr;
   ui::Button* confirm_ = nullptr;

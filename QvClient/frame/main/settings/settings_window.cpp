@@ -295,12 +295,13 @@ void CSettingsWindow::OnSaveNickNameClick() {
   nick_name_request_.CancelTaskTokens();
   nick_name_request_.AddTaskToken(CDataCenter::GetInstance().RequestUpdateUserInfo(
       account.token, form,
-      std::bind_front(&CSettingsWindow::OnUpdateUserInfoResponse, this, cleaned)));
+      profile::UpdateCompletion(
+          "CSettingsWindow::OnUpdateUserInfoResponse", true,
+          std::bind_front(&CSettingsWindow::OnUpdateUserInfoResponse, this, cleaned))));
 }
 
-void CSettingsWindow::OnUpdateUserInfoResponse(const WString& sent, const std::string& body) {
-  const profile::UpdateAnswer answer =
-      profile::ReadUpdateAnswer(body, "CSettingsWindow::OnUpdateUserInfoResponse", true);
+void CSettingsWindow::OnUpdateUserInfoResponse(const WString& sent,
+                                               const profile::UpdateAnswer& answer) {
   if (!answer.ok) return ShowSidebarTip(answer.tip, NoticeKind::kFailure);
   ShowNickNameEditor(false);
   // The name that was sent, without the blanks that the edit may still hold.

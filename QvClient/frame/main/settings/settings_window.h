@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "QvClient/frame/main/settings/profile_update.h"
 #include "QvClient/frame/shell/client_window_base.h"
 
 class CManualUpdate;
@@ -47,7 +48,7 @@ class CSettingsWindow : public CQvClientWindowBase {
   void OnCancelNickNameClick();
   void OnNickNameTextChange();
   void OnSaveNickNameClick();
-  void OnUpdateUserInfoResponse(const WString& sent, const std::string& body);
+  void OnUpdateUserInfoResponse(const WString& sent, const profile::UpdateAnswer& answer);
   void OnLogoutClick();
 
   void ShowUserInfo(const login::PersonalInfo& user);

@@ -117,12 +117,16 @@ void CCoverDanmu::SetEnabled(bool enabled) {
   if (window_) window_->SetEnabled(enabled);
 }
 
-bool CCoverDanmu::SendDanmu(const WString& text) {
+bool CCoverDanmu::SendDanmu(const WString& text, std::function<void(bool sent)> sent) {
   if (const WString fault = FindDanmuFault(text); !fault.empty()) {
     tips_.ShowTextTip(fault);
     return false;
   }
-  return window_ && window_->SendDanmu(WithoutWhiteSpace(text));
+  return window_ && window_->SendDanmu(WithoutWhiteSpace(text),
+                                       ToWeakCallback([this, sent = std::move(sent)](bool done) {
+                                         if (!done) tips_.ShowTextTip(u"弹幕发送失败");
+                                         if (sent) sent(done);
+                                       }));
 }
 
 void CCoverDanmu::SetDisplayArea(int level) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "QvClient/frame/player/cover/cover_state.h"
 #include "QvClient/ui/player/danmu_mode.h"
 #include "platform/kit/window.h"
@@ -35,8 +37,8 @@ class CCoverDanmu : public virtual nbase::SupportWeakCallback {
   void OnPlayStateChanged(PlayState state);
   void SetEnabled(bool enabled);
 
-  // Tells the user why a text is refused.
-  bool SendDanmu(const WString& text);
+  // Tells the user why a text is refused, and that one the service did not take was not sent.
+  bool SendDanmu(const WString& text, std::function<void(bool sent)> sent);
 
   void SetDisplayArea(int level);
   bool SetSpeedLevel(int level);

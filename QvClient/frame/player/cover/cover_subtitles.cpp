@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -160,15 +161,15 @@ const ui::TextImage* CCoverSubtitles::ImageOf(const WString& line, int font_size
         return ui::TextImageRequest{.text = line,
                                     .style = {.font_size = font_size,
                                               .bold = false,
-                                              .color = kTextColor,
-                                              .outline_color = kOutlineColor,
+                                              .color = ui::ParseColor("subtitle_text"),
+                                              .outline_color = ui::ParseColor("subtitle_outline"),
                                               .outline_offset = std::max(1, font_size / 20)}};
       },
       [this] { box_->Invalidate(); });
 }
 
 void CCoverSubtitles::Paint(ui::Canvas& canvas) {
-  const bool on_show = state_.play == PlayState::kPlaying || state_.play == PlayState::kPaused;
+  const bool on_show = state_.play() == PlayState::kPlaying || state_.play() == PlayState::kPaused;
   if (shown_.empty() || state_.loading || !on_show) return;
   const SubtitlePlacement place = PlaceSubtitles(GetStage());
   // The earliest cue lies lowest, and each later one above it.

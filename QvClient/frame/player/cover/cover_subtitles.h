@@ -72,8 +72,6 @@ class CCoverSubtitles {
   static constexpr int kSmallestFont = 14;
   static constexpr int kLargestFont = 60;
   static constexpr std::int64_t kCacheBytes = 8 << 20;
-  static constexpr ui::Color kTextColor = 0xFFFFFFFF;
-  static constexpr ui::Color kOutlineColor = 0xE0000000;
 
   CCoverSubtitles(ui::Window& cover, const CoverState& state, const ui::Control& bar,
                   const CCoverSideArea& side, const CPlayModel& model)

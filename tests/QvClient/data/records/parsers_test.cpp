@@ -70,12 +70,13 @@ AlbumStruct Card(const std::string& members) {
 }
 
 TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
-  for (const char* bad :
-       {R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
-        R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
-        R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
-        R"("imageList":{})"}) {
-    EXPECT_EQ(Card(bad).title, u"") << bad;
+  for (const std::string& bad : std::initializer_list<std::string>{
+           R"("episodeCount":"5")", R"("episodeCount":5.5)", R"("episodeCount":3000000000)",
+           R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
+           R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
+           R"("imageList":{})", R"("score":")" + std::string(100'000, '9') + '"',
+           R"("coverUrl":"https://)" + std::string(100'000, 'c') + '"'}) {
+    EXPECT_EQ(Card(bad).title, u"") << bad.substr(0, 40);
   }
   EXPECT_EQ(Card(R"("episodeCount":5.0)").episodeCount, 5);
   EXPECT_EQ(Card(R"("imageList":null,"icon":null)").title, u"kept");
@@ -120,20 +121,20 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
       {page_parser::Read, R"({"code":0})", page + "parse json exception: "},
       {page_parser::Read, Reply(R"({"bannerTop":[]})"), page + "parse json exception: "},
       {top_parser::ReadTopData, Reply("[]"), ""},
-      {comment_parser::ParseCommentPage, Reply("[]"),
+      {comment_parser::ReadCommentPage, Reply("[]"),
        "channel::comment_parser::ParseCommentPage parse json key data failed: " + Reply("[]")},
       {drama_parser::ReadQualityList, no_data,
        "channel::drama_parser::ParseQualityList parse json key failed: " + no_data},
-      {drama_parser::ParseRecommendDramaList, Reply(R"({"content":{}})"),
+      {drama_parser::ReadRecommendDramaList, Reply(R"({"content":{}})"),
        "channel::drama_parser::ParseRecommendDramaList parse json key failed: "},
       {drama_parser::ReadDownloadSruct, bare_refusal,
        "channel::drama_parser::ParseDownloadSruct parse json failed: " + bare_refusal},
-      {drama_parser::ParseSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
+      {drama_parser::ReadSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
       {favorite_parser::ReadFavoriteDramaList, refused,
        "channel::favorite_parser::ParseFavoriteDramaList parse json failed, msg=why"},
       {historyparser::ReadHistoryData, Reply("{}"), ""},
       {danmu_parser::ParseDanmu, "{}", "channel::danmu_parser::ParseDanmu parse json exception: "},
-      {danmu_parser::ParseRealTimeDanmu, Reply(R"({"danmuList":null})"), ""},
+      {danmu_parser::ReadRealTimeDanmu, Reply(R"({"danmuList":null})"), ""},
       {parse_download_extra, "", ""},
       {login::login_parser::ReadLoginInfo, refused,
        "login::login_parser::ParseLoginInfo parse json failed: why"},
@@ -234,7 +235,8 @@ TEST_F(Parsers, Filters) {
 }
 
 TEST_F(Parsers, Comments) {
-  const CommentStruct comment = comment_parser::ParseCommentDetailPage(Reply(sample::kComment));
+  const CommentStruct comment =
+      *comment_parser::ReadCommentDetailPage(Reply(sample::kComment)).record();
   EXPECT_EQ(comment.id, 5000000000);
   EXPECT_EQ(comment.score, 8);
   EXPECT_EQ(comment.author.nickName, "阿青");
@@ -242,15 +244,49 @@ TEST_F(Parsers, Comments) {
                                           Field(&CommentImageStruct::url, "")));
   EXPECT_EQ(comment.replies.at(0).content, "同意");
 
-  const CommentPageStruct page = comment_parser::ParseCommentPage(Reply(sample::kCommentPage));
+  // A comment of a page that does not read costs only its row, which has no id.
+  const CommentPageStruct page =
+      *comment_parser::ReadCommentPage(Reply(sample::kCommentPage)).record();
   EXPECT_TRUE(page.isEnd);
   EXPECT_THAT(page.content, ElementsAre(Field(&CommentStruct::id, 1), Field(&CommentStruct::id, 0),
                                         Field(&CommentStruct::id, 0)));
-  EXPECT_EQ(comment_parser::ParseCommentScore(Reply(sample::kCommentScore))
-                .levelUserCountDtos.at(0)
+  EXPECT_EQ(comment_parser::ReadCommentScore(Reply(sample::kCommentScore))
+                .record()
+                ->levelUserCountDtos.at(0)
                 .count,
             40);
-  EXPECT_EQ(comment_parser::ParseUploadedComment(R"({"code":"2","msg":"太快了"})").msg, "太快了");
+  EXPECT_EQ(comment_parser::ReadUploadedComment(R"({"code":"2","msg":"太快了"})").refusal()->msg,
+            "太快了");
+  EXPECT_EQ(comment_parser::ReadOwnReview(Reply("null")).record()->has_value(), false);
+  EXPECT_EQ(comment_parser::ReadOwnReview(Reply(sample::kComment)).record()->value().id,
+            5000000000);
+
+  // What does not read is a failure, never an empty page, comment or score.
+  const struct {
+    std::function<bool(std::string_view)> failed;
+    std::string body;
+  } kFailures[] = {
+      {[](auto body) { return comment_parser::ReadCommentPage(body).IsFailed(); }, "<html>"},
+      {[](auto body) { return comment_parser::ReadCommentPage(body).IsFailed(); },
+       Reply(R"({"total":23})")},
+      {[](auto body) { return comment_parser::ReadCommentPage(body).IsFailed(); },
+       Reply(R"({"total":23,"content":{}})")},
+      {[](auto body) { return comment_parser::ReadCommentPage(body).IsFailed(); },
+       Reply(R"({"total":"23","content":[]})")},
+      {[](auto body) { return comment_parser::ReadCommentDetailPage(body).IsFailed(); },
+       Reply(R"({"id":5})")},
+      {[](auto body) { return comment_parser::ReadCommentDetailPage(body).IsFailed(); },
+       Reply(R"({"id":0,"author":{}})")},
+      {[](auto body) { return comment_parser::ReadUploadedComment(body).IsFailed(); },
+       Reply("null")},
+      {[](auto body) { return comment_parser::ReadOwnReview(body).IsFailed(); },
+       Reply(R"({"id":"x"})")},
+      {[](auto body) { return comment_parser::ReadCommentScore(body).IsFailed(); },
+       Reply(R"({"qvScore":8.7})")},
+      {[](auto body) { return comment_parser::ReadCommentScore(body).IsFailed(); },
+       Reply(R"({"levelUserCountDtos":{}})")},
+  };
+  for (const auto& failure : kFailures) EXPECT_TRUE(failure.failed(failure.body)) << failure.body;
 }
 
 TEST_F(Parsers, DanmuIsGroupedBySecondAndOneBadItemEmptiesIt) {
@@ -260,8 +296,11 @@ TEST_F(Parsers, DanmuIsGroupedBySecondAndOneBadItemEmptiesIt) {
   EXPECT_THAT(seconds.at(5),
               ElementsAre(Field(&DanmuStruct::d, "一"), Field(&DanmuStruct::d, "三")));
   EXPECT_THAT(danmu_parser::ParseDanmu(R"([{"p":",1"}])"), ElementsAre(Key(0)));
-  EXPECT_THAT(danmu_parser::ParseRealTimeDanmu(Reply(sample::kRealTimeDanmu)),
+  EXPECT_THAT(*danmu_parser::ReadRealTimeDanmu(Reply(sample::kRealTimeDanmu)).record(),
               ElementsAre(Key(12)));
+  EXPECT_THAT(*danmu_parser::ReadRealTimeDanmu(Reply(R"({"danmuList":null})")).record(), IsEmpty());
+  EXPECT_TRUE(danmu_parser::ReadRealTimeDanmu(Reply(R"({"danmuList":{}})")).IsFailed());
+  EXPECT_TRUE(danmu_parser::ReadRealTimeDanmu(Reply(R"({"danmuList":[{"d":1}]})")).IsFailed());
   for (const char* time : {"abc,", "nan,", "1e30,", "2147483648,"}) {
     EXPECT_THAT(danmu_parser::ParseDanmu(R"([{"p":"1,"},{"p":")" + std::string(time) + R"("}])"),
                 IsEmpty())
@@ -277,7 +316,9 @@ TEST_F(Parsers, Domains) {
 }
 
 TEST_F(Parsers, DramaDetail) {
-  const DramaDetailStruct detail = drama_parser::ParseDetail(Reply(sample::kDetail));
+  const auto read = drama_parser::ReadDetail(Reply(sample::kDetail));
+  ASSERT_TRUE(read.IsRead());
+  const DramaDetailStruct& detail = *read.record();
   EXPECT_EQ(detail.authorityInfo.playRestricted, 2);
   EXPECT_EQ(detail.watchInfo.m3u8.subtitle.at(0).track, -1);
   EXPECT_EQ(detail.watchInfo.sortedItems.at(0).qualityDescription, u"高清");
@@ -288,18 +329,20 @@ TEST_F(Parsers, DramaDetail) {
   EXPECT_EQ(detail.trailerList.at(0).dramaId, 77);
 
   const auto without = [](const std::string& key) {
-    return drama_parser::ParseDetail(Edited(sample::kDetail, key, "other"));
+    return drama_parser::ReadDetail(Edited(sample::kDetail, key, "other"));
   };
-  EXPECT_EQ(without("imageList").episodeList.at(0).dramaId, -1);
-  EXPECT_EQ(without("subtitle").watchInfo.m3u8.url, "");
-  EXPECT_EQ(without("subtitle").newSign, "sign");
-  EXPECT_EQ(without("tria4kPlayInfo").newSign, "sign");
-  EXPECT_EQ(without("episodeList").newSign, "");
+  EXPECT_EQ(without("imageList").record()->episodeList.at(0).dramaId, -1);
+  EXPECT_EQ(without("subtitle").record()->watchInfo.m3u8.url, "");
+  EXPECT_EQ(without("subtitle").record()->newSign, "sign");
+  EXPECT_EQ(without("tria4kPlayInfo").record()->newSign, "sign");
+  EXPECT_TRUE(without("episodeList").IsFailed());
+  EXPECT_TRUE(drama_parser::ReadDetail("").IsFailed());
+  EXPECT_EQ(drama_parser::ReadDetail(R"({"code":"1001","msg":"why"})").refusal()->msg, "why");
 }
 
 TEST_F(Parsers, PlayAndDownloadAddresses) {
-  EXPECT_EQ(drama_parser::ParsePlay(Reply(sample::kPlay)).m3u8.url, "secret");
-  EXPECT_EQ(drama_parser::ParsePlay(Edited(sample::kPlay, "subtitle", "other")).newSign, "");
+  EXPECT_EQ(drama_parser::ReadPlay(Reply(sample::kPlay)).record()->m3u8.url, "secret");
+  EXPECT_TRUE(drama_parser::ReadPlay(Edited(sample::kPlay, "subtitle", "other")).IsFailed());
   EXPECT_EQ(drama_parser::ReadQualityList(Reply(sample::kPlay)).record()->at(0).qualityCode, "SD");
   EXPECT_TRUE(drama_parser::ReadQualityList(Reply("null")).IsFailed());
   EXPECT_EQ(drama_parser::ReadQualityList(R"({"code":"1001","msg":"why"})").refusal()->msg, "why");
@@ -322,7 +365,7 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   const std::string huge(100 * 1024, '7');
   const std::string played =
       Edited(sample::kPlay, R"("subtitle")", R"("episodeSid":"12345678901234567890","subtitle")");
-  ASSERT_EQ(drama_parser::ParsePlay(played).m3u8.episodeSid, "12345678901234567890");
+  ASSERT_EQ(drama_parser::ReadPlay(played).record()->m3u8.episodeSid, "12345678901234567890");
   for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
            {"12345678901234567890", huge},
            {"12345678901234567890", "123456789012345678901"},
@@ -334,15 +377,13 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
        }) {
     std::string text = played;
     text.replace(text.find(from), from.size(), to);
-    const PlayStruct play = drama_parser::ParsePlay(text);
-    EXPECT_EQ(play.m3u8.url, "") << to.substr(0, 30);
-    EXPECT_EQ(play.m3u8.episodeSid, "") << to.substr(0, 30);
+    EXPECT_TRUE(drama_parser::ReadPlay(text).IsFailed()) << to.substr(0, 30);
   }
   for (const std::string& line : log_) EXPECT_LT(line.size(), 2048u);
 
   // In a drama's details such an episode is one that could not be read.
-  const DramaDetailStruct detail = drama_parser::ParseDetail(
-      Edited(sample::kDetail, R"("sid":"11")", R"("sid":")" + huge + '"'));
+  const DramaDetailStruct detail = Got(drama_parser::ReadDetail(
+      Edited(sample::kDetail, R"("sid":"11")", R"("sid":")" + huge + '"')));
   EXPECT_EQ(detail.episodeList.at(0).sid, "");
   EXPECT_EQ(detail.episodeList.at(0).id, -1);
   EXPECT_EQ(detail.watchInfo.m3u8.url, "secret");
@@ -350,29 +391,37 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   // Nor is a drama whose title would go to the store and every later read of it, nor a picture
   // whose address would go to the log.
   const DramaDetailStruct titled =
-      drama_parser::ParseDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"'));
+      Got(drama_parser::ReadDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"')));
   EXPECT_EQ(titled.dramaInfo.dramaId, -1);
   EXPECT_EQ(titled.dramaInfo.title, "");
   const DramaDetailStruct pictured =
-      drama_parser::ParseDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"'));
+      Got(drama_parser::ReadDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"')));
   EXPECT_EQ(pictured.dramaInfo.title, "长夜");
   EXPECT_EQ(pictured.dramaInfo.imageList.at(0).url, "");
 }
 
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
-  EXPECT_THAT(drama_parser::ParseSeasonList(Reply(sample::kSeasons)).dramaSeriesList,
+  EXPECT_THAT(drama_parser::ReadSeasonList(Reply(sample::kSeasons)).record()->dramaSeriesList,
               ElementsAre(Field(&SeasonTitle::dramaId, 78), Field(&SeasonTitle::dramaId, 0)));
+  EXPECT_THAT(
+      drama_parser::ReadSeasonList(Reply(R"({"dramaSeriesList":null})")).record()->dramaSeriesList,
+      IsEmpty());
+  EXPECT_TRUE(drama_parser::ReadSeasonList(Reply("{}")).IsFailed());
 
-  const auto cards = drama_parser::ParseRecommendDramaList(Reply(sample::kRecommendations));
+  const auto read = drama_parser::ReadRecommendDramaList(Reply(sample::kRecommendations));
+  ASSERT_TRUE(read.record());
+  const auto& cards = *read.record();
   EXPECT_EQ(cards.at(0).hitTag, "同导演 <> 1<2");
   EXPECT_TRUE(cards.at(0).favorite);
   EXPECT_EQ(cards.at(1).dramaId, 2);
+  EXPECT_TRUE(drama_parser::ReadRecommendDramaList(Reply(R"({"content":{}})")).IsFailed());
+  EXPECT_TRUE(drama_parser::ReadRecommendDramaList(Reply(R"({"content":[]})")).record()->empty());
 
-  const DramaDescStruct desc = drama_parser::ParseDesc(Reply(sample::kDesc));
+  const DramaDescStruct desc = Got(drama_parser::ReadDesc(Reply(sample::kDesc)));
   EXPECT_EQ(desc.author.id, -1);
   EXPECT_EQ(desc.actorList.at(0).chineseName, u"林");
-  EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "true", "1")).dramaId, -1);
-  EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "author", "other")).dramaId, -1);
+  EXPECT_TRUE(drama_parser::ReadDesc(Edited(sample::kDesc, "true", "1")).IsFailed());
+  EXPECT_TRUE(drama_parser::ReadDesc(Edited(sample::kDesc, "author", "other")).IsFailed());
 }
 
 // Drama ids keep their width in every record, as far as the card that plays them.
@@ -383,10 +432,14 @@ TEST_F(Parsers, DramaIdsBeyondThirtyTwoBitsStayWhole) {
       Got(page_parser::Read(Edited(sample::kPage, "\"dramaId\":8,", "\"dramaId\":" + wide + ",")));
   const std::int64_t kIds[] = {
       static_cast<std::int64_t>(page.sections.at(0).sectionContents.at(0).dramaId),
-      drama_parser::ParseDesc(Edited(sample::kDesc, "77", wide)).dramaId,
-      search::search_parser::ParseHotSearchList(
+      Got(drama_parser::ReadDesc(Edited(sample::kDesc, "77", wide))).dramaId,
+      Got(drama_parser::ReadDesc(Edited(sample::kDesc, R"("id":1)", R"("id":)" + wide)))
+          .actorList.at(0)
+          .id,
+      search::search_parser::ReadHotSearchList(
           Edited(sample::kHotSearch, "\"dramaId\":1", "\"dramaId\":" + wide))
-          .at(0)
+          .record()
+          ->at(0)
           .dramaId,
       static_cast<std::int64_t>(PlayDateAlbumStruct{.dramaId = kWide}.ToAlbumStruct().dramaId),
   };
@@ -456,13 +509,26 @@ TEST_F(Parsers, Account) {
     EXPECT_TRUE(ReadQrMark(Reply(R"({"mark":)" + mark + "}")).IsFailed()) << mark;
   }
   EXPECT_EQ(ParseSavedUserInfo(SerializeSavedUserInfo({42, "t\"0"})).token, "t\"0");
-  EXPECT_EQ(ParseUserMessagePage(Reply(sample::kMessages)).results.at(0).target.title, "好看");
-  EXPECT_EQ(ParseUserMessageCount(Reply(sample::kMessageCounts)).chosenMsgCount, 9);
+  EXPECT_EQ(ReadUserMessagePage(Reply(sample::kMessages)).record()->results.at(0).target.title,
+            "好看");
+  EXPECT_EQ(ReadUserMessageCount(Reply(sample::kMessageCounts)).record()->chosenMsgCount, 9);
+  EXPECT_TRUE(ReadUserMessageCount(Reply(R"({"likeCount":"9"})")).IsFailed());
+  // A message too long to be one is not drawn.
+  const std::string huge = '"' + std::string(100 * 1024, 'x') + '"';
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("好看")", huge},
+                                 {R"("like")", R"("like","content":)" + huge}}) {
+    const auto page = ReadUserMessagePage(Edited(sample::kMessages, from, to));
+    ASSERT_TRUE(page.IsRead()) << from;
+    EXPECT_EQ(page.record()->results.at(0).target.title, "") << from;
+    EXPECT_EQ(page.record()->results.at(0).content, "") << from;
+  }
 }
 
 TEST_F(Parsers, Search) {
   using namespace search::search_parser;
-  const search::SearchResultStruct result = ParseSearchResult(Reply(sample::kSearch));
+  const auto read = ReadSearchResult(Reply(sample::kSearch));
+  ASSERT_TRUE(read.record());
+  const search::SearchResultStruct& result = *read.record();
   ASSERT_EQ(result.searchDramaList.size(), 2);
   EXPECT_EQ(result.searchDramaList[0].id, 5000000000);
   EXPECT_EQ(result.searchDramaList[0].searchAfter, "c1");
@@ -472,31 +538,57 @@ TEST_F(Parsers, Search) {
   EXPECT_EQ(under_other_keys.cover, "c.jpg");
   EXPECT_EQ(under_other_keys.searchAfter, "c2");
   EXPECT_EQ(result.activityTips.activityTipsTitle, "送会员");
-  EXPECT_EQ(ParseHotSearchList(Reply(sample::kHotSearch)).at(0).markType, "HOT");
-  EXPECT_THAT(ParseSearchLenovo(Reply(sample::kSuggestions)).searchTips,
+  EXPECT_EQ(ReadHotSearchList(Reply(sample::kHotSearch)).record()->at(0).markType, "HOT");
+  EXPECT_THAT(ReadSearchLenovo(Reply(sample::kSuggestions)).record()->searchTips,
               ElementsAre(u"长夜", u"长河"));
+  EXPECT_THAT(ReadSearchResult(Reply(R"({"searchDramaList":[]})")).record()->searchDramaList,
+              IsEmpty());
+
+  // What does not read is no result, never an empty one nor blank cards.
+  const struct {
+    std::function<bool(std::string_view)> failed;
+    std::string body;
+  } kFailures[] = {
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); }, "<html>"},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":{}})")},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); }, Reply(R"({})")},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":[{},{},{}]})")},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":[{"id":3}]})")},
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":[{"id":3,"title":"a","cover":[]}]})")},
+      {[](auto body) { return ReadHotSearchList(body).IsFailed(); }, Reply(R"({"content":{}})")},
+      {[](auto body) { return ReadHotSearchList(body).IsFailed(); },
+       Reply(R"({"content":[{"dramaId":"x"}]})")},
+      {[](auto body) { return ReadSearchLenovo(body).IsFailed(); },
+       Reply(R"({"searchTips":{"a":1}})")},
+  };
+  for (const auto& failure : kFailures) EXPECT_TRUE(failure.failed(failure.body)) << failure.body;
+  EXPECT_EQ(ReadSearchResult(R"({"code":"0001","msg":"no"})").refusal()->msg, "no");
 }
 
-TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadListEmptiesAll) {
+TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadPartFailsAll) {
   using namespace search::search_parser;
   const std::string data = R"({
       "seasonList":[{"id":1,"title":"<em>山</em>海"}],
-      "fuzzySeasonList":[{"dramaId":"2","recommendInfo":"<em>a</em>","searchAfter":"c2"}],
-      "seriesList":[{"id":7,"dramaId":9,"name":"系列","count":3,"seasonList":[{"id":3}]},
-                    {"id":7,"dramaId":null},{"id":8,"count":"3"},{"id":8,"deleted":1}],
+      "fuzzySeasonList":[{"dramaId":"2","title":"二","recommendInfo":"<em>a</em>","searchAfter":"c2"}],
+      "seriesList":[{"id":7,"dramaId":9,"name":"系列","count":3,"seasonList":[{"id":3,"title":"三"}]},
+                    {"id":7,"dramaId":null}],
       "preciseRecommendList":[{"id":5,"name":"推荐"}],
-      "preciseOperationRecommend":{"id":6,"recommendInfo":"<em>好</em>看<em>极</em>了"},
+      "preciseOperationRecommend":{"id":6,"title":"六","recommendInfo":"<em>好</em>看<em>极</em>了"},
       "activityTips":{"activityType":"VIP","tipsType":"SUCCESS","vipActivityTipsTitle":"t","vipDay":7}
   })";
-  const search::MixedSearchResultStruct result = ParseMixedSearchResult(Reply(data));
+  const auto read = ReadMixedSearchResult(Reply(data));
+  ASSERT_TRUE(read.record());
+  const search::MixedSearchResultStruct& result = *read.record();
   EXPECT_EQ(result.seasonList.at(0).title, u"<em>山</em>海");
   EXPECT_EQ(result.fuzzySeasonList.at(0).recommendInfo, u"<em>a</em>");
   EXPECT_EQ(result.fuzzySeasonList.at(0).searchAfter, "c2");
   EXPECT_FALSE(result.fuzzySeasonList.at(0).isOperationRecommend);
   EXPECT_THAT(result.seriesList, ElementsAre(Field(&search::SearchSeriesStruct::id, 9),
-                                             Field(&search::SearchSeriesStruct::id, 7),
-                                             Field(&search::SearchSeriesStruct::id, 0),
-                                             Field(&search::SearchSeriesStruct::id, 0)));
+                                             Field(&search::SearchSeriesStruct::id, 7)));
   EXPECT_EQ(result.seriesList[0].count, 3);
   EXPECT_EQ(result.seriesList[0].seasonList.at(0).id, 3);
   EXPECT_EQ(result.preciseRecommendList.at(0).name, u"推荐");
@@ -504,36 +596,46 @@ TEST_F(Parsers, MixedSearchKeepsItsPartsApartAndOneBadListEmptiesAll) {
   EXPECT_EQ(result.preciseOperationRecommend.recommendInfo, u"好看极了");
   EXPECT_EQ(result.activityTips.vipDay, 7);
   EXPECT_EQ(result.activityTips.activityTipsTitle, "t");
-  EXPECT_THAT(log_, ElementsAre(StartsWith("search::tag_invoke parse json exception:"),
-                                StartsWith("search::tag_invoke parse json exception:")));
-  log_.clear();
-
-  const auto promotion =
-      ParseMixedSearchResult(Reply(R"({"preciseOperationRecommend":[{"id":6}]})"));
-  EXPECT_FALSE(promotion.preciseOperationRecommend.isOperationRecommend);
-  EXPECT_TRUE(promotion.IsEmpty());
-  EXPECT_EQ(promotion.preciseOperationRecommend.id, 0);
-
-  // Only the four lists make a result.
-  EXPECT_TRUE(ParseMixedSearchResult(Reply(R"({"preciseOperationRecommend":{"id":6}})")).IsEmpty());
-  const auto broken =
-      ParseMixedSearchResult(Reply(R"({"seasonList":[{"id":1}],"fuzzySeasonList":{}})"));
-  EXPECT_TRUE(broken.IsEmpty());
-  EXPECT_THAT(log_, ElementsAre(StartsWith("search::search_parser::ParseMixedSearchResult "
-                                           "parse json exception:")));
-  log_.clear();
-
-  EXPECT_TRUE(ParseMixedSearchResult(R"({"code":"0001","msg":"no"})").IsEmpty());
-  EXPECT_THAT(log_, ElementsAre(testing::HasSubstr(R"(parse json failed: {"code":"0001")")));
-  log_.clear();
-  EXPECT_TRUE(ParseMixedSearchResult(Reply("[]")).IsEmpty());
-  EXPECT_TRUE(ParseMixedSearchResult("not json").IsEmpty());
   EXPECT_THAT(log_, IsEmpty());
 
-  EXPECT_THAT(ParseSearchRecommendList(Reply(R"([{"id":4},{"alias":"a"}])")),
-              ElementsAre(Field(&search::SearchAlbumStruct::id, 4),
-                          Field(&search::SearchAlbumStruct::title, u"a")));
-  EXPECT_THAT(ParseSearchRecommendList(Reply(R"({"id":4})")), IsEmpty());
+  // A promotion that is no object is none; alone, it makes no result.
+  const auto promotion = ReadMixedSearchResult(
+      Reply(R"({"fuzzySeasonList":[],"preciseOperationRecommend":[{"id":6}]})"));
+  ASSERT_TRUE(promotion.record());
+  EXPECT_FALSE(promotion.record()->preciseOperationRecommend.isOperationRecommend);
+  EXPECT_TRUE(promotion.record()->IsEmpty());
+  EXPECT_TRUE(ReadMixedSearchResult(Reply(R"({"fuzzySeasonList":[],)"
+                                          R"("preciseOperationRecommend":{"id":6,"title":"六"}})"))
+                  .record()
+                  ->IsEmpty());
+
+  // One part that does not read fails the whole answer, with the log line of the parser.
+  for (const std::string& broken :
+       {std::string(R"({"seasonList":[{"id":1,"title":"一"}],"fuzzySeasonList":{}})"),
+        std::string(R"({"seasonList":[{"id":1,"title":"一"}]})"),
+        std::string(R"({"fuzzySeasonList":[],"seriesList":[{"id":8,"count":"3"}]})"),
+        std::string(R"({"fuzzySeasonList":[],"seriesList":[{"name":"无号"}]})"),
+        std::string(R"({"fuzzySeasonList":[{"id":2}]})")}) {
+    EXPECT_TRUE(ReadMixedSearchResult(Reply(broken)).IsFailed()) << broken;
+  }
+  EXPECT_THAT(log_, testing::Each(StartsWith("search::search_parser::ParseMixedSearchResult "
+                                             "parse json exception:")));
+  EXPECT_EQ(log_.size(), 5u);
+  log_.clear();
+
+  EXPECT_TRUE(ReadMixedSearchResult(R"({"code":"0001","msg":"no"})").IsRefused());
+  EXPECT_THAT(log_, ElementsAre(testing::HasSubstr(R"(parse json failed: {"code":"0001")")));
+  log_.clear();
+  EXPECT_TRUE(ReadMixedSearchResult(Reply("[]")).IsFailed());
+  EXPECT_TRUE(ReadMixedSearchResult("not json").IsFailed());
+  EXPECT_THAT(log_, IsEmpty());
+
+  EXPECT_THAT(
+      *ReadSearchRecommendList(Reply(R"([{"id":4,"title":"四"},{"id":5,"alias":"a"}])")).record(),
+      ElementsAre(Field(&search::SearchAlbumStruct::id, 4),
+                  Field(&search::SearchAlbumStruct::title, u"a")));
+  EXPECT_TRUE(ReadSearchRecommendList(Reply(R"({"id":4})")).IsFailed());
+  EXPECT_TRUE(ReadSearchRecommendList(Reply(R"([{"alias":"a"}])")).IsFailed());
   EXPECT_EQ(search::StripMatchMarks(u"<<em>em>a</em></em>"), u"a");
 }
 

@@ -4,6 +4,7 @@
 #include "QvClient/frame/danmaku/danmu_box.h"
 #include "QvClient/model/settings_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
+#include "platform/kit/controls.h"
 #include "tests/support/player/player_test.h"
 #include "tools/local_service/site/danmu.h"
 
@@ -162,6 +163,40 @@ TEST_F(DanmuWindowTest, TheUsersOwnShowsAtOnceAndIsUploaded) {
   ASSERT_TRUE(Controls().SendDanmu(u"第二条"));
   ASSERT_TRUE(WaitForRequest("/danmu/add", 2));
   EXPECT_EQ(service().Requests("/danmu/add").back().Param("content"), "第二条");
+}
+
+TEST_F(DanmuWindowTest, OneThatTheServiceDoesNotTakeSaysSoAndComesBackToTheInput) {
+  StartSignedIn();
+  ASSERT_TRUE(WatchWithDanmaku());
+  auto* edit = dynamic_cast<ui::RichEdit*>(
+      ui::Window::FromHandle(Player().GetCoverWindowHandle())->Find("player_danmu_edit"));
+  ASSERT_NE(edit, nullptr);
+  const auto own = [](const WString& text) {
+    return std::ranges::count_if(
+        Lanes().lanes()[Lanes().reserved_lanes()],
+        [&](const DanmuDisplayItem& item) { return item.own && item.text == text; });
+  };
+  for (const auto& fault : {local_service::Fault::HangUp(), local_service::Fault::Refuse(),
+                            local_service::Fault::Reply("<html>")}) {
+    service().Inject("/danmu/add", fault, 1);
+    edit->SetText(u"没发出去");
+    Settle();
+    ClickInPlayer("danmu_send_btn");
+    EXPECT_EQ(own(u"没发出去"), 1);
+    ASSERT_TRUE(WaitFor([&] { return edit->GetText() == u"没发出去"; }));
+    EXPECT_EQ(own(u"没发出去"), 0);
+    EXPECT_TRUE(FindText(u"弹幕发送失败"));
+  }
+  // One that the service took keeps its bubble, and the input stays free for the next.
+  edit->SetText(u"发出去了");
+  Settle();
+  ClickInPlayer("danmu_send_btn");
+  EXPECT_TRUE(WaitFor([] {
+    return std::ranges::any_of(Lanes().lanes()[Lanes().reserved_lanes()], [](const auto& item) {
+      return item.own && item.upload == 0 && item.text == u"发出去了";
+    });
+  }));
+  EXPECT_EQ(edit->GetText(), u"");
 }
 
 TEST_F(DanmuWindowTest, NobodySignedInSendsNothing) {

@@ -41,7 +41,7 @@ class CommentPublisherTest : public testing::Test {
   }
 
   CCommentPublisher::Answer Keep() {
-    return [this](const std::string& body) { answer_ = body; };
+    return [this](const api::Reply<channel::CommentStruct>& posted) { answer_ = posted; };
   }
   [[nodiscard]] bool WaitForAnswer() {
     return test::WaitFor([this] { return answer_.has_value(); });
@@ -72,7 +72,7 @@ class CommentPublisherTest : public testing::Test {
   test::Service service_;
   const std::string token_ = service_.SignIn(local_service::demo::kPlainPhone);
   CCommentPublisher publisher_;
-  std::optional<std::string> answer_;
+  std::optional<api::Reply<channel::CommentStruct>> answer_;
 };
 
 TEST(ReplyTypeTest, DiscussionsAndEveryDeeperReplyAreOfTheDrama) {
@@ -118,7 +118,8 @@ TEST_F(CommentPublisherTest, AReviewNamesTheStoredPicturesInTheOrderOfTheirPaths
   const auto posted = json::parse(service_.Requests("/drama/comment").back().body);
   EXPECT_EQ(posted.at("content").as_string(), "好看😀");
   EXPECT_EQ(posted.at("score").as_string(), "8");
-  EXPECT_THAT(*answer_, HasSubstr(R"("code":"0000")"));
+  ASSERT_TRUE(answer_->record());
+  EXPECT_EQ(answer_->record()->content, "好看😀");
   EXPECT_FALSE(publisher_.IsPending());
 }
 

@@ -272,6 +272,29 @@ TEST_F(CommentWritingTest, PublishingWaitsForEveryPictureAndForTheLastPublicatio
   EXPECT_EQ(Thumbnails("comment_writing_img_list").size(), 1u);
 }
 
+TEST_F(CommentWritingTest, AReviewThatTheServiceDidNotTakeSaysSoAndIsNotPublished) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  OpenWritingPage();
+  Click(ScoreOption(3));
+  Fill("comment_writing_edit", u"好看😀，配乐也好听，推荐给大家一起看");
+  const struct {
+    Fault fault;
+    const char16_t* tip;
+  } kAnswers[] = {{Fault::HangUp(), u"请稍后再试"},
+                  {Fault::Reply(R"({"code":"0000","msg":"","data":{"id":0}})"), u"请稍后再试"},
+                  {Fault::Refuse(), u"服务繁忙"}};
+  for (const auto& answer : kAnswers) {
+    const std::size_t posted = Posted("/drama/comment").size();
+    service().Inject("/drama/comment", answer.fault, 1);
+    ReopenWritingPage();
+    Click("post_comment_writing");
+    ASSERT_TRUE(WaitFor([&] { return Posted("/drama/comment").size() == posted + 1; }));
+    EXPECT_TRUE(WaitForText(answer.tip)) << answer.fault.text;
+    EXPECT_FALSE(FindText(u"发布成功")) << answer.fault.text;
+  }
+}
+
 TEST_F(CommentWritingTest, AReplyNeedsATextOfAtMostAThousandUnits) {
   StartSignedIn();
   ASSERT_TRUE(Watch(kFreeDrama));

@@ -17,6 +17,7 @@
 #include "platform/kit/image_text.h"
 #include "platform/kit/theme.h"
 #include "tests/QvClient/frame/sidebar/panel.h"
+#include "tests/support/api/body_keeper.h"
 #include "tests/support/player/player_test.h"
 
 using namespace local_service::demo;
@@ -52,10 +53,15 @@ void WheelAtEnd(ui::ListBox* list, int notches = -2) {
 template <typename Method, typename... Arguments>
 std::string Ask(Method method, const Arguments&... arguments) {
   std::optional<std::string> body;
-  (CDataCenter::GetInstance().*method)(arguments...,
-                                       [&](const std::string& answer) { body = answer; });
+  (CDataCenter::GetInstance().*method)(arguments..., test::BodyKeeper(body));
   EXPECT_TRUE(WaitFor([&] { return body.has_value(); }));
   return body.value_or("");
+}
+
+// What the service made of a comment that was posted; an empty one where it made none.
+channel::CommentStruct PostedOf(const std::string& body) {
+  const auto posted = channel::comment_parser::ReadUploadedComment(body);
+  return posted.record() ? *posted.record() : channel::CommentStruct();
 }
 
 std::string Token() {
@@ -63,14 +69,12 @@ std::string Token() {
 }
 
 channel::CommentStruct PostReview(int drama, int score) {
-  return channel::comment_parser::ParseUploadedComment(
-      Ask(&CDataCenter::UploadDramaComment, Token(),
-          DramaCommentPost{.dramaId = drama, .score = score, .text = "自己的点评"}));
+  return PostedOf(Ask(&CDataCenter::UploadDramaComment, Token(),
+                      DramaCommentPost{.dramaId = drama, .score = score, .text = "自己的点评"}));
 }
 
 channel::CommentStruct PostReply(const CommentReplyPost& post) {
-  return channel::comment_parser::ParseUploadedComment(
-      Ask(&CDataCenter::UploadCommentReply, Token(), post));
+  return PostedOf(Ask(&CDataCenter::UploadCommentReply, Token(), post));
 }
 
 // Five minutes of the signed-in user's play records of other episodes of the drama.
@@ -218,6 +222,91 @@ TEST_F(CommentsTest, BothTabsListTenMoreOnEachTurnOfTheWheelToTheEnd) {
   Click(InPanel("comment_sort_new_opt"));
   ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
   EXPECT_EQ(service().Requests("/comment/list").back().Param("sort"), "id");
+}
+
+// The drama's score, also while the reviews are hidden.
+WString ScoreText() {
+  return InPanel<ui::Label>("comment_list_score")->GetText();
+}
+
+// The failure view of a page of the panel, with its retry ready.
+bool FailureShows(std::string_view page) {
+  const ui::Control* retry = InPanel<ui::Box>(page)->Find("retry_btn");
+  return retry && retry->IsShown() && retry->IsEnabled();
+}
+
+TEST_F(CommentsTest, AFirstPageThatDoesNotComeOrDoesNotReadIsAFailureWithARetry) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  ASSERT_NE(ScoreText(), u"");
+
+  // Opened again, the drama's lists and its score do not come: nothing of them shows, not even
+  // the word of an empty list.
+  service().Inject("/comment/list", Fault::HangUp());
+  service().Inject("/drama/comment/qv", Fault::HangUp());
+  ClickInPlayer("close_player_btn");
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return FailureShows("player_drama_comment_box"); }));
+  EXPECT_FALSE(Shows("simplified_drama_comment_list_box"));
+  EXPECT_FALSE(Shows("player_drama_comment_count"));
+  EXPECT_EQ(ScoreText(), u"");
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return FailureShows("player_comment_box"); }));
+  EXPECT_FALSE(Shows("simplified_comment_empty_box"));
+  EXPECT_FALSE(Shows("simplified_comment_list_box"));
+  EXPECT_FALSE(Shows("player_comment_count"));
+
+  // Nor does an answer that does not read, which each retry asks for again.
+  for (const char* body : {"<html>", R"({"code":"0000","data":{"total":23}})",
+                           R"({"code":"0000","data":{"total":23,"content":{}}})",
+                           R"({"code":"0000","data":{"total":"23","content":[]}})"}) {
+    service().ClearFaults();
+    service().Inject("/comment/list", Fault::Reply(body));
+    const std::size_t asked = service().Requests("/comment/list").size();
+    Click(InPanel<ui::Box>("player_comment_box")->Find("retry_btn"));
+    ASSERT_TRUE(WaitForRequest("/comment/list", asked + 1)) << body;
+    ASSERT_TRUE(WaitFor([] { return FailureShows("player_comment_box"); })) << body;
+    EXPECT_FALSE(Shows("simplified_comment_empty_box")) << body;
+    EXPECT_FALSE(Shows("player_comment_count")) << body;
+  }
+
+  // The reviews' retry asks for the score too.
+  const std::size_t scores = service().Requests("/drama/comment/qv").size();
+  OpenReviews();
+  Click(InPanel<ui::Box>("player_drama_comment_box")->Find("retry_btn"));
+  ASSERT_TRUE(WaitForRequest("/drama/comment/qv", scores + 1));
+  ASSERT_TRUE(WaitFor([] { return FailureShows("player_drama_comment_box"); }));
+
+  // Shown again once the service answers, each tab asks again.
+  service().ClearFaults();
+  OpenDiscussions();
+  ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
+  EXPECT_FALSE(FailureShows("player_comment_box"));
+  EXPECT_EQ(TextOf("player_comment_count"), "23");
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  EXPECT_TRUE(Shows("simplified_drama_comment_list_box"));
+  EXPECT_FALSE(Reviews()->GetItemAt(1)->IsVisible());
+  EXPECT_TRUE(WaitFor([] { return ScoreText() != u""; }));
+}
+
+TEST_F(CommentsTest, ATabOpenedAgainGoesToItsTopUnlessTheUserMovesItFirst) {
+  Start();
+  ASSERT_TRUE(Watch(kLongDrama));
+  OpenReviews();
+  ASSERT_TRUE(WaitFor([] { return Items(Reviews()).size() == 10; }));
+  Reviews()->SetScrollPosY(300);
+  Click(InPanel("player_details_opt"));
+  OpenReviews();
+  Wheel(Reviews(), -1);
+  const int moved = Reviews()->GetScrollPos().y;
+  ASSERT_GT(moved, 300);
+  AdvanceClock(std::chrono::seconds(1));
+  Settle();
+  EXPECT_EQ(Reviews()->GetScrollPos().y, moved);
 }
 
 TEST_F(CommentsTest, AListAsksForOnePageAtATimeFromItsFirstAndAtItsEndHoweverItGotThere) {
@@ -538,6 +627,12 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
     ASSERT_TRUE(WaitFor([&] { return LastTip() == refusal.tip; }));
     InPanel("sidebar_tip")->SetVisible(false);
   }
+  // An answer that did not come is logged by the handler that waited for it.
+  EXPECT_THAT(Log(),
+              testing::HasSubstr("OnDeleteDramaCommentResponse delete drama commment returns "
+                                 "empty json."));
+  EXPECT_THAT(Log(), testing::HasSubstr("OnReportACommentResponse report a commment returns empty "
+                                        "json."));
   OpenMenu({.commentId = Items(Reviews())[1]->GetCommentData().id,
             .secondId = user + 1,
             .actionKind = 7});
@@ -678,29 +773,57 @@ TEST_F(CommentsTest, AReviewThatDoesNotComeShowsNoOtherAndLeavesNothingToAnswer)
   const std::int64_t first = Items(Reviews())[0]->GetCommentData().id;
   Click(Items(Reviews())[0]->Find("content"));
   ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == first; }));
-  Click(InPanel("player_drama_comment_detail_close"));
 
-  // The service has stopped: the next review opens on the failure, without the first.
-  service().Inject("/drama/comment/detail", Fault::HangUp(), 1);
-  Click(Items(Reviews())[1]->Find("content"));
-  ASSERT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
-  EXPECT_FALSE(Shows("drama_comment_detail_box"));
-  ASSERT_TRUE(WaitFor([] { return LastTip() == "加载失败，请稍后再试"; }));
-  EXPECT_FALSE(Shows("drama_comment_detail_box"));
-  EXPECT_TRUE(Shows("drama_comment_detail_empty_box"));
+  // The service has stopped: the next review opens on the failure, without the first, for each
+  // answer that does not come or does not read.
+  auto* page = InPanel<ui::Box>("player_drama_comment_detail_box");
+  const auto failure_shows = [page] {
+    const ui::Control* retry = page->Find("retry_btn");
+    return retry && retry->IsShown() && retry->IsEnabled();
+  };
+  const std::int64_t second = Items(Reviews())[1]->GetCommentData().id;
+  for (const Fault& fault :
+       {Fault::HangUp(), Fault::Reply("<html>"),
+        Fault::Reply(R"({"code":"0000","data":{"id":)" + std::to_string(second) + "}}")}) {
+    Click(InPanel("player_drama_comment_detail_close"));
+    service().Inject("/drama/comment/detail", fault, 1);
+    Click(Items(Reviews())[1]->Find("content"));
+    ASSERT_EQ(Panel().GetPage(), SidebarPage::kDramaCommentDetail);
+    EXPECT_FALSE(Shows("drama_comment_detail_box"));
+    ASSERT_TRUE(WaitFor(failure_shows));
+    EXPECT_FALSE(Shows("drama_comment_detail_box"));
+    EXPECT_FALSE(Shows("drama_comment_detail_gone"));
+    EXPECT_EQ(detail->GetCommentData().id, 0);
+  }
   ScreenshotPlayer("sidebar-review-failed");
   EXPECT_FALSE(InPanel("detail_write_reply")->IsEnabled());
   Click(InPanel("detail_write_reply"));
   Settle();
   EXPECT_FALSE(Visible("player_reply_writing_box"));
 
-  // Once it answers again, opening the review asks for it.
-  Click(InPanel("player_drama_comment_detail_close"));
-  const std::int64_t second = Items(Reviews())[1]->GetCommentData().id;
-  Click(Items(Reviews())[1]->Find("content"));
+  // The retry asks again, and fails again; shown again, the page asks by itself.
+  const std::size_t asked = service().Requests("/drama/comment/detail").size();
+  service().Inject("/drama/comment/detail", Fault::HangUp(), 1);
+  Click(page->Find("retry_btn"));
+  ASSERT_TRUE(WaitForRequest("/drama/comment/detail", asked + 1));
+  ASSERT_TRUE(WaitFor(failure_shows));
+  ASSERT_TRUE(Panel().ShowPage(SidebarPage::kDramaComments));
+  ASSERT_TRUE(Panel().ShowPage(SidebarPage::kDramaCommentDetail));
   ASSERT_TRUE(WaitFor([&] { return detail->GetCommentData().id == second; }));
+  EXPECT_EQ(service().Requests("/drama/comment/detail").size(), asked + 2);
   EXPECT_TRUE(Shows("drama_comment_detail_box"));
+  EXPECT_FALSE(failure_shows());
   EXPECT_TRUE(InPanel("detail_write_reply")->IsEnabled());
+
+  // A refusal says that the review is gone, and offers no retry.
+  Click(InPanel("player_drama_comment_detail_close"));
+  service().Inject("/drama/comment/detail", Fault::Refuse(), 1);
+  Click(Items(Reviews())[1]->Find("content"));
+  ASSERT_TRUE(WaitFor([] { return Shows("drama_comment_detail_gone"); }));
+  EXPECT_EQ(TextOf("drama_comment_detail_gone"), "影评已删除");
+  EXPECT_FALSE(failure_shows());
+  EXPECT_FALSE(Shows("drama_comment_detail_box"));
+  EXPECT_FALSE(InPanel("detail_write_reply")->IsEnabled());
 
   // Nor does a deleted one leave the review before it to answer.
   Click(InPanel("player_drama_comment_detail_close"));
@@ -953,7 +1076,7 @@ TEST_F(CommentsTest, EveryOpeningAndEveryAccountFetchTheListsAgain) {
   EXPECT_FALSE(InPanel("post_reply_writing")->IsEnabled());
 }
 
-TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesTheList) {
+TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesAnEmptyDetail) {
   Start();
   SignIn(kPlainPhone);
   ASSERT_TRUE(Watch(kLongDrama));
@@ -961,13 +1084,18 @@ TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesTheList) {
   ASSERT_TRUE(WaitFor([] { return Items(Discussions()).size() == 10; }));
   EXPECT_EQ(TextOf("player_comment_count"), "23");
 
-  // A like of a review marks no discussion of the same id.
+  // A like of a review marks no discussion of the same id; one that got no answer is logged.
   CCommentSimplifiedBox* row = Items(Discussions())[0];
   ASSERT_FALSE(row->GetCommentData().liked);
+  service().Inject("/client/like", Fault::HangUp(), 1);
   ui::SendMessage(Panel().GetHWND(), {UWM_COMMENT_LIKE, kLikeDramaComment,
                                       static_cast<LPARAM>(row->GetCommentData().id)});
   EXPECT_TRUE(row->Find("like")->IsVisible());
   EXPECT_FALSE(row->Find("unlike")->IsVisible());
+  EXPECT_TRUE(WaitFor([this] {
+    return Log().find("CCommentsTab::OnLikeRequest add user like return empty.") !=
+           std::string::npos;
+  }));
 
   Click(InPanel("comments_write_comment"));
   ASSERT_TRUE(WaitFor([] { return Visible("player_reply_writing_box"); }));
@@ -979,16 +1107,25 @@ TEST_F(CommentsTest, ANewDiscussionCountsAndDeletedFromItsDetailLeavesTheList) {
   const channel::CommentStruct posted = Items(Discussions())[0]->GetCommentData();
   EXPECT_EQ(posted.content, "新开一个讨论");
 
-  // Deleted from its detail, it is gone from the list that the panel goes back to.
+  // Deleted from its detail, it leaves that page empty, and the list goes without it when it
+  // shows next.
   Click(Items(Discussions())[0]->Find("content"));
   ASSERT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kCommentDetail; }));
+  const std::string tip_before = LastTip();
+  const std::size_t lists_asked = service().Requests("/comment/list").size();
   OpenMenu({.commentId = posted.id,
             .secondId = CAccountModel::GetInstance().GetUser().id,
             .actionKind = CommentActionParam::kMainComment});
   Click(InPanel("comment_delete"));
-  ASSERT_TRUE(WaitFor([] { return LastTip() == "删除成功"; }));
+  ASSERT_TRUE(WaitFor([] { return Shows("comment_detail_empty_box"); }));
+  EXPECT_EQ(Panel().GetPage(), SidebarPage::kCommentDetail);
+  EXPECT_FALSE(Shows("comment_detail_box"));
+  EXPECT_FALSE(InPanel("comment_detail_write_reply")->IsEnabled());
+  EXPECT_EQ(LastTip(), tip_before);
+  Settle();
+  EXPECT_EQ(service().Requests("/comment/list").size(), lists_asked);
+  Click(InPanel("player_comment_detail_close"));
   EXPECT_EQ(Panel().GetPage(), SidebarPage::kComments);
-  EXPECT_FALSE(Shows("comment_detail_write_reply"));
   EXPECT_TRUE(WaitFor([&] {
     return TextOf("player_comment_count") == "23" && !Items(Discussions()).empty() &&
            Items(Discussions())[0]->GetCommentData().id != posted.id;

@@ -202,6 +202,61 @@ TEST_F(SidebarInATest, ASeasonPlaysByItsWholeId) {
   service().ClearFaults();
 }
 
+TEST_F(SidebarInATest, AnActorKeepsItsWholeId) {
+  constexpr std::int64_t kWide = 5'000'000'077;
+  service().Inject(
+      "/drama/detail/intro",
+      Fault::Reply(R"({"code":"0000","msg":"","data":{"dramaId":)" + std::to_string(kFreeDrama) +
+                   R"(,"intro":"简介","title":"剧","author":null,"actorList":[{"id":)" +
+                   std::to_string(kWide) + R"(,"chineseName":"宽"}]}})"));
+  Start();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(WaitFor([] { return !TextOf("selector_short_desc_text").empty(); }));
+  Click(InPanel<CCustomBaseBox>("drama_desc_top_box")->Find("selector_top_short_desc_btn"));
+  ASSERT_TRUE(WaitForText(u"演职表"));
+  std::vector<std::uint64_t> ids;
+  ui::ForEachControl(*InPanel("short_desc_parent"), [&](ui::Control& control) {
+    if (auto* actor = dynamic_cast<CVActorBox*>(&control))
+      ids.push_back(actor->GetAlbumData().dramaId);
+  });
+  EXPECT_THAT(ids, testing::ElementsAre(static_cast<std::uint64_t>(kWide)));
+}
+
+TEST_F(SidebarInATest, RecommendationsThatDoNotComeSaySoAndAskAgainOnTheirRetry) {
+  Start();
+  for (const Fault& fault :
+       {Fault::HangUp(), Fault::Reply(R"({"code":"0000","data":{"content":{}}})")}) {
+    service().Inject("/drama/detail/recommend", fault, 1);
+    ASSERT_TRUE(Watch(kFreeDrama));
+    ASSERT_TRUE(WaitFor([] { return Shows("recommend_dramas_failed"); }));
+    EXPECT_EQ(RecommendedCards(), 0);
+    ClickInPlayer("close_player_btn");
+  }
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(WaitFor([] { return RecommendedCards() > 0; }));
+  const int first_batch = RecommendedCards();
+  EXPECT_FALSE(Shows("recommend_dramas_failed"));
+
+  // A later batch that fails says so under the cards; its retry asks again.
+  service().Inject("/drama/detail/recommend", Fault::HangUp(), 1);
+  WheelToEnd("selectors_root_list_box");
+  ASSERT_TRUE(WaitFor([] { return Shows("recommend_dramas_failed"); }));
+  EXPECT_EQ(RecommendedCards(), first_batch);
+  Click(InPanel<ui::Box>("selectors_recommend_box")->Find("recommend_dramas_retry"));
+  ASSERT_TRUE(WaitFor([&] { return RecommendedCards() == 2 * first_batch; }));
+  EXPECT_FALSE(Shows("recommend_dramas_failed"));
+}
+
+TEST_F(SidebarInATest, SignedOutTheHeartOfARecommendedDramaAsksTheCoverForTheLogin) {
+  Start();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(WaitFor([] { return RecommendedCards() > 0; }));
+  Click(InPanel<ui::Box>("selectors_recommend_box")->Find("favor_btn"));
+  ASSERT_TRUE(WaitFor(LoginWindowShows));
+  EXPECT_EQ(FindWindow(EditionName("LoginUI"))->GetParent(), Player().GetCoverWindowHandle());
+  EXPECT_TRUE(service().Requests("/behavior/v4/focus/season").empty());
+}
+
 TEST_P(SidebarTest, TheIntroductionShowsOverviewAndCastOfThisDramaOnly) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
@@ -434,7 +489,7 @@ TEST_P(SidebarTest, ThePanelFollowsThePlayerWindowInEveryLayout) {
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(aligned());
 
-  ClickInPlayer("player_small_wnd_btn");
+  EnterSmallWindow();
   EXPECT_FALSE(ui::IsWindowVisible(Controls().GetSidebarWindowHandle()));
   ClickInPlayer("small_window_restore");
   EXPECT_TRUE(aligned());
