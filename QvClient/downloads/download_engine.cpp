@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "QvClient/data/channel/drama.h"
@@ -101,12 +102,27 @@ void Show(const DownloadTask& task, DownloadLook look) {
 // episode: it may be short, or hold other bytes. It becomes the partial file again, which the
 // transfer then resumes, or finds complete and compares with what the server names. One beside a
 // partial file of its own is not what that transfer wrote, and goes.
+// Whether the file at the final name carries this edition's mark for this episode in this quality.
+// Another account's is told apart by its row, which is asked before; one without a row is an
+// orphan of ours. An unmarked file, or the other edition's, is nobody's to take.
+bool IsOwnFile(const std::string& path, const DownloadTask& task) {
+  const std::optional<DownloadTask> mark = ReadEpisodeIdentity(path);
+  return mark && mark->seasonId == task.seasonId && mark->episodeId == task.episodeId &&
+         mark->quality == task.quality;
+}
+
 void TakeBackFinalFile(const DownloadTask& task) {
   const std::string partial = PartialPath(task);
   if (!task.localPath.empty() && Exists(task.localPath)) {
     LOG(INFO) << "CDownloadEngine::Begin video file already exists: episode " << task.episodeId
               << " " << task.localPath;
-    if (Exists(partial) || !os::MoveFile(task.localPath, partial)) Remove(task.localPath);
+    if (!IsOwnFile(task.localPath, task)) {
+      // The other edition's, one from before files were marked, or the user's own: it stays.
+      LOG(WARNING) << "CDownloadEngine::Begin leaves a file it cannot call its own: "
+                   << task.localPath;
+    } else if (Exists(partial) || !os::MoveFile(task.localPath, partial)) {
+      Remove(task.localPath);
+    }
   }
   LOG(INFO) << "CDownloadEngine::Begin " << (Exists(partial) ? "continue" : "start")
             << " download task: episode " << task.episodeId;
@@ -650,6 +666,19 @@ bool CDownloadEngine::PrepareFirstAddress(DownloadTask& task, const std::string&
 bool CDownloadEngine::FinishDownloadTask(const DownloadTask& task, std::int64_t size) {
   const std::string& final_path = task.localPath;
   const std::string partial = PartialPath(task);
+  if (!final_path.empty() && Exists(final_path) && !IsOwnFile(final_path, task)) {
+    // No row holds it, but nothing says it is this task's: it is not replaced. The caller goes on
+    // with the queue.
+    LOG(WARNING) << "CDownloadEngine::FinishDownloadTask episode " << task.episodeId
+                 << " waits: a file it cannot call its own lies at " << final_path;
+    Remove(partial);
+    DownloadTask held = task;
+    held.state = DownloadTaskState::kWaiting;
+    host_.ChangeTask(held, TaskWrite::kState);
+    Show(held, DownloadLook::kWrongFile);
+    host_.HoldTask(held);
+    return false;
+  }
   // The transfer vouched for the partial file; whatever else lies at the final name did not come
   // from it.
   bool done = !final_path.empty() && size > 0;

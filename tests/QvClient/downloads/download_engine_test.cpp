@@ -481,6 +481,8 @@ TEST_F(DownloadEngineTest, AFileAtTheFinalNameCountsOnlyWhenItIsTheServicesFile)
     const std::string final_path = Stored(task)->localPath;
     if (!c.keep_partial) fs::remove(final_path + ".jzdownload");
     test::WriteFile(final_path, c.file);
+    // As the client marks every file it makes.
+    WriteEpisodeIdentity(final_path, *Stored(task));
     const auto requests = service().Requests(kVideo).size();
     test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
     ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
@@ -492,6 +494,24 @@ TEST_F(DownloadEngineTest, AFileAtTheFinalNameCountsOnlyWhenItIsTheServicesFile)
       EXPECT_EQ(sent[requests].Header("range"), "bytes=" + std::to_string(c.file.size()) + "-");
     }
   }
+}
+
+// A file at the episode's name that carries no mark of ours, such as one the user put in the folder
+// or one of the other edition's, is neither taken back, replaced nor deleted: the task waits.
+TEST_F(DownloadEngineTest, AFileAtTheFinalNameThatIsNotOursStaysAsItIs) {
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  ASSERT_TRUE(CutFirstTransfer(tab, task));
+  const std::string final_path = Stored(task)->localPath;
+  const std::string users = "the user's own bytes";
+  test::WriteFile(final_path, users);
+  test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+  ASSERT_TRUE(test::WaitFor([&] {
+    const auto shown = CDownloadsModel::GetInstance().Shown(task);
+    return shown && shown->look == DownloadLook::kWrongFile;
+  }));
+  EXPECT_NE(Stored(task)->state, DownloadTaskState::kFinished);
+  EXPECT_TRUE(test::ReadFile(final_path) == users);
 }
 
 // A partial file begun with another version of the episode, at a server that answers the resume
@@ -1022,7 +1042,10 @@ TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes)
     ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
     ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
     fs::remove(theirs.localPath);
-    if (!c.file.empty()) test::WriteFile(theirs.localPath, c.file);
+    if (!c.file.empty()) {
+      test::WriteFile(theirs.localPath, c.file);
+      WriteEpisodeIdentity(theirs.localPath, theirs);
+    }
 
     const auto downloads = service().Requests(kVideo).size();
     Queue({mine});
