@@ -284,7 +284,7 @@ bool CPlayback::OnEndReached() {
   StopWatching();
   // A stream that is resumed at its very end reports no position at all.
   const int length = session_.length_ms > 0 ? session_.length_ms : engine_.GetDuration();
-  if (length < 1 || length - session_.position_ms >= kEndToleranceMs) return false;
+  if (length < 1 || length - session_.position_ms() >= kEndToleranceMs) return false;
   ended_ = true;
   subtitles_.OnStreamEnded();
   session_.length_ms = length;

@@ -23,12 +23,12 @@ TEST_F(PlayModelTest, TellsItsFollowersOfEachFactWithTheValueAlreadyInPlace) {
   StartSignedIn();
   ASSERT_TRUE(WatchPaused());
   const int volume = Model().volume;
-  const int position = Model().position_ms;
+  const int position = Model().position_ms();
 
   std::vector<Heard> heard;
   const nbase::WeakCallbackFlag following;
   Model().Subscribe(following.ToWeakCallback([&](PlayChange change) {
-    heard.push_back({change, Model().state(), Model().volume, Model().rate(), Model().position_ms,
+    heard.push_back({change, Model().state(), Model().volume, Model().rate(), Model().position_ms(),
                      TextOf("xspeed_ctrl")});
   }));
   const auto last = [&](unsigned fact) -> const Heard* {
