@@ -42,7 +42,7 @@ void CPlayDirector::Stop() {
   playback_.DropStream(Upload::kNow);
   CWatchHistoryModel::GetInstance().Save(false);
   CSettingsModel::GetInstance().Change(
-      [volume = session_.volume](auto& settings) { settings.player.volume = volume; });
+      [volume = session_.volume()](auto& settings) { settings.player.volume = volume; });
   session_.ClearEpisode();
   view_.Clear();
   session_.Announce(PlayChange::kDrama | PlayChange::kEpisode | PlayChange::kQuality |

@@ -52,7 +52,9 @@ class CPlayModel {
   // Told with PlayChange::kState.
   PlayState state() const { return state_; }
   bool IsPaused() const;
+  // Told with PlayChange::kRate and kVolume; they hold from one stream to the next.
   float rate() const { return clock_.rate(); }
+  int volume() const { return volume_; }  // From 0 to 100.
   // As last reported, asked for, or reached when the play stopped or changed speed. Told with
   // PlayChange::kProgress or kSeek.
   int position_ms() const { return clock_.position_ms(); }
@@ -74,7 +76,6 @@ class CPlayModel {
   std::string pending_quality;
 
   int length_ms = 0;  // 0 until the current stream has reported a position.
-  int volume = 0;     // From 0 to 100.
 
   // Subtitles. A track of -1 is none; the mode is the episode's.
   bool subtitles_visible = false;
@@ -89,6 +90,7 @@ class CPlayModel {
 
   PlayState state_ = PlayState::kIdle;
   PlayClock clock_;
+  int volume_ = 0;
   bool page_failed_ = false;
   bool engine_started_ = false;
 

@@ -13,6 +13,16 @@ void PlaySession::SetPosition(int ms) {
   clock_.SetPosition(ms, nbase::Clock::now());
 }
 
+void PlaySession::SetRate(float rate) {
+  clock_.SetRate(rate, nbase::Clock::now());
+  Announce(PlayChange::kRate);
+}
+
+void PlaySession::SetVolume(int volume) {
+  volume_ = volume;
+  Announce(PlayChange::kVolume);
+}
+
 void PlaySession::SetPageFailed(bool failed) {
   if (std::exchange(page_failed_, failed) != failed) Announce(PlayChange::kDrama);
 }

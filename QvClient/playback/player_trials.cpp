@@ -90,7 +90,8 @@ void CPlayerTrials::OnMediaPlaying() {
 
 void CPlayerTrials::RefreshPreRollTip() {
   if (in_preroll_ && !view_.IsSmallWindow()) {
-    view_.ShowPreRollCountdown((session_.episode.preroll_length_ms - session_.position_ms()) / 1000);
+    view_.ShowPreRollCountdown((session_.episode.preroll_length_ms - session_.position_ms()) /
+                               1000);
   } else {
     view_.ShowPreRollCountdown(std::nullopt);
   }

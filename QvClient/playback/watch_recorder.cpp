@@ -105,7 +105,8 @@ void CWatchRecorder::CountPlayedSeconds() {
   const auto elapsed = static_cast<int>(
       std::chrono::duration_cast<std::chrono::seconds>(now - std::exchange(last_tick_, now))
           .count());
-  if (std::exchange(last_counted_position_, session_.position_ms()) >= session_.position_ms()) return;
+  if (std::exchange(last_counted_position_, session_.position_ms()) >= session_.position_ms())
+    return;
   FollowAccount();
   const int before = earlier_seconds_ + played_seconds_;
   played_seconds_ += elapsed;

@@ -44,7 +44,7 @@ TEST(PlayServiceTest, WithoutAViewNothingPlaysAndQuittingWaitsForNoEngine) {
   EXPECT_FALSE(play.IsPlaying());
   EXPECT_EQ(model.position_ms(), 0);
   EXPECT_EQ(model.rate(), 1);
-  EXPECT_EQ(model.volume, 0);
+  EXPECT_EQ(model.volume(), 0);
   EXPECT_EQ(model.subtitle_track, -1);
   EXPECT_TRUE(model.episode.episode_id.empty());
 

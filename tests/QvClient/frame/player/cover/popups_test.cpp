@@ -93,7 +93,7 @@ TEST_F(PopupsTest, TheVolumeFollowsSliderAndKeys) {
   EXPECT_EQ(Find<ui::Label>("volume_ctrl")->GetIcon(), "volume");
 
   Wheel(OverPicture(), 1);
-  EXPECT_EQ(Model().volume, 15);
+  EXPECT_EQ(Model().volume(), 15);
   // The pop-up shows the play's volume whoever changed it.
   Hover("volume_ctrl");
   EXPECT_EQ(TextOf("vlist_value_text"), "15%");

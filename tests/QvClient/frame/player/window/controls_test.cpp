@@ -110,23 +110,23 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
   ASSERT_TRUE(Watch(kLongDrama));
   for (int i = 0; i < 3; ++i) PressKey(VK_DOWN);
   Wheel(OverPicture(), -1);
-  EXPECT_EQ(Model().volume, 65);
+  EXPECT_EQ(Model().volume(), 65);
   Play().PlayNext();
   ASSERT_TRUE(WaitForPosition(1000));
-  EXPECT_EQ(Model().volume, 65);
+  EXPECT_EQ(Model().volume(), 65);
 
   Hover("volume_ctrl");
   ASSERT_TRUE(WaitForControl("vlist_slider"));
   Click(PointIn(Find("vlist_slider"), 0.5, 0.6));
-  const int volume = Model().volume;
+  const int volume = Model().volume();
   EXPECT_NEAR(volume, 40, 5);
   Restart();
   Restart();
-  EXPECT_EQ(Model().volume, volume);
+  EXPECT_EQ(Model().volume(), volume);
 
   Play().SetVolume(0);
   Restart();
-  EXPECT_EQ(Model().volume, 30);
+  EXPECT_EQ(Model().volume(), 30);
   const std::string log = Log();
   EXPECT_THAT(log, HasSubstr("DoBeforeStop EnablePlayFaultCheck FALSE"));
   EXPECT_THAT(log, HasSubstr("InitPlayerKernel start init player kernel.\n"));

@@ -95,7 +95,8 @@ TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
 
   // What lies before the point of resuming can still be reached.
   Play().SetTime(5000);
-  ASSERT_TRUE(WaitFor([] { return Model().position_ms() > 5000 && Model().position_ms() < 50'000; }));
+  ASSERT_TRUE(
+      WaitFor([] { return Model().position_ms() > 5000 && Model().position_ms() < 50'000; }));
 }
 
 TEST_F(OpeningTest, TheNextStreamLoadsWithoutTheNoticesOfTheOneBefore) {
