@@ -33,6 +33,8 @@ constexpr std::int64_t kFastGrowth = 1 << 20;
 constexpr int kPartialContent = 206;
 constexpr int kSlowKilobytes = 500;
 constexpr int kSlowSecondsReported = 20;
+// How often a running transfer's progress reaches its row at most.
+constexpr std::chrono::milliseconds kProgressPeriod{100};
 
 bool Exists(const std::string& path) {
   std::error_code error;
@@ -368,11 +370,18 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
         if (wrong && state == utility::net::DOWNLOAD_STATE_DOWNLOADING) {
           // Nothing more of it is wanted.
           transfer->stop = utility::net::DOWNLOAD_CALLBACK_STOP_AND_DELETE;
-        } else if (state == utility::net::DOWNLOAD_STATE_DOWNLOADING &&
-                   transfer->report_pending.exchange(true)) {
-          // Progress that the UI thread has not shown yet is replaced, not queued; the end of the
+        } else if (state == utility::net::DOWNLOAD_STATE_DOWNLOADING) {
+          // Progress that the UI thread has not shown yet is replaced, not queued, and a row is
+          // drawn again a few times a second at most: a fast line reports hundreds of times a
+          // second, and the window would answer the user only between them. The end of the
           // transfer always goes through.
-          return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
+          const auto now = std::chrono::steady_clock::now();
+          if ((transfer->posted && now - transfer->last_posted < kProgressPeriod) ||
+              transfer->report_pending.exchange(true)) {
+            return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
+          }
+          transfer->posted = true;
+          transfer->last_posted = now;
         }
         const Report report{state, offset,      content_length, downloaded, etag,
                             error, http_status, damaged,        wrong};

@@ -99,6 +99,9 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     std::atomic<int> stop{utility::net::DOWNLOAD_CALLBACK_CONTINUE};
     // A progress report waits on the UI thread; a newer one then need not queue behind it.
     std::atomic<bool> report_pending{false};
+    // When progress was last handed to the UI thread. Download thread only.
+    std::chrono::steady_clock::time_point last_posted;
+    bool posted = false;
     // How far the file reaches on the disk, as the bytes were written; the speed meter reads it.
     // -1 before the first byte.
     std::atomic<std::int64_t> on_disk{-1};

@@ -112,7 +112,8 @@ void CPlayerDownloadWindow::InitWindow() {
   if (!Require("sidebar_selector_card_parent", container_) ||
       !Require("download_quality_btn", quality_button_) || !Require("start_download", start_) ||
       !Require("go_to_download_center", go_to_list_) || !Require("select_all", select_all_) ||
-      !Require("close", close_) || !Require("rows_failed", rows_failed_)) {
+      !Require("close", close_) || !Require("episode_scroll", episodes_) ||
+      !rows_failure_.Attach(*GetRoot(), nbase::Bind(&CPlayerDownloadWindow::ReadRows, this))) {
     if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
     return;
   }
@@ -127,9 +128,6 @@ void CPlayerDownloadWindow::InitWindow() {
   go_to_list_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowDownloadList, this));
   start_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::OnStartDownloadClicked, this));
   start_->SetEnabled(false);
-  if (ui::Control* retry = Find("rows_retry")) {
-    retry->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ReadRows, this));
-  }
   CDownloadsModel::GetInstance().Subscribe(
       nbase::Bind(&CPlayerDownloadWindow::OnDownloadsChanged, this));
   CAccountModel::GetInstance().Subscribe(
@@ -270,7 +268,7 @@ void CPlayerDownloadWindow::OnRowsRead(const std::string& uid, const SeasonRows&
 // last marks, and without any nothing can be picked.
 void CPlayerDownloadWindow::MarkTiles(const std::string& uid, const SeasonRows& rows) {
   const std::vector<ui::CheckBox*> tiles = Tiles();
-  if (rows_failed_) rows_failed_->SetVisible(!rows && !tiles.empty());
+  ShowRowsFailure(!rows && !tiles.empty());
   if (tiles.empty() || (!rows && uid == marked_uid_)) return;
   marked_uid_ = rows ? uid : std::string();
   const std::string playing = play_ ? play_->episode.episode_id : std::string();
@@ -341,9 +339,22 @@ void CPlayerDownloadWindow::OnTileSelected(ui::CheckBox* tile, bool selected) {
   UpdateStartButton();
 }
 
+// The failure stands where the tiles are, so that it is seen however long the list is, and nothing
+// hidden behind it can be started.
+void CPlayerDownloadWindow::ShowRowsFailure(bool failed) {
+  if (!episodes_) return;
+  episodes_->SetVisible(!failed);
+  if (failed) {
+    rows_failure_.ShowFailure(u"下载记录读取失败");
+  } else {
+    rows_failure_.Hide();
+  }
+  UpdateStartButton();
+}
+
 void CPlayerDownloadWindow::UpdateStartButton() {
   if (!start_) return;
-  start_->SetEnabled(selected_count_ > 0);
+  start_->SetEnabled(selected_count_ > 0 && !rows_failure_.IsShown());
   start_->SetText(selected_count_ > 0
                       ? nbase::Utf8ToWide("开始下载(" + std::to_string(selected_count_) + ")")
                       : WString(u"开始下载"));
