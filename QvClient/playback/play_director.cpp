@@ -42,7 +42,7 @@ void CPlayDirector::Stop() {
   playback_.DropStream(Upload::kNow);
   CWatchHistoryModel::GetInstance().Save(false);
   CSettingsModel::GetInstance().Change(
-      [volume = session_.volume](auto& settings) { settings.player.volume = volume; });
+      [volume = session_.volume()](auto& settings) { settings.player.volume = volume; });
   session_.ClearEpisode();
   view_.Clear();
   session_.Announce(PlayChange::kDrama | PlayChange::kEpisode | PlayChange::kQuality |
@@ -137,14 +137,14 @@ void CPlayDirector::TryPlayAfterFault(bool fetch_again) {
   episode.auto_played = true;
   LOG(INFO) << "CPlayerWindow::TryPlayAfterFault replay :"
             << (fetch_again ? " force fetch url" : "") << " drama_id=" << episode.drama_id
-            << " episode_id=" << episode.episode_id << " at " << session_.position_ms;
+            << " episode_id=" << episode.episode_id << " at " << session_.position_ms();
   // A trailer has only the one address.
   if (!fetch_again || !episode.is_full_episode) {
-    playback_.ReplayFromOriginUrl(session_.position_ms);
+    playback_.ReplayFromOriginUrl(session_.position_ms());
     return;
   }
   episode.play_uuid = GenerateGUID();
-  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
+  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms());
   request.retry = true;
   pipeline_.InternalPlayId(request);
 }
@@ -163,7 +163,7 @@ void CPlayDirector::GiveUp(PlayerOverlay overlay) {
 bool CPlayDirector::RetryPlay() {
   const PlayEpisodeInfo& episode = session_.episode;
   if (!episode.play_url.empty() || !episode.is_online) {
-    return playback_.ReplayFromOriginUrl(session_.position_ms);
+    return playback_.ReplayFromOriginUrl(session_.position_ms());
   }
   const std::int64_t drama_id = episode.drama_id;
   if (drama_id < 1) return false;
@@ -203,8 +203,8 @@ bool CPlayDirector::SeekToProgress(float fraction) {
 }
 
 void CPlayDirector::SeekBySeconds(int seconds) {
-  if (!playback_.Seek(session_.position_ms + seconds * 1000, Upload::kWhenDue)) return;
-  if (const auto& seeked = session_.hooks().seeked) seeked(session_.position_ms / 1000);
+  if (!playback_.Seek(session_.position_ms() + seconds * 1000, Upload::kWhenDue)) return;
+  if (const auto& seeked = session_.hooks().seeked) seeked(session_.position_ms() / 1000);
 }
 
 void CPlayDirector::StartTry4KPlay() {
@@ -213,7 +213,7 @@ void CPlayDirector::StartTry4KPlay() {
   playback_.DropStream();
   episode.try4k_playing = true;
   session_.Announce(PlayChange::kTrial);
-  playback_.InternalPlayUrl(episode.try4k_url, StartPosition::Exactly(session_.position_ms));
+  playback_.InternalPlayUrl(episode.try4k_url, StartPosition::Exactly(session_.position_ms()));
   LOG(INFO) << "CPlayerWindow::StartTry4KPlay player has switched to 4K";
 }
 
@@ -241,7 +241,7 @@ bool CPlayDirector::SwitchQualityInternal(const std::string& key, const WString&
   episode.continuous_kind = ContinuousKind::kQualitySwitch;
   episode.quality_switching = true;
   session_.ArchiveCurrentEpisode(session_.rate());
-  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
+  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms());
   request.quality = key;
   pipeline_.InternalPlayId(request);
   view_.ShowNotice(u"正在为您切换至" + label);
@@ -265,7 +265,7 @@ void CPlayDirector::SelectSubtitle(SubtitleMode mode, int index) {
   if (mode == SubtitleMode::kOff) return playback_.subtitles().ShowSubtitle(false);
   if (mode == SubtitleMode::kAppended && before == mode) return playback_.subtitles().Select(index);
   // The service has a stream for each of the two modes.
-  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms);
+  CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms());
   request.default_subtitles = false;
   request.with_subtitles = mode == SubtitleMode::kAppended;
   pipeline_.InternalPlayId(request);

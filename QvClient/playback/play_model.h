@@ -52,7 +52,14 @@ class CPlayModel {
   // Told with PlayChange::kState.
   PlayState state() const { return state_; }
   bool IsPaused() const;
-  float rate() const { return clock.rate(); }
+  // Told with PlayChange::kRate and kVolume; they hold from one stream to the next.
+  float rate() const { return clock_.rate(); }
+  int volume() const { return volume_; }  // From 0 to 100.
+  // As last reported, asked for, or reached when the play stopped or changed speed. Told with
+  // PlayChange::kProgress or kSeek.
+  int position_ms() const { return clock_.position_ms(); }
+  // Follows the position, the rate and the state.
+  const PlayClock& clock() const { return clock_; }
   // The episode's length, although the stream of a 4K trial is shorter.
   int GetDisplayLength() const;
   PlayEpisodeSnapshot GetSnapshot() const { return {episode, detail.authorityInfo, qualities}; }
@@ -68,10 +75,7 @@ class CPlayModel {
   // A quality to switch to once the user's rights allow it.
   std::string pending_quality;
 
-  int position_ms = 0;  // As last reported or asked for.
-  PlayClock clock;      // Follows the position, the rate and the state.
-  int length_ms = 0;    // 0 until the current stream has reported a position.
-  int volume = 0;       // From 0 to 100.
+  int length_ms = 0;  // 0 until the current stream has reported a position.
 
   // Subtitles. A track of -1 is none; the mode is the episode's.
   bool subtitles_visible = false;
@@ -85,6 +89,8 @@ class CPlayModel {
   void Announce(PlayChange change) const { changed_.Emit(change); }
 
   PlayState state_ = PlayState::kIdle;
+  PlayClock clock_;
+  int volume_ = 0;
   bool page_failed_ = false;
   bool engine_started_ = false;
 

@@ -61,8 +61,7 @@ void CPlayService::StartEngine(HWND surface) {
   LOG(INFO) << "CPlayerWindow::InitPlayerKernel start init player kernel.";
   const int volume = StoredVolume();
   parts_->engine.Init(surface, volume);
-  session_.volume = volume;
-  session_.Announce(PlayChange::kVolume);
+  session_.SetVolume(volume);
   session_.SetEngineStarted(true);
 }
 
@@ -234,7 +233,7 @@ void CPlayService::SetVolume(int volume) {
 }
 
 void CPlayService::ChangeVolumeBy(int step) {
-  SetVolume(std::clamp(session_.volume + step, 0, 100));
+  SetVolume(std::clamp(session_.volume() + step, 0, 100));
 }
 
 bool CPlayService::SwitchQuality(const std::string& key, const WString& label) {

@@ -4,14 +4,23 @@
 
 void PlaySession::Publish(PlayState new_state) {
   state_ = new_state;
-  clock.SetRunning(new_state == PlayState::kPlaying, nbase::Clock::now());
+  clock_.SetRunning(new_state == PlayState::kPlaying, nbase::Clock::now());
   Announce(PlayChange::kState);
   if (hooks_.state_changed) hooks_.state_changed(new_state);
 }
 
 void PlaySession::SetPosition(int ms) {
-  position_ms = ms;
-  clock.SetPosition(ms, nbase::Clock::now());
+  clock_.SetPosition(ms, nbase::Clock::now());
+}
+
+void PlaySession::SetRate(float rate) {
+  clock_.SetRate(rate, nbase::Clock::now());
+  Announce(PlayChange::kRate);
+}
+
+void PlaySession::SetVolume(int volume) {
+  volume_ = volume;
+  Announce(PlayChange::kVolume);
 }
 
 void PlaySession::SetPageFailed(bool failed) {
@@ -52,7 +61,7 @@ void PlaySession::ArchiveCurrentEpisode(float rate) {
   if (episode.subtitle_mode != SubtitleMode::kOff) episode.subtitle_mode = SubtitleMode::kAppended;
   // A request that is overtaken before it has played must not push out the last real play.
   if (!previous_ && !episode.episode_id.empty()) {
-    previous_ = {detail, episode, length_ms, position_ms, rate};
+    previous_ = {detail, episode, length_ms, position_ms(), rate};
   }
   episode.resumed = false;
 }

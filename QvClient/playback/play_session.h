@@ -22,7 +22,9 @@ class PlaySession : public CPlayModel {
   void Publish(PlayState new_state);
   // A position from the engine, or one that a seek or an opening asks for. Says nothing.
   void SetPosition(int ms);
-  void SetRate(float rate) { clock.SetRate(rate, nbase::Clock::now()); }
+  // Tell the followers.
+  void SetRate(float rate);
+  void SetVolume(int volume);
   // Tells the followers when it changes.
   void SetPageFailed(bool failed);
   void SetEngineStarted(bool started);

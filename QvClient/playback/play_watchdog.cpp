@@ -88,11 +88,11 @@ void CPlayWatchdog::CheckForStall() {
     LOG(ERROR) << kLog << "player encounter error, do nothing.";
     return;
   }
-  if (session_.position_ms <= last_checked_position_ &&
+  if (session_.position_ms() <= last_checked_position_ &&
       watched_episode_ == session_.episode.episode_id) {
     OnStall();
   }
-  last_checked_position_ = session_.position_ms;
+  last_checked_position_ = session_.position_ms();
   // While an address is being fetched there is nothing to watch; opening it starts the check anew.
   if (engine_.HasMedia()) stall_check_.Arm(kCheckPeriod, [this] { CheckForStall(); });
 }

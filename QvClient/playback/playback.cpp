@@ -113,11 +113,11 @@ void CPlayback::InternalPlay(const std::string& url, int start_ms) {
   if (session_.episode.is_online) {
     LOG(INFO) << "CPlayerWindow::InternalPlay [PLAY] play episode " << episode
               << " start, post PLAYER task.";
-    engine_.Play(url, start_ms,
+    engine_.Play(url, start_ms, session_.rate(), session_.volume(),
                  "CPlayerWindow::DoInternalPlay [PLAY] play episode " + episode +
                      " prepare, PLAYER set player url=");
   } else {
-    engine_.Play(url, start_ms,
+    engine_.Play(url, start_ms, session_.rate(), session_.volume(),
                  "CPlayerWindow::DoInternalLocalPlay [PLAY LOCAL] play local prepare, PLAYER set "
                  "player url=");
   }
@@ -211,21 +211,17 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
 void CPlayback::SetRate(float rate) {
   engine_.SetRate(rate);
   session_.SetRate(rate);
-  session_.Announce(PlayChange::kRate);
   if (session_.hooks().rate_changed) session_.hooks().rate_changed(rate);
 }
 
 void CPlayback::SetVolume(int volume) {
   engine_.SetVolume(volume);
-  session_.volume = volume;
-  session_.Announce(PlayChange::kVolume);
+  session_.SetVolume(volume);
 }
 
 void CPlayback::OnVolumeChanged(int volume) {
   if (volume < 0 || volume > 100) return;
-  engine_.OnVolumeChanged(volume);
-  session_.volume = volume;
-  session_.Announce(PlayChange::kVolume);
+  session_.SetVolume(volume);
 }
 
 void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
@@ -284,7 +280,7 @@ bool CPlayback::OnEndReached() {
   StopWatching();
   // A stream that is resumed at its very end reports no position at all.
   const int length = session_.length_ms > 0 ? session_.length_ms : engine_.GetDuration();
-  if (length < 1 || length - session_.position_ms >= kEndToleranceMs) return false;
+  if (length < 1 || length - session_.position_ms() >= kEndToleranceMs) return false;
   ended_ = true;
   subtitles_.OnStreamEnded();
   session_.length_ms = length;

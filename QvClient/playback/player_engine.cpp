@@ -70,7 +70,6 @@ void CPlayerEngine::Post(std::function<void(Kernel&)> task) const {
 }
 
 void CPlayerEngine::Init(HWND surface, int volume) {
-  volume_ = volume;
   Post([=](Kernel& kernel) { kernel.Init(surface, volume); });
 }
 
@@ -84,12 +83,13 @@ void CPlayerEngine::BeginMediaChange(bool has_media) {
   });
 }
 
-void CPlayerEngine::Play(const std::string& url, int start_ms, std::string log_line) {
+void CPlayerEngine::Play(const std::string& url, int start_ms, float rate, int volume,
+                         std::string log_line) {
   BeginMediaChange(true);
   // A new audio output first reports a volume of its own.
   ++pending_[kSetVolume];
-  Post([url, start_ms, log_line = std::move(log_line), wanted = media_flag_.GetWeakFlag(),
-        rate = rate_, volume = volume_](Kernel& kernel) {
+  Post([url, start_ms, log_line = std::move(log_line), wanted = media_flag_.GetWeakFlag(), rate,
+        volume](Kernel& kernel) {
     kernel.DoInternalPlay(url, start_ms, log_line, wanted);
     // The engine drops what it is told while it has no media.
     if (kernel.vlc.GetRate() != rate) kernel.vlc.SetRate(rate);
@@ -127,21 +127,15 @@ void CPlayerEngine::SetTime(int position_ms) {
 }
 
 void CPlayerEngine::SetRate(float rate) {
-  rate_ = rate;
   Post([rate](Kernel& kernel) { kernel.vlc.SetRate(rate); });
 }
 
 void CPlayerEngine::SetVolume(int volume) {
-  volume_ = volume;
   ++pending_[kSetVolume];
   Post([volume](Kernel& kernel) {
     kernel.vlc.SetVolume(volume);
     kernel.ReportDone(kSetVolume);
   });
-}
-
-void CPlayerEngine::OnVolumeChanged(int volume) {
-  if (volume >= 0 && volume <= 100) volume_ = volume;
 }
 
 // libvlc makes its callers wait only during a stop, and every stop begins on this thread.

@@ -26,7 +26,8 @@ class CPlayerEngine {
   void Init(HWND surface, int volume);
 
   // `log_line` is written, followed by the address without its query, once the engine has it.
-  void Play(const std::string& url, int start_ms, std::string log_line);
+  // The media begins at `rate` and `volume`.
+  void Play(const std::string& url, int start_ms, float rate, int volume, std::string log_line);
   void Stop();
   // Runs `done` on the UI thread once the engine has stopped.
   void StopThen(std::function<void()> done);
@@ -43,10 +44,9 @@ class CPlayerEngine {
   void Pause();
   void SetTime(int position_ms);
 
-  // These two hold for later media too. The play's model has what they are.
+  // The play's model has what they are; Play applies them again to new media.
   void SetRate(float rate);
   void SetVolume(int volume);
-  void OnVolumeChanged(int volume);
 
   // Empty answers, and no effect, while the media is being changed.
   bool IsPlaying() const;
@@ -74,6 +74,4 @@ class CPlayerEngine {
   std::array<int, kCommandCount> pending_{};
   nbase::WeakCallbackFlag media_flag_;
   bool has_media_ = false;
-  float rate_ = 1;
-  int volume_ = 0;
 };

@@ -54,7 +54,7 @@ void CPlayerTrials::PrepareTry4K(const channel::TryWatch4KPlayInfoStruct& trial,
                                  const std::string& new_sign) {
   PlayEpisodeInfo& episode = session_.episode;
   if (trial.url.empty() || episode.quality == "AI4K" || episode.quality == "4K") return;
-  if (GetTry4KSeconds() - session_.position_ms / 1000 < kLeastLeftToPrepare) return;
+  if (GetTry4KSeconds() - session_.position_ms() / 1000 < kLeastLeftToPrepare) return;
   episode.try4k_url = DecodeVodPlayUrl(trial.url, new_sign, trial.ptype).play;
   episode.try4k_ready = true;
   episode.try4k_quality = trial.currentQuality;
@@ -84,24 +84,25 @@ void CPlayerTrials::OnStreamOpened() {
 
 void CPlayerTrials::OnMediaPlaying() {
   ShowTry4KTip();
-  in_preroll_ = session_.position_ms < session_.episode.preroll_length_ms;
+  in_preroll_ = session_.position_ms() < session_.episode.preroll_length_ms;
   RefreshPreRollTip();
 }
 
 void CPlayerTrials::RefreshPreRollTip() {
   if (in_preroll_ && !view_.IsSmallWindow()) {
-    view_.ShowPreRollCountdown((session_.episode.preroll_length_ms - session_.position_ms) / 1000);
+    view_.ShowPreRollCountdown((session_.episode.preroll_length_ms - session_.position_ms()) /
+                               1000);
   } else {
     view_.ShowPreRollCountdown(std::nullopt);
   }
 }
 
 void CPlayerTrials::OnPositionChanged() {
-  if (session_.position_ms >= kTryWatchTipAfterMs) UpdateTryWatchTips();
+  if (session_.position_ms() >= kTryWatchTipAfterMs) UpdateTryWatchTips();
   if (session_.episode.try4k_playing && !CAccountModel::GetInstance().IsVip())
     UpdateTry4KCountdown();
   if (in_preroll_) {
-    in_preroll_ = session_.position_ms <= session_.episode.preroll_length_ms;
+    in_preroll_ = session_.position_ms() <= session_.episode.preroll_length_ms;
     RefreshPreRollTip();
   }
 }
@@ -129,14 +130,14 @@ void CPlayerTrials::UpdateTryWatchTips() const {
 }
 
 std::optional<PlayState> CPlayerTrials::CheckTryWatchLimit() const {
-  if (session_.position_ms < kTryWatchLimitMs) return std::nullopt;
+  if (session_.position_ms() < kTryWatchLimitMs) return std::nullopt;
   if (NeedsVip()) return PlayState::kPausedForVip;
   if (NeedsLogin()) return PlayState::kPausedForLoginTrial;
   return std::nullopt;
 }
 
 void CPlayerTrials::UpdateTry4KCountdown() const {
-  const int left = RoundedSeconds(session_.length_ms) - RoundedSeconds(session_.position_ms);
+  const int left = RoundedSeconds(session_.length_ms) - RoundedSeconds(session_.position_ms());
   if (left > kCountdown) return;
   view_.ShowTip(PlayerTip::kTry4KEnding,
                 nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
@@ -161,7 +162,7 @@ void CPlayerTrials::LogTry4KCheck(const std::string& verdict) {
 
 void CPlayerTrials::OfferTry4K() {
   PlayEpisodeInfo& episode = session_.episode;
-  const int left = GetTry4KSeconds() - session_.position_ms / 1000;
+  const int left = GetTry4KSeconds() - session_.position_ms() / 1000;
   if (GetTry4KSeconds() > session_.length_ms / 1000 || left < kLeastLeftToOffer) return;
   if (episode.startup_cost_ms > kSlowestStartMs || episode.try4k_url.empty()) {
     return LogTry4KCheck(

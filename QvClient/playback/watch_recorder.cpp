@@ -80,23 +80,23 @@ bool CWatchRecorder::IsRecordable() const {
 
 void CWatchRecorder::OnMediaPlaying() {
   last_tick_ = nbase::Clock::now();
-  last_counted_position_ = session_.position_ms;
+  last_counted_position_ = session_.position_ms();
 }
 
 void CWatchRecorder::OnPositionChanged() {
-  const int second = session_.position_ms / 1000;
+  const int second = session_.position_ms() / 1000;
   const bool is_first = last_recorded_second_ < 1;
   if (!is_first && second - last_recorded_second_ < kRecordEverySeconds) return;
   RecordHistory(is_first ? Upload::kNow : Upload::kWhenDue);
   last_recorded_second_ = std::max(second, 1);
   LOG(INFO) << "CPlayerWindow::OnPlayerPositionChanged on position changed:"
-            << session_.position_ms;
+            << session_.position_ms();
 }
 
 void CWatchRecorder::OnSeek(Upload upload) {
   last_recorded_second_ =
-      upload == Upload::kNow ? 0 : session_.position_ms / 1000 - kRecordEverySeconds;
-  last_counted_position_ = session_.position_ms;
+      upload == Upload::kNow ? 0 : session_.position_ms() / 1000 - kRecordEverySeconds;
+  last_counted_position_ = session_.position_ms();
 }
 
 void CWatchRecorder::CountPlayedSeconds() {
@@ -105,7 +105,8 @@ void CWatchRecorder::CountPlayedSeconds() {
   const auto elapsed = static_cast<int>(
       std::chrono::duration_cast<std::chrono::seconds>(now - std::exchange(last_tick_, now))
           .count());
-  if (std::exchange(last_counted_position_, session_.position_ms) >= session_.position_ms) return;
+  if (std::exchange(last_counted_position_, session_.position_ms()) >= session_.position_ms())
+    return;
   FollowAccount();
   const int before = earlier_seconds_ + played_seconds_;
   played_seconds_ += elapsed;
@@ -153,12 +154,12 @@ channel::HistoryAlbumStruct CWatchRecorder::MakeRecord() const {
           .episode = listed ? listed->episodeNo : 1,
           .coverUrl = CoverUrl(drama),
           .totalLen = length,
-          .seekToPosition = session_.position_ms,
+          .seekToPosition = session_.position_ms(),
           .closeMovieTime = utility::time::GetDateStringOfTimestampInS(now / 1000),
           .quality = session_.episode.quality,
           .type = drama.dramaType == "MOVIE" ? 1 : 2,
           .localTime = now,
-          .finish = session_.position_ms >= length,
+          .finish = session_.position_ms() >= length,
           .realPlayTime = played_seconds_ * 1000,
           .uid = CLocalData::GetInstance().GetOwnerId()};
 }

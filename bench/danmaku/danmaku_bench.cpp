@@ -214,7 +214,7 @@ TEST_F(Danmaku, Cpu) {
     const bool on = mode != DanmuMode::kOff;
     if (on) Lanes().SetLanes(kLanes, kLaneHeight, 0);
     EXPECT_TRUE(nbase::MessageLoop::Current()->RunUntil(
-        [] { return test::Model().position_ms >= kSpanStartMs; }));
+        [] { return test::Model().position_ms() >= kSpanStartMs; }));
     if (on) DanmuWindow()->TakeFrameTimes();
     const double seconds = bench::CpuSecondsOver(getpid(), [&] {
       bench::Idle(kCpuSpan);

@@ -160,7 +160,7 @@ void CPlayerDanmuWindow::RelayoutLanes() {
 double CPlayerDanmuWindow::MotionNow() const {
   // The window is made while the player is; its clock is there once a play has begun.
   if (!heard_from_player_) return 0;
-  return model_.clock.PositionAt(nbase::Clock::now());
+  return model_.clock().PositionAt(nbase::Clock::now());
 }
 
 void CPlayerDanmuWindow::SetRunning(bool running) {
@@ -185,7 +185,7 @@ void CPlayerDanmuWindow::OnFrame(nbase::Clock::time_point time) {
   DanmuLanes& lanes = box_->lanes();
   const int lane_height = lanes.lane_height();
   const ui::Rect before = box_->GetPaintedBounds();
-  lanes.Advance(model_.clock.PositionAt(time),
+  lanes.Advance(model_.clock().PositionAt(time),
                 [this, lane_height](DanmuDisplayItem& item) -> std::optional<ui::Size> {
                   if (renderer_active_) return renderer_.MeasureText(item, lane_height);
                   return box_->MeasurePlain(item);

@@ -229,7 +229,7 @@ void CPlayerStage::SetTitle(const WString& title) {
 
 void CPlayerStage::ShowProgress() {
   const int total = session_.GetDisplayLength();
-  const int position = total > 0 ? session_.position_ms : 0;
+  const int position = total > 0 ? session_.position_ms() : 0;
   const bool long_form = total >= kHourMs;
   bar().SetPositionText(FormatPlayTime(position / 1000, long_form));
   bar().SetDurationText(FormatPlayTime(total / 1000, long_form));

@@ -42,9 +42,9 @@ TEST(PlayServiceTest, WithoutAViewNothingPlaysAndQuittingWaitsForNoEngine) {
   const CPlayModel& model = play.GetPlayModel();
   EXPECT_EQ(model.state(), PlayState::kIdle);
   EXPECT_FALSE(play.IsPlaying());
-  EXPECT_EQ(model.position_ms, 0);
+  EXPECT_EQ(model.position_ms(), 0);
   EXPECT_EQ(model.rate(), 1);
-  EXPECT_EQ(model.volume, 0);
+  EXPECT_EQ(model.volume(), 0);
   EXPECT_EQ(model.subtitle_track, -1);
   EXPECT_TRUE(model.episode.episode_id.empty());
 

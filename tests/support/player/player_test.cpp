@@ -93,7 +93,7 @@ bool WaitForState(PlayState state) {
 }
 
 bool WaitForPosition(int ms) {
-  return WaitForPositionThat([ms] { return Model().position_ms >= ms; });
+  return WaitForPositionThat([ms] { return Model().position_ms() >= ms; });
 }
 
 ui::Point OverPicture() {

@@ -98,7 +98,7 @@ bool CCoverInput::IsBareVideo(ui::Point point) const {
 
 void CCoverInput::ChangeVolume(int step) {
   player_.play().ChangeVolumeBy(step);
-  tips_.ShowVolumeTip(model_.volume);
+  tips_.ShowVolumeTip(model_.volume());
 }
 
 void CCoverInput::StartFastForward() {

@@ -110,7 +110,7 @@ void CCoverSubtitles::OnPlayStateChanged() {
 void CCoverSubtitles::OnFrame(nbase::Clock::time_point time) {
   cover_.KillTimer(kTimerNextCue);
   if (!IsShowing()) return;
-  const PlayClock clock = model_.clock;
+  const PlayClock clock = model_.clock();
   const int position = clock.PositionAt(time);
   if (std::vector<std::size_t> showing = cues_.At(position); showing != shown_) {
     shown_ = std::move(showing);

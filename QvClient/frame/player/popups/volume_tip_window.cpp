@@ -16,7 +16,7 @@ void CVSliderTipWindow::InitWindow() {
 
 void CVolumeTipWindow::UpdateVolume() {
   if (!slider_ || slider_->IsDragging()) return;
-  const int volume = std::clamp(model_.volume, 0, 100);
+  const int volume = std::clamp(model_.volume(), 0, 100);
   // The slider's own change comes back here through the model.
   if (static_cast<int>(slider_->GetValue()) != volume) slider_->SetValue(volume);
   ShowPercent(volume);

@@ -90,7 +90,7 @@ TEST_F(DanmuWindowTest, TheCrowdedSecondFillsTheLanesAndNoMore) {
   ASSERT_TRUE(WaitFor([] { return Lanes().lane_count() > 4; }));
   ASSERT_TRUE(Play().SeekToProgress(SecondAt(local_service::danmu::kCrowdedSecond - 1)));
   ASSERT_TRUE(WaitFor(
-      [] { return Model().position_ms > local_service::danmu::kCrowdedSecond * 1000 + 1500; }));
+      [] { return Model().position_ms() > local_service::danmu::kCrowdedSecond * 1000 + 1500; }));
   int crowded = 0;
   for (const auto& lane : Lanes().lanes()) {
     for (const DanmuDisplayItem& item : lane) crowded += item.text.find(u" #") != WString::npos;

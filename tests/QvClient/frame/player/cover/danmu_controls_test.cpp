@@ -74,8 +74,8 @@ TEST_F(DanmuControlsTest, TypingKeepsTheKeysAndTheControlsAndIsChecked) {
 
   for (int key : {VK_SPACE, VK_SPACE, VK_SPACE, VK_LEFT, VK_LEFT, VK_DOWN}) PressKey(key);
   EXPECT_EQ(Model().state(), PlayState::kPaused);
-  EXPECT_NEAR(Model().position_ms, 60'000, 2000);
-  EXPECT_EQ(Model().volume, 90);
+  EXPECT_NEAR(Model().position_ms(), 60'000, 2000);
+  EXPECT_EQ(Model().volume(), 90);
   MoveMouseAway();
   EXPECT_TRUE(Shows("player_ctr_box"));
 

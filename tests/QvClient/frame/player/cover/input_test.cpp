@@ -26,9 +26,9 @@ TEST_F(CoverInputTest, OnlyAClickOnTheBareVideoPausesAndResumes) {
   const ui::Point middle = PointIn(Find("player_slider"), 0.505, 0.5);
   Press(PointIn(Find("player_slider"), 0.1, 0.5));
   Hover(middle);
-  EXPECT_LT(Model().position_ms, 30'000);
+  EXPECT_LT(Model().position_ms(), 30'000);
   Release(middle - ui::Point{0, 200});
-  EXPECT_NEAR(Model().position_ms, 166'650, 1000);
+  EXPECT_NEAR(Model().position_ms(), 166'650, 1000);
   EXPECT_EQ(Model().state(), PlayState::kPaused);
 
   Click(OverPicture());
@@ -87,7 +87,7 @@ TEST_F(CoverInputTest, HoldingRightFastForwardsUntilTheKeyOrTheFocusGoes) {
   StartSignedIn();
   ASSERT_TRUE(WatchPaused());
   Play().SetRate(1.5);
-  const int position = Model().position_ms;
+  const int position = Model().position_ms();
   for (const bool release : {true, false}) {
     KeyDown(VK_RIGHT);
     KeyDown(VK_RIGHT, true);
@@ -101,7 +101,7 @@ TEST_F(CoverInputTest, HoldingRightFastForwardsUntilTheKeyOrTheFocusGoes) {
     EXPECT_FALSE(FindText(u"正在3倍速播放"));
     EXPECT_EQ(TextOf("xspeed_ctrl"), "1.5X");
   }
-  EXPECT_NEAR(Model().position_ms, position, 2000);
+  EXPECT_NEAR(Model().position_ms(), position, 2000);
 }
 
 TEST_F(CoverInputTest, TheControlsGoWhenThePointerRestsOrLeaves) {
@@ -166,7 +166,7 @@ TEST_F(CoverInputTest, TheSmallWindowHasControlsOfItsOwn) {
 
   WakeControls();
   Click(PointIn(Find("player_small_window_slider"), 0.5, 0.5));
-  EXPECT_NEAR(Model().position_ms, 165'000, 3000);
+  EXPECT_NEAR(Model().position_ms(), 165'000, 3000);
   Click("small_window_start");
   EXPECT_EQ(Model().state(), PlayState::kPlaying);
   Click("small_window_pause");

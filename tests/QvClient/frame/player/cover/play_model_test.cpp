@@ -22,14 +22,14 @@ struct Heard {
 TEST_F(PlayModelTest, TellsItsFollowersOfEachFactWithTheValueAlreadyInPlace) {
   StartSignedIn();
   ASSERT_TRUE(WatchPaused());
-  const int volume = Model().volume;
-  const int position = Model().position_ms;
+  const int volume = Model().volume();
+  const int position = Model().position_ms();
 
   std::vector<Heard> heard;
   const nbase::WeakCallbackFlag following;
   Model().Subscribe(following.ToWeakCallback([&](PlayChange change) {
-    heard.push_back({change, Model().state(), Model().volume, Model().rate(), Model().position_ms,
-                     TextOf("xspeed_ctrl")});
+    heard.push_back({change, Model().state(), Model().volume(), Model().rate(),
+                     Model().position_ms(), TextOf("xspeed_ctrl")});
   }));
   const auto last = [&](unsigned fact) -> const Heard* {
     const auto found = std::ranges::find_if(heard.rbegin(), heard.rend(),

@@ -93,7 +93,7 @@ TEST_F(PopupsTest, TheVolumeFollowsSliderAndKeys) {
   EXPECT_EQ(Find<ui::Label>("volume_ctrl")->GetIcon(), "volume");
 
   Wheel(OverPicture(), 1);
-  EXPECT_EQ(Model().volume, 15);
+  EXPECT_EQ(Model().volume(), 15);
   // The pop-up shows the play's volume whoever changed it.
   Hover("volume_ctrl");
   EXPECT_EQ(TextOf("vlist_value_text"), "15%");
@@ -153,7 +153,7 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   ASSERT_TRUE(WaitForWhileBusy([] { return !Play().IsPlaying(); }));
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   Settle();
-  const int end = Model().position_ms;
+  const int end = Model().position_ms();
 
   WakeControls();
   Hover("xspeed_ctrl");
@@ -167,7 +167,7 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   AdvanceClock(std::chrono::milliseconds(1500));
   EXPECT_EQ(Model().state(), PlayState::kNoNextEpisode);
   EXPECT_FALSE(Play().IsPlaying());
-  EXPECT_EQ(Model().position_ms, end);
+  EXPECT_EQ(Model().position_ms(), end);
   EXPECT_FALSE(FindText(u"字幕加载失败，请重试"));
   EXPECT_EQ(Model().rate(), 1.25);
 

@@ -120,7 +120,7 @@ TEST_F(TipsTest, TheirButtonsAct) {
   Tips().ShowTip(kReplay, u"您上次播放到 01:40");
   Click(u"从头开始看");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Model().position_ms, 50'000);
+  EXPECT_LT(Model().position_ms(), 50'000);
 
   Tips().PrepareDowngradeTip({u"标清", "SD"});
   Tips().ShowTip(kDowngradeQuality);

@@ -44,7 +44,7 @@ TEST(PlayClock, GuessesAheadWhileRunningAtItsRateAndStandsStillOtherwise) {
 using ClockTest = ClientTest;
 
 PlayClock Clock() {
-  return Model().clock;
+  return Model().clock();
 }
 
 TEST_F(ClockTest, TheSessionClockFollowsThePlayItsRateAndItsSeeks) {
@@ -52,8 +52,8 @@ TEST_F(ClockTest, TheSessionClockFollowsThePlayItsRateAndItsSeeks) {
   ASSERT_TRUE(Watch(kLongDrama));
   ASSERT_TRUE(WaitForPosition(1000));
   EXPECT_TRUE(Clock().running());
-  EXPECT_EQ(Clock().position_ms(), Model().position_ms);
-  EXPECT_EQ(Clock().PositionAt(Clock().read_at() + 300ms), Model().position_ms + 300);
+  EXPECT_EQ(Clock().position_ms(), Model().position_ms());
+  EXPECT_EQ(Clock().PositionAt(Clock().read_at() + 300ms), Model().position_ms() + 300);
 
   Play().SetRate(1.5);
   EXPECT_EQ(Clock().rate(), 1.5);
@@ -62,7 +62,7 @@ TEST_F(ClockTest, TheSessionClockFollowsThePlayItsRateAndItsSeeks) {
   EXPECT_EQ(Clock().position_ms(), 60'000);
   EXPECT_GE(Clock().read_at(), before_seek);
   ASSERT_TRUE(WaitForPosition(61'000));
-  EXPECT_EQ(Clock().PositionAt(Clock().read_at() + 200ms), Model().position_ms + 300);
+  EXPECT_EQ(Clock().PositionAt(Clock().read_at() + 200ms), Model().position_ms() + 300);
 
   Play().Pause(PlayState::kPaused);
   const PlayClock paused = Clock();

@@ -65,15 +65,15 @@ TEST_F(ControlsTest, KeysAndPointerPauseAndSeek) {
   EXPECT_FALSE(desktop().kept_awake);
 
   Click(PointIn(Find("player_slider"), 0.5, 0.5));
-  EXPECT_NEAR(Model().position_ms, 165'000, 4000);
-  const int middle = Model().position_ms;
+  EXPECT_NEAR(Model().position_ms(), 165'000, 4000);
+  const int middle = Model().position_ms();
   for (const int key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT}) PressKey(key);
-  EXPECT_NEAR(Model().position_ms, middle + 10'000, 1000);
+  EXPECT_NEAR(Model().position_ms(), middle + 10'000, 1000);
   EXPECT_THAT(TextOf("play_position_text"), testing::StartsWith("02:5"));
 
   Click(OverPicture());
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_GT(Model().position_ms, middle + 5000);
+  EXPECT_GT(Model().position_ms(), middle + 5000);
 
   KeyDown(VK_RIGHT);
   KeyDown(VK_RIGHT, true);
@@ -110,23 +110,23 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
   ASSERT_TRUE(Watch(kLongDrama));
   for (int i = 0; i < 3; ++i) PressKey(VK_DOWN);
   Wheel(OverPicture(), -1);
-  EXPECT_EQ(Model().volume, 65);
+  EXPECT_EQ(Model().volume(), 65);
   Play().PlayNext();
   ASSERT_TRUE(WaitForPosition(1000));
-  EXPECT_EQ(Model().volume, 65);
+  EXPECT_EQ(Model().volume(), 65);
 
   Hover("volume_ctrl");
   ASSERT_TRUE(WaitForControl("vlist_slider"));
   Click(PointIn(Find("vlist_slider"), 0.5, 0.6));
-  const int volume = Model().volume;
+  const int volume = Model().volume();
   EXPECT_NEAR(volume, 40, 5);
   Restart();
   Restart();
-  EXPECT_EQ(Model().volume, volume);
+  EXPECT_EQ(Model().volume(), volume);
 
   Play().SetVolume(0);
   Restart();
-  EXPECT_EQ(Model().volume, 30);
+  EXPECT_EQ(Model().volume(), 30);
   const std::string log = Log();
   EXPECT_THAT(log, HasSubstr("DoBeforeStop EnablePlayFaultCheck FALSE"));
   EXPECT_THAT(log, HasSubstr("InitPlayerKernel start init player kernel.\n"));
@@ -148,7 +148,7 @@ TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
   Click(u"标清");
   ASSERT_TRUE(WaitFor([] { return Episode().quality == "SD"; }));
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_GT(Model().position_ms, 61'000);
+  EXPECT_GT(Model().position_ms(), 61'000);
   EXPECT_EQ(Episode().play_url.find(service().VideoUrl(kLongDrama, "SD")), 0u);
   EXPECT_EQ(TextOf("resoluton_ctrl"), "标清");
   EXPECT_EQ(Model().rate(), 1.5);

@@ -90,12 +90,13 @@ TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   service().ClearFaults();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 2));
-  EXPECT_NEAR(Model().position_ms, 100'000, 10'000);
+  EXPECT_NEAR(Model().position_ms(), 100'000, 10'000);
   EXPECT_EQ(TextOf("caption"), service().DramaTitle(kLongDrama));
 
   // What lies before the point of resuming can still be reached.
   Play().SetTime(5000);
-  ASSERT_TRUE(WaitFor([] { return Model().position_ms > 5000 && Model().position_ms < 50'000; }));
+  ASSERT_TRUE(
+      WaitFor([] { return Model().position_ms() > 5000 && Model().position_ms() < 50'000; }));
 }
 
 TEST_F(OpeningTest, TheNextStreamLoadsWithoutTheNoticesOfTheOneBefore) {
@@ -163,7 +164,7 @@ TEST_F(OpeningTest, AStoredEpisodeIdThatCannotBeRightIsLeftOut) {
       EXPECT_THAT(request.target, testing::Not(HasSubstr(bad))) << request.path;
     }
     EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 1));
-    EXPECT_LT(Model().position_ms, 50'000);
+    EXPECT_LT(Model().position_ms(), 50'000);
     EXPECT_THAT(Log(), testing::Not(HasSubstr(bad.substr(0, 100))));
     Stop();
   }
@@ -176,7 +177,7 @@ TEST_F(OpeningTest, APlaylistPlaysAndResumes) {
   ASSERT_TRUE(WaitForPosition(9000));
   CloseFromDesktop(Player().GetWindowHandle());
   ASSERT_TRUE(Watch(kHlsDrama));
-  EXPECT_GT(Model().position_ms, 5000);
+  EXPECT_GT(Model().position_ms(), 5000);
 }
 
 TEST_F(OpeningTest, ATrailerPlaysUnrecordedAndCanBeReplayed) {
@@ -187,7 +188,7 @@ TEST_F(OpeningTest, ATrailerPlaysUnrecordedAndCanBeReplayed) {
   ASSERT_TRUE(WaitForState(PlayState::kEnded));
   ClickInPlayer("start_ctrl");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Model().position_ms, 5000);
+  EXPECT_LT(Model().position_ms(), 5000);
   EXPECT_TRUE(HistoryOf(kTrailerOnlyDrama).IsEmpty());
 }
 
@@ -356,7 +357,7 @@ TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {
   ASSERT_TRUE(WaitForState(PlayState::kEnded));
   Play().Start();
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Model().position_ms, 5000);
+  EXPECT_LT(Model().position_ms(), 5000);
 
   Player().EnterFullScreen();
   Play().PlayLocalEpisode(u"/nowhere/film.mp4", {}, {}, {});

@@ -53,7 +53,7 @@ TEST_F(ProgressTest, TheNextEpisodeFollowsUntilTheLast) {
   PressKey(VK_SPACE);
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Episode().episode_id, last);
-  EXPECT_LT(Model().position_ms, 10'000);
+  EXPECT_LT(Model().position_ms(), 10'000);
 }
 
 TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
@@ -76,7 +76,7 @@ TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
     start();
     ASSERT_TRUE(WaitForPlaying());
     EXPECT_EQ(Episode().episode_id, last);
-    EXPECT_LT(Model().position_ms, 5000);
+    EXPECT_LT(Model().position_ms(), 5000);
     EXPECT_FALSE(Episode().resumed);
   }
 }
@@ -87,7 +87,7 @@ TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
   ASSERT_TRUE(Watch(kLongDrama));
   constexpr int kSeconds = 8;
   for (int second = 0; second < kSeconds; ++second) {
-    ASSERT_TRUE(WaitForPosition(Model().position_ms + 1));
+    ASSERT_TRUE(WaitForPosition(Model().position_ms() + 1));
     AdvanceClock(1s);
   }
   Play().Pause(PlayState::kPaused);
@@ -106,7 +106,7 @@ TEST_F(ProgressTest, PlayedTimeStartsAgainForAnotherAccount) {
   ASSERT_TRUE(Watch(kLongDrama));
   const auto play_seconds = [](int seconds) {
     for (int second = 0; second < seconds; ++second) {
-      if (!WaitForPosition(Model().position_ms + 1)) return false;
+      if (!WaitForPosition(Model().position_ms() + 1)) return false;
       AdvanceClock(1s);
     }
     return true;
@@ -223,7 +223,7 @@ TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
   EXPECT_FALSE(FindText(u"试看结束，登录可观看完整版"));
   // The time watched from here on still counts.
   const int watched = HistoryOf(kLongDrama).realPlayTime;
-  ASSERT_TRUE(WaitForPosition(Model().position_ms + 3000));
+  ASSERT_TRUE(WaitForPosition(Model().position_ms() + 3000));
   Play().Pause(PlayState::kPaused);
   EXPECT_GT(HistoryOf(kLongDrama).realPlayTime, watched);
 }
@@ -243,7 +243,7 @@ TEST_F(ProgressTest, TheMemberOverlayWaitsForTheSmallWindowToBeLeft) {
   ScreenshotPlayer("member-end");
   ClickInPlayer("retry");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Model().position_ms, 30'000);
+  EXPECT_LT(Model().position_ms(), 30'000);
   EXPECT_TRUE(Find("pause_ctrl"));
 }
 
@@ -260,7 +260,7 @@ TEST_F(ProgressTest, AMemberHasNoPreRollNoLimitAnd4KUntilSigningOut) {
   StartSignedIn(kVipPhone);
   ASSERT_TRUE(WaitFor(IsUserVip));
   ASSERT_TRUE(Watch(kPrerollDrama));
-  EXPECT_GT(Model().position_ms, 14'000);
+  EXPECT_GT(Model().position_ms(), 14'000);
   EXPECT_EQ(service().Requests("/app/drama/page").back().Param("tria4k"), "0");
 
   ASSERT_TRUE(Watch(kVipDrama));
@@ -321,11 +321,11 @@ TEST_F(ProgressTest, The4KTrialIsOfferedRunsAndIsUsedUp) {
   }
   ScreenshotPlayer("4k-offer");
 
-  const int position = Model().position_ms;
+  const int position = Model().position_ms();
   Play().TryPlay4K();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Episode().play_url, Episode().try4k_url);
-  EXPECT_NEAR(Model().position_ms, position, 5000);
+  EXPECT_NEAR(Model().position_ms(), position, 5000);
   ASSERT_TRUE(Play().SwitchQuality("HD", u"高清"));
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_FALSE(Episode().try4k_ready);
@@ -346,7 +346,7 @@ TEST_F(ProgressTest, ThePlayReturnsToTheRegularStreamBeyondThe4KTrial) {
   service().ClearFaults();
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_FALSE(Episode().try4k_playing);
-  EXPECT_NEAR(Model().position_ms, 247'000, 10'000);
+  EXPECT_NEAR(Model().position_ms(), 247'000, 10'000);
 
   // Watched to its end, the trial counts down first.
   Play().PlayNext();

@@ -60,7 +60,7 @@ TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
   EXPECT_THAT(Episode().play_url, HasSubstr("&peers"));
   EXPECT_TRUE(WaitFor([] { return Episode().play_url == Episode().origin_url; }));
   service().ClearFaults();
-  EXPECT_TRUE(WaitForPosition(Model().position_ms + 500));
+  EXPECT_TRUE(WaitForPosition(Model().position_ms() + 500));
   Stop();
 }
 
@@ -90,7 +90,7 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   service().ClearFaults();
   ClickInPlayer("retry");
   ASSERT_TRUE(WaitForPlaying());
-  EXPECT_NEAR(Model().position_ms, 50'000, 10'000);
+  EXPECT_NEAR(Model().position_ms(), 50'000, 10'000);
   EXPECT_FALSE(FindText(kNetworkError));
 }
 
