@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "QvClient/data/channel/drama.h"
@@ -32,6 +33,8 @@ constexpr std::int64_t kFastGrowth = 1 << 20;
 constexpr int kPartialContent = 206;
 constexpr int kSlowKilobytes = 500;
 constexpr int kSlowSecondsReported = 20;
+// How often a running transfer's progress reaches its row at most.
+constexpr std::chrono::milliseconds kProgressPeriod{100};
 
 bool Exists(const std::string& path) {
   std::error_code error;
@@ -57,6 +60,25 @@ bool HasContentHash(const std::string& file, const std::string& etag) {
   return utility::encrypt::etag::IsContentHash(etag) &&
          utility::encrypt::etag::Matches(utility::encrypt::etag::GetETag(nbase::Utf8ToWide(file)),
                                          etag);
+}
+
+// Whether two files hold the same bytes. Reads both whole.
+bool SameBytes(const std::string& one, const std::string& other) {
+  std::ifstream a(one, std::ios::binary);
+  std::ifstream b(other, std::ios::binary);
+  if (!a || !b) return false;
+  constexpr std::size_t kBlock = 1 << 20;
+  std::string x(kBlock, '\0');
+  std::string y(kBlock, '\0');
+  while (a && b) {
+    a.read(x.data(), kBlock);
+    b.read(y.data(), kBlock);
+    if (a.gcount() != b.gcount() ||
+        std::string_view(x).substr(0, a.gcount()) != std::string_view(y).substr(0, b.gcount())) {
+      return false;
+    }
+  }
+  return a.eof() && b.eof();
 }
 
 // Whether a partial file that a refused range calls complete is the file the server named. The
@@ -117,7 +139,7 @@ bool CDownloadEngine::Begin(const DownloadTask& task) {
     return false;
   }
   if (!holders.empty()) {
-    ExamineSharedFile(task, holders);
+    ExamineSharedFile(task, holders, 0);
     return true;
   }
   StartTransfer(task);
@@ -133,56 +155,85 @@ void CDownloadEngine::StartTransfer(const DownloadTask& task) {
 }
 
 void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
-                                        const std::vector<DownloadTask>& holders) {
+                                        const std::vector<DownloadTask>& holders,
+                                        std::int64_t transferred) {
   if (std::ranges::any_of(holders, [](const DownloadTask& holder) {
         return holder.state != DownloadTaskState::kFinished;
       })) {
-    return HoldTask(task, DownloadLook::kRetry, "another row downloads its file");
+    return HoldTask(task, DownloadLook::kStopped, "another row downloads its file");
   }
+  // A transfer that has ended knows the episode best: by the tag that its bytes were checked
+  // against, or else by those bytes themselves.
   std::string etag;
-  for (const DownloadTask& holder : holders) {
-    if (utility::encrypt::etag::IsContentHash(holder.etag)) etag = holder.etag;
+  std::string partial;
+  if (transferred > 0) {
+    if (utility::encrypt::etag::IsContentHash(task.etag)) etag = task.etag;
+    partial = PartialPath(task);
+  } else {
+    for (const DownloadTask& holder : holders) {
+      if (utility::encrypt::etag::IsContentHash(holder.etag)) etag = holder.etag;
+    }
   }
   examining_ = true;
   const auto examined =
-      ToWeakCallback([this, key = task.Key()](SharedFile verdict, std::int64_t size) {
-        OnSharedFileExamined(key, verdict, size);
+      ToWeakCallback([this, key = task.Key(), transferred](SharedFile verdict, std::int64_t size) {
+        OnSharedFileExamined(key, verdict, size, transferred);
       });
   // The file is read whole, away from the UI thread; it is only read.
-  nbase::ThreadManager::PostTask(kThreadVideoDownload, [path = task.localPath,
-                                                        expected = task.fileSize, etag, examined] {
-    SharedFile verdict = SharedFile::kAbsent;
-    std::int64_t size = 0;
-    if (Exists(path)) {
-      size = FileSizeOf(path);
-      std::string tag = utility::net::StoredEntityTag(nbase::Utf8ToWide(path));
-      if (!utility::encrypt::etag::IsContentHash(tag)) tag = etag;
-      verdict = expected > 0 && size == expected && HasContentHash(path, tag) ? SharedFile::kSame
-                                                                              : SharedFile::kOther;
-    }
-    nbase::ThreadManager::PostTask(kThreadUi,
-                                   [examined, verdict, size] { examined(verdict, size); });
-  });
+  nbase::ThreadManager::PostTask(
+      kThreadVideoDownload,
+      [path = task.localPath, partial, expected = transferred > 0 ? transferred : task.fileSize,
+       etag, examined] {
+        SharedFile verdict = SharedFile::kAbsent;
+        std::int64_t size = 0;
+        if (Exists(path)) {
+          size = FileSizeOf(path);
+          std::string tag = etag;
+          if (partial.empty()) {
+            tag = utility::net::StoredEntityTag(nbase::Utf8ToWide(path));
+            if (!utility::encrypt::etag::IsContentHash(tag)) tag = etag;
+          }
+          const bool same = expected > 0 && size == expected &&
+                            (utility::encrypt::etag::IsContentHash(tag) || partial.empty()
+                                 ? HasContentHash(path, tag)
+                                 : SameBytes(path, partial));
+          verdict = same ? SharedFile::kSame : SharedFile::kOther;
+        }
+        nbase::ThreadManager::PostTask(kThreadUi,
+                                       [examined, verdict, size] { examined(verdict, size); });
+      });
 }
 
 void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile verdict,
-                                           std::int64_t size) {
+                                           std::int64_t size, std::int64_t transferred) {
   examining_ = false;
   if (!key.IsSameTask(current_)) return;
   const DownloadTask* task = Current();
   if (!task) return;
-  switch (verdict) {
-    case SharedFile::kAbsent:
-      return StartTransfer(*task);
-    case SharedFile::kOther:
-      return HoldTask(*task, DownloadLook::kWrongFile,
-                      "another row's file lies at its name, and is not the episode");
-    case SharedFile::kSame:
-      break;
+  if (verdict == SharedFile::kAbsent) {
+    if (transferred <= 0) return StartTransfer(*task);
+    // The other row's file is gone: the episode takes its name again.
+    FinishDownloadTask(*task, transferred);
+    current_ = {};
+    host_.ContinueDownloadTask();
+    return;
   }
-  LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task->episodeId << " "
-            << task->localPath;
-  DownloadTask finished = *task;
+  // The partial file that this transfer wrote is not needed beside the other row's file, which
+  // stays as it is either way.
+  if (transferred > 0) Remove(PartialPath(*task));
+  if (verdict == SharedFile::kOther) {
+    return HoldTask(*task, DownloadLook::kWrongFile,
+                    "another row's file lies at its name, and is not the episode");
+  }
+  if (transferred <= 0) {
+    LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task->episodeId << " "
+              << task->localPath;
+  }
+  ShareFile(*task, size);
+}
+
+void CDownloadEngine::ShareFile(const DownloadTask& task, std::int64_t size) {
+  DownloadTask finished = task;
   finished.state = DownloadTaskState::kFinished;
   finished.downloadedSize = size;
   host_.ChangeTask(finished, TaskWrite::kWhole);
@@ -193,12 +244,35 @@ void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile v
   host_.ContinueDownloadTask();
 }
 
+void CDownloadEngine::CompleteTransfer(const DownloadTask& task, std::int64_t size) {
+  CLocalData::DownloadTasks holders;
+  if (!CLocalData::GetInstance().LoadOtherTasksOfFile(task, holders)) {
+    // Whether the final name is another row's is not known, so nothing is put there. The partial
+    // file stays whole, and the retry finds it complete.
+    LOG(ERROR) << "CDownloadEngine::CompleteTransfer cannot tell whether another row holds "
+               << task.localPath;
+    Show(task, DownloadLook::kRetry);
+  } else {
+    // Only a finished row holds the file at the final name.
+    std::erase_if(holders, [](const DownloadTask& holder) {
+      return holder.state != DownloadTaskState::kFinished;
+    });
+    if (!holders.empty()) return ExamineSharedFile(task, holders, size);
+    FinishDownloadTask(task, size);
+  }
+  current_ = {};
+  host_.ContinueDownloadTask();
+}
+
 void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, const char* why) {
   LOG(WARNING) << "CDownloadEngine::HoldTask episode " << task.episodeId << " waits: " << why;
+  // Not paused: the user did not ask for it, and it goes on by itself once the file is free, also
+  // after a restart.
   DownloadTask held = task;
-  held.state = DownloadTaskState::kPaused;
+  held.state = DownloadTaskState::kWaiting;
   host_.ChangeTask(held, TaskWrite::kState);
   Show(held, look);
+  host_.HoldTask(held);
   current_ = {};
   host_.ContinueDownloadTask();
 }
@@ -296,11 +370,18 @@ void CDownloadEngine::BeginTransfer(const DownloadTask& task) {
         if (wrong && state == utility::net::DOWNLOAD_STATE_DOWNLOADING) {
           // Nothing more of it is wanted.
           transfer->stop = utility::net::DOWNLOAD_CALLBACK_STOP_AND_DELETE;
-        } else if (state == utility::net::DOWNLOAD_STATE_DOWNLOADING &&
-                   transfer->report_pending.exchange(true)) {
-          // Progress that the UI thread has not shown yet is replaced, not queued; the end of the
+        } else if (state == utility::net::DOWNLOAD_STATE_DOWNLOADING) {
+          // Progress that the UI thread has not shown yet is replaced, not queued, and a row is
+          // drawn again a few times a second at most: a fast line reports hundreds of times a
+          // second, and the window would answer the user only between them. The end of the
           // transfer always goes through.
-          return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
+          const auto now = std::chrono::steady_clock::now();
+          if ((transfer->posted && now - transfer->last_posted < kProgressPeriod) ||
+              transfer->report_pending.exchange(true)) {
+            return utility::net::DOWNLOAD_CALLBACK_CONTINUE;
+          }
+          transfer->posted = true;
+          transfer->last_posted = now;
         }
         const Report report{state, offset,      content_length, downloaded, etag,
                             error, http_status, damaged,        wrong};
@@ -347,7 +428,7 @@ void CDownloadEngine::OnReport(const std::shared_ptr<Transfer>& transfer, const 
     transfer_.reset();
     if (report.damaged) return DownloadAgain(transfer);
     if (const DownloadTask* entry = host_.FindTask(transfer->key)) {
-      FinishDownloadTask(*entry, report.offset + report.downloaded);
+      return CompleteTransfer(*entry, report.offset + report.downloaded);
     }
     current_ = {};
     host_.ContinueDownloadTask();
@@ -384,7 +465,7 @@ void CDownloadEngine::OnFailed(const std::shared_ptr<Transfer>& transfer, const 
     if (report.offset == report.content_length) {
       LOG(INFO) << "[DOWNLOAD] download failed, range = offset(" << report.offset << ")" << where;
       if (report.damaged) return DownloadAgain(transfer);
-      if (entry) FinishDownloadTask(*entry, report.offset);
+      if (entry) return CompleteTransfer(*entry, report.offset);
     } else {
       // The partial file does not belong to what the address serves: it can never be finished.
       LOG(WARNING) << "[DOWNLOAD] download failed, but range != offset(" << report.offset << ")"

@@ -45,6 +45,9 @@ class CDownloadEngineHost {
   virtual bool ContinueDownloadTask() = 0;
   // The task is FINISHED in the store and its file in place: it leaves the queue.
   virtual void OnTaskFinished(const channel::DownloadTask& task) = 0;
+  // Another row holds the task's file: the task waits, and is not started by itself again until a
+  // row finishes or goes, or the tasks are loaded again.
+  virtual void HoldTask(const channel::DownloadTask& key) = 0;
 
  protected:
   ~CDownloadEngineHost() = default;
@@ -96,6 +99,9 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
     std::atomic<int> stop{utility::net::DOWNLOAD_CALLBACK_CONTINUE};
     // A progress report waits on the UI thread; a newer one then need not queue behind it.
     std::atomic<bool> report_pending{false};
+    // When progress was last handed to the UI thread. Download thread only.
+    std::chrono::steady_clock::time_point last_posted;
+    bool posted = false;
     // How far the file reaches on the disk, as the bytes were written; the speed meter reads it.
     // -1 before the first byte.
     std::atomic<std::int64_t> on_disk{-1};
@@ -134,11 +140,20 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   // Takes any file at the final name back as the partial file, and starts the transfer.
   void StartTransfer(const channel::DownloadTask& task);
   // Another row names the task's file: it is shared when it is the episode, and never touched.
+  // `transferred` is the size of the task's complete partial file when its transfer has ended, and
+  // 0 before it begins.
   void ExamineSharedFile(const channel::DownloadTask& task,
-                         const std::vector<channel::DownloadTask>& holders);
-  void OnSharedFileExamined(const channel::DownloadTask& key, SharedFile verdict,
-                            std::int64_t size);
-  // The task cannot go on now; it waits, paused, for the user's retry, and the next one starts.
+                         const std::vector<channel::DownloadTask>& holders,
+                         std::int64_t transferred);
+  void OnSharedFileExamined(const channel::DownloadTask& key, SharedFile verdict, std::int64_t size,
+                            std::int64_t transferred);
+  // The partial file is whole and the service's. It takes the final name unless another row's
+  // file lies there, which is shared when it is the episode too and left alone when it is not.
+  void CompleteTransfer(const channel::DownloadTask& task, std::int64_t size);
+  // The task is FINISHED with the file that another row names, which stays as it is.
+  void ShareFile(const channel::DownloadTask& task, std::int64_t size);
+  // The task cannot go on while another row holds its file; it waits for that row, or the user's
+  // retry, and the next one starts.
   void HoldTask(const channel::DownloadTask& task, DownloadLook look, const char* why);
   void BeginTransfer(const channel::DownloadTask& task);
   void StopTransfer(int answer);

@@ -36,6 +36,8 @@ CDownloadQueue::CDownloadQueue(DownloadQueueHooks hooks)
                                                 hooks_.report)) {
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CDownloadQueue::OnAccountChanged, this));
   CDownloadsModel::GetInstance().SubscribeAdded(nbase::Bind(&CDownloadQueue::OnTasksAdded, this));
+  CDownloadsModel::GetInstance().Subscribe(ToWeakCallback(
+      [this](CDownloadsModel::Change change, const DownloadTask&) { OnDownloadsChanged(change); }));
 }
 
 CDownloadQueue::~CDownloadQueue() {
@@ -151,8 +153,24 @@ void CDownloadQueue::Announce(Change change, const DownloadTask& task) const {
   CDownloadsModel::GetInstance().Announce(change, task);
 }
 
+void CDownloadQueue::HoldTask(const DownloadTask& key) {
+  if (!IsHeld(key)) held_.push_back(key.Key());
+}
+
+bool CDownloadQueue::IsHeld(const DownloadTask& key) const {
+  return std::ranges::any_of(held_, [&](const DownloadTask& held) { return held.IsSameTask(key); });
+}
+
+void CDownloadQueue::OnDownloadsChanged(Change change) {
+  if (held_.empty() || (change != Change::kFinished && change != Change::kRemoved)) return;
+  held_.clear();
+  // After whoever announced it has done its part: the engine goes on with its own next task first.
+  nbase::ThreadManager::PostTask(kThreadUi, ToWeakCallback([this] { ContinueDownloadTask(); }));
+}
+
 void CDownloadQueue::LoadDownloadTask() {
   tasks_.clear();
+  held_.clear();
   load_failed_ = false;
   user_ = SignedInUserId();
   member_ = MayChange();
@@ -243,6 +261,8 @@ bool CDownloadQueue::ContinueDownloadTask() {
   const DownloadTask* first[8] = {};
   const DownloadTask* downloading = nullptr;
   for (const DownloadTask& task : tasks_) {
+    // A held task waits for the row that holds its file.
+    if (IsHeld(task)) continue;
     if (task.state == DownloadTaskState::kDownloading) {
       downloading = &task;
       break;
@@ -330,6 +350,7 @@ bool CDownloadQueue::DeleteDownloadTask(const DownloadTask& key) {
     return false;
   }
   std::erase_if(tasks_, [&](const DownloadTask& entry) { return entry.IsSameTask(task); });
+  std::erase_if(held_, [&](const DownloadTask& entry) { return entry.IsSameTask(task); });
   CDownloadsModel::GetInstance().Forget(task);
   LOG(INFO) << "CDownloadQueue::DeleteDownloadTask delete download task succeed: episode:"
             << task.episodeId;
@@ -348,6 +369,8 @@ void CDownloadQueue::OnTaskFinished(const DownloadTask& task) {
 
 StartRefusal CDownloadQueue::StartByUser(const DownloadTask& key) {
   if (!Find(key)) return StartRefusal::kNone;
+  // The user's start asks again whether the file is free.
+  std::erase_if(held_, [&](const DownloadTask& entry) { return entry.IsSameTask(key); });
   const StartRefusal refusal = MayStart();
   // The one under way goes on when this one may not start.
   if (refusal == StartRefusal::kNone) StopDownloadTask(DownloadTask(current()), false, false);
@@ -382,6 +405,7 @@ StartRefusal CDownloadQueue::StartAll() {
     }
     return refusal;
   }
+  held_.clear();
   for (DownloadTask& task : tasks_) {
     if (task.state != DownloadTaskState::kPaused) continue;
     task.state = DownloadTaskState::kWaiting;
@@ -421,6 +445,7 @@ void CDownloadQueue::StopAll() {
   StopDownloadTask(DownloadTask(current()), false, false);
   for (const DownloadTask& task : std::vector(tasks_)) StopDownloadTask(task, false, false);
   tasks_.clear();
+  held_.clear();
   user_.clear();
   member_ = false;
   load_failed_ = false;

@@ -98,6 +98,10 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   const channel::DownloadTask* FindTask(const channel::DownloadTask& key) const override;
   bool ChangeTask(const channel::DownloadTask& changed, TaskWrite write) override;
   void OnTaskFinished(const channel::DownloadTask& task) override;
+  void HoldTask(const channel::DownloadTask& key) override;
+  bool IsHeld(const channel::DownloadTask& key) const;
+  // A row finished or went: the file of a held task may be free now.
+  void OnDownloadsChanged(CDownloadsModel::Change change);
   channel::DownloadTask* Entry(const channel::DownloadTask& key);
   // Writes the task to the store and tells the model.
   void Write(const channel::DownloadTask& task, TaskWrite write) const;
@@ -114,6 +118,8 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
 
   const DownloadQueueHooks hooks_;
   std::vector<channel::DownloadTask> tasks_;
+  // Tasks that wait for another row that holds their file; only their keys.
+  std::vector<channel::DownloadTask> held_;
   std::string user_;     // Whose tasks are held; empty when none are.
   bool member_ = false;  // Whether that user was a member then.
   bool load_failed_ = false;

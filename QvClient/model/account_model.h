@@ -53,6 +53,13 @@ class CAccountModel {
   // Runs after every change; it reads what it needs.
   void Subscribe(CChangeSignal<>::Callback callback) { changed_.Subscribe(std::move(callback)); }
 
+  // The user has asked to sign out, and the token is still good: what belongs to the account and
+  // is still to be sent goes now, ahead of the sign-out itself.
+  void AnnounceSigningOut() const { signing_out_.Emit(); }
+  void SubscribeSigningOut(CChangeSignal<>::Callback callback) {
+    signing_out_.Subscribe(std::move(callback));
+  }
+
  private:
   CAccountModel() = default;
 
@@ -62,4 +69,5 @@ class CAccountModel {
   Account account_;
   bool restoring_ = false;
   CChangeSignal<> changed_;
+  CChangeSignal<> signing_out_;
 };

@@ -34,6 +34,7 @@ CPlayDirector::CPlayDirector(PlaySession& session, CPlayerEngine& engine, CPlayP
       pipeline_(session, engine, view, playback_) {}
 
 void CPlayDirector::Stop() {
+  LOG(INFO) << "CPlayerWindow::DoBeforeStop EnablePlayFaultCheck FALSE";
   pipeline_.CancelRequests();
   session_.ReportPreviousPlay();
   session_.ArchiveCurrentEpisode(session_.rate());
@@ -42,11 +43,11 @@ void CPlayDirector::Stop() {
   CWatchHistoryModel::GetInstance().Save(false);
   CSettingsModel::GetInstance().Change(
       [volume = session_.volume](auto& settings) { settings.player.volume = volume; });
-  session_.state = PlayState::kStopped;
   session_.ClearEpisode();
   view_.Clear();
   session_.Announce(PlayChange::kDrama | PlayChange::kEpisode | PlayChange::kQuality |
                     PlayChange::kProgress);
+  session_.Publish(PlayState::kStopped);
 }
 
 void CPlayDirector::OnPlayerStateChanged(int state) {
@@ -96,7 +97,7 @@ void CPlayDirector::InternalPlayNext() {
   }
   const std::string next = session_.GetNextEpisodeId();
   if (next.empty()) {
-    session_.state = PlayState::kNoNextEpisode;
+    session_.Publish(PlayState::kNoNextEpisode);
     LOG(ERROR) << kLog << "find no available next episode id.";
     return;
   }
@@ -272,7 +273,7 @@ void CPlayDirector::SelectSubtitle(SubtitleMode mode, int index) {
 }
 
 void CPlayDirector::OnLoginSucceed() {
-  switch (session_.state) {
+  switch (session_.state()) {
     case PlayState::kPausedForLoginTrial:
     case PlayState::kPausedForLogin:
     case PlayState::kPausedForLoginWhilePlaying:
@@ -297,7 +298,7 @@ void CPlayDirector::OnLoginSucceed() {
 
 void CPlayDirector::OnLogout() {
   const bool playing =
-      session_.state == PlayState::kOpening || session_.state == PlayState::kPlaying;
+      session_.state() == PlayState::kOpening || session_.state() == PlayState::kPlaying;
   if (!playing || !session_.episode.quality_is_vip) return;
   const auto free = std::find_if(
       session_.qualities.rbegin(), session_.qualities.rend(),

@@ -36,6 +36,9 @@ class CPlayInterface : public CInterface {
   virtual bool ReplayCurrentEpisode() = 0;
   virtual bool RestartEpisode() = 0;
   virtual bool RetryPlay() = 0;
+  // Asks again for the page of the drama that plays, after it failed; what plays goes on. With
+  // nothing playing, as RetryPlay.
+  virtual void ReloadDramaPage() = 0;
   virtual bool TryPlay4K() = 0;
   virtual void PlayNext() = 0;
 
@@ -43,6 +46,9 @@ class CPlayInterface : public CInterface {
 
   virtual bool Start() = 0;
   virtual void Pause(PlayState reason) = 0;
+  // What a click on the picture or Space does: pauses a playing stream, resumes any other that
+  // the user's rights let go on.
+  virtual void TogglePause() = 0;
   // With `quit` the player hides, and calls CMainInterface::Quit once the engine has stopped.
   virtual void Stop(bool quit) = 0;
   virtual void StopAndQuit() = 0;

@@ -1,7 +1,7 @@
 #include "QvClient/playback/play_model.h"
 
 bool CPlayModel::IsPaused() const {
-  return state >= PlayState::kPaused && state <= PlayState::kPausedForLoginWhilePlaying;
+  return state_ >= PlayState::kPaused && state_ <= PlayState::kPausedForLoginWhilePlaying;
 }
 
 int CPlayModel::GetDisplayLength() const {

@@ -22,6 +22,7 @@ class PlayChange {
     kState = 1 << 7,      // The play's state.
     kTrial = 1 << 8,      // A trial began or ended.
     kSubtitles = 1 << 9,  // The mode, the track, whether they show, the list.
+    kEngine = 1 << 10,    // The media engine has started.
   };
 
   constexpr PlayChange(unsigned facts = 0) : facts_(facts) {}  // NOLINT: facts combine with |.
@@ -48,13 +49,19 @@ class CPlayModel {
   // Runs after every change, with the facts that it touched. Readers hold the model as const.
   void Subscribe(Callback callback) const { changed_.Subscribe(std::move(callback)); }
 
+  // Told with PlayChange::kState.
+  PlayState state() const { return state_; }
   bool IsPaused() const;
   float rate() const { return clock.rate(); }
   // The episode's length, although the stream of a 4K trial is shorter.
   int GetDisplayLength() const;
   PlayEpisodeSnapshot GetSnapshot() const { return {episode, detail.authorityInfo, qualities}; }
+  // The drama's page did not come, or the service refused it: `detail` holds nothing of the
+  // drama. Told with PlayChange::kDrama.
+  bool page_failed() const { return page_failed_; }
+  // Nothing plays before the engine has started on the player's picture.
+  bool engine_started() const { return engine_started_; }
 
-  PlayState state = PlayState::kIdle;
   PlayEpisodeInfo episode;
   channel::DramaDetailStruct detail;
   std::vector<channel::QualityStruct> qualities;
@@ -76,6 +83,10 @@ class CPlayModel {
 
  protected:
   void Announce(PlayChange change) const { changed_.Emit(change); }
+
+  PlayState state_ = PlayState::kIdle;
+  bool page_failed_ = false;
+  bool engine_started_ = false;
 
  private:
   mutable CChangeSignal<PlayChange> changed_;

@@ -37,12 +37,9 @@ bool HasTrailer(const channel::DramaDetailStruct& page, const std::string& id) {
 }  // namespace
 
 // A membership may have begun or ended since the user's record was fetched.
-void CPlayPipeline::CheckRights(const std::string& body, bool privilege) {
+void CPlayPipeline::CheckRights(bool privilege) {
   const auto& refresh = session_.hooks().refresh_account;
-  if (refresh && !body.empty() && privilege != CAccountModel::GetInstance().IsVip() &&
-      !IsOffline()) {
-    refresh();
-  }
+  if (refresh && privilege != CAccountModel::GetInstance().IsVip() && !IsOffline()) refresh();
 }
 
 void CPlayPipeline::CancelRequests() {
@@ -52,7 +49,7 @@ void CPlayPipeline::CancelRequests() {
 }
 
 void CPlayPipeline::LeaveCurrentPlay() {
-  session_.state = PlayState::kNone;
+  session_.Publish(PlayState::kNone);
   session_.ArchiveCurrentEpisode(session_.rate());
   playback_.DropStream();
   PlayEpisodeInfo& episode = session_.episode;
@@ -102,9 +99,10 @@ void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, Deta
        .quality = quality,
        .retry = IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
-      std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode)));
+      CDataCenter::Parsed(channel::drama_parser::ReadDetail,
+                          std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this, mode))));
 
-  session_.state = PlayState::kPlaying;
+  session_.Publish(PlayState::kRequesting);
   view_.ShowDramaLoading();
 }
 
@@ -124,7 +122,6 @@ void CPlayPipeline::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string
   InternalPlayId({.episode_id = episode_id,
                   .quality = episode.chosen_quality.empty() ? asked : episode.chosen_quality,
                   .start = {position_ms}});
-  session_.state = PlayState::kPlaying;
 }
 
 void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,
@@ -198,29 +195,59 @@ void CPlayPipeline::InternalPlayId(Request request) {
        .retry = request.retry || IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
       request.with_subtitles ? kWithSubtitles : 0,
-      std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request)));
+      CDataCenter::Parsed(
+          channel::drama_parser::ReadPlay,
+          std::bind_front(&CPlayPipeline::OnDramaPlayDataResponse, this, request))));
 }
 
-void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode, const std::string& body) {
-  LOG_IF(ERROR, body.empty())
+void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode,
+                                              const api::Reply<channel::DramaDetailStruct>& reply) {
+  LOG_IF(ERROR, reply.IsFailed())
       << "CPlayerWindow::OnDramaDetailDataResponse request drama detail data failed.";
   if (!view_.IsOpen()) return;
-  const channel::DramaDetailStruct& page = session_.detail =
-      channel::drama_parser::ParseDetail(body);
+  const channel::DramaDetailStruct* read = reply.record();
+  if (!read) return OnDramaPageMissing(mode, reply.IsFailed());
+
+  const channel::DramaDetailStruct& page = session_.detail = *read;
+  session_.SetPageFailed(false);
   session_.qualities = page.watchInfo.sortedItems;
   view_.SetTitle(nbase::Utf8ToWide(page.dramaInfo.title));
-  CheckRights(body, page.privilege);
+  CheckRights(page.privilege);
 
   // An episode that was asked for meanwhile has the last word, also on whether it can be played.
   const bool failed =
       !awaits_play_data_ && (IsRefused(page) || (mode == DetailMode::kPlay && !StartPageStream()));
   ShowDramaPage();
   if (failed) {
-    return ShowNoResource(
-        body, "drama detail failed: play_url=" + page.watchInfo.m3u8.url +
-                  ";play_restricted=" + std::to_string(page.authorityInfo.playRestricted));
+    return ShowNoResource("drama detail failed: play_url=" + page.watchInfo.m3u8.url +
+                          ";play_restricted=" + std::to_string(page.authorityInfo.playRestricted));
   }
   if (!awaits_play_data_ && !engine_.HasMedia()) session_.Publish(PlayState::kPaused);
+}
+
+// Without a page the panel has nothing to show and nothing to ask about the drama; it offers to
+// ask again. Unless its episode is on its way, nothing plays either.
+void CPlayPipeline::OnDramaPageMissing(DetailMode mode, bool failed) {
+  session_.SetPageFailed(true);
+  if (mode == DetailMode::kPageOnly || awaits_play_data_ || engine_.HasMedia()) return;
+  const std::string report = "drama detail failed: play_url=;play_restricted=0";
+  if (failed) return ShowNetworkFailure(report);
+  ShowNoResource(report);
+}
+
+void CPlayPipeline::ReloadDramaPage() {
+  const std::int64_t drama_id = session_.episode.drama_id;
+  if (drama_id < 1) return;
+  page_request_.CancelTaskTokens();
+  page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
+      CAccountModel::GetInstance().GetToken(),
+      {.dramaId = drama_id,
+       .quality = session_.episode.quality,
+       .retry = IsCdnRetryDay(),
+       .tria4k = CPlayerTrials::MayTry4K()},
+      CDataCenter::Parsed(channel::drama_parser::ReadDetail,
+                          std::bind_front(&CPlayPipeline::OnDramaDetailDataResponse, this,
+                                          DetailMode::kPageOnly))));
 }
 
 bool CPlayPipeline::StartPageStream() {
@@ -251,21 +278,29 @@ void CPlayPipeline::ShowDramaPage() {
   view_.ShowDramaPage();
 }
 
-void CPlayPipeline::OnDramaPlayDataResponse(const Request& request, const std::string& body) {
+void CPlayPipeline::OnDramaPlayDataResponse(const Request& request,
+                                            const api::Reply<channel::PlayStruct>& reply) {
   awaits_play_data_ = false;
-  if (session_.state == PlayState::kClosed) {
+  if (session_.state() == PlayState::kClosed) {
     LOG(INFO) << "CPlayerWindow::OnDramaPlayDataResponse player was closed, skip play.";
     return;
   }
-  const channel::PlayStruct play = channel::drama_parser::ParsePlay(body);
-  CheckRights(body, play.privilege);
-  if (!play.m3u8.url.empty()) session_.qualities = play.sortedItems;
+  const channel::PlayStruct* play = reply.record();
+  if (!play) {
+    session_.Announce(PlayChange::kEpisode);
+    const std::string report = "drama play failed: play_url=";
+    return reply.IsFailed() ? ShowNetworkFailure(report) : ShowNoResource(report);
+  }
+  CheckRights(play->privilege);
+  if (!play->m3u8.url.empty()) session_.qualities = play->sortedItems;
 
   const bool follows_trial = session_.episode.try4k_ended;
-  const bool started = StartStream(play.m3u8, play.newSign, request.start);
-  if (started && !follows_trial) playback_.trials().PrepareTry4K(play.tria4kPlayInfo, play.newSign);
+  const bool started = StartStream(play->m3u8, play->newSign, request.start);
+  if (started && !follows_trial) {
+    playback_.trials().PrepareTry4K(play->tria4kPlayInfo, play->newSign);
+  }
   session_.Announce(PlayChange::kEpisode);
-  if (!started) ShowNoResource(body, "drama play failed: play_url=" + play.m3u8.url);
+  if (!started) ShowNoResource("drama play failed: play_url=" + play->m3u8.url);
 }
 
 bool CPlayPipeline::StartStream(const channel::PlayInfoStruct& stream, const std::string& new_sign,
@@ -283,7 +318,7 @@ bool CPlayPipeline::StartStream(const channel::PlayInfoStruct& stream, const std
   return playback_.InternalPlayUrl(url.play, start);
 }
 
-void CPlayPipeline::ShowNoResource(const std::string& body, const std::string& report) {
+void CPlayPipeline::DropFailedStream(const std::string& reason, const std::string& report) {
   PlayEpisodeInfo& episode = session_.episode;
   // Nothing of the stream before may be offered for this one.
   playback_.subtitles().Clear();
@@ -291,14 +326,24 @@ void CPlayPipeline::ShowNoResource(const std::string& body, const std::string& r
   episode.origin_url.clear();
   episode.preroll_length_ms = 0;
   episode.try4k_ended = false;
-  session_.ReportError(analytics::ErrorStage::kStarting, body.empty() ? "网络错误" : "无权播放",
-                       report);
+  session_.ReportError(analytics::ErrorStage::kStarting, reason, report);
+}
+
+void CPlayPipeline::ShowNoResource(const std::string& report) {
+  DropFailedStream("无权播放", report);
   // The service refuses a request that was signed by a wrong clock.
   if (const auto& sync = session_.hooks().sync_server_time) sync();
   session_.Publish(PlayState::kNoResource);
   view_.ShowNoResource();
+  if (!view_.IsSmallWindow()) view_.ShowNoResourceNotice();
+}
 
-  if (view_.IsSmallWindow()) return;
-  if (body.empty() && IsOffline()) return view_.ShowOverlay(PlayerOverlay::kNetworkError);
-  view_.ShowNoResourceNotice();
+// The service could not be reached, or its answer did not read: nothing says that the drama
+// cannot be played, so the retry overlay asks again.
+void CPlayPipeline::ShowNetworkFailure(const std::string& report) {
+  DropFailedStream("网络错误", report);
+  playback_.DropStream();
+  session_.Publish(PlayState::kError);
+  view_.ShowPlayerWindow();
+  view_.ShowOverlay(PlayerOverlay::kNetworkError);
 }

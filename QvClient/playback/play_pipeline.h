@@ -3,6 +3,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/playback/play_source.h"
 #include "QvClient/playback/playback.h"
 
@@ -68,6 +69,9 @@ class CPlayPipeline {
   // The current episode, going on from `position_ms`.
   Request Continue(int position_ms) const;
 
+  // Asks again for the page of the drama that plays, which did not come; what plays goes on.
+  void ReloadDramaPage();
+
   // Answers that are still to come are ignored.
   void CancelRequests();
 
@@ -76,15 +80,23 @@ class CPlayPipeline {
   void BeginUserPlay(const std::string& play_id, const PlaySource& source, ContinuousKind kind);
   void ClearEpisode();
 
-  void OnDramaDetailDataResponse(DetailMode mode, const std::string& body);
+  void OnDramaDetailDataResponse(DetailMode mode,
+                                 const api::Reply<channel::DramaDetailStruct>& reply);
+  // The page failed (`failed`) or was refused.
+  void OnDramaPageMissing(DetailMode mode, bool failed);
   // False when the stream's address cannot be decrypted.
   bool StartPageStream();
   void ShowDramaPage();
-  void OnDramaPlayDataResponse(const Request& request, const std::string& body);
+  void OnDramaPlayDataResponse(const Request& request,
+                               const api::Reply<channel::PlayStruct>& reply);
   bool StartStream(const channel::PlayInfoStruct& stream, const std::string& new_sign,
                    StartPosition start);
-  void ShowNoResource(const std::string& body, const std::string& report);
-  void CheckRights(const std::string& body, bool privilege);
+  // Forgets the stream that could not start, and reports why.
+  void DropFailedStream(const std::string& reason, const std::string& report);
+  // The service said no: the drama's still and a word of why.
+  void ShowNoResource(const std::string& report);
+  void ShowNetworkFailure(const std::string& report);
+  void CheckRights(bool privilege);
 
   PlaySession& session_;
   CPlayerEngine& engine_;

@@ -20,7 +20,7 @@ constexpr int kDefaultVolume = 30;
 int StoredVolume() {
   const int stored = CQvClientEnvManager::GetInstance().GetSettings().player.volume;
   const int volume = stored > 0 && stored <= 100 ? stored : kDefaultVolume;
-  LOG(INFO) << "CPlayerWindow::InitPlayerKernel start init player kernel. init player with volume="
+  LOG(INFO) << "CPlayerWindow::InitPlayerKernel init player with volume="
             << (volume == stored ? std::to_string(volume) : "default.");
   return volume;
 }
@@ -42,6 +42,7 @@ struct CPlayService::Parts {
 CPlayService::CPlayService(PlayUsageHooks hooks)
     : session_(std::move(hooks)), account_token_(CAccountModel::GetInstance().GetToken()) {
   CAccountModel::GetInstance().Subscribe(nbase::Bind(&CPlayService::OnAccountChanged, this));
+  CAccountModel::GetInstance().SubscribeSigningOut(nbase::Bind(&CPlayService::OnSigningOut, this));
 }
 
 CPlayService::~CPlayService() = default;
@@ -52,14 +53,22 @@ void CPlayService::AttachView(CPlayPipeline::View& view) {
 
 void CPlayService::DetachView() {
   parts_.reset();
+  session_.SetEngineStarted(false);
 }
 
 void CPlayService::StartEngine(HWND surface) {
   if (!parts_) return;
+  LOG(INFO) << "CPlayerWindow::InitPlayerKernel start init player kernel.";
   const int volume = StoredVolume();
   parts_->engine.Init(surface, volume);
   session_.volume = volume;
   session_.Announce(PlayChange::kVolume);
+  session_.SetEngineStarted(true);
+}
+
+// The account's history is written and sent as at a close, while its token is still good.
+void CPlayService::OnSigningOut() {
+  if (parts_) parts_->playback.recorder().RecordHistory(CWatchRecorder::Upload::kNow);
 }
 
 // A sign-in is acted on once it is through: the watch history is then the new account's.
@@ -68,6 +77,8 @@ void CPlayService::OnAccountChanged() {
   if (token == account_token_) return;
   const bool signed_in = !token.empty();
   account_token_ = std::move(token);
+  // A quality that one account chose is not asked for by the next.
+  session_.episode.chosen_quality.clear();
   nbase::ThreadManager::PostTask(kThreadUi, ToWeakCallback([this, signed_in] {
                                    if (!parts_) return;
                                    if (signed_in) {
@@ -147,6 +158,16 @@ bool CPlayService::RetryPlay() {
   return parts_ && parts_->director.RetryPlay();
 }
 
+void CPlayService::ReloadDramaPage() {
+  if (!parts_) return;
+  // With nothing playing the panel's retry is the player's.
+  if (!parts_->engine.HasMedia()) {
+    parts_->director.RetryPlay();
+    return;
+  }
+  parts_->pipeline.ReloadDramaPage();
+}
+
 bool CPlayService::TryPlay4K() {
   if (!parts_) return false;
   parts_->director.StartTry4KPlay();
@@ -163,6 +184,10 @@ bool CPlayService::Start() {
 
 void CPlayService::Pause(PlayState reason) {
   if (parts_) parts_->playback.Pause(reason);
+}
+
+void CPlayService::TogglePause() {
+  if (parts_) parts_->playback.TogglePause();
 }
 
 void CPlayService::Stop(bool quit) {

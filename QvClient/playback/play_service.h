@@ -36,7 +36,7 @@ class CPlayService final : public CPlayInterface, public nbase::SupportWeakCallb
   // What plays, for the view.
   const PlaySession& session() const { return session_; }
   // The window has closed over a stopped play.
-  void MarkClosed() { session_.state = PlayState::kClosed; }
+  void MarkClosed() { session_.Publish(PlayState::kClosed); }
   // Empty while no picture has come.
   ui::Size GetResolution() const;
   // After a change of the window's layout.
@@ -54,11 +54,13 @@ class CPlayService final : public CPlayInterface, public nbase::SupportWeakCallb
   bool ReplayCurrentEpisode() override;
   bool RestartEpisode() override;
   bool RetryPlay() override;
+  void ReloadDramaPage() override;
   bool TryPlay4K() override;
   void PlayNext() override;
 
   bool Start() override;
   void Pause(PlayState reason) override;
+  void TogglePause() override;
   void Stop(bool quit) override;
   void StopAndQuit() override { Stop(true); }
   bool IsPlaying() const override;
@@ -82,6 +84,7 @@ class CPlayService final : public CPlayInterface, public nbase::SupportWeakCallb
   struct Parts;
 
   void OnAccountChanged();
+  void OnSigningOut();
 
   PlaySession session_;
   std::unique_ptr<Parts> parts_;

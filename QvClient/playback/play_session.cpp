@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void PlaySession::Publish(PlayState new_state) {
-  state = new_state;
+  state_ = new_state;
   clock.SetRunning(new_state == PlayState::kPlaying, nbase::Clock::now());
   Announce(PlayChange::kState);
   if (hooks_.state_changed) hooks_.state_changed(new_state);
@@ -12,6 +12,14 @@ void PlaySession::Publish(PlayState new_state) {
 void PlaySession::SetPosition(int ms) {
   position_ms = ms;
   clock.SetPosition(ms, nbase::Clock::now());
+}
+
+void PlaySession::SetPageFailed(bool failed) {
+  if (std::exchange(page_failed_, failed) != failed) Announce(PlayChange::kDrama);
+}
+
+void PlaySession::SetEngineStarted(bool started) {
+  if (std::exchange(engine_started_, started) != started) Announce(PlayChange::kEngine);
 }
 
 const channel::EpisodeStruct* PlaySession::FindListedEpisode() const {
@@ -60,6 +68,7 @@ void PlaySession::ReportPreviousPlay() {
 
 void PlaySession::ClearEpisode() {
   detail = {};
+  page_failed_ = false;
   qualities.clear();
   SetPosition(0);
   episode.drama_id = 0;

@@ -17,12 +17,15 @@ class PlaySession : public CPlayModel {
   // Tells the model's subscribers which facts the logic has just changed.
   using CPlayModel::Announce;
 
-  // Changes the state and tells the subscribers and the owner. The clock runs in
+  // The one way to change the state: tells the subscribers and the owner. The clock runs in
   // PlayState::kPlaying only.
   void Publish(PlayState new_state);
   // A position from the engine, or one that a seek or an opening asks for. Says nothing.
   void SetPosition(int ms);
   void SetRate(float rate) { clock.SetRate(rate, nbase::Clock::now()); }
+  // Tells the followers when it changes.
+  void SetPageFailed(bool failed);
+  void SetEngineStarted(bool started);
 
   // Null when the drama's list lacks the current episode.
   const channel::EpisodeStruct* FindListedEpisode() const;

@@ -84,7 +84,7 @@ void CPlayWatchdog::ResetEpisodeBlockCheck() {
 void CPlayWatchdog::CheckForStall() {
   // A file on disk has no address to try again.
   if (!session_.episode.is_online) return;
-  if (session_.state == PlayState::kError) {
+  if (session_.state() == PlayState::kError) {
     LOG(ERROR) << kLog << "player encounter error, do nothing.";
     return;
   }
@@ -106,10 +106,11 @@ void CPlayWatchdog::OnStall() {
   LOG(ERROR) << kLog << "play blocked, " << WithoutQueries(text);
 
   if (utility::network::GetNetworkState() == NET_STATE_DISCONNECTED) {
-    LOG(ERROR) << kLog << "play blocked and retry faild, because network invalid.";
+    LOG(ERROR) << kLog << "play blocked and retry faild, because network invalid."
+               << WithoutQueries(text);
     delegate_.GiveUp(PlayerOverlay::kNetworkError);
   } else if (retries_ >= kGiveUpAtRetry) {
-    LOG(ERROR) << kLog << "play blocked and the replays are used up.";
+    LOG(ERROR) << kLog << "play blocked and the replays are used up." << WithoutQueries(text);
     delegate_.GiveUp(PlayerOverlay::kNetworkError);
   } else {
     delegate_.TryPlayAfterFault(switched_to_cdn || retries_ >= kFetchAgainFromRetry);

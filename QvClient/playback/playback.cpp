@@ -84,6 +84,8 @@ void CPlayback::DoBeforePlayEpisode() {
             << " EnablePlayFaultCheck FALSE.";
   if (episode.play_uuid.empty()) episode.play_uuid = utility::uuid::GenerateGUID();
   view_.ShowPlayerWindow();
+  // A stream that the player opened by itself follows the stall that made the proposal.
+  view_.HideTips(episode.auto_played);
   view_.SetOnlineFeatures(episode.is_online);
   recorder_.OnStreamOpened();
   trials_.OnStreamOpened();
@@ -92,11 +94,14 @@ void CPlayback::DoBeforePlayEpisode() {
 int CPlayback::ChooseStart(StartPosition start) {
   if (!start.history_wins) return start.ms;
   PlayEpisodeInfo& episode = session_.episode;
-  if (const int stored = GetHistorySeekPosition(episode.episode_id); stored > 0) {
+  const std::optional<int> stored = GetHistorySeekPosition(episode.episode_id);
+  if (stored > 0) {
     episode.resumed = true;
-    if (!episode.auto_played && !view_.IsSmallWindow()) view_.ShowResumeTip(stored / 1000);
-    return stored;
+    if (!episode.auto_played && !view_.IsSmallWindow()) view_.ShowResumeTip(*stored / 1000);
+    return *stored;
   }
+  // Watched to its end, the episode begins again, wherever the caller last saw it.
+  if (stored) start.ms = 0;
   return start.ms < 1 && CAccountModel::GetInstance().IsVip() ? episode.preroll_length_ms
                                                               : std::max(start.ms, 0);
 }
@@ -174,6 +179,13 @@ void CPlayback::Pause(PlayState reason) {
   engine_.Pause();
   recorder_.RecordHistory(Upload::kNow);
   session_.Publish(reason);
+}
+
+void CPlayback::TogglePause() {
+  if (!engine_.HasMedia()) return;
+  const PlayState state = session_.state();
+  if (state == PlayState::kPlaying) return Pause(PlayState::kPaused);
+  if (!IsPausedForRights(state)) Start();
 }
 
 bool CPlayback::RestartEpisode() {

@@ -35,6 +35,9 @@ class CPlayback {
     virtual void SetOnlineFeatures(bool online) = 0;
     // That the history has left the episode `seconds` in, where it resumes.
     virtual void ShowResumeTip(int seconds) = 0;
+    // A stream begins: no notice of the one before stays, but for a proposal of a lower quality
+    // where `keep_proposal`, which the stall check has just made for this stream.
+    virtual void HideTips(bool keep_proposal) = 0;
     // A stream opens: its controls. Its quality and its progress follow from the model.
     virtual void ShowStreamOpening() = 0;
     // The picture clear of the controls, as a stream begins to play.
@@ -67,6 +70,7 @@ class CPlayback {
   // These do nothing without a stream. One that has ended is opened again.
   bool Start();
   void Pause(PlayState reason);
+  void TogglePause();
   bool Seek(int position_ms, CWatchRecorder::Upload upload);
   // Resumes from under an overlay.
   bool RestartEpisode();

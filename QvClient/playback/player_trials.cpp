@@ -78,10 +78,6 @@ void CPlayerTrials::ShowTry4KTip() const {
 void CPlayerTrials::OnStreamOpened() {
   session_.episode.try4k_offered = false;
   last_try4k_verdict_.clear();
-  for (const PlayerTip tip :
-       {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kCanTry4K}) {
-    view_.HideTip(tip);
-  }
   in_preroll_ = false;
   RefreshPreRollTip();
 }

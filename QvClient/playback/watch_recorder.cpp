@@ -6,6 +6,7 @@
 
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/model/account_model.h"
@@ -30,12 +31,12 @@ std::string CoverUrl(const channel::DramaInfoStruct& drama) {
 
 }  // namespace
 
-int GetHistorySeekPosition(const std::string& episode_id) {
-  if (episode_id.empty()) return 0;
+std::optional<int> GetHistorySeekPosition(const std::string& episode_id) {
+  if (episode_id.empty()) return std::nullopt;
   const channel::HistoryList history = CWatchHistoryModel::GetInstance().GetList();
   const auto found =
       std::ranges::find(history, episode_id, &channel::HistoryAlbumStruct::episodeId);
-  if (found == history.end()) return 0;
+  if (found == history.end()) return std::nullopt;
   // Resumed there, an episode that was watched to its end would end again at once.
   const bool at_end =
       found->totalLen > 0 && found->seekToPosition >= found->totalLen - kLastSecondMs;
@@ -117,11 +118,12 @@ void CWatchRecorder::ReportFiveMinutesWatched() const {
   const Account account = CAccountModel::GetInstance().Get();
   if (!account.IsSignedIn() || session_.episode.drama_id < 1) return;
   CDataCenter::GetInstance().RequestCommentStatusReport(
-      account.token, account.user.id, session_.episode.drama_id, [](const std::string& body) {
+      account.token, account.user.id, session_.episode.drama_id,
+      CDataCenter::Parsed(json_util::ReadAck, [](const api::Reply<api::Ack>& reply) {
         constexpr char kName[] = "CPlayerWindow::OnCommentStatusReportResponse ";
-        LOG_IF(ERROR, body.empty()) << kName << "report comment status failed.";
-        LOG_IF(INFO, !body.empty()) << kName << "comment status reported.";
-      });
+        LOG_IF(ERROR, !reply.IsRead()) << kName << "report comment status failed.";
+        LOG_IF(INFO, reply.IsRead()) << kName << "comment status reported.";
+      }));
 }
 
 void CWatchRecorder::RecordHistory(Upload upload) {
@@ -172,10 +174,11 @@ void CWatchRecorder::UploadHistory(const channel::HistoryAlbumStruct& record) {
 }
 
 // `seasons` are those of the batches that were accepted; the others go with the next upload.
-void CWatchRecorder::OnUploadHistoryResponse(const std::string& body,
+void CWatchRecorder::OnUploadHistoryResponse(const api::Reply<api::Ack>& last,
                                              const std::vector<std::string>& seasons) {
-  LOG_IF(ERROR, !json_util::IsSuccessReply(body))
-      << "CPlayerWindow::OnUploadHistoryResponse upload history failed:" << body;
+  LOG_IF(ERROR, !last.IsRead())
+      << "CPlayerWindow::OnUploadHistoryResponse upload history failed:"
+      << (last.refusal() ? json_util::Quote(last.refusal()->code + " " + last.refusal()->msg) : "");
   CLocalData::GetInstance().UpdateHistoryUploadState(seasons, true);
   CWatchHistoryModel::GetInstance().Save(false);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "platform/base/clock.h"
 #include "platform/base/weak_callback.h"
 
@@ -45,7 +47,8 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   bool IsRecordable() const;
   channel::HistoryAlbumStruct MakeRecord() const;
   void UploadHistory(const channel::HistoryAlbumStruct& record);
-  void OnUploadHistoryResponse(const std::string& body, const std::vector<std::string>& seasons);
+  void OnUploadHistoryResponse(const api::Reply<api::Ack>& last,
+                               const std::vector<std::string>& seasons);
   void SavePlayInfo(const channel::HistoryAlbumStruct& record) const;
   void ReportFiveMinutesWatched() const;
 
@@ -60,6 +63,6 @@ class CWatchRecorder : public virtual nbase::SupportWeakCallback {
   CancelableClient requests_;
 };
 
-// Where the watch history has left that episode; 0 when it has no entry for it, or the entry is at
-// the episode's end.
-int GetHistorySeekPosition(const std::string& episode_id);
+// Where the watch history has left that episode: nothing when it has no entry for it, 0 when the
+// entry is at the episode's end.
+std::optional<int> GetHistorySeekPosition(const std::string& episode_id);

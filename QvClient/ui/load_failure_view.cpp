@@ -21,9 +21,10 @@ void CLoadFailureView::ShowLoading() {
   SetState("channel_page_loading", u"网络加载中");
 }
 
-void CLoadFailureView::ShowFailure() {
+void CLoadFailureView::ShowFailure(WStringView text) {
   if (!view_) return;
-  SetState("channel_page_failed", ByEdition(u"网络加载失败", u"网络错误，请检查网络设置"));
+  SetState("channel_page_failed",
+           text.empty() ? ByEdition(u"网络加载失败", u"网络错误，请检查网络设置") : text);
   retry_button_->SetEnabled(true);
   retry_button_->SetVisible(true);
 }

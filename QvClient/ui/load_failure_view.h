@@ -24,8 +24,9 @@ class CLoadFailureView {
 
   // The view with the waiting picture and words.
   void ShowLoading();
-  // The view with the error, and its retry button ready.
-  void ShowFailure();
+  // The view with the error, and its retry button ready; with `text` in place of the words of a
+  // network error when it is given.
+  void ShowFailure(WStringView text = {});
   void Hide();
   bool IsShown() const;
 

@@ -271,20 +271,23 @@ DramaDescStruct ReadDesc(const Json& json) {
 
 }  // namespace
 
-DramaDetailStruct drama_parser::ParseDetail(std::string_view body) {
-  static constexpr ReplyRules kRules{
-      .parser = "channel::drama_parser::ParseDetail",
-      .data = Shape::kObject,
-  };
-  return ParseReply(kRules, body, ReadDetail);
+namespace {
+constexpr ReplyRules kDetailRules{
+    .parser = "channel::drama_parser::ParseDetail",
+    .data = Shape::kObject,
+};
+}  // namespace
+
+api::Reply<DramaDetailStruct> drama_parser::ReadDetail(std::string_view body) {
+  return ReadReply(kDetailRules, body, channel::ReadDetail);
 }
 
-PlayStruct drama_parser::ParsePlay(std::string_view body) {
+api::Reply<PlayStruct> drama_parser::ReadPlay(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_parser::ParsePlay",
       .data = Shape::kObject,
   };
-  return ParseReply(kRules, body, ReadPlay);
+  return ReadReply(kRules, body, channel::ReadPlay);
 }
 
 api::Reply<std::vector<QualityStruct>> drama_parser::ReadQualityList(std::string_view body) {
@@ -308,7 +311,7 @@ api::Reply<DownloadStruct> drama_parser::ReadDownloadSruct(std::string_view body
   return ReadReply(kRules, body, ReadDownload);
 }
 
-SeasonListStruct drama_parser::ParseSeasonList(std::string_view body) {
+api::Reply<SeasonListStruct> drama_parser::ReadSeasonList(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::drama_parser::ParseSeasonList",
       .data = Shape::kObject,
@@ -316,7 +319,7 @@ SeasonListStruct drama_parser::ParseSeasonList(std::string_view body) {
       .bad_data = kKeyFailed,
       .refusal_has_msg = false,
   };
-  return ParseReply(kRules, body, ReadSeasonList);
+  return ReadReply(kRules, body, channel::ReadSeasonList);
 }
 
 namespace {
@@ -325,10 +328,6 @@ constexpr ReplyRules kDescRules{
     .data = Shape::kObject,
 };
 }  // namespace
-
-DramaDescStruct drama_parser::ParseDesc(std::string_view body) {
-  return ParseReply(kDescRules, body, channel::ReadDesc);
-}
 
 api::Reply<DramaDescStruct> drama_parser::ReadDesc(std::string_view body) {
   return ReadReply(kDescRules, body, channel::ReadDesc);

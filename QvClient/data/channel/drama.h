@@ -172,13 +172,12 @@ struct DramaDescStruct {
 
 namespace drama_parser {
 
-DramaDetailStruct ParseDetail(std::string_view body);
-PlayStruct ParsePlay(std::string_view body);
+api::Reply<DramaDetailStruct> ReadDetail(std::string_view body);
+api::Reply<PlayStruct> ReadPlay(std::string_view body);
 api::Reply<std::vector<QualityStruct>> ReadQualityList(std::string_view body);
 api::Reply<DownloadStruct> ReadDownloadSruct(std::string_view body);
-SeasonListStruct ParseSeasonList(std::string_view body);
+api::Reply<SeasonListStruct> ReadSeasonList(std::string_view body);
 api::Reply<std::vector<RecommendAlbumStruct>> ReadRecommendDramaList(std::string_view body);
-DramaDescStruct ParseDesc(std::string_view body);
 api::Reply<DramaDescStruct> ReadDesc(std::string_view body);
 
 }  // namespace drama_parser

@@ -140,10 +140,6 @@ constexpr ReplyRules kShareRewardRules{
 
 }  // namespace
 
-ShareRewardStruct upcoming_parser::ParseUpcomingDramaInfo(std::string_view body) {
-  return ParseReply(kShareRewardRules, body, ReadShareReward);
-}
-
 api::Reply<ShareRewardStruct> upcoming_parser::ReadUpcomingDramaInfo(std::string_view body) {
   return ReadReply(kShareRewardRules, body, ReadShareReward);
 }

@@ -96,7 +96,6 @@ api::Reply<PlayDatePageStruct> read_playdate_page(std::string_view body);
 namespace upcoming_parser {
 
 api::Reply<UpcomingPageStruct> ReadUpcomingPage(std::string_view body);
-ShareRewardStruct ParseUpcomingDramaInfo(std::string_view body);
 api::Reply<ShareRewardStruct> ReadUpcomingDramaInfo(std::string_view body);
 
 }  // namespace upcoming_parser

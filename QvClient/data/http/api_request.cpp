@@ -123,4 +123,8 @@ std::string MaskSecrets(std::string_view url) {
   return masked;
 }
 
+bool IsAnswer(int status) {
+  return status >= 100 && status < 500;
+}
+
 }  // namespace api

@@ -62,4 +62,8 @@ utility::net::HttpResponse Perform(const PreparedRequest& request);
 // `url` for a log line: without the values that would let its reader sign in as the user.
 std::string MaskSecrets(std::string_view url);
 
+// Whether a status is that of an answer to read: one came, and the server did not fail. A failed
+// transfer's status is 0 or the stage that failed, which lies above every HTTP status.
+bool IsAnswer(int status);
+
 }  // namespace api

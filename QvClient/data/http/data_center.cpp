@@ -26,15 +26,6 @@ constexpr ThreadId kFetchingThreads[] = {
 constexpr ThreadId kSendingThreads[] = {kThreadNet, kThreadDefault};
 constexpr nbase::Milliseconds kSendingGrace{500};
 
-// 5xx. A failed transfer's status is 0 or the stage that failed, which lies above.
-bool IsServerError(int status) {
-  return status >= 500 && status < 600;
-}
-
-bool Arrived(int status) {
-  return status >= 100 && status < 600;
-}
-
 void WaitForQueuedTasks(ThreadId thread, nbase::Clock::time_point deadline) {
   const auto reached = std::make_shared<std::promise<void>>();
   const auto future = reached->get_future();
@@ -99,8 +90,8 @@ TaskToken CDataCenter::Send(const api::Request& request, Completion done) {
   return RunTask(request.endpoint.thread, [this, request, done] {
     const utility::net::HttpResponse response = Perform(request);
     // A server's error status is a failure, whatever body it came with.
-    const bool failed = !Arrived(response.status) || IsServerError(response.status);
-    return done.Receive(failed ? api::Answer() : api::Answer{true, response.body});
+    return done.Receive(api::IsAnswer(response.status) ? api::Answer{true, response.body}
+                                                       : api::Answer());
   });
 }
 

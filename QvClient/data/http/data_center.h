@@ -28,30 +28,15 @@ struct Request;
 
 class RequestCompletion;
 
-template <typename Done>
-concept BodyCallback = std::invocable<Done&, const std::string&> &&
-    !std::same_as<std::decay_t<Done>, RequestCompletion>;
-
-// What a request does with its answer. CDataCenter::Parsed makes one that reads the answer into an
-// api::Reply on the worker and hands that over on the UI thread.
-//
-// A callable of the bare body is still taken while callers move to Parsed: it receives an empty
-// body for a failure, which is exactly the confusion that Parsed ends.
+// What a request does with its answer. CDataCenter::Parsed makes it: it reads the answer into an
+// api::Reply on the worker and hands that over on the UI thread. There is no completion of the bare
+// body, which would take an empty one for a failure.
 class RequestCompletion {
  public:
   using Delivery = std::function<void()>;
 
   RequestCompletion() = default;
   RequestCompletion(std::nullptr_t) {}
-  template <BodyCallback Done>
-  RequestCompletion(Done done) {
-    std::function<void(const std::string&)> hand_over(std::move(done));
-    if (!hand_over) return;
-    receive_ = [hand_over = std::move(hand_over)](api::Answer answer) -> Delivery {
-      return [hand_over, body = std::move(answer.body)] { hand_over(body); };
-    };
-  }
-
   explicit operator bool() const { return static_cast<bool>(receive_); }
   // Hands over at once.
   void operator()(api::Answer answer) const {
@@ -107,16 +92,6 @@ class CDataCenter {
       Reply reply = answer.arrived ? read(std::string_view(answer.body)) : Reply(api::Failure{});
       return Completion::Delivery([done, reply = std::move(reply)] { done(reply); });
     }});
-  }
-  // While callers move to readers that make an api::Reply: `parse` receives an empty body for a
-  // failure, and `done` whatever it makes of that.
-  template <typename Parse, typename Done>
-  requires(!api::IsReply<std::invoke_result_t<Parse&, std::string_view>>::value) static Completion
-      Parsed(Parse parse, Done done) {
-    return Completion(Completion::Receiver{
-        [parse = std::move(parse), done = std::move(done)](api::Answer answer) mutable {
-          return Completion::Delivery([done, record = parse(answer.body)] { done(record); });
-        }});
   }
   // The body as it came, for an answer that is not an envelope (a picture, a page).
   static api::Reply<std::string> ReadText(std::string_view body) { return std::string(body); }
@@ -225,10 +200,11 @@ class CDataCenter {
 
   TaskToken RequestHistoryData(Text token, int page, int rows, Completion done);
   TaskToken RequestClearHistory(Text token, Completion done);
-  // Sends the records in batches and stops at the first that the service does not accept; `body`
-  // is the last answer, and `seasons` those of the records whose own batch was accepted.
-  using HistoryCompletion =
-      std::function<void(const std::string& body, const std::vector<std::string>& seasons)>;
+  // Sends the records in batches and stops at the first that the service does not accept; `last`
+  // is what became of the last batch, and `seasons` those of the records whose own batch was
+  // accepted.
+  using HistoryCompletion = std::function<void(const api::Reply<api::Ack>& last,
+                                               const std::vector<std::string>& seasons)>;
   TaskToken UploadHistory(Text token, const std::vector<channel::HistoryAlbumStruct>& records,
                           HistoryCompletion done);
   TaskToken RequestIsFavorite(Text token, Id drama, Completion done);

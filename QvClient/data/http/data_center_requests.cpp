@@ -6,6 +6,7 @@
 #include "QvClient/data/http/api_request.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "utility/encrypt.h"
 
 namespace {
@@ -355,7 +356,7 @@ TaskToken CDataCenter::UploadHistory(Text token,
                                      const std::vector<channel::HistoryAlbumStruct>& records,
                                      HistoryCompletion done) {
   struct Outcome {
-    std::string body;
+    api::Reply<api::Ack> last = api::Failure{};
     std::vector<std::string> accepted;
   };
   const auto upload = [this, token, records] {
@@ -364,8 +365,10 @@ TaskToken CDataCenter::UploadHistory(Text token,
     do {
       const auto last = first + std::min(kHistoryBatch, records.end() - first);
       const std::string batch = channel::historyparser::SerializeHistory({first, last});
-      outcome.body = Perform({api::kSaveHistory, token, {}, batch}).body;
-      if (!json_util::IsSuccessReply(outcome.body)) break;
+      const utility::net::HttpResponse response = Perform({api::kSaveHistory, token, {}, batch});
+      outcome.last = api::IsAnswer(response.status) ? json_util::ReadAck(response.body)
+                                                    : api::Reply<api::Ack>(api::Failure{});
+      if (!outcome.last.IsRead()) break;
       for (auto record = first; record != last; ++record) {
         outcome.accepted.push_back(record->seasonId);
       }
@@ -375,7 +378,7 @@ TaskToken CDataCenter::UploadHistory(Text token,
   };
   return RunTask(api::kSaveHistory.thread, [upload, done]() -> Delivery {
     return [done, outcome = upload()] {
-      if (done) done(outcome.body, outcome.accepted);
+      if (done) done(outcome.last, outcome.accepted);
     };
   });
 }

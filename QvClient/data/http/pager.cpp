@@ -31,13 +31,20 @@ void CPager::Reset() {
 
 void CPager::RequestNextPage() {
   state_ = State::kLoading;
-  awaited_.AddTaskToken(request_(next_page_, std::bind_front(&CPager::OnAnswer, this, query_)));
+  awaited_.AddTaskToken(
+      request_(next_page_, CDataCenter::Parsed(CDataCenter::ReadText,
+                                               std::bind_front(&CPager::OnAnswer, this, query_))));
 }
 
-void CPager::OnAnswer(int query, const std::string& body) {
+void CPager::OnAnswer(int query, const api::Reply<std::string>& answer) {
   // An answer that was on its way to the UI thread, or one that a requester hands over itself.
   if (query != query_) return;
-  const Page page{.number = next_page_, .body = body, .failed = !json_util::IsSuccessReply(body)};
+  static const std::string kNone;
+  const std::string& body = answer.record() ? *answer.record() : kNone;
+  const Page page{.number = next_page_,
+                  .body = body,
+                  .failed = !json_util::IsSuccessReply(body),
+                  .arrived = answer.IsRead()};
   if (!page.failed) ++next_page_;
   state_ = State::kMoreAvailable;
   receive_(page);

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/data_center.h"
 #include "QvClient/data/http/reply.h"
 
 // Fetches a list from the service a page at a time, so that no page is shown twice or left out,
@@ -15,15 +16,17 @@ class CPager {
  public:
   struct Page {
     int number;  // Counted from 1.
+    // Empty when no answer came.
     const std::string& body;
     // No answer came, or one without the success code. LoadMore will ask for this page again.
     bool failed;
+    bool arrived;
 
     // The first page replaces the list, and the others extend it.
     bool IsFirst() const { return number == 1; }
   };
 
-  using Completion = std::function<void(const std::string& body)>;
+  using Completion = CDataCenter::Completion;
   // Sends the request for that page of the owner's current query, and returns its token.
   using Requester = std::function<TaskToken(int page, Completion done)>;
   using Receiver = std::function<void(const Page& page)>;
@@ -39,24 +42,14 @@ class CPager {
   // For the receiver, when a page that the service sent does not read: LoadMore asks for it again
   // instead of passing over it.
   void AskAgain();
-  // What `parse` reads from a page that came: nothing for a failed page, and nothing for one that
-  // does not read, which LoadMore then asks for again.
-  template <typename Parse>
-  requires(!api::IsReply<std::invoke_result_t<Parse&, const std::string&>>::value) auto Read(
-      const Page& page, Parse parse) -> decltype(parse(page.body)) {
-    if (page.failed) return {};
-    auto parsed = parse(page.body);
-    if (!parsed) AskAgain();
-    return parsed;
-  }
-  // The same for a reader that makes an api::Reply: a failure for a page that did not come, the
-  // service's word for one that it refused, and a failure for one that does not read, which
-  // LoadMore then asks for again.
+  // What `read` makes of a page: a failure for a page that did not come, the service's word for
+  // one that it refused, and a failure for one that does not read, which LoadMore then asks for
+  // again.
   template <typename Reader>
   requires api::IsReply<std::invoke_result_t<Reader&, std::string_view>>::value auto Read(
       const Page& page, Reader read) -> std::invoke_result_t<Reader&, std::string_view> {
     using Reply = std::invoke_result_t<Reader&, std::string_view>;
-    if (page.body.empty()) return Reply(api::Failure{});
+    if (!page.arrived) return Reply(api::Failure{});
     Reply reply = read(std::string_view(page.body));
     if (!page.failed && !reply.IsRead()) AskAgain();
     return reply;
@@ -71,7 +64,7 @@ class CPager {
   enum class State { kUnused, kLoading, kMoreAvailable, kEnd };
 
   void RequestNextPage();
-  void OnAnswer(int query, const std::string& body);
+  void OnAnswer(int query, const api::Reply<std::string>& answer);
 
   const Requester request_;
   const Receiver receive_;

@@ -81,7 +81,7 @@ UserMessageCountStruct ReadCounts(const Json& json) {
 
 }  // namespace
 
-std::optional<UserMessagePageStruct> user_message::TryParseUserMessagePage(std::string_view body) {
+api::Reply<UserMessagePageStruct> user_message::ReadUserMessagePage(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "login::user_message::ParseUserMessagePage",
       .data = Shape::kObject,
@@ -89,7 +89,7 @@ std::optional<UserMessagePageStruct> user_message::TryParseUserMessagePage(std::
       .refusal = kWrongCode,
       .refusal_has_msg = false,
   };
-  return TryParseReply(kRules, body, ReadPage);
+  return ReadReply(kRules, body, ReadPage);
 }
 
 api::Reply<UserMessageCountStruct> user_message::ReadUserMessageCount(std::string_view body) {

@@ -61,7 +61,7 @@ struct UserMessageCountStruct {
 namespace user_message {
 
 // Nothing for a reply that was refused or whose data did not read.
-std::optional<UserMessagePageStruct> TryParseUserMessagePage(std::string_view body);
+api::Reply<UserMessagePageStruct> ReadUserMessagePage(std::string_view body);
 api::Reply<UserMessageCountStruct> ReadUserMessageCount(std::string_view body);
 
 }  // namespace user_message

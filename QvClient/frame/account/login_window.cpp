@@ -65,7 +65,7 @@ void OpenAgreement(const Agreement& agreement) {
 void ResumePlayerPausedForLogin() {
   CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
   if (!play) return;
-  const PlayState state = play->GetPlayModel().state;
+  const PlayState state = play->GetPlayModel().state();
   if (state == PlayState::kPausedForLogin || state == PlayState::kPausedForLoginWhilePlaying) {
     play->Start();
   }

@@ -113,6 +113,7 @@ void CSignInState::Logout() {
   if (!IsLogin()) return;
   // At once, so that an exit before the answer leaves nobody signed in.
   user_file::Delete();
+  AccountModel().AnnounceSigningOut();
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestLogout(
       GetToken(),
       CDataCenter::Parsed(json_util::ReadAck,

@@ -112,7 +112,8 @@ void CPlayerDownloadWindow::InitWindow() {
   if (!Require("sidebar_selector_card_parent", container_) ||
       !Require("download_quality_btn", quality_button_) || !Require("start_download", start_) ||
       !Require("go_to_download_center", go_to_list_) || !Require("select_all", select_all_) ||
-      !Require("close", close_) || !Require("rows_failed", rows_failed_)) {
+      !Require("close", close_) || !Require("episode_scroll", episodes_) ||
+      !rows_failure_.Attach(*GetRoot(), nbase::Bind(&CPlayerDownloadWindow::ReadRows, this))) {
     if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
     return;
   }
@@ -127,9 +128,6 @@ void CPlayerDownloadWindow::InitWindow() {
   go_to_list_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowDownloadList, this));
   start_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::OnStartDownloadClicked, this));
   start_->SetEnabled(false);
-  if (ui::Control* retry = Find("rows_retry")) {
-    retry->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ReadRows, this));
-  }
   CDownloadsModel::GetInstance().Subscribe(
       nbase::Bind(&CPlayerDownloadWindow::OnDownloadsChanged, this));
   CAccountModel::GetInstance().Subscribe(
@@ -146,7 +144,8 @@ void CPlayerDownloadWindow::LoadDrama(std::int64_t drama_id, const std::string& 
                           std::bind_front(&CPlayerDownloadWindow::OnQualityList, this))));
   detail_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
       GetLoginToken(), DramaQuery{.dramaId = drama_id, .quality = quality},
-      std::bind_front(&CPlayerDownloadWindow::OnDramaDetail, this)));
+      CDataCenter::Parsed(channel::drama_parser::ReadDetail,
+                          std::bind_front(&CPlayerDownloadWindow::OnDramaDetail, this))));
   for (ui::Control* control :
        {static_cast<ui::Control*>(close_), static_cast<ui::Control*>(go_to_list_),
         static_cast<ui::Control*>(start_)}) {
@@ -178,16 +177,16 @@ void CPlayerDownloadWindow::OnQualityChosen(const std::string& key, const WStrin
   if (quality_tip_) ui::HideWindow(quality_tip_);
 }
 
-void CPlayerDownloadWindow::OnDramaDetail(const std::string& body) {
+void CPlayerDownloadWindow::OnDramaDetail(const api::Reply<channel::DramaDetailStruct>& reply) {
   if (!container_) return;
   close_->SetEnabled(true);
   go_to_list_->SetEnabled(true);
   container_->RemoveAll();
-  if (body.empty()) {
+  if (!reply.IsRead()) {
     LOG(WARNING) << "CPlayerDownloadWindow::OnDramaDetail request drama detail data failed.";
     return;
   }
-  detail_ = channel::drama_parser::ParseDetail(body);
+  detail_ = *reply.record();
   selection_.clear();
   selected_count_ = 0;
   UpdateStartButton();
@@ -269,7 +268,7 @@ void CPlayerDownloadWindow::OnRowsRead(const std::string& uid, const SeasonRows&
 // last marks, and without any nothing can be picked.
 void CPlayerDownloadWindow::MarkTiles(const std::string& uid, const SeasonRows& rows) {
   const std::vector<ui::CheckBox*> tiles = Tiles();
-  if (rows_failed_) rows_failed_->SetVisible(!rows && !tiles.empty());
+  ShowRowsFailure(!rows && !tiles.empty());
   if (tiles.empty() || (!rows && uid == marked_uid_)) return;
   marked_uid_ = rows ? uid : std::string();
   const std::string playing = play_ ? play_->episode.episode_id : std::string();
@@ -340,9 +339,22 @@ void CPlayerDownloadWindow::OnTileSelected(ui::CheckBox* tile, bool selected) {
   UpdateStartButton();
 }
 
+// The failure stands where the tiles are, so that it is seen however long the list is, and nothing
+// hidden behind it can be started.
+void CPlayerDownloadWindow::ShowRowsFailure(bool failed) {
+  if (!episodes_) return;
+  episodes_->SetVisible(!failed);
+  if (failed) {
+    rows_failure_.ShowFailure(u"下载记录读取失败");
+  } else {
+    rows_failure_.Hide();
+  }
+  UpdateStartButton();
+}
+
 void CPlayerDownloadWindow::UpdateStartButton() {
   if (!start_) return;
-  start_->SetEnabled(selected_count_ > 0);
+  start_->SetEnabled(selected_count_ > 0 && !rows_failure_.IsShown());
   start_->SetText(selected_count_ > 0
                       ? nbase::Utf8ToWide("开始下载(" + std::to_string(selected_count_) + ")")
                       : WString(u"开始下载"));

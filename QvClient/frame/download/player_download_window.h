@@ -13,6 +13,7 @@
 #include "QvClient/data/http/request_params.h"
 #include "QvClient/frame/shell/dialog.h"
 #include "QvClient/model/downloads_model.h"
+#include "QvClient/ui/load_failure_view.h"
 #include "platform/base/weak_callback.h"
 #include "platform/kit/controls.h"
 
@@ -58,7 +59,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   void OnTimer(WPARAM id) override;
 
   void OnQualityList(const api::Reply<std::vector<channel::QualityStruct>>& reply);
-  void OnDramaDetail(const std::string& body);
+  void OnDramaDetail(const api::Reply<channel::DramaDetailStruct>& reply);
   void LoadMixTitleSelector();
   using SeasonRows = std::optional<std::vector<channel::DownloadTask>>;
   void ReadRows();
@@ -66,6 +67,7 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   void MarkTiles(const std::string& uid, const SeasonRows& rows);
   void OnTileSelected(ui::CheckBox* tile, bool selected);
   void SelectAll(bool selected);
+  void ShowRowsFailure(bool failed);
   void UpdateStartButton();
   void OnStartDownloadClicked();
   void ShowDownloadList();
@@ -82,7 +84,9 @@ class CPlayerDownloadWindow : public CModalWindowImplBase {
   ui::Button* go_to_list_ = nullptr;
   ui::Button* close_ = nullptr;
   ui::CheckBox* select_all_ = nullptr;
-  ui::Box* rows_failed_ = nullptr;  // Says that the rows could not be read, with a retry.
+  ui::Control* episodes_ = nullptr;  // The scrolling list of the tiles.
+  // In place of the tiles while the rows could not be read, with a retry that reads them again.
+  CLoadFailureView rows_failure_;
   HWND quality_tip_ = nullptr;
 
   channel::DramaDetailStruct detail_;

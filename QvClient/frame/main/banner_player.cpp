@@ -57,7 +57,7 @@ bool CBannerPlayer::IsVideoWelcome() const {
   const CPlayInterface* play = CInterfaceComponent::GetPlayInterface();
   if (!player || !play || !ui::IsWindowVisible(player->GetWindowHandle())) return true;
   return page_banner_.GetScrollOffset().y < page_banner_.GetHeight() / 2 &&
-         IsAtRest(play->GetPlayModel().state);
+         IsAtRest(play->GetPlayModel().state());
 }
 
 void CBannerPlayer::OnEpisodeState(PlayState state) {

@@ -27,6 +27,7 @@
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/pipe/pipe_server.h"
 #include "QvClient/playback/play_interface.h"
+#include "QvClient/playback/play_service.h"
 #include "QvClient/ui/catalogue/banner_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
@@ -211,8 +212,8 @@ void CMainFrame::Exit() {
   }
   for (const HWND window : owned) ui::DestroyWindow(window);
 
-  if (auto* play = CInterfaceComponent::GetPlayInterface()) {
-    play->StopAndQuit();
+  if (play_.GetPlayModel().engine_started()) {
+    play_.StopAndQuit();
   } else {
     Quit();
   }
@@ -304,7 +305,8 @@ void CMainFrame::DoHandleIPCMessage(const std::string& text) {
   } else if (command == ipc::kCommandUninstallGift) {
     uninstall_->OnUninstallerRequest();
   } else if (command == ipc::kCommandPlay) {
-    auto* play = CInterfaceComponent::GetPlayInterface();
-    if (play) play->PlayLocalEpisode(utility::string::s2ws(parameter), {}, {}, {});
+    if (play_.GetPlayModel().engine_started()) {
+      play_.PlayLocalEpisode(utility::string::s2ws(parameter), {}, {}, {});
+    }
   }
 }

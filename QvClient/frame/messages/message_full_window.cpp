@@ -220,9 +220,9 @@ void CMessageFullWindow::OnUserMessagesResponse(MessageKind kind, const CPager::
   } else if (page.failed) {
     LOG(ERROR) << kLog << "OnUserMessagesResponse the service refused the page.";
   }
-  const auto parsed = TabOf(kind).pager->Read(page, login::user_message::TryParseUserMessagePage);
+  const auto parsed = TabOf(kind).pager->Read(page, login::user_message::ReadUserMessagePage);
   UnreadHold& hold = unread_on_hold_.at(static_cast<int>(kind));
-  if (!parsed) {
+  if (!parsed.IsRead()) {
     if (page.IsFirst()) {
       ShowView(View::kFailure);
       CMessagesModel::GetInstance().Unmark(kind, hold.count);
@@ -233,7 +233,7 @@ void CMessageFullWindow::OnUserMessagesResponse(MessageKind kind, const CPager::
   if (page.IsFirst()) {
     if (std::exchange(hold, {}).given_back) CMessagesModel::GetInstance().MarkRead(kind);
   }
-  const login::UserMessagePageStruct& answer = *parsed;
+  const login::UserMessagePageStruct& answer = *parsed.record();
   if (!answer.isEnd || !answer.results.empty()) {
     ShowView(View::kList);
     LoadMessages(kind, answer.results);

@@ -5,6 +5,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/json/envelope.h"
+#include "QvClient/data/json/reply.h"
 #include "QvClient/data/login/user.h"
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/frame/personal/favorite_module_window.h"
@@ -415,10 +416,11 @@ void CPersonalCenterWindow::UploadLocalHistory() {
 
 // `seasons` are those of the batches that the service accepted: a refused batch leaves its own
 // seasons to the next sync, and no others.
-void CPersonalCenterWindow::OnUploadHistoryResponse(const std::string& body,
+void CPersonalCenterWindow::OnUploadHistoryResponse(const api::Reply<api::Ack>& last,
                                                     const std::vector<std::string>& seasons) {
-  LOG_IF(ERROR, !json_util::IsSuccessReply(body))
-      << "CPersonalCenterWindow::OnUploadHistoryResponse upload history failed:" << body;
+  LOG_IF(ERROR, !last.IsRead())
+      << "CPersonalCenterWindow::OnUploadHistoryResponse upload history failed:"
+      << (last.refusal() ? json_util::Quote(last.refusal()->code + " " + last.refusal()->msg) : "");
   CWatchHistoryModel::GetInstance().MarkUploaded(seasons);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/frame/main/main_page.h"
 #include "platform/kit/button.h"
 #include "platform/kit/label.h"
@@ -68,7 +69,8 @@ class CPersonalCenterWindow : public ui::WindowImplBase, public CMainPage {
   void OnLogout();
   bool OnDownloadEvent(PersonalCenterTab tab);
   void UploadLocalHistory();
-  void OnUploadHistoryResponse(const std::string& body, const std::vector<std::string>& seasons);
+  void OnUploadHistoryResponse(const api::Reply<api::Ack>& last,
+                               const std::vector<std::string>& seasons);
 
   // Buttons.
   void OnAvatarClicked();

@@ -24,7 +24,8 @@ void CPlayerOverlays::Refresh() {
   // The window's own buttons are above the side panel.
   if (is_member_end || (overlay && overlay == login_end_.get())) layout_.ShowSidePanel(true);
   layout_.HostOverlay(overlay ? overlay->GetHWND() : nullptr);
-  views_.media_title->SetVisible(is_member_end);
+  // The overlay covers the cover's caption; the drama's title stays above it.
+  views_.media_title->SetVisible(overlay != nullptr);
   views_.cover->SetVisible(!is_member_end && views_.window->IsVisible());
 }
 

@@ -90,6 +90,11 @@ void CPlayerStage::SetOnlineFeatures(bool online) {
   cover().SetOnlineFeatures(online);
 }
 
+void CPlayerStage::HideTips(bool keep_proposal) {
+  if (keep_proposal) return tips().HideAllBut(PlayerTip::kDowngradeQuality);
+  tips().HideAll();
+}
+
 void CPlayerStage::ShowResumeTip(int seconds) {
   tips().ShowTip(PlayerTip::kReplay, u"您上次播放到 " + FormatPlayTime(seconds, true));
 }
@@ -200,7 +205,6 @@ void CPlayerStage::ShowPlayerWindow() {
 
 void CPlayerStage::ShowWaiting() {
   ShowPlayerWindow();
-  cover().OnPlayStateChanged(PlayState::kRequesting);
 }
 
 void CPlayerStage::HideAll() {
@@ -269,7 +273,7 @@ void CPlayerStage::ShowNoResource() {
 
 void CPlayerStage::DownloadVideoStill(const std::string& url) {
   still_request_.Load(url + kPosterW1200, StillPath(url), [this](const WString& path) {
-    if (session_.state != PlayState::kNoResource) return;
+    if (session_.state() != PlayState::kNoResource) return;
     cover().SetClientAreaImage(ui::MakeImageText(path, {.cover = true}));
   });
 }

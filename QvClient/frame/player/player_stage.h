@@ -68,6 +68,7 @@ class CPlayerStage : public CPlayPipeline::View {
   // CPlayback::View.
   void SetOnlineFeatures(bool online) override;
   void ShowResumeTip(int seconds) override;
+  void HideTips(bool keep_proposal) override;
   void ShowStreamOpening() override;
   void HideControlBar() override;
   void ExitFullScreen() override;

@@ -103,13 +103,7 @@ void CPlayerWindow::OnKey(const ui::Message& message) {
     ui::SendMessage(GetCoverWindowHandle(), message);
     return;
   }
-  const PlayState state = play_.session().state;
-  if (message.id != WM_KEYUP) return;
-  if (state == PlayState::kPlaying) {
-    play_.Pause(PlayState::kPaused);
-  } else if (!IsPausedForRights(state)) {
-    play_.Start();
-  }
+  if (message.id == WM_KEYUP) play_.TogglePause();
 }
 
 // Unless the click that activated the window has gone to an edit or a dialog.

@@ -262,20 +262,24 @@ void CPlayerSidebarWindow::RequestSeasons() {
   season_request_.CancelTaskTokens();
   season_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaSecondaryDetail(
       GetLoginToken(), CurrentDramaId(),
-      std::bind_front(&CPlayerSidebarWindow::OnDramaSeasonResponse, this)));
+      CDataCenter::Parsed(channel::drama_parser::ReadSeasonList,
+                          std::bind_front(&CPlayerSidebarWindow::OnDramaSeasonResponse, this))));
 }
 
-void CPlayerSidebarWindow::OnDramaSeasonResponse(const std::string& body) {
-  if (body.empty()) {
+void CPlayerSidebarWindow::OnDramaSeasonResponse(
+    const api::Reply<channel::SeasonListStruct>& reply) {
+  if (reply.IsFailed()) {
     for (const SeasonRow& row : SeasonRows()) {
       row.list->RemoveAll();
       row.box->SetVisible(false);
     }
+    // Asked again when the details are shown again.
     last_loaded_drama_id_ = 0;
     LOG(ERROR) << "CPlayerSidebarWindow::OnDramaSeasonResponse request drama season data failed.";
     return;
   }
-  detail_.seasonList = channel::drama_parser::ParseSeasonList(body);
+  // A drama that the service will not tell the seasons of shows none.
+  detail_.seasonList = reply.record() ? *reply.record() : channel::SeasonListStruct{};
   for (const SeasonRow& row : SeasonRows()) FillSeasonRow(row);
 }
 

@@ -41,12 +41,24 @@ void CPlayerSidebarWindow::OnPlayChanged(PlayChange change) {
     ClearSelectors();
     EnableDownloadButton(true);
     EnableFavoriteButton(true);
+    ShowPageFailure(play_.page_failed());
   }
   if (!change.Has(PlayChange::kDrama | PlayChange::kEpisode)) return;
   const std::string& episode_id = play_.episode.episode_id;
   SetDramaDetail(play_.detail, episode_id);
   RefreshSelectors();
   SetPlayingEpisode(episode_id);
+}
+
+void CPlayerSidebarWindow::ShowPageFailure(bool failed) {
+  if (!bound_) return;
+  if (failed) {
+    page_failure_.ShowFailure();
+  } else {
+    page_failure_.Hide();
+  }
+  pages_.selector->SetVisible(!failed && selectors_mode_);
+  pages_.trailers->SetVisible(!failed && !selectors_mode_);
 }
 
 CPlayerSidebarWindow::~CPlayerSidebarWindow() {
@@ -72,6 +84,9 @@ void CPlayerSidebarWindow::InitWindow() {
   pages_bound_ = BindPages();
   // The comments tab binds its own controls, which must be there too.
   if (!pages_bound_ || !BindControls() || !comments_.Bind()) return;
+  if (auto* details = Find<ui::VBox>("player_details_box")) {
+    page_failure_.Attach(*details, [this] { player_.play().ReloadDramaPage(); });
+  }
   bound_ = true;
   BindEvents();
   BindFavoriteToggles();
@@ -220,8 +235,10 @@ void CPlayerSidebarWindow::ShowOwnHolders(SidebarPage page) {
     case kSelector:
     case kTrailers: {
       const bool episodes = page == kSelector;
-      pages_.selector->SetVisible(episodes);
-      pages_.trailers->SetVisible(!episodes);
+      // What failed to load gives way to nothing of an earlier drama.
+      const bool failed = page_failure_.IsShown();
+      pages_.selector->SetVisible(episodes && !failed);
+      pages_.trailers->SetVisible(!episodes && !failed);
       if (episodes) pages_.details_opt->SetSelected(true, ui::Notify::kNo);
       SetShown(pages_.tab_box, episodes);
       break;

@@ -12,6 +12,7 @@
 #include "QvClient/frame/sidebar/sidebar_page.h"
 #include "QvClient/playback/play_state.h"
 #include "QvClient/ui/catalogue/favorite_toggle.h"
+#include "QvClient/ui/load_failure_view.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
 
@@ -79,6 +80,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   HitCode HitTest(ui::Point point) override;
 
   void OnPlayChanged(PlayChange change);
+  // The drama's page did not come: the details give way to the failure and its retry.
+  void ShowPageFailure(bool failed);
 
   // Binding (sidebar_window.cpp).
   bool BindPages();
@@ -100,7 +103,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   void ApplyEpisodePlayingStyle(ui::Button* button, const channel::EpisodeStruct& episode);
   bool OnEpisodeClick(const ui::EventArgs& event);
   void RequestSeasons();
-  void OnDramaSeasonResponse(const std::string& body);
+  void OnDramaSeasonResponse(const api::Reply<channel::SeasonListStruct>& reply);
   // The episode page's season row, and the trailer page's where the skin has one.
   struct SeasonRow {
     ui::Control* box;
@@ -160,6 +163,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   std::string seen_token_;
 
   CCommentsTab comments_;
+  CLoadFailureView page_failure_;
 
   CFavoriteToggle detail_favorite_;
   CFavoriteToggle trailer_favorite_;

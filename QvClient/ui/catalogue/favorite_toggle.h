@@ -6,6 +6,7 @@
 
 #include "QvClient/data/channel/favorite.h"
 #include "QvClient/data/http/cancelable_client.h"
+#include "QvClient/data/http/reply.h"
 #include "QvClient/playback/play_source.h"
 #include "platform/kit/control.h"
 

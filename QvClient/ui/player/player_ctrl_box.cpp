@@ -162,7 +162,7 @@ void CPlayerCtrlBox::OnSliderMoved() {
 }
 
 void CPlayerCtrlBox::OnPlayChanged(PlayChange change) {
-  if (change.Has(PlayChange::kState)) OnPlayState(model_.state);
+  if (change.Has(PlayChange::kState)) OnPlayState(model_.state());
   if (change.Has(PlayChange::kRate)) UpdateSpeedText();
   if (change.Has(PlayChange::kVolume)) UpdateVolumeIcon(model_.volume);
   // Another drama or episode brings its own qualities.

@@ -45,7 +45,7 @@ bool CPlayerCtrlBox::EpisodeHasDanmu() const {
 }
 
 void CPlayerCtrlBox::AskForLogin() {
-  if (model_.state == PlayState::kPlaying) {
+  if (model_.state() == PlayState::kPlaying) {
     player_.play().Pause(PlayState::kPausedForLoginWhilePlaying);
   }
   player_.ShowLogin(nullptr);

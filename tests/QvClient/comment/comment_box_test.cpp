@@ -10,6 +10,7 @@
 #include "platform/kit/controls.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/theme.h"
+#include "tests/support/api/body_keeper.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/player/player_test.h"
 
@@ -428,8 +429,7 @@ TEST_F(CommentDetailTest, AnotherCommentNeverShowsTheRepliesOfTheOneBefore) {
   // The service's requests go one after another: once the second comment's replies have come to
   // another asker, the late answer for the first has been handed to the box too.
   std::optional<std::string> later;
-  CDataCenter::GetInstance().RequestCommentList("", second.id,
-                                                [&](const std::string& body) { later = body; });
+  CDataCenter::GetInstance().RequestCommentList("", second.id, test::BodyKeeper(later));
   ASSERT_TRUE(WaitFor([&] { return later.has_value(); }));
   test::Settle();
   EXPECT_TRUE(RowIds(detail).empty()) << "the late answer was for the first";

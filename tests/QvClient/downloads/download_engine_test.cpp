@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "QvClient/data/local/database.h"
@@ -989,6 +991,179 @@ TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
   ASSERT_TRUE(CDownloadsModel::GetInstance().DeleteFinished(*Stored(mine)));
   EXPECT_FALSE(Stored(mine));
   EXPECT_TRUE(test::ReadFile(theirs.localPath) == Original());
+}
+
+// A task whose file another account's row holds waits for that row, and is not paused: it goes on
+// by itself once that row has finished, after a restart, and once that row is deleted.
+TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes) {
+  OpenTab();
+  const std::string original = Original();
+  struct Case {
+    const char* name;
+    DownloadTaskState state;  // The other row's.
+    std::string file;         // What lies at the name.
+    DownloadLook look;        // How the held row looks.
+  };
+  const Case cases[] = {
+      {"it downloads the file", DownloadTaskState::kDownloading, "", DownloadLook::kStopped},
+      {"its file is not the episode", DownloadTaskState::kFinished,
+       std::string(original.size(), 'x'), DownloadLook::kWrongFile},
+  };
+  std::vector<std::pair<DownloadTask, DownloadTask>> held;  // Mine, and the row that holds it.
+  int number = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DownloadTask mine = Episode(number++);
+    Queue({mine});
+    ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+    DownloadTask theirs = *Stored(mine);
+    theirs.uid = "777";
+    theirs.state = c.state;
+    ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
+    ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+    fs::remove(theirs.localPath);
+    if (!c.file.empty()) test::WriteFile(theirs.localPath, c.file);
+
+    const auto downloads = service().Requests(kVideo).size();
+    Queue({mine});
+    ASSERT_TRUE(test::WaitFor([&] {
+      const auto shown = CDownloadsModel::GetInstance().Shown(mine);
+      return shown && shown->look == c.look;
+    }));
+    EXPECT_EQ(Stored(mine)->state, DownloadTaskState::kWaiting);
+    EXPECT_EQ(service().Requests(kVideo).size(), downloads);
+    held.emplace_back(mine, theirs);
+  }
+
+  // The other account's transfer ends while this one is away.
+  DownloadTask& downloading = held[0].second;
+  downloading.state = DownloadTaskState::kFinished;
+  downloading.downloadedSize = std::ssize(original);
+  CLocalData::GetInstance().UpdateDownloadTask(downloading);
+  test::WriteFile(downloading.localPath, original);
+  Restart();
+  SignIn(demo::kVipPhone);
+  OpenTab();
+  ASSERT_TRUE(WaitForState(held[0].first, DownloadTaskState::kFinished));
+  EXPECT_EQ(Stored(held[0].first)->localPath, downloading.localPath);
+  EXPECT_TRUE(test::ReadFile(downloading.localPath) == original);
+
+  // The row whose file is not the episode goes; what it leaves is taken back and checked.
+  ASSERT_TRUE(test::WaitFor([&] {
+    const auto shown = CDownloadsModel::GetInstance().Shown(held[1].first);
+    return shown && shown->look == DownloadLook::kWrongFile;
+  }));
+  const DownloadTask& spoilt = held[1].second;
+  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(spoilt));
+  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, spoilt);
+  ASSERT_TRUE(WaitForState(held[1].first, DownloadTaskState::kFinished));
+  ExpectIdentical(held[1].first);
+}
+
+// Another account's finished file comes to lie at the final name while a transfer runs. It is never
+// replaced: the row shares it when it is the episode, and otherwise says that its file is not the
+// service's. Its own partial file goes either way.
+TEST_F(DownloadEngineTest, ATransferThatEndsBesideAnotherRowsFileLeavesThatFileAlone) {
+  const std::string original = Original();
+  const std::pair<const char*, std::string> files[] = {
+      {"the episode", original},
+      {"other bytes of its size", std::string(original.size(), 'x')},
+  };
+  CDownloadingTaskWindow& tab = OpenTab();
+  int number = 1;
+  for (const auto& [name, content] : files) {
+    SCOPED_TRACE(name);
+    const DownloadTask mine = Episode(number++);
+    service().Inject(kVideo, Fault::Throttle(4 << 20), 1);
+    Queue({mine});
+    ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kDownloading));
+    DownloadTask theirs = *Stored(mine);
+    theirs.uid = "777";
+    theirs.state = DownloadTaskState::kFinished;
+    theirs.downloadedSize = std::ssize(content);
+    test::WriteFile(theirs.localPath, content);
+    ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
+    struct stat before {};
+    ASSERT_EQ(stat(theirs.localPath.c_str(), &before), 0);
+
+    if (content == original) {
+      ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+      EXPECT_EQ(Stored(mine)->localPath, theirs.localPath);
+    } else {
+      ASSERT_TRUE(test::WaitFor([&] {
+        return Row(tab, mine) && Row(tab, mine)->GetStatusText() == u"文件校验失败，点击重试";
+      }));
+      EXPECT_NE(Stored(mine)->state, DownloadTaskState::kFinished);
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(theirs.localPath.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(test::ReadFile(theirs.localPath) == content);
+    EXPECT_TRUE(test::WaitFor([&] { return !fs::exists(PartialPath(theirs)); }));
+  }
+}
+
+// A stale file of this client's own, which no row holds, comes to lie at the final name while a
+// transfer runs: the finished transfer takes its place, and the episode is fetched once.
+TEST_F(DownloadEngineTest, AFinishedTransferReplacesAStaleFileOfItsOwnAtTheFinalName) {
+  OpenTab();
+  const DownloadTask task = Episode(1);
+  service().Inject(kVideo, Fault::Throttle(4 << 20), 1);
+  Queue({task});
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kDownloading));
+  const std::string final_path = Stored(task)->localPath;
+  test::WriteFile(final_path, std::string(Original().size(), 'x'));
+  WriteEpisodeIdentity(final_path, task);
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  ExpectIdentical(task);
+  EXPECT_EQ(service().Requests(kVideo).size(), 1u);
+}
+
+// The speed meter reads what reached the disk each second, not the transfer's reports, which come
+// every 200 KiB: a slow line shows its own speed, and one above 500 KiB/s never counts as slow.
+TEST_F(DownloadEngineTest, TheSpeedIsWhatReachedTheDiskEachSecond) {
+  nbase::SupportWeakCallback scope;
+  std::map<std::string, std::vector<int>> kilobytes;  // What each task's row said, in turn.
+  CDownloadsModel::GetInstance().SubscribeShown(
+      scope.ToWeakCallback([&](const DownloadShown& shown) {
+        const std::string text = nbase::WideToUtf8(shown.speed);
+        double value = 0;
+        if (shown.look == DownloadLook::kSpeed && std::sscanf(text.c_str(), "%lf", &value) == 1) {
+          kilobytes[shown.task.episodeId].push_back(
+              static_cast<int>(text.ends_with("M/s") ? value * 1024 : value));
+        }
+      }));
+  const struct {
+    std::size_t line;  // Bytes a second.
+    int low;           // What each second must show, in KB/s.
+    int high;
+  } lines[] = {{100 << 10, 1, 199}, {550 << 10, 500, 2000}};
+  int number = 1;
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.line);
+    // Each line in a client of its own, whose download thread no earlier transfer keeps.
+    if (number > 1) {
+      Restart();
+      SignIn(demo::kVipPhone);
+    }
+    CDownloadingTaskWindow& tab = OpenTab();
+    const DownloadTask task = Episode(number++);
+    service().Inject(kVideo, Fault::Throttle(line.line), 1);
+    Queue({task});
+    ASSERT_TRUE(test::WaitFor([&] {
+      const auto row = Stored(task);
+      return row && !row->localPath.empty() &&
+             PartialSize(*row) > static_cast<std::int64_t>(line.line * 9 / 2);
+    }));
+    const std::vector<int>& shown = kilobytes[task.episodeId];
+    ASSERT_GE(shown.size(), 3u);
+    for (const int second : shown) {
+      EXPECT_GE(second, line.low);
+      EXPECT_LE(second, line.high);
+    }
+    test::Click(Row(tab, task)->Find<ui::Control>("pause_download"));
+    ASSERT_TRUE(WaitForState(task, DownloadTaskState::kPaused));
+  }
 }
 
 // A reply that is not the file that the address answer named, by its size or by the content hash

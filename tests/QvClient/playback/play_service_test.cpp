@@ -40,7 +40,7 @@ TEST(PlayServiceTest, WithoutAViewNothingPlaysAndQuittingWaitsForNoEngine) {
   play.OnEngineReport({.id = WM_PLAYER_TIME_CHANGED, .wparam = 1'000, .lparam = 60'000});
 
   const CPlayModel& model = play.GetPlayModel();
-  EXPECT_EQ(model.state, PlayState::kIdle);
+  EXPECT_EQ(model.state(), PlayState::kIdle);
   EXPECT_FALSE(play.IsPlaying());
   EXPECT_EQ(model.position_ms, 0);
   EXPECT_EQ(model.rate(), 1);

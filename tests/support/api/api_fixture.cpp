@@ -19,11 +19,11 @@ ApiTest::ApiTest() {
 
 ApiTest::~ApiTest() = default;
 
-std::function<void(const std::string&)> ApiTest::Keep() {
-  return [this](const std::string& body) {
+ApiTest::Keeper ApiTest::Keep() {
+  return Keeper([this](const std::string& body) {
     EXPECT_TRUE(ThreadManager::IsCurrentThread(kThreadUi));
     answer_ = body;
-  };
+  });
 }
 
 std::string ApiTest::Answer() {

@@ -18,8 +18,23 @@ class ApiTest : public testing::Test {
   ApiTest();
   ~ApiTest() override;
 
-  // A completion that keeps the body for Answer().
-  std::function<void(const std::string&)> Keep();
+  // Keeps a text for Answer(). As a request's completion it keeps the body that came, and an
+  // empty text for a failure.
+  class Keeper {
+   public:
+    explicit Keeper(std::function<void(const std::string&)> keep) : keep_(std::move(keep)) {}
+    void operator()(const std::string& text) const { keep_(text); }
+    operator CDataCenter::Completion() const {
+      return CDataCenter::Parsed(CDataCenter::ReadText,
+                                 [keep = keep_](const api::Reply<std::string>& reply) {
+                                   keep(reply.record() ? *reply.record() : std::string());
+                                 });
+    }
+
+   private:
+    std::function<void(const std::string&)> keep_;
+  };
+  Keeper Keep();
   std::string Answer();
   // Returns once all that was posted to `thread` has run, and its completions too.
   void Drain(ThreadId thread);

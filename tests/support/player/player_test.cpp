@@ -85,11 +85,11 @@ bool WaitForWholeBar() {
 }
 
 bool WaitForPlaying() {
-  return WaitForPositionThat([] { return Model().state == PlayState::kPlaying; });
+  return WaitForPositionThat([] { return Model().state() == PlayState::kPlaying; });
 }
 
 bool WaitForState(PlayState state) {
-  return WaitFor([state] { return Model().state == state; });
+  return WaitFor([state] { return Model().state() == state; });
 }
 
 bool WaitForPosition(int ms) {
@@ -114,6 +114,13 @@ void ClickInPlayer(const std::string& name) {
   })) << "The player shows no "
       << name;
   Click(control);
+}
+
+void EnterSmallWindow() {
+  if (GetEdition().id == EditionId::kA) return ClickInPlayer("player_small_wnd_btn");
+  const ui::Window* cover = ui::Window::FromHandle(Player().GetCoverWindowHandle());
+  Controls().OnButtonClick({.sender = cover->Find("player_small_wnd_btn")});
+  Settle();
 }
 
 channel::HistoryAlbumStruct HistoryOf(int drama) {

@@ -41,6 +41,9 @@ ui::Point OverPicture();
 void WakeControls();
 // Clicks one of the player's controls, although the main window may have one of that name.
 void ClickInPlayer(const std::string& name);
+// As the title band's button does. Edition B offers that button only before the first play; there
+// the click is handed to the player as the button would hand it.
+void EnterSmallWindow();
 
 // The season's entry of the watch history; an empty one when there is none.
 channel::HistoryAlbumStruct HistoryOf(int drama);

@@ -22,6 +22,7 @@
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/data/update/update_info.h"
 #include "platform/base/thread.h"
+#include "tests/support/api/body_keeper.h"
 #include "tests/support/main/environment.h"
 #include "tests/support/service/service.h"
 #include "tests/tools/local_service/fetch.h"
@@ -80,15 +81,13 @@ class ClientAgreementTest : public testing::Test {
   template <typename Method, typename... Arguments>
   std::string Ask(Method method, const Arguments&... arguments) {
     std::optional<std::string> body;
-    (CDataCenter::GetInstance().*method)(arguments..., [&](const auto&... values) {
-      body = std::get<const std::string&>(std::tie(values...));
-    });
+    (CDataCenter::GetInstance().*method)(arguments..., test::BodyKeeper(body));
     EXPECT_TRUE(test::WaitFor([&] { return body.has_value(); }));
     return body.value_or("");
   }
 
   DramaDetailStruct Detail(const std::string& token, const DramaQuery& query) {
-    return drama_parser::ParseDetail(Ask(&CDataCenter::RequestDramaDetail, token, query));
+    return Got(drama_parser::ReadDetail(Ask(&CDataCenter::RequestDramaDetail, token, query)));
   }
 
   void ExpectServed(const std::string& url) {
@@ -313,18 +312,22 @@ TEST_F(ClientAgreementTest, EveryDramaPlaysWhatItsAccessAllows) {
 
   const DramaQuery second{demo::kVipDrama, std::to_string(demo::EpisodeId(demo::kVipDrama, 2)),
                           "AI4K"};
-  const auto play = drama_parser::ParsePlay(
+  const auto reply = drama_parser::ReadPlay(
       Ask(&CDataCenter::RequestDramaPlay, service_.SignIn(demo::kVipPhone), second, 0));
+  ASSERT_TRUE(reply.IsRead());
+  const PlayStruct& play = *reply.record();
   EXPECT_TRUE(play.privilege);
   EXPECT_EQ(Decrypt(play.m3u8.url, play.newSign),
             service_.VideoUrl(demo::kVipDrama, "AI4K") + "?episode=" + second.episodeSid);
 
   const int id = demo::kFreeDrama;
-  ExpectServed(
-      drama_parser::ParseDesc(Ask(&CDataCenter::RequestDramaDesc, "", id)).actorList.at(0).headUrl);
-  EXPECT_THAT(drama_parser::ParseSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id))
-                  .dramaSeriesList,
-              SizeIs(3));
+  ExpectServed(Got(drama_parser::ReadDesc(Ask(&CDataCenter::RequestDramaDesc, "", id)))
+                   .actorList.at(0)
+                   .headUrl);
+  const auto seasons =
+      drama_parser::ReadSeasonList(Ask(&CDataCenter::RequestDramaSecondaryDetail, "", id));
+  ASSERT_TRUE(seasons.IsRead());
+  EXPECT_THAT(seasons.record()->dramaSeriesList, SizeIs(3));
   ExpectServed(
       Got(drama_parser::ReadRecommendDramaList(Ask(&CDataCenter::RequestRecommendDramas, "", id)))
           .at(0)

@@ -6,6 +6,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/thread_ids.h"
 #include "platform/base/thread.h"
+#include "tests/support/api/body_keeper.h"
 #include "tests/support/main/environment.h"
 #include "tests/support/service/service.h"
 #include "tests/tools/local_service/fetch.h"
@@ -52,9 +53,7 @@ class CommentsAgreementTest : public testing::Test {
   template <typename Method, typename... Arguments>
   std::string Ask(Method method, const Arguments&... arguments) {
     std::optional<std::string> body;
-    (CDataCenter::GetInstance().*method)(arguments..., [&](const auto&... values) {
-      body = std::get<const std::string&>(std::tie(values...));
-    });
+    (CDataCenter::GetInstance().*method)(arguments..., test::BodyKeeper(body));
     EXPECT_TRUE(test::WaitFor([&] { return body.has_value(); }));
     return body.value_or("");
   }

@@ -42,7 +42,7 @@ void CCoverChrome::ShowBar(bool show) {
 
 void CCoverChrome::ShowSelectorFoldBox(bool show) {
   if (!show && parts_.side.FoldBoxContains(GetPointer())) return;
-  parts_.side.ShowFoldBox(show && state_.online);
+  parts_.side.ShowFoldBox(show && state_.online());
 }
 
 void CCoverChrome::StartHideTimer() {

@@ -18,16 +18,6 @@ bool HasMedia(const CPlayModel& model) {
   return !model.episode.is_online || !model.episode.play_url.empty();
 }
 
-void TogglePlayPause(CPlayerControls& player, const CPlayModel& model) {
-  if (!HasMedia(model)) return;
-  const PlayState state = model.state;
-  if (state == PlayState::kPlaying) {
-    player.play().Pause(PlayState::kPaused);
-  } else if (!IsPausedForRights(state)) {
-    player.play().Start();
-  }
-}
-
 }  // namespace
 
 bool CCoverInput::HandleMessage(const ui::Message& message) {
@@ -67,7 +57,7 @@ bool CCoverInput::OnKeyUp(WPARAM key) {
       return true;
     case VK_SPACE:
       if (blocked || ui::GetFocus() != cover_.GetHWND()) return false;
-      TogglePlayPause(player_, model_);
+      player_.play().TogglePause();
       return true;
     case VK_LEFT:
       if (!blocked) player_.play().SeekBySeconds(-kSeekSeconds);
@@ -93,7 +83,7 @@ void CCoverInput::OnButtonUp(ui::Point point) {
   if (player_.IsFullScreen() && !player_.IsSidePanelFolded()) {
     player_.ShowSidePanel(false);
   } else {
-    TogglePlayPause(player_, model_);
+    player_.play().TogglePause();
   }
 }
 

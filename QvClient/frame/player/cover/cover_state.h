@@ -1,17 +1,22 @@
 #pragma once
 
+#include "QvClient/playback/play_model.h"
 #include "QvClient/playback/play_state.h"
 
 // What the parts of the cover all need to know.
 struct CoverState {
-  bool IsSmall() const { return mode == DisplayMode::kSmall; }
-  bool IsPausedForRights() const { return ::IsPausedForRights(play); }
+  explicit CoverState(const CPlayModel& model) : model(model) {}
 
+  bool IsSmall() const { return mode == DisplayMode::kSmall; }
+  bool IsPausedForRights() const { return ::IsPausedForRights(play()); }
+  // As the play's model has them.
+  PlayState play() const { return model.state(); }
+  bool online() const { return model.episode.is_online; }
+
+  const CPlayModel& model;
   DisplayMode mode = DisplayMode::kNormal;
-  PlayState play = PlayState::kIdle;
   bool loading = true;
   bool error = false;
-  bool online = true;
   bool hotkeys_blocked = false;
   bool fast_forwarding = false;
 };

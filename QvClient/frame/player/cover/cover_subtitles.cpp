@@ -169,7 +169,7 @@ const ui::TextImage* CCoverSubtitles::ImageOf(const WString& line, int font_size
 }
 
 void CCoverSubtitles::Paint(ui::Canvas& canvas) {
-  const bool on_show = state_.play == PlayState::kPlaying || state_.play == PlayState::kPaused;
+  const bool on_show = state_.play() == PlayState::kPlaying || state_.play() == PlayState::kPaused;
   if (shown_.empty() || state_.loading || !on_show) return;
   const SubtitlePlacement place = PlaceSubtitles(GetStage());
   // The earliest cue lies lowest, and each later one above it.

@@ -151,6 +151,14 @@ void CCoverTips::HideAll() {
   }
 }
 
+void CCoverTips::HideAllBut(PlayerTip kept) {
+  const auto box = boxes_.find(kept);
+  const ui::Control* keep = box == boxes_.end() ? nullptr : box->second;
+  for (ui::Control* tip : slots_) {
+    if (tip && tip != keep) tip->SetVisible(false);
+  }
+}
+
 void CCoverTips::RelayoutTips() {
   const int bar_height = GetShownBarHeight();
   int floor = bar_height;

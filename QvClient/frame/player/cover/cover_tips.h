@@ -45,6 +45,8 @@ class CCoverTips {
 
   void HideTimedTips();
   void HideAll();
+  // All but the tip of that kind.
+  void HideAllBut(PlayerTip kept);
   // Lifts the tips that the control bar would cover. They never drop back while they are read.
   void RelayoutTips();
 

@@ -46,7 +46,7 @@ CPlayerSimplifiedCoverWindow* CPlayerSimplifiedCoverWindow::Create(HWND player,
 
 CPlayerSimplifiedCoverWindow::CPlayerSimplifiedCoverWindow(CPlayerControls& controls,
                                                            const CPlayModel& model)
-    : controls_(controls), model_(model) {}
+    : controls_(controls), model_(model), state_(model) {}
 CPlayerSimplifiedCoverWindow::~CPlayerSimplifiedCoverWindow() = default;
 
 std::string CPlayerSimplifiedCoverWindow::GetWindowClassName() const {
@@ -224,13 +224,12 @@ void CPlayerSimplifiedCoverWindow::ShowFullScreenSidePanel(bool show) {
 }
 
 void CPlayerSimplifiedCoverWindow::OnPlayChanged(PlayChange change) {
-  if (change.Has(PlayChange::kState)) OnPlayStateChanged(model_.state);
+  if (change.Has(PlayChange::kState)) OnPlayStateChanged(model_.state());
   // The subtitles look again at once where the clock jumps or changes its pace.
   if (change.Has(PlayChange::kSeek | PlayChange::kRate)) subtitles_->Wake();
 }
 
 void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
-  state_.play = state;
   switch (state) {
     case PlayState::kRequesting:
     case PlayState::kOpening:
@@ -248,6 +247,7 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
       break;
     default:
       ShowLoading(false);
+      if (state == PlayState::kNoResource) title_->OfferSmallWindow(false);
       if (state == PlayState::kError && !std::exchange(state_.error, true)) {
         chrome_->ShowControls(true);
       }
@@ -260,6 +260,8 @@ void CPlayerSimplifiedCoverWindow::OnPlayStateChanged(PlayState state) {
 }
 
 void CPlayerSimplifiedCoverWindow::OnPlayOpening() {
+  // Nothing plays yet that a small window could show.
+  title_->OfferSmallWindow(false);
   OnPlaybackFailed(false);
   ShowLoading(true);
   title_->SetStyleFor(state_.mode);
@@ -273,9 +275,9 @@ void CPlayerSimplifiedCoverWindow::OnPlaying() {
   OnPlaybackFailed(false);
   ShowLoading(false);
   title_->SetStyleFor(state_.mode);
-  // The end of an episode or of a try-watch took it away.
-  title_->OfferSmallWindow(model_.episode.is_online);
-  if (state_.online && !state_.IsSmall()) danmu_->ApplyDanmuMode(CPlayerCtrlBox::GetDanmuMode());
+  // The opening took it away; edition B offers it only before the first play.
+  title_->OfferSmallWindow(model_.episode.is_online && ByEdition(true, false));
+  if (state_.online() && !state_.IsSmall()) danmu_->ApplyDanmuMode(CPlayerCtrlBox::GetDanmuMode());
   tips_->HideAll();
   if (state_.mode == DisplayMode::kNormal) chrome_->ShowBar(true);
   chrome_->StartHideTimer();
@@ -321,7 +323,6 @@ void CPlayerSimplifiedCoverWindow::ResetPlaybackDisplay() {
 }
 
 void CPlayerSimplifiedCoverWindow::SetOnlineFeatures(bool online) {
-  state_.online = online;
   side_->ShowFoldBox(online);
   danmu_->ApplyDanmuMode(online && !state_.IsSmall() ? CPlayerCtrlBox::GetDanmuMode()
                                                      : DanmuMode::kOff);
@@ -357,7 +358,7 @@ void CPlayerSimplifiedCoverWindow::HidePreRollTip() {
 
 void CPlayerSimplifiedCoverWindow::SetControlBarVisible(bool visible) {
   chrome_->ShowBar(visible ||
-                   (state_.mode == DisplayMode::kNormal && state_.play == PlayState::kPlaying));
+                   (state_.mode == DisplayMode::kNormal && state_.play() == PlayState::kPlaying));
 }
 
 void CPlayerSimplifiedCoverWindow::SetProgress(float percent) {

@@ -56,8 +56,6 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
 
   // The play.
 
-  // Follows the model's state by itself.
-  void OnPlayStateChanged(PlayState state);
   void ShowLoading(bool loading);
   // False for local files, which have neither danmaku nor other episodes.
   void SetOnlineFeatures(bool online);
@@ -96,6 +94,8 @@ class CPlayerSimplifiedCoverWindow : public ui::WindowImplBase, public ui::ICont
   bool OnButtonClick(const ui::EventArgs& click);
 
   void OnPlayChanged(PlayChange change);
+  // Follows the model's state.
+  void OnPlayStateChanged(PlayState state);
   void OnPlayOpening();
   void OnPlaying();
   void OnPausedForRights();

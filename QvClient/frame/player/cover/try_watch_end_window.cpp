@@ -44,6 +44,7 @@ void CPlayerTryWatchEndWindow::InitWindow() {
       !Require("open_app_install_page", app_button_) || !Require("trywatch_tip_text", message_)) {
     return;
   }
+  app_place_holder_ = Find("open_app_install_page_place_holder");
   retry->AttachClick([this] { player_.play().ReplayCurrentEpisode(); });
   login_->AttachClick([this] { player_.ShowLogin(GetHWND()); });
   app_button_->AttachClick(&OpenMobileAppPage);
@@ -55,6 +56,8 @@ void CPlayerTryWatchEndWindow::UpdateButtons() {
   login_->SetVisible(asks_for_login);
   vip_box_->SetVisible(!asks_for_login);
   app_button_->SetVisible(!asks_for_login && OffersMobileApp());
+  // The row keeps its height without the offer.
+  if (app_place_holder_) app_place_holder_->SetVisible(!app_button_->IsVisible());
   if (asks_for_login) {
     message_->SetText(u"试看结束，登录可观看完整版");
     message_->SetAttribute("class", "try_watch_login_message");

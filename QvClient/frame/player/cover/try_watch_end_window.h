@@ -32,5 +32,6 @@ class CPlayerTryWatchEndWindow : public ui::WindowImplBase {
   ui::Control* login_ = nullptr;
   ui::Control* vip_box_ = nullptr;
   ui::Control* app_button_ = nullptr;
+  ui::Control* app_place_holder_ = nullptr;  // Where the skin has one.
   ui::Label* message_ = nullptr;
 };

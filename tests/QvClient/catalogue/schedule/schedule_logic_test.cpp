@@ -14,6 +14,11 @@ constexpr char kRefused[] = R"({"code":"9999"})";
 // Accepted, but what the receiver reads of it is not a page.
 constexpr char kUnreadable[] = R"({"code":"0000","data":"40"})";
 
+// What a request hands its completion: nothing for an empty text, as when no answer came.
+void Answer(const CPager::Completion& done, const std::string& body) {
+  done(body.empty() ? api::Answer() : api::Answer{true, body});
+}
+
 class PagerTest : public testing::Test {
  protected:
   std::vector<int> asked_;
@@ -35,7 +40,7 @@ TEST_F(PagerTest, AsksForOnePageAtATimeAndRepeatsAFailedOne) {
   pager_.Reload();
   for (const char* body : {"", kAccepted, kRefused, "<html>", kAccepted}) {
     EXPECT_FALSE(pager_.LoadMore());
-    CPager::Completion(answer_.back())(body);
+    Answer(answer_.back(), body);
     EXPECT_TRUE(pager_.LoadMore());
   }
   EXPECT_EQ(asked_, (std::vector{1, 1, 2, 2, 2, 3}));
@@ -45,7 +50,7 @@ TEST_F(PagerTest, AsksForOnePageAtATimeAndRepeatsAFailedOne) {
 TEST_F(PagerTest, APageThatDoesNotReadIsAskedForAgain) {
   pager_.Reload();
   for (const char* body : {kUnreadable, kAccepted, kUnreadable, kAccepted}) {
-    CPager::Completion(answer_.back())(body);
+    Answer(answer_.back(), body);
     EXPECT_TRUE(pager_.LoadMore());
   }
   EXPECT_EQ(asked_, (std::vector{1, 1, 2, 2, 3}));
@@ -53,17 +58,17 @@ TEST_F(PagerTest, APageThatDoesNotReadIsAskedForAgain) {
 
 TEST_F(PagerTest, ReloadDropsEarlierAnswersAndForgetsTheEnd) {
   pager_.Reload();
-  answer_[0](kAccepted);
+  Answer(answer_[0], kAccepted);
   pager_.LoadMore();
   pager_.Reload();
-  answer_[2](kAccepted);
-  answer_[1](kAccepted);
+  Answer(answer_[2], kAccepted);
+  Answer(answer_[1], kAccepted);
   EXPECT_EQ(received_, (std::vector{1, 1}));
 
   pager_.MarkEnd();
   EXPECT_FALSE(pager_.LoadMore());
   pager_.Reload();
-  answer_[3](kAccepted);
+  Answer(answer_[3], kAccepted);
   EXPECT_TRUE(pager_.LoadMore());
   EXPECT_EQ(asked_, (std::vector{1, 2, 1, 1, 2}));
 }

@@ -204,7 +204,8 @@ TEST_F(FileTest, ShutdownDoesNotWorkOffAQueueForASilentService) {
   script_ = [](auto&) { return Reply::Silence(); };
   bool completed = false;
   for (int i = 0; i < 200; ++i) {
-    api_.RequestTopHome("", [&](auto&) { completed = true; });
+    api_.RequestTopHome(
+        "", CDataCenter::Parsed(CDataCenter::ReadText, [&](const auto&) { completed = true; }));
     api_.DownloadPosterImage(server_.Url("/a"), Wide(file_), [&](auto&&...) { completed = true; });
     api_.UploadTrackingEvent("{}");
   }

@@ -233,7 +233,8 @@ TEST_F(ApiTest, AnErrorBodyIsHandedOverAndABrokenAnswerIsEmpty) {
 TEST_F(ApiTest, ADestroyedOwnerReceivesNothing) {
   std::vector<std::string> completed;
   const auto record = [&](const char* name) {
-    return [&completed, name](const std::string&) { completed.push_back(name); };
+    return CDataCenter::Parsed(CDataCenter::ReadText,
+                               [&completed, name](const auto&) { completed.push_back(name); });
   };
   CancelableClient survivor;
   const TaskToken kept = api_.RequestQrCodeLoginMark(record("kept"));
@@ -254,7 +255,8 @@ TEST_F(ApiTest, ADestroyedOwnerReceivesNothing) {
 TEST_F(ApiTest, AnAnswerOnItsWayToTheUiThreadIsDroppedWithItsOwner) {
   std::vector<std::string> completed;
   const auto record = [&](const char* name) {
-    return [&completed, name](const std::string&) { completed.push_back(name); };
+    return CDataCenter::Parsed(CDataCenter::ReadText,
+                               [&completed, name](const auto&) { completed.push_back(name); });
   };
   CancelableClient kept_requests;
   auto owner = std::make_unique<CancelableClient>();
@@ -352,13 +354,16 @@ TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefusedAndNamesTheAcceptedSeaso
   channel::HistoryList records(101);
   for (std::size_t i = 0; i < records.size(); ++i) records[i].seasonId = std::to_string(i);
   const auto upload = [&] {
-    api_.UploadHistory("T", records, [done = Keep()](auto& body, auto& seasons) {
-      done(body + std::to_string(seasons.size()));
+    api_.UploadHistory("T", records, [done = Keep()](auto& last, auto& seasons) {
+      const std::string outcome = last.IsRead()    ? "accepted"
+                                  : last.refusal() ? "refused " + last.refusal()->code
+                                                   : "failed";
+      done(outcome + " " + std::to_string(seasons.size()));
     });
     return Answer();
   };
 
-  EXPECT_EQ(upload(), std::string(kAccepted) + "101");
+  EXPECT_EQ(upload(), "accepted 101");
   std::vector<long> sizes;
   for (const auto& request : server_.Requests())
     sizes.push_back(std::ranges::count(request.body, '{'));
@@ -366,7 +371,7 @@ TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefusedAndNamesTheAcceptedSeaso
   EXPECT_THAT(LastRequest().body, HasSubstr(R"("seasonId":"100")"));
 
   // One batch more is accepted, and only its seasons count as uploaded.
-  EXPECT_EQ(upload(), R"({"code":"1"}50)");
+  EXPECT_EQ(upload(), "refused 1 50");
   EXPECT_EQ(server_.Requests().size(), 5u);
 }
 

@@ -129,7 +129,7 @@ TEST_F(Parsers, EachFailureHasItsOwnLogLine) {
        "channel::drama_parser::ParseRecommendDramaList parse json key failed: "},
       {drama_parser::ReadDownloadSruct, bare_refusal,
        "channel::drama_parser::ParseDownloadSruct parse json failed: " + bare_refusal},
-      {drama_parser::ParseSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
+      {drama_parser::ReadSeasonList, Reply(R"({"dramaSeriesList":null})"), ""},
       {favorite_parser::ReadFavoriteDramaList, refused,
        "channel::favorite_parser::ParseFavoriteDramaList parse json failed, msg=why"},
       {historyparser::ReadHistoryData, Reply("{}"), ""},
@@ -316,7 +316,9 @@ TEST_F(Parsers, Domains) {
 }
 
 TEST_F(Parsers, DramaDetail) {
-  const DramaDetailStruct detail = drama_parser::ParseDetail(Reply(sample::kDetail));
+  const auto read = drama_parser::ReadDetail(Reply(sample::kDetail));
+  ASSERT_TRUE(read.IsRead());
+  const DramaDetailStruct& detail = *read.record();
   EXPECT_EQ(detail.authorityInfo.playRestricted, 2);
   EXPECT_EQ(detail.watchInfo.m3u8.subtitle.at(0).track, -1);
   EXPECT_EQ(detail.watchInfo.sortedItems.at(0).qualityDescription, u"高清");
@@ -327,18 +329,20 @@ TEST_F(Parsers, DramaDetail) {
   EXPECT_EQ(detail.trailerList.at(0).dramaId, 77);
 
   const auto without = [](const std::string& key) {
-    return drama_parser::ParseDetail(Edited(sample::kDetail, key, "other"));
+    return drama_parser::ReadDetail(Edited(sample::kDetail, key, "other"));
   };
-  EXPECT_EQ(without("imageList").episodeList.at(0).dramaId, -1);
-  EXPECT_EQ(without("subtitle").watchInfo.m3u8.url, "");
-  EXPECT_EQ(without("subtitle").newSign, "sign");
-  EXPECT_EQ(without("tria4kPlayInfo").newSign, "sign");
-  EXPECT_EQ(without("episodeList").newSign, "");
+  EXPECT_EQ(without("imageList").record()->episodeList.at(0).dramaId, -1);
+  EXPECT_EQ(without("subtitle").record()->watchInfo.m3u8.url, "");
+  EXPECT_EQ(without("subtitle").record()->newSign, "sign");
+  EXPECT_EQ(without("tria4kPlayInfo").record()->newSign, "sign");
+  EXPECT_TRUE(without("episodeList").IsFailed());
+  EXPECT_TRUE(drama_parser::ReadDetail("").IsFailed());
+  EXPECT_EQ(drama_parser::ReadDetail(R"({"code":"1001","msg":"why"})").refusal()->msg, "why");
 }
 
 TEST_F(Parsers, PlayAndDownloadAddresses) {
-  EXPECT_EQ(drama_parser::ParsePlay(Reply(sample::kPlay)).m3u8.url, "secret");
-  EXPECT_EQ(drama_parser::ParsePlay(Edited(sample::kPlay, "subtitle", "other")).newSign, "");
+  EXPECT_EQ(drama_parser::ReadPlay(Reply(sample::kPlay)).record()->m3u8.url, "secret");
+  EXPECT_TRUE(drama_parser::ReadPlay(Edited(sample::kPlay, "subtitle", "other")).IsFailed());
   EXPECT_EQ(drama_parser::ReadQualityList(Reply(sample::kPlay)).record()->at(0).qualityCode, "SD");
   EXPECT_TRUE(drama_parser::ReadQualityList(Reply("null")).IsFailed());
   EXPECT_EQ(drama_parser::ReadQualityList(R"({"code":"1001","msg":"why"})").refusal()->msg, "why");
@@ -361,7 +365,7 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   const std::string huge(100 * 1024, '7');
   const std::string played =
       Edited(sample::kPlay, R"("subtitle")", R"("episodeSid":"12345678901234567890","subtitle")");
-  ASSERT_EQ(drama_parser::ParsePlay(played).m3u8.episodeSid, "12345678901234567890");
+  ASSERT_EQ(drama_parser::ReadPlay(played).record()->m3u8.episodeSid, "12345678901234567890");
   for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
            {"12345678901234567890", huge},
            {"12345678901234567890", "123456789012345678901"},
@@ -373,15 +377,13 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
        }) {
     std::string text = played;
     text.replace(text.find(from), from.size(), to);
-    const PlayStruct play = drama_parser::ParsePlay(text);
-    EXPECT_EQ(play.m3u8.url, "") << to.substr(0, 30);
-    EXPECT_EQ(play.m3u8.episodeSid, "") << to.substr(0, 30);
+    EXPECT_TRUE(drama_parser::ReadPlay(text).IsFailed()) << to.substr(0, 30);
   }
   for (const std::string& line : log_) EXPECT_LT(line.size(), 2048u);
 
   // In a drama's details such an episode is one that could not be read.
-  const DramaDetailStruct detail = drama_parser::ParseDetail(
-      Edited(sample::kDetail, R"("sid":"11")", R"("sid":")" + huge + '"'));
+  const DramaDetailStruct detail = Got(drama_parser::ReadDetail(
+      Edited(sample::kDetail, R"("sid":"11")", R"("sid":")" + huge + '"')));
   EXPECT_EQ(detail.episodeList.at(0).sid, "");
   EXPECT_EQ(detail.episodeList.at(0).id, -1);
   EXPECT_EQ(detail.watchInfo.m3u8.url, "secret");
@@ -389,18 +391,22 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
   // Nor is a drama whose title would go to the store and every later read of it, nor a picture
   // whose address would go to the log.
   const DramaDetailStruct titled =
-      drama_parser::ParseDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"'));
+      Got(drama_parser::ReadDetail(Edited(sample::kDetail, R"("长夜")", '"' + huge + '"')));
   EXPECT_EQ(titled.dramaInfo.dramaId, -1);
   EXPECT_EQ(titled.dramaInfo.title, "");
   const DramaDetailStruct pictured =
-      drama_parser::ParseDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"'));
+      Got(drama_parser::ReadDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"')));
   EXPECT_EQ(pictured.dramaInfo.title, "长夜");
   EXPECT_EQ(pictured.dramaInfo.imageList.at(0).url, "");
 }
 
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
-  EXPECT_THAT(drama_parser::ParseSeasonList(Reply(sample::kSeasons)).dramaSeriesList,
+  EXPECT_THAT(drama_parser::ReadSeasonList(Reply(sample::kSeasons)).record()->dramaSeriesList,
               ElementsAre(Field(&SeasonTitle::dramaId, 78), Field(&SeasonTitle::dramaId, 0)));
+  EXPECT_THAT(
+      drama_parser::ReadSeasonList(Reply(R"({"dramaSeriesList":null})")).record()->dramaSeriesList,
+      IsEmpty());
+  EXPECT_TRUE(drama_parser::ReadSeasonList(Reply("{}")).IsFailed());
 
   const auto read = drama_parser::ReadRecommendDramaList(Reply(sample::kRecommendations));
   ASSERT_TRUE(read.record());
@@ -411,11 +417,11 @@ TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
   EXPECT_TRUE(drama_parser::ReadRecommendDramaList(Reply(R"({"content":{}})")).IsFailed());
   EXPECT_TRUE(drama_parser::ReadRecommendDramaList(Reply(R"({"content":[]})")).record()->empty());
 
-  const DramaDescStruct desc = drama_parser::ParseDesc(Reply(sample::kDesc));
+  const DramaDescStruct desc = Got(drama_parser::ReadDesc(Reply(sample::kDesc)));
   EXPECT_EQ(desc.author.id, -1);
   EXPECT_EQ(desc.actorList.at(0).chineseName, u"林");
-  EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "true", "1")).dramaId, -1);
-  EXPECT_EQ(drama_parser::ParseDesc(Edited(sample::kDesc, "author", "other")).dramaId, -1);
+  EXPECT_TRUE(drama_parser::ReadDesc(Edited(sample::kDesc, "true", "1")).IsFailed());
+  EXPECT_TRUE(drama_parser::ReadDesc(Edited(sample::kDesc, "author", "other")).IsFailed());
 }
 
 // Drama ids keep their width in every record, as far as the card that plays them.
@@ -426,8 +432,8 @@ TEST_F(Parsers, DramaIdsBeyondThirtyTwoBitsStayWhole) {
       Got(page_parser::Read(Edited(sample::kPage, "\"dramaId\":8,", "\"dramaId\":" + wide + ",")));
   const std::int64_t kIds[] = {
       static_cast<std::int64_t>(page.sections.at(0).sectionContents.at(0).dramaId),
-      drama_parser::ParseDesc(Edited(sample::kDesc, "77", wide)).dramaId,
-      drama_parser::ParseDesc(Edited(sample::kDesc, R"("id":1)", R"("id":)" + wide))
+      Got(drama_parser::ReadDesc(Edited(sample::kDesc, "77", wide))).dramaId,
+      Got(drama_parser::ReadDesc(Edited(sample::kDesc, R"("id":1)", R"("id":)" + wide)))
           .actorList.at(0)
           .id,
       search::search_parser::ReadHotSearchList(
@@ -503,17 +509,18 @@ TEST_F(Parsers, Account) {
     EXPECT_TRUE(ReadQrMark(Reply(R"({"mark":)" + mark + "}")).IsFailed()) << mark;
   }
   EXPECT_EQ(ParseSavedUserInfo(SerializeSavedUserInfo({42, "t\"0"})).token, "t\"0");
-  EXPECT_EQ(TryParseUserMessagePage(Reply(sample::kMessages))->results.at(0).target.title, "好看");
+  EXPECT_EQ(ReadUserMessagePage(Reply(sample::kMessages)).record()->results.at(0).target.title,
+            "好看");
   EXPECT_EQ(ReadUserMessageCount(Reply(sample::kMessageCounts)).record()->chosenMsgCount, 9);
   EXPECT_TRUE(ReadUserMessageCount(Reply(R"({"likeCount":"9"})")).IsFailed());
   // A message too long to be one is not drawn.
   const std::string huge = '"' + std::string(100 * 1024, 'x') + '"';
   for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("好看")", huge},
                                  {R"("like")", R"("like","content":)" + huge}}) {
-    const auto page = TryParseUserMessagePage(Edited(sample::kMessages, from, to));
-    ASSERT_TRUE(page) << from;
-    EXPECT_EQ(page->results.at(0).target.title, "") << from;
-    EXPECT_EQ(page->results.at(0).content, "") << from;
+    const auto page = ReadUserMessagePage(Edited(sample::kMessages, from, to));
+    ASSERT_TRUE(page.IsRead()) << from;
+    EXPECT_EQ(page.record()->results.at(0).target.title, "") << from;
+    EXPECT_EQ(page.record()->results.at(0).content, "") << from;
   }
 }
 

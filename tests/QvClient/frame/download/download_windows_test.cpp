@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "QvClient/data/config/edition.h"
+#include "QvClient/data/env/env_manager.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/download/downloaded_task_window.h"
 #include "QvClient/frame/download/player_download_window.h"
@@ -15,6 +17,8 @@
 #include "QvClient/ui/episode_titles.h"
 #include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
+#include "utility/file_system.h"
+#include "utility/string.h"
 
 namespace {
 
@@ -76,6 +80,19 @@ class DownloadWindowsTest : public test::EditionsTest {
                         .quality = "HD",
                         .state = DownloadTaskState::kInit,
                         .sort = number};
+  }
+
+  // Opens the store again after a test closed it, as the client opens it at its start.
+  static void ReopenStore() {
+    using utility::string::ws2s;
+    ASSERT_TRUE(CLocalData::GetInstance().Open(
+        {.database_path = ws2s(utility::fs::FileSystem::get_history_cache_dir()) +
+                          ws2s(GetEdition().database_file),
+         .client_id = CQvClientEnvManager::GetInstance().GetClientId(),
+         .signed_in_user = [] {
+           const Account account = CAccountModel::GetInstance().Get();
+           return account.IsSignedIn() ? std::to_string(account.user.id) : std::string();
+         }}));
   }
 
   std::vector<DownloadTask> Rows(DownloadTaskState state) const {
@@ -207,6 +224,11 @@ TEST_P(DownloadWindowsTest, AStartThatQueuesNothingSaysSoAndKeepsTheChoice) {
   test::Click(Tiles()[3]);
   CLocalData::GetInstance().Close();  // Every write fails, as on a full disk.
   start_and_expect_notice();
+  // Nor can the rows be read then: the choice waits behind the retry.
+  ASSERT_TRUE(test::WaitForText(u"下载记录读取失败"));
+  ReopenStore();
+  test::Click("retry_btn");
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
   EXPECT_TRUE(Tiles()[2]->IsSelected() && Tiles()[3]->IsSelected());
   EXPECT_EQ(test::TextOf("start_download"), "开始下载(2)");
 }
@@ -257,10 +279,9 @@ TEST_P(DownloadWindowsTest, RowsThatCannotBeReadLeaveNothingToPick) {
   StartSignedIn(demo::kVipPhone);
   CLocalData::GetInstance().Close();
   OpenPicker();
-  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
-  ASSERT_TRUE(test::WaitForThreads({kThreadDb}));
-  for (ui::CheckBox* tile : Tiles()) EXPECT_FALSE(tile->IsEnabled());
-  test::Click(Tiles()[0]);
+  ASSERT_TRUE(test::WaitForText(u"下载记录读取失败"));
+  EXPECT_TRUE(Tiles().empty());
+  test::Click("select_all");
   EXPECT_EQ(test::TextOf("start_download"), "开始下载");
 }
 
@@ -303,20 +324,28 @@ TEST_P(DownloadWindowsTest, DeletingAnEpisodeTakesItsQualityOnly) {
   EXPECT_EQ(Rows(DownloadTaskState::kFinished).size(), 2u);
 }
 
-// Rows that could not be read are not "none": the picker says so, and offers nothing to pick.
-TEST_P(DownloadWindowsTest, ThePickerSaysItsRowsCouldNotBeRead) {
+// Rows that could not be read are not "none": the picker says so in place of its tiles, however
+// long the list, offers nothing to pick, and its retry reads them again.
+TEST_P(DownloadWindowsTest, ThePickerSaysItsRowsCouldNotBeReadAndReadsThemAgain) {
   StartSignedIn(demo::kVipPhone);
   Finished(1, "HD");
   CLocalData::GetInstance().Close();
   OpenPicker();
-  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3; }));
+  ASSERT_TRUE(test::WaitForText(u"下载记录读取失败"));
   // The picker has read all that it asked for.
   ASSERT_TRUE(test::WaitForThreads({kThreadNet, kThreadDb}));
-  auto* failed = test::Find<ui::Control>("rows_failed");
-  ASSERT_NE(failed, nullptr);
-  EXPECT_TRUE(failed->IsVisible());
+  EXPECT_TRUE(Tiles().empty());
+  EXPECT_FALSE(test::Find<ui::Control>("start_download")->IsEnabled());
+  Screenshot("picker_rows_failed");
+
+  ReopenStore();
+  test::Click("retry_btn");
+  ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3 && Tiles()[1]->IsEnabled(); }));
+  EXPECT_FALSE(test::FindText(u"下载记录读取失败"));
+  // The finished episode is marked as the rows say.
   EXPECT_FALSE(Tiles()[0]->IsEnabled());
-  EXPECT_FALSE(Tiles()[1]->IsEnabled());
+  test::Click(Tiles()[1]);
+  EXPECT_EQ(test::TextOf("start_download"), "开始下载(1)");
 }
 
 // A user without episodes sees that there are none, and the log says so.

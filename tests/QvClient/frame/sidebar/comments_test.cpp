@@ -17,6 +17,7 @@
 #include "platform/kit/image_text.h"
 #include "platform/kit/theme.h"
 #include "tests/QvClient/frame/sidebar/panel.h"
+#include "tests/support/api/body_keeper.h"
 #include "tests/support/player/player_test.h"
 
 using namespace local_service::demo;
@@ -52,8 +53,7 @@ void WheelAtEnd(ui::ListBox* list, int notches = -2) {
 template <typename Method, typename... Arguments>
 std::string Ask(Method method, const Arguments&... arguments) {
   std::optional<std::string> body;
-  (CDataCenter::GetInstance().*method)(arguments...,
-                                       [&](const std::string& answer) { body = answer; });
+  (CDataCenter::GetInstance().*method)(arguments..., test::BodyKeeper(body));
   EXPECT_TRUE(WaitFor([&] { return body.has_value(); }));
   return body.value_or("");
 }

@@ -516,7 +516,7 @@ TEST_P(SidebarTest, ThePanelFollowsThePlayerWindowInEveryLayout) {
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(aligned());
 
-  ClickInPlayer("player_small_wnd_btn");
+  EnterSmallWindow();
   EXPECT_FALSE(ui::IsWindowVisible(Controls().GetSidebarWindowHandle()));
   ClickInPlayer("small_window_restore");
   EXPECT_TRUE(aligned());

@@ -73,7 +73,7 @@ TEST_F(DanmuControlsTest, TypingKeepsTheKeysAndTheControlsAndIsChecked) {
   EXPECT_FALSE(send->IsEnabled());
 
   for (int key : {VK_SPACE, VK_SPACE, VK_SPACE, VK_LEFT, VK_LEFT, VK_DOWN}) PressKey(key);
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   EXPECT_NEAR(Model().position_ms, 60'000, 2000);
   EXPECT_EQ(Model().volume, 90);
   MoveMouseAway();
@@ -104,7 +104,7 @@ TEST_F(DanmuControlsTest, TypingKeepsTheKeysAndTheControlsAndIsChecked) {
   // A click on the video gives the keys back.
   Click(OverPicture());
   PressKey(VK_SPACE);
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
 }
 
 TEST_F(DanmuControlsTest, TheLanesFollowTheCoverAndTheChosenArea) {
@@ -146,7 +146,7 @@ TEST_F(DanmuControlsTest, TheSettingsStayWhileThePointerIsAtThem) {
   EXPECT_TRUE(ask_to_close());
 
   PressKey(VK_SPACE);
-  EXPECT_EQ(Model().state, PlayState::kPlaying);
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
 }
 
 TEST_F(DanmuControlsTest, OnlyAModeIsStoredAndAStrangeOneIsLeftAlone) {

@@ -20,7 +20,7 @@ TEST_F(CoverInputTest, OnlyAClickOnTheBareVideoPausesAndResumes) {
   ASSERT_TRUE(WatchPaused());
 
   Click(PointIn(Find("play_duration_text"), 0.5, 0.5));
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
 
   // A drag seeks when it ends, wherever that is, and is no click there.
   const ui::Point middle = PointIn(Find("player_slider"), 0.505, 0.5);
@@ -29,12 +29,12 @@ TEST_F(CoverInputTest, OnlyAClickOnTheBareVideoPausesAndResumes) {
   EXPECT_LT(Model().position_ms, 30'000);
   Release(middle - ui::Point{0, 200});
   EXPECT_NEAR(Model().position_ms, 166'650, 1000);
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
 
   Click(OverPicture());
-  EXPECT_EQ(Model().state, PlayState::kPlaying);
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
   Click("pause_ctrl");
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   Click("start_ctrl");
   EXPECT_TRUE(Shows("pause_ctrl"));
 }
@@ -44,11 +44,11 @@ TEST_F(CoverInputTest, ADoubleClickSwitchesFullScreenAndLeavesThePlayAsItWas) {
   ASSERT_TRUE(WatchPaused());
   DoubleClick("start_ctrl");
   EXPECT_FALSE(Player().IsFullScreen());
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
 
   DoubleClick(OverPicture());
   EXPECT_TRUE(Player().IsFullScreen());
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   EXPECT_FALSE(Shows("player_small_wnd_btn"));
 
   // With the side area open, a click on the video only closes that.
@@ -61,7 +61,7 @@ TEST_F(CoverInputTest, ADoubleClickSwitchesFullScreenAndLeavesThePlayAsItWas) {
   EXPECT_EQ(Find("player_fold")->GetScreenRect().left, panel.left - 32);
   Click(OverPicture());
   EXPECT_TRUE(Player().IsSidePanelFolded());
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
 
   DoubleClick(OverPicture());
   EXPECT_FALSE(Player().IsFullScreen());
@@ -72,11 +72,11 @@ TEST_F(CoverInputTest, NothingHappensBeforeThereIsAnAddress) {
   service().Inject("/app/drama/", local_service::Fault::Hold());
   OpenDrama(kLongDrama);
   ASSERT_TRUE(WaitForControl("loading_parent_box"));
-  const PlayState state = Model().state;
+  const PlayState state = Model().state();
   DoubleClick(OverPicture());
   PressKey(VK_SPACE);
   EXPECT_FALSE(Player().IsFullScreen());
-  EXPECT_EQ(Model().state, state);
+  EXPECT_EQ(Model().state(), state);
 
   Click(PointIn(Find("player_slider"), 0.5, 0.5));
   EXPECT_EQ(Find<ui::Slider>("player_slider")->GetValue(), 0);
@@ -168,9 +168,9 @@ TEST_F(CoverInputTest, TheSmallWindowHasControlsOfItsOwn) {
   Click(PointIn(Find("player_small_window_slider"), 0.5, 0.5));
   EXPECT_NEAR(Model().position_ms, 165'000, 3000);
   Click("small_window_start");
-  EXPECT_EQ(Model().state, PlayState::kPlaying);
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
   Click("small_window_pause");
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
 
   // A failure stays in view, and is gone with the small window.
   Cover().OnPlaybackFailed(true);

@@ -28,7 +28,7 @@ TEST_F(PlayModelTest, TellsItsFollowersOfEachFactWithTheValueAlreadyInPlace) {
   std::vector<Heard> heard;
   const nbase::WeakCallbackFlag following;
   Model().Subscribe(following.ToWeakCallback([&](PlayChange change) {
-    heard.push_back({change, Model().state, Model().volume, Model().rate(), Model().position_ms,
+    heard.push_back({change, Model().state(), Model().volume, Model().rate(), Model().position_ms,
                      TextOf("xspeed_ctrl")});
   }));
   const auto last = [&](unsigned fact) -> const Heard* {

@@ -74,7 +74,7 @@ TEST_F(PopupsTest, TheCurrentSpeedIsMarkedAndTheKeysGoOnWorking) {
   Click(u"1.0X");
   EXPECT_EQ(TextOf("xspeed_ctrl"), "倍速");
   PressKey(VK_SPACE);
-  EXPECT_EQ(Model().state, PlayState::kPlaying);
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
 }
 
 TEST_F(PopupsTest, TheVolumeFollowsSliderAndKeys) {
@@ -108,7 +108,7 @@ TEST_F(PopupsTest, AMembersQualityWaitsForTheMembership) {
   Hover("resoluton_ctrl");
   Click("resolution_vip_mark");
   EXPECT_FALSE(Player().IsFullScreen());
-  EXPECT_EQ(Model().state, PlayState::kPlaying);
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
   EXPECT_EQ(Episode().quality, quality);
   EXPECT_EQ(Model().pending_quality, "AI4K");
 }
@@ -165,7 +165,7 @@ TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   ASSERT_TRUE(
       WaitForThreads({kThreadSubtitle1, kThreadSubtitle2, kThreadSubtitleEnd, kThreadPlayer}));
   AdvanceClock(std::chrono::milliseconds(1500));
-  EXPECT_EQ(Model().state, PlayState::kNoNextEpisode);
+  EXPECT_EQ(Model().state(), PlayState::kNoNextEpisode);
   EXPECT_FALSE(Play().IsPlaying());
   EXPECT_EQ(Model().position_ms, end);
   EXPECT_FALSE(FindText(u"字幕加载失败，请重试"));

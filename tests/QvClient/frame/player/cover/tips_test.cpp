@@ -111,7 +111,7 @@ TEST_F(TipsTest, TheirButtonsAct) {
   Tips().ShowTip(kCanTry4K, u"4K");
   ClickInPlayer("close");
   EXPECT_FALSE(Tips().IsTipVisible(kCanTry4K));
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   UsageEvent closed = WaitForUsageEvent("UM_Event_ModularClick");
   EXPECT_EQ(closed["UM_Key_ButtonName"], "4K试看-关闭");
   EXPECT_EQ(closed["UM_Key_SourcePage"], "1013#@#剧集详情页");
@@ -143,7 +143,10 @@ TEST_F(TryWatchEndTest, OffersTheMobileAppOnlyWhereTheServiceAllowsItAndToNoMemb
     env.SetGlobalConfig({.pcShowDownloadAppBtn = allowed});
     overlay->Refresh();
     Settle();
-    return Find("open_app_install_page") != nullptr;
+    const bool offered = Find("open_app_install_page") != nullptr;
+    // Without the offer, what takes its place keeps the row's height.
+    EXPECT_NE(offered, Find("open_app_install_page_place_holder") != nullptr);
+    return offered;
   };
   EXPECT_FALSE(offers_app(0));
   ASSERT_TRUE(offers_app(1));

@@ -17,16 +17,18 @@ using TitleBandInEditionsTest = EditionsTest;
 FOR_BOTH_EDITIONS(TitleBandInEditionsTest);
 using TitleBandTest = ClientTest;
 
+// Edition A offers it again once each episode plays; edition B's play takes it away for good.
 TEST_P(TitleBandInEditionsTest, TheSmallWindowIsOfferedAgainOnceTheNextEpisodePlays) {
+  const bool offered = GetEdition().id == EditionId::kA;
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
-  EXPECT_TRUE(Shows(kSmallWindow));
+  EXPECT_EQ(Shows(kSmallWindow), offered);
   Play().SetTime(19'000);
   ASSERT_TRUE(WaitFor([] {
     return Episode().episode_id == EpisodeSid(kFreeDrama, 2) &&
-           Model().state == PlayState::kPlaying;
+           Model().state() == PlayState::kPlaying;
   }));
-  EXPECT_TRUE(Shows(kSmallWindow));
+  EXPECT_EQ(Shows(kSmallWindow), offered);
 }
 
 TEST_F(TitleBandTest, TheEndOfATryWatchTakesAwayTheSmallWindow) {

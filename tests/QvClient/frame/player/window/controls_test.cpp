@@ -60,7 +60,7 @@ TEST_F(ControlsTest, KeysAndPointerPauseAndSeek) {
   Start();
   ASSERT_TRUE(Watch(kLongDrama));
   PressKey(VK_SPACE);
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   EXPECT_TRUE(WaitFor([] { return !Play().IsPlaying(); }));
   EXPECT_FALSE(desktop().kept_awake);
 
@@ -84,7 +84,7 @@ TEST_F(ControlsTest, KeysAndPointerPauseAndSeek) {
   // The window itself has the focus after a click on its caption.
   PlayerWindow().SetFocus();
   PressKey(VK_SPACE);
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   Play().SeekBySeconds(-3600);
   EXPECT_EQ(TextOf("play_position_text"), "00:00");
 }
@@ -100,7 +100,7 @@ TEST_F(ControlsTest, APauseWhileOpeningHolds) {
   // open one and start playing by mistake.
   RunFor(std::chrono::seconds(2));
   EXPECT_TRUE(WaitFor([] { return !Play().IsPlaying(); }));
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   PressKey(VK_SPACE);
   EXPECT_TRUE(WaitForPosition(1000));
 }
@@ -127,6 +127,10 @@ TEST_F(ControlsTest, TheVolumeSurvivesARestartWithOrWithoutAPlay) {
   Play().SetVolume(0);
   Restart();
   EXPECT_EQ(Model().volume, 30);
+  const std::string log = Log();
+  EXPECT_THAT(log, HasSubstr("DoBeforeStop EnablePlayFaultCheck FALSE"));
+  EXPECT_THAT(log, HasSubstr("InitPlayerKernel start init player kernel.\n"));
+  EXPECT_THAT(log, HasSubstr("InitPlayerKernel init player with volume=default.\n"));
 }
 
 TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
@@ -229,7 +233,7 @@ TEST_F(ControlsTest, ADialogOverThePlayerBlocksBothWindowsWhileItIsUp) {
     EXPECT_TRUE(WaitFor([] { return ui::GetFocus() == Player().GetCoverWindowHandle(); }));
   }
   PressKey(VK_SPACE);
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
 }
 
 // Whichever button asks for it, the picker is a member's: a guest is asked to sign in, and a
@@ -280,7 +284,7 @@ TEST_P(ControlsInEditionsTest, LayoutsComeAndGo) {
   EXPECT_EQ(PlayerWindow().GetRect(), normal);
   ExpectNormalLayout();
 
-  ClickInPlayer("player_small_wnd_btn");
+  EnterSmallWindow();
   EXPECT_EQ(PlayerWindow().GetSize(), (ui::Size{355, 200}));
   EXPECT_TRUE(PlayerWindow().IsTopmost());
   ExpectPictureFillsWindow();

@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/http/http_transport.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
+#include "QvClient/ui/catalogue/drama_launch.h"
 #include "platform/base/text.h"
 #include "platform/kit/video_surface.h"
 #include "tests/support/player/player_test.h"
@@ -19,10 +22,18 @@ using testing::HasSubstr;
 namespace {
 
 constexpr char16_t kNoResource[] = u"该片暂无播放资源";
+constexpr char16_t kNetworkError[] = u"网络错误，请检查网络设置";
 
 using OpeningInEditionsTest = EditionsTest;
 FOR_BOTH_EDITIONS(OpeningInEditionsTest);
 using OpeningTest = ClientTest;
+
+// Whether the title band offers the small window.
+bool OffersSmallWindow() {
+  const ui::Window* cover = ui::Window::FromHandle(Player().GetCoverWindowHandle());
+  const ui::Control* button = cover ? cover->Find("player_small_wnd_btn") : nullptr;
+  return button && button->IsVisible();
+}
 
 // The long drama's second episode, up to 100 s, which its history then holds.
 [[nodiscard]] bool WatchSecondEpisodeTo100Seconds() {
@@ -47,10 +58,12 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
   EXPECT_EQ(TextOf("caption"), title);
   EXPECT_EQ(nbase::WideToUtf8(PlayerWindow().GetTitle()), title);
   EXPECT_TRUE(Find("loading_parent_box"));
+  EXPECT_FALSE(OffersSmallWindow());
   ScreenshotPlayer("loading");
 
   service().ClearFaults();
   ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(OffersSmallWindow(), GetEdition().id == EditionId::kA);
   EXPECT_TRUE(WaitFor([] { return ui::VideoSurface::FramesPainted() > 0; }));
   EXPECT_FALSE(Find("loading_parent_box"));
   EXPECT_TRUE(Find("pause_ctrl"));
@@ -60,7 +73,7 @@ TEST_P(OpeningInEditionsTest, ACardOpensThePlayerWithItsTitleAndThenThePicture) 
 
   ClickInPlayer("close_player_btn");
   EXPECT_FALSE(PlayerWindow().IsVisible());
-  EXPECT_EQ(Model().state, PlayState::kClosed);
+  EXPECT_EQ(Model().state(), PlayState::kClosed);
   EXPECT_FALSE(desktop().kept_awake);
   WaitForUsageEvent("UM_Event_VideoPlay");
 }
@@ -83,6 +96,23 @@ TEST_F(OpeningTest, AWatchedEpisodeResumesAfterARestart) {
   // What lies before the point of resuming can still be reached.
   Play().SetTime(5000);
   ASSERT_TRUE(WaitFor([] { return Model().position_ms > 5000 && Model().position_ms < 50'000; }));
+}
+
+TEST_F(OpeningTest, TheNextStreamLoadsWithoutTheNoticesOfTheOneBefore) {
+  Start();
+  ASSERT_TRUE(WatchSecondEpisodeTo100Seconds());
+  service().Inject("?episode=", Fault::Hold());
+  OpenDrama(kLongDrama);
+  ASSERT_TRUE(WaitForState(PlayState::kOpening));
+  ASSERT_THAT(VisibleText(), HasSubstr("您上次播放到"));
+
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 1), 0, "", {}, {});
+  ASSERT_TRUE(WaitFor([] {
+    return Episode().episode_id == EpisodeSid(kFreeDrama, 1) &&
+           Model().state() == PlayState::kOpening;
+  }));
+  EXPECT_TRUE(Find("loading_parent_box"));
+  EXPECT_THAT(VisibleText(), testing::Not(HasSubstr("您上次播放到")));
 }
 
 // As an earlier version of the client, which wrote what an answer carried, would have left it.
@@ -188,7 +218,8 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
            answered = true;
          });
     ASSERT_TRUE(WaitFor([&] { return answered; }));
-    EXPECT_EQ(Model().state, PlayState::kNoResource);
+    EXPECT_EQ(Model().state(), PlayState::kNoResource);
+    EXPECT_FALSE(OffersSmallWindow());
     EXPECT_FALSE(Play().Start());
     EXPECT_FALSE(Find("loading_parent_box"));
   };
@@ -199,7 +230,9 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
   EXPECT_EQ(WaitForUsageEvent("UM_Event_Errors")["UM_Key_ErrorsType"], "无权播放");
 
   service().Inject("/app/drama/page",
-                   Fault::Reply(R"({"code":"0000","data":{"authorityInfo":{"playRestricted":2}}})"),
+                   Fault::Reply(R"({"code":"0000","data":{"authorityInfo":{"playRestricted":2},
+                                    "watchInfo":{},"dramaInfo":{},"episodeList":null,
+                                    "trailerList":[]}})"),
                    1);
   OpenDrama(kFreeDrama);
   expect_notice("no-trailers");
@@ -224,18 +257,83 @@ TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
   ASSERT_TRUE(Episode().has_subtitles);
-  bool answered = false;
-  When([] { return FindText(kNoResource) != nullptr; },
-       [&] {
-         Click(u"我知道了");
-         answered = true;
-       });
   service().Inject("/app/drama/play", Fault::Empty());
   Play().PlayNext();
-  ASSERT_TRUE(WaitFor([&] { return answered; }));
+  ASSERT_TRUE(WaitForText(kNetworkError));
   EXPECT_FALSE(Episode().has_subtitles);
   EXPECT_THAT(Episode().stream_subtitles, testing::IsEmpty());
   EXPECT_THAT(Model().subtitle_list, testing::IsEmpty());
+}
+
+// A service that is down, stalls or answers what does not read is no word on the drama: the
+// player says it could not load and asks again on a retry, and nothing is asked with an id that
+// did not come.
+TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
+  Start();
+  const struct {
+    const char* name;
+    Fault fault;
+    std::function<void()> open;
+    const char* retry;  // The overlay's, or the side panel's.
+  } kCases[] = {
+      {"down", Fault::HangUp(), [] { OpenDrama(kFreeDrama); }, "retry"},
+      {"failing", Fault::Fail(), [] { OpenDrama(kFreeDrama); }, "retry_btn"},
+      {"unreadable", Fault::Reply("<html>"), [] { OpenDrama(kFreeDrama); }, "retry"},
+      {"episode", Fault::HangUp(),
+       [] {
+         Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 2), 0, "", {}, {});
+       },
+       "retry"},
+  };
+  for (const auto& [name, fault, open, retry] : kCases) {
+    SCOPED_TRACE(name);
+    bool refused = false;
+    When([] { return FindText(kNoResource) != nullptr; },
+         [&] {
+           refused = true;
+           Click(u"我知道了");
+         });
+    const std::size_t asked = service().Requests().size();
+    service().Inject("/app/drama/", fault);
+    open();
+    ASSERT_TRUE(WaitForText(kNetworkError));
+    ScreenshotPlayer(std::string("unreachable-") + name);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(Model().state(), PlayState::kError);
+    const std::vector<local_service::Request> sent = service().Requests();
+    for (auto request = sent.begin() + asked; request != sent.end(); ++request) {
+      EXPECT_THAT(request->target, testing::Not(HasSubstr("=-1"))) << request->target;
+    }
+
+    service().ClearFaults();
+    ClickInPlayer(retry);
+    ASSERT_TRUE(WaitForPlaying());
+    EXPECT_FALSE(FindText(kNetworkError));
+    EXPECT_EQ(TextOf("caption"), service().DramaTitle(kFreeDrama));
+    EXPECT_TRUE(WaitFor([] {
+      const auto* tiles = Find<ui::Box>("sidebar_selector_card_parent");
+      return tiles && tiles->GetCount() > 0;
+    }));
+    Play().Stop(false);
+  }
+}
+
+// The drama's page fails while its episode plays: the panel says so, and a retry fills it.
+TEST_F(OpeningTest, APanelWithoutItsPageOffersToAskAgain) {
+  Start();
+  service().Inject("/app/drama/page", Fault::HangUp(), 1);
+  StartEpisode(kFreeDrama, "id", {EpisodeSid(kFreeDrama, 2), 0}, {});
+  ASSERT_TRUE(WaitForPlaying());
+  ASSERT_TRUE(WaitFor([] { return Find("load_failure") && Find("retry_btn"); }));
+  EXPECT_FALSE(Find("selector_side_bar_box"));
+  ScreenshotPlayer("panel-without-page");
+
+  Click("retry_btn");
+  ASSERT_TRUE(WaitFor([] { return Find("selector_side_bar_box") != nullptr; }));
+  EXPECT_FALSE(Find("load_failure"));
+  EXPECT_EQ(TextOf("caption"), service().DramaTitle(kFreeDrama));
+  EXPECT_EQ(Episode().episode_id, EpisodeSid(kFreeDrama, 2));
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
 }
 
 TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {

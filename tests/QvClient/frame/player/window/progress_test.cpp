@@ -1,11 +1,16 @@
 // Going from episode to episode, what is remembered of it, and what the account allows.
 
+#include <algorithm>
+#include <functional>
+
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/player/player_views.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
+#include "QvClient/model/account_model.h"
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/playback/player_trials.h"
+#include "QvClient/ui/catalogue/drama_launch.h"
 #include "player/player_messages.h"
 #include "tests/support/player/player_test.h"
 
@@ -55,18 +60,27 @@ TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
   const std::string last = Model().detail.episodeList.back().sid;
-  Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
-  ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
-  Play().Stop(false);
-  ASSERT_GE(HistoryOf(kFreeDrama).seekToPosition, HistoryOf(kFreeDrama).totalLen - 1000);
+  const std::function<void()> starts[] = {
+      [&] { Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 0, "", {}, {}); },
+      // As a card does, with the position that the history holds.
+      [] { OpenDrama(kFreeDrama); },
+  };
+  for (const auto& start : starts) {
+    StartEpisode(kFreeDrama, "id", {last, 18'000}, {});
+    ASSERT_TRUE(WaitForPlaying());
+    Play().SetTime(18'000);
+    ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
+    Play().Stop(false);
+    ASSERT_GE(HistoryOf(kFreeDrama).seekToPosition, HistoryOf(kFreeDrama).totalLen - 1000);
 
-  Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 0, "", {}, {});
-  ASSERT_TRUE(WaitForPlaying());
-  EXPECT_LT(Model().position_ms, 5000);
-  EXPECT_FALSE(Episode().resumed);
+    start();
+    ASSERT_TRUE(WaitForPlaying());
+    EXPECT_EQ(Episode().episode_id, last);
+    EXPECT_LT(Model().position_ms, 5000);
+    EXPECT_FALSE(Episode().resumed);
+  }
 }
 
-// A second counts as really played when the position moved in it; a pause counts nothing.
 TEST_F(ProgressTest, PlayedTimeCountsTheSecondsInWhichThePositionMoved) {
   Start();
   // The count begins with the play.
@@ -177,7 +191,7 @@ TEST_F(ProgressTest, ClosingOrQuittingWhileLoadingIsFinal) {
     // The late answer, and the play that it would have handed to the engine.
     ASSERT_TRUE(WaitForThreads({kThreadNet, kThreadPlayer}));
     EXPECT_FALSE(PlayerWindow().IsVisible());
-    EXPECT_EQ(Model().state, PlayState::kClosed);
+    EXPECT_EQ(Model().state(), PlayState::kClosed);
   }
   EXPECT_TRUE(HistoryOf(kFreeDrama).IsEmpty());
 
@@ -198,9 +212,10 @@ TEST_F(ProgressTest, TryWatchEndsForAGuestAndGoesOnAfterSigningIn) {
   Player().EnterFullScreen();
   Play().SetTime(299'500);
   ASSERT_TRUE(WaitForText(u"试看结束，登录可观看完整版"));
+  EXPECT_EQ(TextOf("media_title"), service().DramaTitle(kLongDrama));
   EXPECT_FALSE(Player().IsFullScreen());
   PressKey(VK_SPACE);
-  EXPECT_EQ(Model().state, PlayState::kPausedForLoginTrial);
+  EXPECT_EQ(Model().state(), PlayState::kPausedForLoginTrial);
   ScreenshotPlayer("login-end");
 
   SignIn();
@@ -251,7 +266,7 @@ TEST_F(ProgressTest, AMemberHasNoPreRollNoLimitAnd4KUntilSigningOut) {
   ASSERT_TRUE(Watch(kVipDrama));
   Play().SetTime(301'000);
   ASSERT_TRUE(WaitForPosition(301'500));
-  EXPECT_EQ(Model().state, PlayState::kPlaying);
+  EXPECT_EQ(Model().state(), PlayState::kPlaying);
 
   Play().SetTime(10'000);
   ASSERT_TRUE(Play().SwitchQuality("AI4K", u"AI 4K"));
@@ -259,6 +274,37 @@ TEST_F(ProgressTest, AMemberHasNoPreRollNoLimitAnd4KUntilSigningOut) {
   EXPECT_TRUE(Episode().quality_is_vip);
   CInterfaceComponent::GetLoginInterface()->Logout();
   EXPECT_TRUE(WaitFor([] { return Episode().quality == "HD"; }));
+
+  // The next account asks for no quality that the one before chose.
+  SignIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  EXPECT_EQ(service().Requests("/app/drama/page").back().Param("quality"), "HD");
+  EXPECT_EQ(Episode().quality, "HD");
+}
+
+// What the account watched last is sent with its token, before that is given up.
+TEST_F(ProgressTest, SigningOutSendsTheAccountsLastPositionFirst) {
+  StartSignedIn();
+  ASSERT_TRUE(Watch(kLongDrama));
+  Play().SetTime(139'000);
+  ASSERT_TRUE(WaitForPosition(140'000));
+  const std::string token = CAccountModel::GetInstance().GetToken();
+  CInterfaceComponent::GetLoginInterface()->Logout();
+  ASSERT_TRUE(WaitFor([] { return !CAccountModel::GetInstance().IsSignedIn(); }));
+
+  const std::vector<local_service::Request> sent = service().Requests();
+  const auto to = [](std::string_view path) {
+    return [path](const local_service::Request& request) {
+      return request.path.find(path) != std::string::npos;
+    };
+  };
+  const auto logout = std::ranges::find_if(sent, to("/client/logout"));
+  ASSERT_NE(logout, sent.end());
+  const auto last_save =
+      std::find_if(std::make_reverse_iterator(logout), sent.rend(), to(kSaveHistory));
+  ASSERT_NE(last_save, sent.rend());
+  EXPECT_EQ(last_save->Header("token"), token);
+  EXPECT_THAT(last_save->body, testing::ContainsRegex(R"("seekToPosition":1[45][0-9]{4})"));
 }
 
 TEST_F(ProgressTest, The4KTrialIsOfferedRunsAndIsUsedUp) {

@@ -49,7 +49,7 @@ void RunStallCheck() {
 void ForceStall() {
   const std::string uuid = Episode().play_uuid;
   RunStallCheck();
-  if (Model().state == PlayState::kPlaying && Episode().play_uuid == uuid) RunStallCheck();
+  if (Model().state() == PlayState::kPlaying && Episode().play_uuid == uuid) RunStallCheck();
 }
 
 TEST_F(RecoveryTest, AStreamThatStallsIsReplayedWithoutAcceleration) {
@@ -71,7 +71,7 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
   ASSERT_TRUE(WaitForPosition(50'000));
   service().Inject(kStream, Fault::Hold());
   ForceStall();
-  EXPECT_EQ(Model().state, PlayState::kOpening);
+  EXPECT_EQ(Model().state(), PlayState::kOpening);
   EXPECT_THAT(service().Requests(kPlayData), testing::IsEmpty());
 
   bool proposed_lower_quality = false;
@@ -82,6 +82,8 @@ TEST_P(RecoveryInEditionsTest, StallsAreReplayedThenRefetchedThenGivenUp) {
     return FindText(kNetworkError) != nullptr;
   }));
   EXPECT_TRUE(proposed_lower_quality);
+  EXPECT_EQ(TextOf("media_title"), service().DramaTitle(kLongDrama));
+  EXPECT_THAT(Log(), HasSubstr("the replays are used up.play failed: play_url="));
   ASSERT_THAT(service().Requests(kPlayData), testing::SizeIs(2));
   EXPECT_EQ(service().Requests(kPlayData)[0].Param("retryFlag"), "1");
 
@@ -140,7 +142,7 @@ TEST_F(RecoveryTest, AnErrorIsRetriedOnceAndThenLeftToTheUser) {
     service().Inject(kStream, fault);
     OpenDrama(drama);
     ASSERT_TRUE(WaitForText(u"加载失败"));
-    EXPECT_EQ(Model().state, PlayState::kError);
+    EXPECT_EQ(Model().state(), PlayState::kError);
     EXPECT_THAT(service().Requests(kPlayData), testing::SizeIs(fetched + 1));
     ScreenshotPlayer("failed");
 
@@ -173,7 +175,7 @@ TEST_F(RecoveryTest, APictureThatNeverCameIsLookedForAgainAfterAPause) {
   const std::size_t streams = service().Requests(kStream).size();
   Play().Pause(PlayState::kPaused);
   AdvanceClock(kOutputCheckWait * 3);
-  EXPECT_EQ(Model().state, PlayState::kPaused);
+  EXPECT_EQ(Model().state(), PlayState::kPaused);
   EXPECT_EQ(service().Requests(kStream).size(), streams);
 
   Play().Start();
@@ -196,6 +198,7 @@ TEST_F(RecoveryTest, WithoutANetworkTheOverlayComesAtOnce) {
   const os::ScopedNetworkState offline(os::NetworkState::Offline());
   ForceStall();
   EXPECT_TRUE(FindText(kNetworkError));
+  EXPECT_THAT(Log(), HasSubstr("because network invalid.play failed: play_url="));
   // Nothing is tried any more.
   const std::size_t plays = service().Requests(kPlayData).size();
   AdvanceClock(kStallCheckWait * 2);
