@@ -8,8 +8,6 @@ namespace {
 
 using namespace json_util;
 
-using FavoriteStates = std::map<std::string, bool>;
-
 FavoriteStates ReadStates(const Json& data) {
   FavoriteStates states;
   for (const auto& member : data.as_object())
@@ -62,13 +60,13 @@ FavoritePageStruct ReadPage(const Json& json) {
 
 }  // namespace
 
-FavoriteStates favorite_parser::ParseFavoriteState(std::string_view body) {
+api::Reply<FavoriteStates> favorite_parser::ReadFavoriteState(std::string_view body) {
   static constexpr ReplyRules kRules{
       .parser = "channel::favorite_parser::ParseFavoriteState",
       .data = Shape::kObject,
       .bad_data = kKeyDataFailed,
   };
-  return ParseReply(kRules, body, ReadStates);
+  return ReadReply(kRules, body, ReadStates);
 }
 
 api::Reply<FavoritePageStruct> favorite_parser::ReadFavoriteDramaList(std::string_view body) {

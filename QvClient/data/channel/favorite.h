@@ -46,10 +46,13 @@ struct FavoritePageStruct {
   std::vector<FavoriteAlbumStruct> results;
 };
 
+// By drama id in decimal: whether the user holds it as a favourite.
+using FavoriteStates = std::map<std::string, bool>;
+
 namespace favorite_parser {
 
-// By drama id in decimal. A drama that is not listed is no favourite.
-std::map<std::string, bool> ParseFavoriteState(std::string_view body);
+// A drama that is not listed is no favourite.
+api::Reply<FavoriteStates> ReadFavoriteState(std::string_view body);
 
 api::Reply<FavoritePageStruct> ReadFavoriteDramaList(std::string_view body);
 

@@ -1,14 +1,15 @@
 #include "QvClient/frame/catalogue/qv_rank_list_page_window.h"
 
 #include "QvClient/data/config/edition.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr int kMaxEntries = 60;
-constexpr int kPageMargins = 48;
-constexpr float kCardRatio = 1.738f;
-constexpr int kGapUnderTabs = 16;
-constexpr int kGapWithoutTabs = 10;
+
+// The page's figures, the theme's: a card's height for its width, and the gap under the title
+// with and without a line of tabs.
+constexpr char kFigures[] = "qv_rank_page";
 
 }  // namespace
 
@@ -31,7 +32,7 @@ void CQvRankListPageWindow::InitWindow() {
   title->SetText(nbase::Utf8ToWide(tag_bar_.rank_list().name));
   const bool has_choice = tag_bar_.rank_list().topList.size() > 1;
   tag_bar_.SetVisible(has_choice);
-  gap->SetFixedHeight(has_choice ? kGapUnderTabs : kGapWithoutTabs);
+  gap->SetFixedHeight(ui::GetClassFigure(kFigures, has_choice ? "gapundertabs" : "gapwithouttabs"));
 }
 
 void CQvRankListPageWindow::OnPageShown() {
@@ -40,12 +41,14 @@ void CQvRankListPageWindow::OnPageShown() {
 
 void CQvRankListPageWindow::OnSize(SizeType type, ui::Size size) {
   if (!has_controls_) return;
-  tag_bar_.SetWidth(size.width - kPageMargins);
+  // As wide as the grid's margins leave it.
+  tag_bar_.SetWidth(size.width - ui::GetClassFigure("rank_grid", "margins"));
   CRankListPageWindow::OnSize(type, size);
 }
 
 GridLayout CQvRankListPageWindow::ComputeGridLayout(int page_width) const {
-  return ComputeItemLayout(page_width, kCardRatio);
+  return ComputeItemLayout(page_width,
+                           static_cast<float>(ui::GetClassNumber(kFigures, "cardratio")));
 }
 
 void CQvRankListPageWindow::LoadRankAlbums(const std::vector<channel::TopAlbumStruct>& entries) {

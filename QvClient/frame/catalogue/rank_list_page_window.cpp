@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/kit/theme.h"
+
 GridLayout ComputeItemLayout(int page_width, float ratio) {
   // A channel's columns, beside the navigator; the margins match the grid's paddings.
   GridFigures grid = ReadGridFigures("channel_grid");
-  const GridFigures spacing = ReadGridFigures("rank_grid");
-  grid.margins = spacing.margins;
-  grid.gap = spacing.gap;
+  grid.margins = ui::GetClassFigure("rank_grid", "margins");
+  grid.gap = ui::GetClassFigure("rank_grid", "gap");
   grid.ratio = ratio;
   grid.extra_height = 0;
   grid.beside = GetNavigatorWidth();

@@ -3,14 +3,8 @@
 #include <cmath>
 
 #include "QvClient/data/config/edition.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window_functions.h"
-
-namespace {
-
-// Of the whole monitor, panels included.
-constexpr double kShareOfMonitor = 0.8333;
-
-}  // namespace
 
 HWND CAppLoadingWindow::Open() {
   auto* window =
@@ -38,8 +32,10 @@ void CAppLoadingWindow::InitWindow() {
   close->AttachClick([this] { Hide(); });
   start->SetVisible(true);
 
+  // As the main window will be, but of the whole monitor, panels included.
   const ui::Size monitor = ui::GetMonitorRect(GetRect().Center()).GetSize();
-  const ui::Size size{static_cast<int>(std::lround(monitor.width * kShareOfMonitor)),
-                      static_cast<int>(std::lround(monitor.height * kShareOfMonitor))};
+  const double share = ui::GetClassNumber("client_window", "share");
+  const ui::Size size{static_cast<int>(std::lround(monitor.width * share)),
+                      static_cast<int>(std::lround(monitor.height * share))};
   if (!size.IsEmpty()) Resize(size);
 }

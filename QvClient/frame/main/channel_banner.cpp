@@ -8,14 +8,13 @@
 #include "QvClient/ui/catalogue/vip_banner_box.h"
 #include "QvClient/ui/video/anchor_window.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr char kVipChannel[] = "CHANNEL_VIP";
 constexpr char kSourcePage[] = "首页";
 constexpr std::chrono::seconds kFirstCarouselStep{10};
-// Over this much scrolling the top bar turns opaque, ahead of the texts that pass beneath it.
-constexpr double kBackdropFadeDistance = 120;
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void CChannelBanner::Load(const channel::ChannelNavigatorStruct& entry,
     AddToList(*page_banner_, channel_name);
     if (cover_) cover_->LoadBannerData(channel_name, banners);
   }
-  list_.SetMargin({.top = listed_ ? 0 : CTopBar::kHeight});
+  list_.SetMargin({.top = listed_ ? 0 : CTopBar::GetHeight()});
   if (listed_) main_window_.UpdateLayout();
   Update();
 }
@@ -72,9 +71,13 @@ void CChannelBanner::AddToList(CBannerBox& banner, const std::string& channel_na
 
 void CChannelBanner::Update() {
   const int scrolled = list_.GetScrollPos().y;
-  const bool in_view = listed_ && list_.IsVisible() &&
-                       listed_->GetContentHeight(list_.GetWidth()) - scrolled > CTopBar::kHeight;
-  const double backdrop = in_view ? std::min(1.0, scrolled / kBackdropFadeDistance) : 1;
+  const bool in_view =
+      listed_ && list_.IsVisible() &&
+      listed_->GetContentHeight(list_.GetWidth()) - scrolled > CTopBar::GetHeight();
+  // Over the theme's distance of scrolling the top bar turns opaque, ahead of the texts that pass
+  // beneath it.
+  const double backdrop =
+      in_view ? std::min(1.0, scrolled / ui::GetClassNumber("top_bar_fade", "distance")) : 1;
   main_bar_.SetBackdrop(backdrop);
   if (cover_) cover_->top_bar().SetBackdrop(backdrop);
 

@@ -6,20 +6,21 @@
 #include "QvClient/main/interfaces/main_interface.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
-constexpr int kSideRoom = 40;  // The window's padding.
-constexpr int kChipHeight = 25;
-constexpr int kChipPadding = 16;
-constexpr int kChipGap = 8;
-constexpr int kRowPitch = 37;     // A row and its top margin.
-constexpr int kWindowFrame = 56;  // Title and padding.
+// The chips' figures, the theme's: a chip's height, what it adds to its text's width and the gap
+// after it; a row's top margin; the window's padding on both sides, and its title and padding
+// above and below.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("search_history_chips", name);
+}
 
 ui::HBox* AddRow(ui::Box& rows) {
   auto* row = rows.Add(std::make_unique<ui::HBox>());
-  row->SetFixedHeight(kChipHeight);
-  row->SetMargin({0, 12, 0, 0});
+  row->SetFixedHeight(Figure("height"));
+  row->SetMargin({0, Figure("rowtop"), 0, 0});
   return row;
 }
 
@@ -36,7 +37,7 @@ void CJzSearchHistoryWindow::InitWindow() {
 bool CJzSearchHistoryWindow::RefreshHistoryWords() {
   if (!rows_ || words_.empty()) return false;
   rows_->RemoveAll();
-  const int available = GetSize().width - kSideRoom;
+  const int available = GetSize().width - Figure("sideroom");
   if (available <= 0) return false;
 
   ui::HBox* row = AddRow(*rows_);
@@ -48,8 +49,8 @@ bool CJzSearchHistoryWindow::RefreshHistoryWords() {
     chip->SetAttribute("class", "search_history_chip");
     chip->SetText(word);
     chip->SetToolTipText(word);
-    const int width = ui::MeasureText(word, chip->GetFont()).width + kChipPadding;
-    chip->SetFixedSize({width, kChipHeight});
+    const int width = ui::MeasureText(word, chip->GetFont()).width + Figure("padding");
+    chip->SetFixedSize({width, Figure("height")});
     used += width;
     // A chip wider than the row starts a new one even when it comes first.
     if (used > available) {
@@ -57,12 +58,13 @@ bool CJzSearchHistoryWindow::RefreshHistoryWords() {
       used = width;
       first_in_row = true;
     }
-    chip->SetMargin({first_in_row ? 0 : kChipGap, 0, 0, 0});
+    chip->SetMargin({first_in_row ? 0 : Figure("gap"), 0, 0, 0});
     row->Add(std::move(chip));
     first_in_row = false;
-    used += kChipGap;
+    used += Figure("gap");
   }
-  Resize({GetSize().width, rows_->GetCount() * kRowPitch + kWindowFrame});
+  const int pitch = Figure("height") + Figure("rowtop");
+  Resize({GetSize().width, rows_->GetCount() * pitch + Figure("frame")});
   return true;
 }
 

@@ -31,22 +31,29 @@
 #include "QvClient/ui/catalogue/banner_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/thread.h"
+#include "platform/kit/theme.h"
 #include "utility/string.h"
 
 namespace {
 
 using nbase::ThreadManager;
 
-constexpr double kShareOfScreen = 0.8333;
-constexpr ui::Size kMinSize{1024, 576};
 constexpr nbase::Milliseconds kStartCostWait{10'000};
 constexpr nbase::Milliseconds kLoadingWindowDelay{10};
 constexpr char kPartnerChannel[] = "ravavarid";
 
+// The main window's least size, the theme's.
+ui::Size MinSize() {
+  return {ui::GetClassFigure("client_window", "minwidth"),
+          ui::GetClassFigure("client_window", "minheight")};
+}
+
 ui::Size OpeningSize() {
   const ui::Rect screen = ui::GetWorkArea(ui::GetCursorPos());
-  return {std::max<int>(kMinSize.width, std::lround(screen.Width() * kShareOfScreen)),
-          std::max<int>(kMinSize.height, std::lround(screen.Height() * kShareOfScreen))};
+  const double share = ui::GetClassNumber("client_window", "share");
+  const ui::Size least = MinSize();
+  return {std::max<int>(least.width, std::lround(screen.Width() * share)),
+          std::max<int>(least.height, std::lround(screen.Height() * share))};
 }
 
 // Banner videos wait for proof that the machine starts a video quickly, but not for ever.
@@ -116,7 +123,7 @@ void CMainFrame::InitWindow() {
     return;
   }
   SetIcon("brand/logo.svg");
-  SetMinSize(kMinSize);
+  SetMinSize(MinSize());
   Resize(OpeningSize());
   top_bar_ = std::make_unique<CTopBar>(*GetRoot(), GetHWND(), CTopBar::Place::kMainWindow);
   navigator_ = std::make_unique<CNavigatorList>(*GetRoot());

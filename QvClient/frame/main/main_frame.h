@@ -134,7 +134,6 @@ class CMainFrame : public CChannelHostWindow,
   void OnAccountChangedForMessages();
 
   // The message centre's place: below the main window's top, as wide as its skin.
-  static constexpr int kMessageWindowTop = 80;
 
   const EditionPages edition_pages_;
   CPipeServer& pipe_server_;

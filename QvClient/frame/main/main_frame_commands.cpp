@@ -16,6 +16,7 @@
 #include "QvClient/main/interfaces/message_centre.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/messages_model.h"
+#include "platform/kit/theme.h"
 #include "utility/service_config.h"
 
 namespace {
@@ -116,7 +117,8 @@ void CMainFrame::ShowMessageWindow(bool show) {
   const ui::Rect main = GetRect();
   const int width = window->GetSize().width;
   const int left = main.left + (main.Width() - width) / 2;
-  window->SetRect({left, main.top + kMessageWindowTop, left + width, main.bottom});
+  window->SetRect(
+      {left, main.top + ui::GetClassFigure("over_window", "top"), left + width, main.bottom});
   window->Show(ui::Activation::kTakeFocus);
 }
 

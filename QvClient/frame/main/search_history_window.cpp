@@ -12,18 +12,23 @@
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/search/search_rows.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 #include "utility/string.h"
 #include "utility/uuid.h"
 
 namespace {
 
-constexpr int kWordHeight = 30;
-constexpr int kHotRowPitch = 30;
 constexpr int kHotListSize = 15;
 constexpr std::size_t kHotTitleLength = 12;
 constexpr int kNarrowRankFrom = 10;
 // The suggestion view's frame: a one-pixel border above and below its padding.
 constexpr int kSuggestionBorders = 2;
+
+// A hot search's row, the theme's: its height and top margin, its left margin and the gap before
+// its title, narrower from the two-digit ranks on.
+int HotRowFigure(std::string_view name) {
+  return ui::GetClassFigure("search_hot_row", name);
+}
 
 std::unique_ptr<ui::Button> MakeWordButton(const WString& word) {
   auto button = std::make_unique<ui::Button>();
@@ -108,7 +113,8 @@ void CSearchHistoryWindow::ShowHistoryView() {
     (placed++ % 2 == 0 ? left_column_ : right_column_)->Add(std::move(button));
   }
   // Counts the empty words too, as the store may hold one.
-  history_words_box_->SetFixedHeight((static_cast<int>(words_.size()) + 1) / 2 * kWordHeight);
+  history_words_box_->SetFixedHeight((static_cast<int>(words_.size()) + 1) / 2 *
+                                     ui::GetClassFigure("search_history_word", "height"));
   RequestHotSearchList();
 }
 
@@ -141,14 +147,15 @@ void CSearchHistoryWindow::OnHotSearchListResponse(
     if (item.dramaId != 0) AddHotRow(item, ++rank);
   }
   // The skipped entries keep their room.
-  hot_box_->SetFixedHeight(static_cast<int>(items.size()) * kHotRowPitch);
+  hot_box_->SetFixedHeight(static_cast<int>(items.size()) *
+                           (HotRowFigure("height") + HotRowFigure("top")));
 }
 
 void CSearchHistoryWindow::AddHotRow(const search::HotSearchItem& item, int rank) {
   const bool narrow = rank >= kNarrowRankFrom;
   auto* row = hot_box_->Add(std::make_unique<ui::HBox>());
-  row->SetFixedSize({ui::kStretch, 22});
-  row->SetMargin({narrow ? 1 : 5, 8, 0, 0});
+  row->SetFixedSize({ui::kStretch, HotRowFigure("height")});
+  row->SetMargin({HotRowFigure(narrow ? "narrowleft" : "left"), HotRowFigure("top"), 0, 0});
 
   auto* number = row->Add(std::make_unique<ui::Label>());
   number->SetAttribute("class", std::string("search_hot_rank ") + HotRankClass(rank));
@@ -160,7 +167,7 @@ void CSearchHistoryWindow::AddHotRow(const search::HotSearchItem& item, int rank
   auto* button = row->Add(std::make_unique<ui::Button>());
   button->SetAttribute("class", "search_hot_title");
   button->SetText(title);
-  button->SetMargin({narrow ? 2 : 4, 0, 0, 0});
+  button->SetMargin({HotRowFigure(narrow ? "narrowtitlegap" : "titlegap"), 0, 0, 0});
   button->SetUserData(std::make_unique<HotItemData>(item));
   button->AttachClick(nbase::Bind(&CSearchHistoryWindow::OnHotItemClick, this));
 

@@ -72,6 +72,10 @@ void Attach(ui::Box& root, std::string_view name, ui::EventType type, ui::EventH
 
 }  // namespace
 
+int CTopBar::GetHeight() {
+  return ui::GetClassFigure("top_bar_size", "height");
+}
+
 CTopBar::CTopBar(ui::Box& root, HWND main_window, Place place) : root_(root), place_(place) {
   ReportEvents(main_window);
   const auto submit = nbase::Bind(&CTopBar::OnSearchSubmit, this);

@@ -42,7 +42,8 @@ enum class TopBarEvent { kClick = 1, kButtonUp = 4, kHover = 7, kLeave = 8 };
 class CTopBar : public virtual nbase::SupportWeakCallback {
  public:
   enum class Place { kMainWindow, kOverBanner };
-  static constexpr int kHeight = 64;
+  // Its height, the theme's.
+  static int GetHeight();
 
   // `root` holds those controls.
   CTopBar(ui::Box& root, HWND main_window, Place place);

@@ -9,13 +9,12 @@
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/model/watch_history_model.h"
 #include "platform/base/thread.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window_functions.h"
 
 namespace {
 
 constexpr std::size_t kTipEntries = 8;
-constexpr int kTipGap = 8;
-constexpr int kFullWindowTop = 80;
 constexpr nbase::Milliseconds kCoverDelay{200};
 constexpr nbase::Milliseconds kLeaveCheckDelay{500};
 constexpr char kTipSourcePage[] = "历史提示框";
@@ -115,7 +114,8 @@ void CHistoryWindows::ShowFullHistoryWindow() {
   full_window_->ReloadHistory();
   const ui::Rect over = ui::GetWindowRect(parent);
   const int width = full_window_->GetSize().width;
-  full_window_->SetRect({over.left + (over.Width() - width) / 2, over.top + kFullWindowTop,
+  full_window_->SetRect({over.left + (over.Width() - width) / 2,
+                         over.top + ui::GetClassFigure("over_window", "top"),
                          over.left + (over.Width() + width) / 2, over.bottom});
   full_window_->Show(ui::Activation::kTakeFocus);
 }
@@ -150,9 +150,11 @@ bool CHistoryWindows::ShowHistoryTip(HWND owner, const ui::Rect& button) {
   }
   if (!tip_) return false;
   tip_->ReloadHistory();
-  tip_->SetRect(ui::Rect::At({button.left + (button.Width() - CHistoryTipWindow::kSize.width) / 2,
-                              button.bottom + kTipGap},
-                             CHistoryTipWindow::kSize));
+  // Centred under the button, the theme's gap below it, at its skin's size.
+  const ui::Size size = tip_->GetSize();
+  tip_->SetRect(ui::Rect::At({button.left + (button.Width() - size.width) / 2,
+                              button.bottom + ui::GetClassFigure("history_tip_window", "gap")},
+                             size));
   tip_->Show(ui::Activation::kTakeFocus);
   return true;
 }

@@ -16,8 +16,6 @@ class CHistoryFullWindow;
 // keeps nothing, and is filled anew from the local history before each showing. UI thread only.
 class CHistoryTipWindow : public ui::WindowImplBase {
  public:
-  static constexpr ui::Size kSize{300, 400};
-
   std::string GetWindowClassName() const override { return "HistoryTipWindow"; }
 
   void ReloadHistory();

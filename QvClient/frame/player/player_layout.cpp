@@ -8,6 +8,7 @@
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/video/anchor_window.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -15,10 +16,15 @@ namespace {
 constexpr ui::Insets kNormalVideoMargins{0, 56, 0, 86};
 constexpr ui::Insets kOverlayMargins{0, 56, 0, 0};
 
-constexpr ui::Size kMinSize{1024, 576};
 constexpr ui::Size kMaxSize{9999, 5624};
 constexpr ui::Size kMinSmallSize{356, 200};
 constexpr ui::Size kMaxSmallSize{952, 536};
+
+// As small as the main window may be: the theme's.
+ui::Size MinSize() {
+  return {ui::GetClassFigure("client_window", "minwidth"),
+          ui::GetClassFigure("client_window", "minheight")};
+}
 
 }  // namespace
 
@@ -28,7 +34,7 @@ ui::Size FitSmallWindow(ui::Size size, ui::Size video) {
 
 CPlayerLayout::CPlayerLayout(const PlayerViews& views, const PlaySession& session)
     : views_(views), session_(session), normal_rect_(views.window->GetRect()) {
-  views_.window->SetMinSize(kMinSize);
+  views_.window->SetMinSize(MinSize());
   ShowSidePanel(true);
 }
 
@@ -135,7 +141,7 @@ void CPlayerLayout::LeaveSmallWindow() {
     small_rect_ = window.GetRect();
   }
   window.SetMaxSize(kMaxSize);
-  window.SetMinSize(kMinSize);
+  window.SetMinSize(MinSize());
   window.SetRect(normal_rect_);
   SetTopmost(false);
   SetLayoutMode(windowed_mode_);

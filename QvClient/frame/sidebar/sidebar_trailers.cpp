@@ -51,8 +51,9 @@ bool CPlayerSidebarWindow::EnableFavoriteButton(bool enabled) {
 
 void CPlayerSidebarWindow::BindFavoriteToggles() {
   const auto on_changed = nbase::Bind(&CPlayerSidebarWindow::OnFavoriteChanged, this);
-  detail_favorite_.Attach(*favor_btn_, *favored_btn_, on_changed);
-  trailer_favorite_.Attach(*trailer_subscribe_, *trailer_unsubscribe_, on_changed);
+  const auto on_failed = [this](bool favorite) { ShowFailureTip(GetFavoriteFailureTip(favorite)); };
+  detail_favorite_.Attach(*favor_btn_, *favored_btn_, on_changed, on_failed);
+  trailer_favorite_.Attach(*trailer_subscribe_, *trailer_unsubscribe_, on_changed, on_failed);
   // Signing in is the player's: its login window lies over the video.
   detail_favorite_.SetGate([this](bool favorite) {
     if (!CAccountModel::GetInstance().IsSignedIn()) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "QvClient/data/config/edition.h"
+#include "QvClient/frame/shell/notice.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/model/account_model.h"
 #include "QvClient/playback/play_model.h"
@@ -341,8 +342,17 @@ void CPlayerSidebarWindow::SetDramaDescription(const channel::DramaDescStruct& d
 }
 
 void CPlayerSidebarWindow::ShowTip(const WString& text) {
+  ShowTipIn(text, "sidebar_tip_plain");
+}
+
+void CPlayerSidebarWindow::ShowFailureTip(const WString& text) {
+  ShowTipIn(text, GetNoticeLook(NoticeKind::kFailure).label_class);
+}
+
+void CPlayerSidebarWindow::ShowTipIn(const WString& text, const char* look) {
   if (!tip_) return;
   KillTimer(kTipTimer);
+  tip_->SetAttribute("class", look);
   tip_->SetText(text);
   tip_->SetVisible(true);
   SetTimer(kTipTimer, kTipTime);

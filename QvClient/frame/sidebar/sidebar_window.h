@@ -68,6 +68,8 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
 
   // Shows a short text for two seconds.
   void ShowTip(const WString& text) override;
+  // The same tip, in the look of something that could not be done.
+  void ShowFailureTip(const WString& text);
 
  private:
   std::string GetSkinFolder() const override { return "player"; }
@@ -119,6 +121,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   bool LoadTrailerPage();
   void ClearTrailerPage();
   void BindFavoriteToggles();
+  void ShowTipIn(const WString& text, const char* look);
   bool MayChangeFavorite();
   void OnFavoriteChanged(bool favorite);
   bool OnDownloadClick();

@@ -16,10 +16,6 @@ struct CardDesign {
   bool can_show_tags;
 };
 
-constexpr int kHeightWithTags = 333;
-constexpr int kMinDescHeight = 18;
-constexpr int kGapUnderTags = 6;
-
 // The theme's figures, which differ by edition.
 CardDesign Design() {
   constexpr char kClass[] = "album_card";
@@ -69,7 +65,8 @@ void CAlbumBox::OnPosterMouseEnter() {
 }
 
 int CAlbumBox::GetDesignHeight() const {
-  return has_tag_row_ && tag_box_ ? kHeightWithTags : Design().size.height;
+  return has_tag_row_ && tag_box_ ? ui::GetClassFigure("album_card_tags", "designheight")
+                                  : Design().size.height;
 }
 
 void CAlbumBox::SetItemSize(ui::Size size) {
@@ -80,7 +77,7 @@ void CAlbumBox::SetItemSize(ui::Size size) {
   const auto share = [&](int length) { return size.height * length / GetDesignHeight(); };
   if (poster_gap_) poster_gap_->SetFixedHeight(share(design.poster_gap));
   if (title_ && design.title_height > 0) title_->SetFixedHeight(share(design.title_height));
-  if (tag_gap_) tag_gap_->SetFixedHeight(share(kGapUnderTags));
+  if (tag_gap_) tag_gap_->SetFixedHeight(share(ui::GetClassFigure("album_card_tags", "gap")));
   FillTagRow();
 
   // In a very small or very large card the poster gives way, or the caption would be cut off.
@@ -90,7 +87,7 @@ void CAlbumBox::SetItemSize(ui::Size size) {
 
 int CAlbumBox::GetCaptionHeight() const {
   if (!poster_gap_) return 0;
-  int height = kMinDescHeight;
+  int height = ui::GetClassFigure("album_card_tags", "mindescheight");
   for (const ui::Control* part :
        std::initializer_list<ui::Control*>{poster_gap_, tag_box_, tag_gap_, title_}) {
     if (part && part->IsVisible()) height += part->GetFixedHeight();

@@ -3,10 +3,16 @@
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/ui/catalogue/banner_click.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
+ui::Size GetBannerThumbnailSize() {
+  return {ui::GetClassFigure("banner_thumbnail", "width"),
+          ui::GetClassFigure("banner_thumbnail", "height")};
+}
+
 bool CBannerAlbumBox::InitBox() {
-  SetFixedSize(kSize);
+  SetFixedSize(GetBannerThumbnailSize());
   return LoadSkin() && Require("poster", poster_) && Require("title", title_) &&
          Require("root", root_);
 }

@@ -6,12 +6,13 @@
 #include "QvClient/ui/catalogue/poster_request.h"
 #include "platform/kit/button.h"
 
+// The size of a thumbnail of a banner's strip: the theme's.
+ui::Size GetBannerThumbnailSize();
+
 // One thumbnail of a banner's strip. The pointer on it makes its item the current one, and holds
 // the carousel of its window. UI thread only.
 class CBannerAlbumBox : public CCustomBaseBox {
  public:
-  static constexpr ui::Size kSize{72, 96};
-
   void SetBannerListener(CInterfaceBanner* listener) { listener_ = listener; }
   void SetBannerData(const channel::BannerAlbumStruct& banner);
 

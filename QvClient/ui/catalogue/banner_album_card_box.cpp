@@ -9,10 +9,11 @@
 
 namespace {
 
-constexpr int kThumbnailGap = 8;
-// Beside the thumbnails, for a slide button: over the first or the last, it would hide the current
-// one whenever the carousel came to it.
-constexpr int kArrowRoom = 36;
+// The gap between two thumbnails, and the room beside them for a slide button: over the first or
+// the last, it would hide the current one whenever the carousel came to it. The theme's.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("banner_thumbnail", name);
+}
 
 }  // namespace
 
@@ -25,9 +26,9 @@ bool CHBannerAlbumCardBox::InitBox() {
                         Require("card_bottom_gap", bottom_gap) && Require("left_slide_btn", left) &&
                         Require("right_slide_btn", right);
   if (!complete) return false;
-  container_->SetChildMargin(kThumbnailGap);
+  container_->SetChildMargin(Figure("gap"));
   slider_.Attach(container_, left, right);
-  SetFixedHeight(CBannerAlbumBox::kSize.height);
+  SetFixedHeight(GetBannerThumbnailSize().height);
   return true;
 }
 
@@ -58,10 +59,10 @@ void CHBannerAlbumCardBox::SetCardData(const channel::BannerListStruct& list) {
   // The theme's most, where it names one.
   const int most = ui::GetClassFigure("banner_thumbnails", "most");
   const int shown = most > 0 ? std::min(count, most) : count;
-  const int arrow_room = count > shown ? kArrowRoom : 0;
+  const int arrow_room = count > shown ? Figure("arrowroom") : 0;
   container_->SetMargin({.left = arrow_room, .right = arrow_room});
-  SetFixedWidth(shown * (CBannerAlbumBox::kSize.width + kThumbnailGap) - kThumbnailGap +
-                2 * arrow_room);
+  const int gap = Figure("gap");
+  SetFixedWidth(shown * (GetBannerThumbnailSize().width + gap) - gap + 2 * arrow_room);
 }
 
 void CHBannerAlbumCardBox::AddBannerItem(const channel::BannerAlbumStruct& banner) {

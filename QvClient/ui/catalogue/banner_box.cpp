@@ -9,6 +9,7 @@
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/catalogue/vip_info_card_box.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "utility/file_system.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 using utility::fs::FileSystem;
 
-constexpr double kWidthToHeight = 2.5;
 // The pointer may be only passing over a thumbnail.
 constexpr nbase::Milliseconds kVideoDelay{500};
 
@@ -56,7 +56,7 @@ bool CBannerBox::BindEvents() {
 }
 
 int CBannerBox::GetContentHeight(int width) const {
-  return static_cast<int>(width / kWidthToHeight);
+  return static_cast<int>(width / ui::GetClassNumber("cover_banner", "ratio"));
 }
 
 void CBannerBox::SetPos(const ui::Rect& rect) {

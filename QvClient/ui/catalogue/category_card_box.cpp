@@ -1,17 +1,13 @@
 #include "QvClient/ui/catalogue/category_card_box.h"
 
 #include "QvClient/ui/catalogue/card_box.h"
-
-namespace {
-
-constexpr int kCardGap = 12;
-
-}  // namespace
+#include "platform/kit/theme.h"
 
 bool CHCategoryCardBox::InitBox() {
   const bool complete =
       LoadSkin() && Require("card_container", container_) && Require("bottom_gap", bottom_gap_);
-  if (complete) container_->SetChildMargin(kCardGap);
+  // A channel's gap until the page names its own.
+  if (complete) container_->SetChildMargin(ui::GetClassFigure("channel_grid", "gap"));
   return complete;
 }
 

@@ -18,47 +18,55 @@ namespace {
 
 constexpr std::string_view kAlreadyFavoriteCode = "3001";
 
-// Logs the answer, and tells whether the drama is now as the user wanted it.
-bool CheckChangeResponse(bool favorite, const std::string& body) {
-  const char* const action =
-      favorite ? "OnAddFavoriteResponse add" : "OnDeleteFavoriteResponse delete";
-  if (body.empty()) {
-    LOG(ERROR) << action << " favorite drama failed.";
-    return false;
+const char* Action(bool favorite) {
+  return favorite ? "OnAddFavoriteResponse add" : "OnDeleteFavoriteResponse delete";
+}
+
+// Reads the answer on the worker and logs it: whether the drama is now as the user wanted it, or
+// what the service said instead. The service's "already a favourite" is the user's wish done.
+api::Reply<api::Ack> ReadChange(bool favorite, std::string_view body) {
+  api::Reply<api::Ack> ack = json_util::ReadAck(body);
+  if (ack.IsRead()) {
+    LOG(INFO) << Action(favorite) << " favorite succeed." << json_util::Quote(body);
+  } else if (ack.IsRefused()) {
+    LOG(ERROR) << Action(favorite) << " favorite failed: " << json_util::Quote(body);
+    if (favorite && ack.refusal()->code == kAlreadyFavoriteCode) return api::Ack{};
   }
-  const auto envelope = json_util::ParseEnvelope(body);
-  if (!envelope) return false;
-  if (envelope->Succeeded()) {
-    LOG(INFO) << action << " favorite succeed." << json_util::Quote(body);
-    return true;
-  }
-  LOG(ERROR) << action << " favorite failed: " << json_util::Quote(body);
-  return favorite && envelope->code == kAlreadyFavoriteCode;
+  return ack;
 }
 
 }  // namespace
 
-TaskToken RequestFavoriteChange(std::int64_t drama_id, bool favorite,
-                                std::function<void()> on_done) {
-  const auto done = CDataCenter::Parsed(
-      CDataCenter::ReadText,
-      [favorite, on_done = std::move(on_done)](const api::Reply<std::string>& reply) {
-        if (CheckChangeResponse(favorite, reply.record() ? *reply.record() : "")) on_done();
-      });
+TaskToken RequestFavoriteChange(std::int64_t drama_id, bool favorite, std::function<void()> on_done,
+                                std::function<void()> on_failed) {
+  auto done =
+      CDataCenter::Parsed(std::bind_front(ReadChange, favorite),
+                          [favorite, on_done = std::move(on_done),
+                           on_failed = std::move(on_failed)](const api::Reply<api::Ack>& ack) {
+                            if (ack.IsRead()) return on_done();
+                            if (ack.IsFailed())
+                              LOG(ERROR) << Action(favorite) << " favorite drama failed.";
+                            if (on_failed) on_failed();
+                          });
   auto& service = CDataCenter::GetInstance();
-  return favorite ? service.RequestAddFavorite(GetLoginToken(), drama_id, done)
-                  : service.RequestDeleteFavorite(GetLoginToken(), drama_id, done);
+  return favorite ? service.RequestAddFavorite(GetLoginToken(), drama_id, std::move(done))
+                  : service.RequestDeleteFavorite(GetLoginToken(), drama_id, std::move(done));
 }
 
 WString GetFavoriteTip(bool favorite) {
   return favorite ? u"收藏成功" : u"已取消收藏";
 }
 
+WString GetFavoriteFailureTip(bool favorite) {
+  return favorite ? u"收藏失败，请稍后重试" : u"取消收藏失败，请稍后重试";
+}
+
 void CFavoriteToggle::Attach(ui::Control& add_button, ui::Control& remove_button,
-                             Listener on_changed) {
+                             Listener on_changed, Listener on_failed) {
   add_button_ = &add_button;
   remove_button_ = &remove_button;
   on_changed_ = std::move(on_changed);
+  on_failed_ = std::move(on_failed);
   add_button.AttachClick(nbase::Bind(&CFavoriteToggle::OnClick, this, true));
   remove_button.AttachClick(nbase::Bind(&CFavoriteToggle::OnClick, this, false));
   CFavoritesModel::GetInstance().Subscribe(nbase::Bind(&CFavoriteToggle::OnModelChanged, this));
@@ -79,7 +87,7 @@ void CFavoriteToggle::RequestFavoriteState() {
   requests_.AddTaskToken(CDataCenter::GetInstance().RequestIsFavorite(
       GetLoginToken(), drama_.id,
       CDataCenter::Parsed(
-          CDataCenter::ReadText,
+          channel::favorite_parser::ReadFavoriteState,
           std::bind_front(&CFavoriteToggle::OnIsFavoriteResponse, this, drama_.id))));
 }
 
@@ -91,8 +99,8 @@ void CFavoriteToggle::OnClick(bool favorite) {
     return login->ShowLoginWindow(nullptr, nullptr, /*center_on_main=*/ByEdition(false, true));
   }
   requests_.AddTaskToken(RequestFavoriteChange(
-      drama_.id, favorite,
-      std::bind_front(&CFavoriteToggle::OnChanged, this, drama_.id, favorite)));
+      drama_.id, favorite, std::bind_front(&CFavoriteToggle::OnChanged, this, drama_.id, favorite),
+      std::bind_front(&CFavoriteToggle::OnFailed, this, drama_.id, favorite)));
   analytics::ReportBingeWatching(favorite, drama_.title, std::to_string(drama_.id),
                                  drama_.source.page, drama_.source.channel);
 }
@@ -102,6 +110,10 @@ void CFavoriteToggle::OnChanged(std::int64_t drama_id, bool favorite) {
   if (drama_id != drama_.id) return;
   SetFavoriteState(favorite);
   on_changed_(favorite);
+}
+
+void CFavoriteToggle::OnFailed(std::int64_t drama_id, bool favorite) {
+  if (drama_id == drama_.id && on_failed_) on_failed_(favorite);
 }
 
 // Another toggle of the drama, or an answer about it; drama 0 when all is forgotten, as another
@@ -117,17 +129,16 @@ void CFavoriteToggle::OnModelChanged(std::int64_t drama_id, bool favorite) {
 }
 
 void CFavoriteToggle::OnIsFavoriteResponse(std::int64_t drama_id,
-                                           const api::Reply<std::string>& reply) {
-  const std::string body = reply.record() ? *reply.record() : "";
-  if (body.empty()) {
+                                           const api::Reply<channel::FavoriteStates>& states) {
+  if (states.IsFailed()) {
     LOG(ERROR) << "CFavoriteToggle::OnIsFavoriteResponse request favorite state data failed.";
-  } else if (drama_id == drama_.id) {
-    const auto states = channel::favorite_parser::ParseFavoriteState(body);
-    const auto state = states.find(std::to_string(drama_id));
-    // A refusal, or an answer that says nothing of the drama, tells no toggle anything: each keeps
-    // what it showed.
-    if (state == states.end()) return;
-    SetFavoriteState(state->second);
-    CFavoritesModel::GetInstance().Set(drama_id, state->second);
+    return;
   }
+  // A refusal, or an answer that says nothing of the drama, tells no toggle anything: each keeps
+  // what it showed.
+  if (drama_id != drama_.id || !states.IsRead()) return;
+  const auto state = states.record()->find(std::to_string(drama_id));
+  if (state == states.record()->end()) return;
+  SetFavoriteState(state->second);
+  CFavoritesModel::GetInstance().Set(drama_id, state->second);
 }

@@ -7,14 +7,18 @@
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/catalogue/rank_badge.h"
+#include "platform/kit/theme.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
 #include "utility/uuid.h"
 
 namespace {
 
-constexpr int kHeight = 264;
-constexpr int kNarrowTagsWidth = 202;
+// The card's figures, the theme's: its height, its width in each mode, and its tags' width when
+// narrow.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("jz_rank_card", name);
+}
 
 // The lists that show the value they are ordered by.
 constexpr struct RankKind {
@@ -45,9 +49,10 @@ std::unique_ptr<ui::Label> MakeSpecialTag(const std::string& text) {
 }  // namespace
 
 CJzRankAlbumBox::WidthMode CJzRankAlbumBox::GetWidthMode(int page_width) {
-  constexpr int kPageMargins = 60;
+  // The rank page's margins, as its grid has them.
+  const int margins = ui::GetClassFigure("rank_grid", "margins");
   for (const WidthMode mode : {kWide, kMedium}) {
-    if (page_width >= GetWidthIn(mode) + kPageMargins) return mode;
+    if (page_width >= GetWidthIn(mode) + margins) return mode;
   }
   return kNarrow;
 }
@@ -55,11 +60,11 @@ CJzRankAlbumBox::WidthMode CJzRankAlbumBox::GetWidthMode(int page_width) {
 int CJzRankAlbumBox::GetWidthIn(int mode) {
   switch (mode) {
     case kWide:
-      return 1304;
+      return Figure("widewidth");
     case kMedium:
-      return 1064;
+      return Figure("mediumwidth");
     default:
-      return 808;
+      return Figure("narrowwidth");
   }
 }
 
@@ -73,7 +78,7 @@ std::string CJzRankAlbumBox::FormatRise(std::string_view fraction) {
 }
 
 bool CJzRankAlbumBox::InitBox() {
-  SetFixedSize({GetWidthIn(kMedium), kHeight});
+  SetFixedSize({GetWidthIn(kMedium), Figure("height")});
   return LoadSkin() && Require("root", root_) && Require("poster", poster_) &&
          Require("corner_mark_label", corner_mark_) && Require("rank_list_icon", badge_) &&
          Require("title", title_) && Require("tags", tags_) && Require("desc", desc_) &&
@@ -124,10 +129,10 @@ void CJzRankAlbumBox::ShowRankKind() {
 }
 
 int CJzRankAlbumBox::ApplyDisplayMode(int mode) {
-  SetFixedSize({GetWidthIn(mode), kHeight});
+  SetFixedSize({GetWidthIn(mode), Figure("height")});
   if (IsInitialized()) {
     const bool narrow = mode != kWide && mode != kMedium;
-    tags_->SetFixedWidth(narrow ? kNarrowTagsWidth : ui::kStretch);
+    tags_->SetFixedWidth(narrow ? Figure("narrowtagswidth") : ui::kStretch);
     desc_->SetVisible(!narrow);
     mini_desc_->SetVisible(narrow);
   }

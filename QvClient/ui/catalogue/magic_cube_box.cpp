@@ -1,24 +1,30 @@
 #include "QvClient/ui/catalogue/magic_cube_box.h"
 
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
-constexpr int kTilesPerLine = 4;
-constexpr int kTileGap = 16;
-constexpr int kSidePadding = 30;
-constexpr ui::Size kDefaultTileSize = {346, 96};
+// The tiles' figures, the theme's: how many a line holds, the gap between two, the padding on
+// each side, and a tile's size before the window's width is known.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("magic_cube", name);
+}
+
+ui::Size DefaultTileSize() {
+  return {Figure("width"), Figure("height")};
+}
 
 int TileHeight(int width) {
-  return static_cast<int>(width * 0.277);
+  return static_cast<int>(width * ui::GetClassNumber("magic_cube", "heightratio"));
 }
 
 }  // namespace
 
 bool CMagicCubeBox::InitBox() {
   if (!LoadSkin() || !Require("poster", poster_)) return false;
-  SetFixedSize(kDefaultTileSize);
+  SetFixedSize(DefaultTileSize());
   return true;
 }
 
@@ -64,17 +70,17 @@ void CMagicCubeBox::Reset() {
 
 bool CHCacheMagicCubeCardBox::InitBox() {
   if (!InitFrame() || !Require("magic_cube_container", grid_)) return false;
-  grid_->SetChildMargin(kTileGap);
+  grid_->SetChildMargin(Figure("gap"));
   return true;
 }
 
 ui::Box* CHCacheMagicCubeCardBox::GetLineWithRoom() {
   const std::vector<ui::HBox*> lines = grid_->GetItems<ui::HBox>();
-  if (!lines.empty() && lines.back()->GetCount() < kTilesPerLine) return lines.back();
+  if (!lines.empty() && lines.back()->GetCount() < Figure("perline")) return lines.back();
 
   ui::HBox* line = grid_->Emplace<ui::HBox>();
-  line->SetFixedHeight(kDefaultTileSize.height);
-  line->SetChildMargin(kTileGap);
+  line->SetFixedHeight(Figure("height"));
+  line->SetChildMargin(Figure("gap"));
   return line;
 }
 
@@ -90,8 +96,9 @@ void CHCacheMagicCubeCardBox::ClearItems() {
 
 void CHCacheMagicCubeCardBox::SetChildItemSize(ui::Size /*card_size*/) {
   if (!IsInitialized() || !GetWindow()) return;
-  const int room = GetWindow()->GetSize().width - GetMargin().Horizontal() - 2 * kSidePadding;
-  const int width = (room - (kTilesPerLine - 1) * kTileGap) / kTilesPerLine;
+  const int room =
+      GetWindow()->GetSize().width - GetMargin().Horizontal() - 2 * Figure("sidepadding");
+  const int width = (room - (Figure("perline") - 1) * Figure("gap")) / Figure("perline");
   if (width < 1) return;
 
   const ui::Size tile_size = {width, TileHeight(width)};
@@ -100,7 +107,7 @@ void CHCacheMagicCubeCardBox::SetChildItemSize(ui::Size /*card_size*/) {
     for (CMagicCubeBox* tile : line->GetItems<CMagicCubeBox>()) tile->SetItemSize(tile_size);
   }
   const int lines = std::max(1, grid_->GetCount());
-  const int grid_height = lines * tile_size.height + (lines - 1) * kTileGap;
+  const int grid_height = lines * tile_size.height + (lines - 1) * Figure("gap");
   grid_->SetFixedHeight(grid_height);
   FitToContent(grid_height);
 }

@@ -5,6 +5,7 @@
 #include "QvClient/data/channel/schedule.h"
 #include "QvClient/model/favorites_model.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
@@ -19,12 +20,24 @@ struct CardLayout {
   int overhang;  // How much wider than its list the card is; that part stays empty.
 };
 
-// By display mode.
-constexpr CardLayout kLayouts[] = {
-    {{1384, 268}, {170, 220}, {16, 16, 16, 16}, 936, 26, 60, 0},
-    {{1264, 268}, {170, 220}, {16, 16, 16, 16}, 816, 26, 60, 0},
-    {{888, 195}, {113, 147}, {0, 16, 0, 16}, 497, 0, 40, 32},
-};
+// The theme's classes, by display mode.
+constexpr const char* kLayoutClasses[] = {"play_date_card_wide", "play_date_card_medium",
+                                          "play_date_card_narrow"};
+
+CardLayout ReadLayout(int mode) {
+  const auto figure = [class_name = kLayoutClasses[mode]](std::string_view name) {
+    return ui::GetClassFigure(class_name, name);
+  };
+  const int across = figure("paddingx");
+  const int down = figure("paddingy");
+  return {.card = {figure("width"), figure("height")},
+          .poster = {figure("posterwidth"), figure("posterheight")},
+          .padding = {across, down, across, down},
+          .text_width = figure("textwidth"),
+          .text_top = figure("texttop"),
+          .description_height = figure("descheight"),
+          .overhang = figure("overhang")};
+}
 
 std::string GetTagLine(const channel::PlayDateAlbumStruct& album) {
   std::string line = album.dramaTypeDesc + "·" + std::to_string(album.year) + "·" + album.area;
@@ -67,7 +80,7 @@ void CPlayDateAlbumBox::SetPlayDateAlbum(const channel::PlayDateAlbumStruct& alb
 
 int CPlayDateAlbumBox::ApplyDisplayMode(int mode) {
   if (IsInitialized() && mode >= kWide && mode <= kNarrow) {
-    const CardLayout& layout = kLayouts[mode];
+    const CardLayout layout = ReadLayout(mode);
     SetFixedSize(layout.card);
     content_area_->SetPadding(layout.padding);
     content_area_->SetMargin({.right = layout.overhang});

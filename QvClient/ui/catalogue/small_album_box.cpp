@@ -5,14 +5,16 @@
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/side_panel.h"
+#include "platform/kit/theme.h"
 #include "utility/uuid.h"
 
 namespace {
 
-constexpr ui::Size kTipCardSize = {268, 76};
-constexpr int kPanelCardHeight = 88;
-constexpr ui::Size kPanelPosterSize = {126, 72};
-constexpr int kPanelGap = 12;
+// The card's figures, the theme's: its size in a drop-down, and in the side panel its height, its
+// poster's size and the gap after the poster.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("small_album_card", name);
+}
 constexpr std::size_t kMaxTitleLength = 16;
 
 WString Shortened(const WString& title) {
@@ -31,16 +33,16 @@ bool CHSmallAlbumBox::InitBox() {
                         Require("desc", desc_) && Require("right_bottom_mark", corner_text_) &&
                         Require("playing_label", playing_mark_);
   if (!complete) return false;
-  SetFixedSize(kTipCardSize);
+  SetFixedSize({Figure("tipwidth"), Figure("tipheight")});
   if (kind_ == Kind::kSidePanel) EnlargeForSidePanel();
   return true;
 }
 
 void CHSmallAlbumBox::EnlargeForSidePanel() {
-  SetFixedSize({GetSidePanelColumnWidth(), kPanelCardHeight});
-  poster_->SetFixedSize(kPanelPosterSize);
+  SetFixedSize({GetSidePanelColumnWidth(), Figure("panelheight")});
+  poster_->SetFixedSize({Figure("panelposterwidth"), Figure("panelposterheight")});
   corner_text_->SetVisible(true);
-  if (ui::Control* gap = Find("gap")) gap->SetFixedWidth(kPanelGap);
+  if (ui::Control* gap = Find("gap")) gap->SetFixedWidth(Figure("panelgap"));
   if (ui::Control* gap = Find("title_top_gap")) gap->SetVisible(true);
 }
 

@@ -9,6 +9,7 @@
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/list_box.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "platform/kit/window_functions.h"
 
@@ -20,18 +21,12 @@ constexpr char kPage[] = "排期表";
 constexpr char kChannel[] = "即将上线";
 constexpr char kPosterSalt[] = "upcomingbox";
 
-struct CardLayout {
-  int height;
-  ui::Size poster;
-};
-
-constexpr CardLayout kWideLayout = {420, {690, 388}};
-constexpr CardLayout kNarrowLayout = {280, {442, 248}};
-
-// Between the window's edge and a preview that was scrolled into view.
-constexpr int kScrollClearance = 10;
-// How far a preview may hang below the window and still have its cover.
-constexpr int kCoverOverhang = 50;
+// The card's figures, the theme's: its height and its poster's size, wide and narrow; between the
+// window's edge and a preview that was scrolled into view; how far a preview may hang below the
+// window and still have its cover.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("upcoming_card", name);
+}
 
 WString FormatReservations(float tens_of_thousands) {
   std::ostringstream text;
@@ -94,9 +89,10 @@ void CUpComingAlbumBox::SetScheduleInfo(const channel::UpcomingScheduleStruct& s
 void CUpComingAlbumBox::SetDisplayMode(int mode) {
   CCustomBaseBox::SetDisplayMode(mode);
   if (!IsInitialized()) return;
-  const CardLayout& layout = mode == kWide ? kWideLayout : kNarrowLayout;
-  SetFixedHeight(layout.height);
-  poster_box_->SetFixedSize(layout.poster);
+  const std::string_view width = mode == kWide ? "wide" : "narrow";
+  const auto figure = [&](std::string_view name) { return Figure(std::string(width) += name); };
+  SetFixedHeight(figure("height"));
+  poster_box_->SetFixedSize({figure("posterwidth"), figure("posterheight")});
   top_gap_->SetVisible(mode == kWide);
 }
 
@@ -160,8 +156,8 @@ void CUpComingAlbumBox::ScrollPreviewIntoView() {
   const int height = GetWindow()->GetSize().height;
   if (seen.top >= 0 && seen.bottom <= height) return;
 
-  const int shift =
-      seen.top < 0 ? seen.top - kScrollClearance : seen.bottom - height + kScrollClearance;
+  const int shift = seen.top < 0 ? seen.top - Figure("scrollclearance")
+                                 : seen.bottom - height + Figure("scrollclearance");
   scrolling_into_view_ = true;
   list->SetScrollPosY(list->GetScrollPos().y + shift);
   scrolling_into_view_ = false;
@@ -174,7 +170,7 @@ void CUpComingAlbumBox::ShowPreviewVideo() {
 
 bool CUpComingAlbumBox::CanShowCover() const {
   return video_showing_ && GetPreviewRect().top >= 0 &&
-         GetPreviewRect().bottom <= GetWindow()->GetSize().height + kCoverOverhang;
+         GetPreviewRect().bottom <= GetWindow()->GetSize().height + Figure("coveroverhang");
 }
 
 void CUpComingAlbumBox::AttachPreviewPlayer() {

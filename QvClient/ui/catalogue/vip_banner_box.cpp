@@ -3,18 +3,31 @@
 #include <glog/logging.h>
 
 #include "QvClient/ui/catalogue/vip_info_card_box.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
-constexpr double kWidthToHeight = 3.43;
+// The banner's figures, the theme's: its width for its height; the sizes up to which the card is
+// small and from which it is large; the top bar over the banner, how far the medal stands above
+// the card, and the card's right margin.
+constexpr char kFigures[] = "vip_banner";
+
+int Figure(std::string_view name) {
+  return ui::GetClassFigure(kFigures, name);
+}
+
 // The skin's classes of a dot, and of the current banner's.
 constexpr char kDot[] = "vip_banner_dot";
 constexpr char kCurrentDot[] = "vip_banner_dot_current";
 
 CVIPInfoCardBox::Mode GetCardMode(ui::Size banner) {
-  if (banner.height <= 300 || banner.width <= 1160) return CVIPInfoCardBox::kSmall;
-  if (banner.height >= 550 && banner.width >= 1920) return CVIPInfoCardBox::kLarge;
+  if (banner.height <= Figure("smallheight") || banner.width <= Figure("smallwidth")) {
+    return CVIPInfoCardBox::kSmall;
+  }
+  if (banner.height >= Figure("largeheight") && banner.width >= Figure("largewidth")) {
+    return CVIPInfoCardBox::kLarge;
+  }
   return CVIPInfoCardBox::kNormal;
 }
 
@@ -32,7 +45,7 @@ bool CVIPBannerBox::BindEvents() {
 }
 
 int CVIPBannerBox::GetContentHeight(int width) const {
-  return static_cast<int>(width / kWidthToHeight);
+  return static_cast<int>(width / ui::GetClassNumber(kFigures, "ratio"));
 }
 
 void CVIPBannerBox::SetPos(const ui::Rect& rect) {
@@ -42,15 +55,13 @@ void CVIPBannerBox::SetPos(const ui::Rect& rect) {
 
 // In the middle of what the top bar leaves free, not counting the medal above the card's edge.
 void CVIPBannerBox::PlaceCard(ui::Size banner) {
-  constexpr int kBar = 70;
-  constexpr int kMedalOverhang = 25;
-  constexpr int kRightMargin = 25;
+  const int bar = Figure("barheight");
   if (const int mode = GetCardMode(banner); mode != card_->GetDisplayMode()) {
     card_->SetDisplayMode(mode);
   }
   const int top =
-      (banner.height - kBar) / 2 + kBar - (card_->GetFixedHeight() + kMedalOverhang) / 2;
-  card_->SetMargin({.top = top, .right = kRightMargin});
+      (banner.height - bar) / 2 + bar - (card_->GetFixedHeight() + Figure("medaloverhang")) / 2;
+  card_->SetMargin({.top = top, .right = Figure("cardright")});
 }
 
 void CVIPBannerBox::SetBannerData(const channel::BannerListStruct& list) {

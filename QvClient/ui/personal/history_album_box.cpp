@@ -10,6 +10,7 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/playback/play_interface.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "platform/kit/theme.h"
 #include "platform/os/folders.h"
 #include "utility/encrypt.h"
 #include "utility/file_system.h"
@@ -18,9 +19,11 @@
 
 namespace {
 
-constexpr int kTitleDesignHeight = 22;
-constexpr int kDescDesignHeight = 20;
-constexpr int kLargeFontsFrom = 161;
+// A card's figures, the theme's: its title's and its description's heights as drawn, and the
+// height from which its texts are large.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("history_card_texts", name);
+}
 
 WString EpisodeText(int episode) {
   return u" 第" + utility::string::s2ws(std::to_string(episode)) + u"集";
@@ -132,10 +135,10 @@ void CHistoryModuleAlbumBox::SetItemSize(ui::Size size) {
   SetFixedSize(size);
   if (!IsInitialized()) return;
   const ui::Size design = GetDesignSize();
-  const bool large = size.height >= kLargeFontsFrom;
+  const bool large = size.height >= Figure("largefrom");
   poster_->SetFixedHeight(static_cast<int>(size.width * GetPosterRatio()));
-  title_->SetFixedHeight(size.height * kTitleDesignHeight / design.height);
-  desc_->SetFixedHeight(size.height * kDescDesignHeight / design.height);
+  title_->SetFixedHeight(size.height * Figure("titleheight") / design.height);
+  desc_->SetFixedHeight(size.height * Figure("descheight") / design.height);
   title_->SetAttribute("class", large ? "history_title_large" : "history_title");
   desc_->SetAttribute("class", large ? "history_desc_large" : "history_desc");
 }

@@ -8,8 +8,8 @@
 namespace {
 
 // The cards' figures, the theme's: the full window's columns, rows and gap; the title and the gap
-// under it, and the gap under each row of the personal centre's grid; the drop-down's lines, what
-// its title, the gap under it and the margin below take, and its width.
+// under it, and the gap under each row of the personal centre's grid; what the drop-down's title,
+// the gap under it and the margin below take. Its lines are small album cards, as wide as it is.
 int Figure(std::string_view name) {
   return ui::GetClassFigure("history_cards", name);
 }
@@ -199,7 +199,7 @@ bool CHistorySmallTipCardBox::InitBox() {
   if (!LoadSkin() || !Require("card_title", title_) || !Require("container", container_)) {
     return false;
   }
-  SetFixedWidth(Figure("tipwidth"));
+  SetFixedWidth(ui::GetClassFigure("small_album_card", "tipwidth"));
   return true;
 }
 
@@ -222,7 +222,7 @@ void CHistorySmallTipCardBox::SetCardData(const channel::SectionStruct& section)
     container_->AddUnowned(card);
     card->SetAlbumData(album);
   }
-  const int height = static_cast<int>(used) * Figure("tiplineheight");
+  const int height = static_cast<int>(used) * ui::GetClassFigure("small_album_card", "tipheight");
   container_->SetFixedHeight(height);
   SetFixedHeight(height + Figure("tippadding"));
 }

@@ -216,10 +216,46 @@ AttributeList ThemeStore::Expand(const SkinNode& node, const Table<AttributeList
       LOG(WARNING) << "unknown class " << name << " in line " << node.line;
     }
   }
-  for (const auto& attribute : node.attributes) {
-    if (attribute.first != "class") all.push_back(attribute);
+  for (const auto& [name, value] : node.attributes) {
+    if (name != "class") all.emplace_back(name, Substitute(value, classes, node.line));
   }
   return all;
+}
+
+// "{navigator.width}" in a value stands for that attribute of that class, so that a margin or a
+// padding can be as wide as a figure that code reads too. What cannot be found stays as it is.
+std::string ThemeStore::Substitute(std::string_view value, const Table<AttributeList>& classes,
+                                   int line) const {
+  std::string text;
+  for (std::size_t at = 0; at < value.size();) {
+    const std::size_t open = value.find('{', at);
+    const std::size_t close = open == std::string_view::npos ? open : value.find('}', open);
+    const std::size_t dot = close == std::string_view::npos ? close : value.find('.', open);
+    if (dot == std::string_view::npos || dot > close) {
+      text += value.substr(at);
+      break;
+    }
+    text += value.substr(at, open - at);
+    const std::string_view class_name = value.substr(open + 1, dot - open - 1);
+    const std::string_view attribute = value.substr(dot + 1, close - dot - 1);
+    const auto local = classes.find(class_name);
+    const AttributeList* found = local != classes.end() ? &local->second : FindClass(class_name);
+    const std::string* given = nullptr;
+    // Like a control, the class's last word on it counts.
+    if (found) {
+      for (const auto& [name, figure] : *found) {
+        if (name == attribute) given = &figure;
+      }
+    }
+    if (given) {
+      text += *given;
+    } else {
+      LOG(WARNING) << "class " << class_name << " gives no " << attribute << " in line " << line;
+      text += value.substr(open, close + 1 - open);
+    }
+    at = close + 1;
+  }
+  return text;
 }
 
 void ThemeStore::ExpandTree(SkinNode& node, const Table<AttributeList>& classes) const {

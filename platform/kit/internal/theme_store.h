@@ -53,6 +53,8 @@ class ThemeStore : public Single<ThemeStore> {
   void LoadGlobals(const std::filesystem::path& file);
   void AddClass(const SkinNode& node, Table<AttributeList>& classes) const;
   AttributeList Expand(const SkinNode& node, const Table<AttributeList>& classes) const;
+  std::string Substitute(std::string_view value, const Table<AttributeList>& classes,
+                         int line) const;
   void ExpandTree(SkinNode& node, const Table<AttributeList>& classes) const;
 
   const std::string edition_;

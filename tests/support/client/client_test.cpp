@@ -55,6 +55,8 @@ ClientTest::ClientTest(const Edition& edition, local_service::Scenario scenario)
 
 ClientTest::~ClientTest() {
   Stop();
+  // Every figure and look that a window asked the theme for was there.
+  EXPECT_THAT(Log(), testing::Not(testing::HasSubstr(" gives no "))) << "A class lacks it.";
 }
 
 void ClientTest::Start(const std::vector<std::string>& switches) {

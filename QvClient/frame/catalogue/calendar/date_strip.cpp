@@ -6,10 +6,9 @@
 #include "QvClient/frame/catalogue/calendar/date_list.h"
 #include "platform/base/thread.h"
 #include "platform/kit/button.h"
+#include "platform/kit/theme.h"
 
 namespace {
-
-constexpr int kArrowStep = 100;
 
 void ShowDay(ui::OptionBox& option, const PlayDateItem& day) {
   option.SetDataID(day.date);
@@ -28,8 +27,10 @@ bool CDateStrip::Attach(ui::Control& root, Listener on_selected) {
   for (ui::OptionBox* option : dates_->GetItems<ui::OptionBox>()) {
     option->Attach(ui::EventType::kSelect, [this, option] { on_selected_(option->GetDataID()); });
   }
-  left_arrow_->AttachClick([this] { OnArrowClick(left_arrow_, -kArrowStep); });
-  right_arrow_->AttachClick([this] { OnArrowClick(right_arrow_, kArrowStep); });
+  // How far an arrow scrolls the days: the theme's.
+  const int step = ui::GetClassFigure("calendar_dates", "arrowstep");
+  left_arrow_->AttachClick([this, step] { OnArrowClick(left_arrow_, -step); });
+  right_arrow_->AttachClick([this, step] { OnArrowClick(right_arrow_, step); });
   dates_->Attach(ui::EventType::kScrollChange, [this] {
     left_arrow_->SetEnabled(true);
     right_arrow_->SetEnabled(true);

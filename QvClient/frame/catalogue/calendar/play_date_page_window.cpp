@@ -9,12 +9,11 @@
 #include "QvClient/frame/catalogue/column_wheel.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr int kRowsPerPage = 20;
-// How much of a card must have scrolled in for it to count as seen.
-constexpr int kExposureDepth = 150;
 
 constexpr char kCalendarName[] = "播出时间表";
 constexpr char kPlaySourcePage[] = "排期表";
@@ -24,10 +23,16 @@ struct PageLayout {
   int column_width;
 };
 
+// The page's figures, the theme's: the widths from which its cards are wide or medium, its
+// column's width in each mode, and how much of a card must have scrolled in to count as seen.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("play_date_page", name);
+}
+
 PageLayout GetPageLayout(int width) {
-  if (width >= 1384) return {CPlayDateAlbumBox::kWide, 1384};
-  if (width >= 1282) return {CPlayDateAlbumBox::kMedium, 1282};
-  return {CPlayDateAlbumBox::kNarrow, 856};
+  if (width >= Figure("widefrom")) return {CPlayDateAlbumBox::kWide, Figure("widecolumn")};
+  if (width >= Figure("mediumfrom")) return {CPlayDateAlbumBox::kMedium, Figure("mediumcolumn")};
+  return {CPlayDateAlbumBox::kNarrow, Figure("narrowcolumn")};
 }
 
 }  // namespace
@@ -142,6 +147,6 @@ void CPlayDatePageWindow::OnListScroll() {
   const int seen_until = list_->GetScrollPos().y + GetSize().height;
   for (const auto& card : cards_.boxes_in_use()) {
     if (IsInsideWindow(*card)) card->HandlePosterImage();
-    if (card->GetPos().top + kExposureDepth < seen_until) card->OnEnterView();
+    if (card->GetPos().top + Figure("exposuredepth") < seen_until) card->OnEnterView();
   }
 }

@@ -5,12 +5,11 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/upcoming_player_interface.h"
 #include "platform/kit/label.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 using Kind = CUpcomingOptionWindow::Kind;
-
-constexpr int kDropDownGap = 8;
 
 struct BarButton {
   Kind kind;
@@ -74,7 +73,8 @@ void CUpcomingPageOptionAreaWindow::RefreshOptionLabels() {
 void CUpcomingPageOptionAreaWindow::ShowOptionPopup(Kind kind, const ui::Control& button) {
   if (!drop_down_) return;
   const ui::Rect rect = button.GetScreenRect();
-  drop_down_->ShowOptions(kind, {rect.Center().x, rect.bottom + kDropDownGap});
+  drop_down_->ShowOptions(
+      kind, {rect.Center().x, rect.bottom + ui::GetClassFigure("upcoming_options", "gap")});
   if (const auto* player = CInterfaceComponent::GetUpcomingPlayerInterface()) {
     ui::HideWindow(player->GetCoverWindowHandle());
   }

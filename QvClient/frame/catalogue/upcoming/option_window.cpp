@@ -3,13 +3,12 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/button.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 using Kind = CUpcomingOptionWindow::Kind;
 using enum Kind;
-
-constexpr int kWidth = 200;
 
 struct Panel {
   Kind kind;
@@ -86,7 +85,8 @@ void CUpcomingOptionWindow::ShowOptions(Kind kind, ui::Point top_center) {
   for (const Panel& panel : kPanels) {
     if (ui::Control* box = Find(panel.box)) box->SetVisible(panel.kind == kind);
     if (panel.kind == kind) {
-      SetRect(ui::Rect::At({top_center.x - kWidth / 2, top_center.y}, {kWidth, panel.height}));
+      const int width = ui::GetClassFigure("upcoming_options", "width");
+      SetRect(ui::Rect::At({top_center.x - width / 2, top_center.y}, {width, panel.height}));
     }
   }
   Show(ui::Activation::kTakeFocus);

@@ -9,6 +9,7 @@
 #include "QvClient/ui/catalogue/upcoming_album_box.h"
 #include "QvClient/ui/video/anchor_window.h"
 #include "platform/base/thread.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -115,8 +116,10 @@ CUpComingAlbumBox* CUpcomingPreviewPlayer::ChooseCard() const {
     const ui::Rect seen = card->GetPos().Moved(-list_.GetScrollPos());
     candidates.push_back({seen.top, seen.bottom, card->HasPreview()});
   }
+  const PreviewTolerance tolerance{.above = ui::GetClassFigure("upcoming_preview", "above"),
+                                   .below = ui::GetClassFigure("upcoming_preview", "below")};
   const auto chosen = ChoosePreviewCard(candidates, list_.GetItemIndex(current_.get()),
-                                        list_.GetWindow()->GetSize().height);
+                                        list_.GetWindow()->GetSize().height, tolerance);
   return chosen ? cards[*chosen] : nullptr;
 }
 

@@ -1,18 +1,11 @@
 #include "QvClient/frame/catalogue/upcoming/preview_rules.h"
 
-namespace {
-
-// How much of a card may be out of view before it loses the preview.
-constexpr int kToleranceAbove = 50;
-constexpr int kToleranceBelow = 40;
-
-}  // namespace
-
 std::optional<std::size_t> ChoosePreviewCard(std::span<const PreviewCandidate> cards,
-                                             std::size_t current, int view_height) {
-  const auto is_above = [&](std::size_t i) { return cards[i].top < -kToleranceAbove; };
+                                             std::size_t current, int view_height,
+                                             PreviewTolerance tolerance) {
+  const auto is_above = [&](std::size_t i) { return cards[i].top < -tolerance.above; };
   const auto is_below = [&](std::size_t i) {
-    return cards[i].bottom > view_height + kToleranceBelow;
+    return cards[i].bottom > view_height + tolerance.below;
   };
   const auto follows_card_in_view = [&](std::size_t i) { return i > 0 && cards[i - 1].top >= 0; };
 

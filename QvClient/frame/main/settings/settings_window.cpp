@@ -24,6 +24,7 @@
 #include "platform/kit/button.h"
 #include "platform/kit/image_text.h"
 #include "platform/kit/rich_edit.h"
+#include "platform/kit/theme.h"
 #include "platform/os/launcher.h"
 #include "utility/file_system.h"
 #include "utility/service_config.h"
@@ -37,7 +38,6 @@ using utility::fs::FileSystem;
 // Lets the window be drawn before the caches are walked.
 constexpr nbase::Milliseconds kCacheMeasureDelay{100};
 // The head picture's window stands this far below the settings' top edge.
-constexpr int kHeadImageWindowTop = 80;
 
 // The skin's head without the user's picture; signed out it has a frame as well.
 constexpr char kDefaultHead[] = "settings_head_default";
@@ -255,7 +255,7 @@ void CSettingsWindow::OnHeadImageClick() {
   const ui::Rect settings = GetRect();
   const int width = head_image_window_->GetSize().width;
   head_image_window_->Move({std::max(0, settings.left + (settings.Width() - width) / 2),
-                            std::max(0, settings.top + kHeadImageWindowTop)});
+                            std::max(0, settings.top + ui::GetClassFigure("over_window", "top"))});
   head_image_window_->Show(ui::Activation::kTakeFocus);
 }
 

@@ -101,7 +101,8 @@ TEST(PreviewRulesTest, ThePreviewFollowsTheView) {
       cards.push_back({top, top + kCardHeight, kind == 'v'});
       top += kCardHeight;
     }
-    EXPECT_EQ(ChoosePreviewCard(cards, c.current, c.view_height), c.expected)
+    EXPECT_EQ(ChoosePreviewCard(cards, c.current, c.view_height, {.above = 50, .below = 40}),
+              c.expected)
         << c.cards << " at " << c.scroll << " from " << c.current;
   }
 }

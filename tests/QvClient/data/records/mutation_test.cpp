@@ -54,7 +54,7 @@ std::vector<std::pair<std::string, Parser>> SamplesAndParsers() {
       {Reply(sample::kSeasons), drama_parser::ReadSeasonList},
       {Reply(sample::kRecommendations), drama_parser::ReadRecommendDramaList},
       {Reply(sample::kDesc), drama_parser::ReadDesc},
-      {Reply(sample::kFavoriteState), favorite_parser::ParseFavoriteState},
+      {Reply(sample::kFavoriteState), favorite_parser::ReadFavoriteState},
       {Reply(sample::kFavorites), favorite_parser::ReadFavoriteDramaList},
       {Reply(sample::kHistory), historyparser::ReadHistoryData},
       {Reply(sample::kPlayDates), playdate::read_playdate_page},

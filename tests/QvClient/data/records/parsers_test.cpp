@@ -448,9 +448,9 @@ TEST_F(Parsers, DramaIdsBeyondThirtyTwoBitsStayWhole) {
 
 TEST_F(Parsers, Favorites) {
   using namespace favorite_parser;
-  EXPECT_THAT(ParseFavoriteState(Reply(sample::kFavoriteState)),
+  EXPECT_THAT(Got(ReadFavoriteState(Reply(sample::kFavoriteState))),
               ElementsAre(Pair("123", true), Pair("456", false)));
-  EXPECT_THAT(ParseFavoriteState(Edited(sample::kFavoriteState, "false", "0")), IsEmpty());
+  EXPECT_TRUE(ReadFavoriteState(Edited(sample::kFavoriteState, "false", "0")).IsFailed());
   EXPECT_THAT(Got(ReadFavoriteDramaList(Reply(sample::kFavorites))).results,
               ElementsAre(Field(&FavoriteAlbumStruct::horizontalUrl, "h.jpg"),
                           Field(&FavoriteAlbumStruct::id, 0)));

@@ -327,6 +327,33 @@ TEST_P(SidebarTest, AFavouriteAsksForASignInThenChangesWithTheServiceAndATip) {
   EXPECT_TRUE(Shows("vip_box"));
 }
 
+TEST_P(SidebarTest, AFavouriteThatFailsOrIsRefusedSaysSoInTheFailureLook) {
+  Start();
+  SignIn();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  ASSERT_TRUE(WaitForRequest("/behavior/v4/existence/subscriptions/season?&idString=1001"));
+  auto* tip = InPanel<ui::Label>("sidebar_tip");
+  // No answer, then the service's refusal.
+  for (const Fault& fault : {Fault::Fail(), Fault::Refuse()}) {
+    service().Inject("/behavior/v4/focus/season", fault, 1);
+    Click(InPanel("detail_favor_btn"));
+    EXPECT_TRUE(WaitFor([] { return Shows("sidebar_tip"); }));
+    EXPECT_EQ(TextOf("sidebar_tip"), "收藏失败，请稍后重试");
+    EXPECT_EQ(tip->GetIcon(), "warning");
+    EXPECT_TRUE(Shows("detail_favor_btn"));
+    AdvanceClock(std::chrono::milliseconds(2000));
+  }
+
+  // A success that follows wears no warning.
+  Click(InPanel("detail_favor_btn"));
+  ASSERT_TRUE(WaitForText(u"收藏成功"));
+  EXPECT_EQ(tip->GetIcon(), "");
+  service().Inject("/behavior/v4/focus/cancel-season", Fault::Fail(), 1);
+  Click(InPanel("detail_favored_btn"));
+  EXPECT_TRUE(WaitForText(u"取消收藏失败，请稍后重试"));
+  EXPECT_TRUE(Shows("detail_favored_btn"));
+}
+
 TEST_F(SidebarInATest, WhileADramaLoadsItsButtonsOnlySayWhy) {
   StartSignedIn(kVipPhone);
   ASSERT_TRUE(Watch(kFreeDrama));

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "platform/kit/internal/qt_types.h"
+#include "platform/kit/internal/theme_store.h"
 #include "platform/kit/internal/window_widget.h"
 #include "tests/platform/kit/core/kit_test.h"
 
@@ -272,6 +273,9 @@ TEST(ThemeTest, AnEditionsMarkedEntriesAndPicturesWin) {
                   "<Color edition='a' name='x' value='#333333'/>"
                   "<Class name='tile' width='40' font='f'/><Class name='wide' class='tile' "
                   "width='88' ratio='1.5' gap='4px'/></Global>");
+  test::WriteFile(theme / "figures.xml",
+                  "<Window><Class name='own' gap='3'/><Box margin='{wide.width},{own.gap},"
+                  "{wide.height},{none.width}' width='x{own.gap}'/></Window>");
   for (const char* file : {"logo.svg", "play.svg", "editions/a/logo.svg", "wait.svg",
                            "editions/a/wait.gif.svg", "page.xml", "editions/a/page.xml"})
     test::WriteFile(theme / file, "");
@@ -299,6 +303,12 @@ TEST(ThemeTest, AnEditionsMarkedEntriesAndPicturesWin) {
     // What is not a whole number reads as none, not as its first digits.
     EXPECT_EQ(GetClassFigure("wide", "gap"), 0);
     EXPECT_EQ(GetClassFigure("wide", "height"), 0);
+    // A skin's value may name a figure of a class, its own or the theme's.
+    const ui::SkinNode* skin = ui::ThemeStore::Get().LoadSkin("figures.xml");
+    ASSERT_TRUE(skin);
+    EXPECT_THAT(skin->children.at(0).attributes,
+                testing::ElementsAre(testing::Pair("margin", "88,3,{wide.height},{none.width}"),
+                                     testing::Pair("width", "x3")));
   }
 }
 
