@@ -9,8 +9,9 @@
 #include "QvClient/data/http/reply.h"
 #include "QvClient/data/json/json_util.h"
 
-// The steps that all parsers share. Whatever goes wrong, a parser answers its default result and
-// never a partly read one; a text that is not JSON at all is not even logged. Any thread.
+// The steps that all readers of the service's answers share. Whatever goes wrong, a reader answers
+// a failure or the service's refusal, never a default or a partly read record; a text that is not
+// JSON at all is not even logged. Any thread.
 namespace json_util {
 
 // A log line: the parser's name, `text`, then a quotation from the reply.
@@ -63,23 +64,6 @@ std::optional<api::Refusal> VisitReply(const ReplyRules& rules, std::string_view
 void VisitFile(std::string_view parser, std::string_view text, const Visitor& visit_document);
 
 void LogException(std::string_view parser, const std::exception& error);
-
-// What `read` makes of the "data" of a successful reply.
-template <typename Reader>
-auto ParseReply(const ReplyRules& rules, std::string_view body, Reader read) {
-  std::invoke_result_t<Reader, const Json&> result;
-  VisitReply(rules, body, [&](const Json& data) { result = read(data); });
-  return result;
-}
-
-// As ParseReply, but nothing where the reply was refused or its data did not read: a failure, not
-// an empty result.
-template <typename Reader>
-auto TryParseReply(const ReplyRules& rules, std::string_view body, Reader read) {
-  std::optional<std::invoke_result_t<Reader, const Json&>> result;
-  VisitReply(rules, body, [&](const Json& data) { result = read(data); });
-  return result;
-}
 
 template <typename T>
 struct Unwrapped {
