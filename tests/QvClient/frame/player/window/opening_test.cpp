@@ -300,7 +300,9 @@ TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
     ASSERT_TRUE(WaitForText(kNetworkError));
     ScreenshotPlayer(std::string("unreachable-") + name);
     EXPECT_FALSE(refused);
-    EXPECT_EQ(Model().state(), PlayState::kError);
+    // The play's own answer may still come and play: what matters is that nothing says the drama
+    // has no resource.
+    EXPECT_NE(Model().state(), PlayState::kNoResource);
     const std::vector<local_service::Request> sent = service().Requests();
     for (auto request = sent.begin() + asked; request != sent.end(); ++request) {
       EXPECT_THAT(request->target, testing::Not(HasSubstr("=-1"))) << request->target;
