@@ -55,18 +55,19 @@ CommentReplyStruct ReadReply(const Json& json) {
   return ReadOrDefault(json, kReplyFields);
 }
 
+// A comment's own members, beside the reply's that it shares.
+constexpr Field<CommentStruct> kCommentFields[] = {
+    Value<&CommentStruct::type>("type"),
+    Value<&CommentStruct::typeId>("typeId"),
+    Value<&CommentStruct::score>("score"),
+    Value<&CommentStruct::deleted>("deleted"),
+    Value<&CommentStruct::ip>("ip"),
+    Required<&CommentStruct::author, ReadUser>("author"),
+    Guarded<&CommentStruct::replies, ListIfArray<ReadReply>>("replies"),
+};
+
 CommentStruct ReadComment(const Json& json) {
-  using R = CommentStruct;
-  static constexpr Field<R> kFields[] = {
-      Value<&R::type>("type"),
-      Value<&R::typeId>("typeId"),
-      Value<&R::score>("score"),
-      Value<&R::deleted>("deleted"),
-      Value<&R::ip>("ip"),
-      Required<&R::author, ReadUser>("author"),
-      Guarded<&R::replies, ListIfArray<ReadReply>>("replies"),
-  };
-  return ReadOrDefault(json, kFields, kReplyFields);
+  return ReadOrDefault(json, kCommentFields, kReplyFields);
 }
 
 CommentScoreLevelStruct ReadScoreLevel(const Json& json) {
@@ -80,17 +81,7 @@ CommentScoreLevelStruct ReadScoreLevel(const Json& json) {
 
 // A comment whose own members do not read is no comment, where a list would only drop it.
 std::optional<CommentStruct> ReadWholeComment(const Json& json) {
-  using R = CommentStruct;
-  static constexpr Field<R> kFields[] = {
-      Value<&R::type>("type"),
-      Value<&R::typeId>("typeId"),
-      Value<&R::score>("score"),
-      Value<&R::deleted>("deleted"),
-      Value<&R::ip>("ip"),
-      Required<&R::author, ReadUser>("author"),
-      Guarded<&R::replies, ListIfArray<ReadReply>>("replies"),
-  };
-  R comment = Read(json, kFields, kReplyFields);
+  CommentStruct comment = Read(json, kCommentFields, kReplyFields);
   if (comment.id <= 0) return std::nullopt;
   return comment;
 }

@@ -271,15 +271,12 @@ DramaDescStruct ReadDesc(const Json& json) {
 
 }  // namespace
 
-namespace {
-constexpr ReplyRules kDetailRules{
-    .parser = "channel::drama_parser::ParseDetail",
-    .data = Shape::kObject,
-};
-}  // namespace
-
 api::Reply<DramaDetailStruct> drama_parser::ReadDetail(std::string_view body) {
-  return ReadReply(kDetailRules, body, channel::ReadDetail);
+  static constexpr ReplyRules kRules{
+      .parser = "channel::drama_parser::ParseDetail",
+      .data = Shape::kObject,
+  };
+  return ReadReply(kRules, body, channel::ReadDetail);
 }
 
 api::Reply<PlayStruct> drama_parser::ReadPlay(std::string_view body) {
@@ -322,15 +319,12 @@ api::Reply<SeasonListStruct> drama_parser::ReadSeasonList(std::string_view body)
   return ReadReply(kRules, body, channel::ReadSeasonList);
 }
 
-namespace {
-constexpr ReplyRules kDescRules{
-    .parser = "channel::drama_parser::ParseDesc",
-    .data = Shape::kObject,
-};
-}  // namespace
-
 api::Reply<DramaDescStruct> drama_parser::ReadDesc(std::string_view body) {
-  return ReadReply(kDescRules, body, channel::ReadDesc);
+  static constexpr ReplyRules kRules{
+      .parser = "channel::drama_parser::ParseDesc",
+      .data = Shape::kObject,
+  };
+  return ReadReply(kRules, body, channel::ReadDesc);
 }
 
 }  // namespace channel

@@ -129,19 +129,14 @@ api::Reply<UpcomingPageStruct> upcoming_parser::ReadUpcomingPage(std::string_vie
   return ReadReply(kRules, body, channel::ReadUpcomingPage);
 }
 
-namespace {
-
-constexpr ReplyRules kShareRewardRules{
-    .parser = "channel::upcoming_parser::ParseUpcomingDramaInfo",
-    .data = Shape::kObject,
-    .bad_data = kKeyDataFailedBriefly,
-    .refusal = kFailedWithMsg,
-};
-
-}  // namespace
-
 api::Reply<ShareRewardStruct> upcoming_parser::ReadUpcomingDramaInfo(std::string_view body) {
-  return ReadReply(kShareRewardRules, body, ReadShareReward);
+  static constexpr ReplyRules kRules{
+      .parser = "channel::upcoming_parser::ParseUpcomingDramaInfo",
+      .data = Shape::kObject,
+      .bad_data = kKeyDataFailedBriefly,
+      .refusal = kFailedWithMsg,
+  };
+  return ReadReply(kRules, body, ReadShareReward);
 }
 
 AlbumStruct PlayDateAlbumStruct::ToAlbumStruct() const {
