@@ -175,7 +175,9 @@ CPlayPipeline::Request CPlayPipeline::Continue(int position_ms) const {
 void CPlayPipeline::InternalPlayId(Request request) {
   playback_.DropStream();
   PlayEpisodeInfo& episode = session_.episode;
-  if (std::exchange(episode.episode_id, request.episode_id) != request.episode_id) {
+  const bool other_episode =
+      std::exchange(episode.episode_id, request.episode_id) != request.episode_id;
+  if (other_episode) {
     episode.episode_length_ms = 0;
     session_.fault_replays = 0;
     playback_.watchdog().OnEpisodeChanged();
@@ -184,6 +186,8 @@ void CPlayPipeline::InternalPlayId(Request request) {
   episode.default_subtitle_request = request.default_subtitles;
   session_.SetPosition(request.start.ms);
   session_.Publish(PlayState::kRequesting);
+  // The episode is the one asked for from now on, although its address is still to come.
+  if (other_episode) session_.Announce(PlayChange::kEpisode);
 
   play_request_.CancelTaskTokens();
   awaits_play_data_ = true;
