@@ -22,7 +22,7 @@ class CPlayerWindow : public ui::WindowImplBase,
                       public CPlayerInterface,
                       public CModalParentWindow {
  public:
-  explicit CPlayerWindow(CPlayService& play);
+  explicit CPlayerWindow(CPlayService& service);
   ~CPlayerWindow() override;
 
   std::string GetWindowClassName() const override;
@@ -86,9 +86,9 @@ class CPlayerWindow : public ui::WindowImplBase,
   void OnFeedbackClick();
   void ShowSmallWindow(bool small);
 
-  CPlayService& play_;
+  CPlayService& service_;
   // Null before InitWindow and after OnFinalMessage, and so never while the player is registered.
-  // The play has the stage as its view for as long as the parts are there.
+  // The attached play has the stage as its view for as long as the parts are there.
   std::unique_ptr<Parts> parts_;
   std::optional<CInterfaceRegistration> registration_;
   std::optional<CInterfaceRegistration> play_registration_;

@@ -16,7 +16,7 @@
 #include "platform/base/thread.h"
 
 CPlayInterface& CPlayerWindow::play() const {
-  return play_;
+  return parts_->play;
 }
 
 bool CPlayerWindow::SendDanmu(const WString& text, DanmuSent sent) {
@@ -92,9 +92,9 @@ void CPlayerWindow::ShowDownloadWindow() {
     LOG(INFO) << "CPlayerWindow::ShowDownloadWindow downloads are for vip users only.";
     return;
   }
-  CPlayerDownloadWindow::Open(&play_.session(), GetPopupParentHandle(), this,
-                              play_.session().detail.dramaInfo.dramaId,
-                              play_.session().episode.quality);
+  const PlaySession& session = parts_->play.session();
+  CPlayerDownloadWindow::Open(&session, GetPopupParentHandle(), this,
+                              session.detail.dramaInfo.dramaId, session.episode.quality);
 }
 
 void CPlayerWindow::SetHotkeysBlocked(bool blocked) {
