@@ -150,6 +150,7 @@ TEST_F(DanmuWindowTest, TheUsersOwnShowsAtOnceAndIsUploaded) {
   const auto& first = Lanes().lanes()[Lanes().reserved_lanes()];
   EXPECT_TRUE(std::ranges::any_of(
       first, [](const DanmuDisplayItem& item) { return item.own && item.text == u"好看𠮷Ok"; }));
+  ScreenshotPlayer("danmu-own");
   ASSERT_TRUE(WaitForRequest("/danmu/add"));
   const auto upload = service().Requests("/danmu/add").back();
   EXPECT_EQ(upload.Param("content"), "好看𠮷Ok");
