@@ -12,8 +12,9 @@
 class CPlayService;
 
 // The one player window: the view of the client's play. It is created hidden, attaches its stage
-// to the play, starts the play's engine on its picture a moment later, registers itself as the
-// player and the play, and publishes AppEvent::kPlayerKernelInited. Closing only hides it.
+// to the play service, starts the attached play's engine on its picture a moment later, registers
+// itself as the player and the attached play as the play, and publishes
+// AppEvent::kPlayerKernelInited. Closing only hides it.
 //
 // It has the stage, the cover and the layouts, which docs/player.md describes. Windows apart from
 // the player reach it as CPlayerInterface, through the registry; the windows inside it get it as
