@@ -4,6 +4,7 @@
 
 #include "QvClient/data/thread_ids.h"
 #include "QvClient/model/account_model.h"
+#include "QvClient/playback/attached_play.h"
 #include "platform/base/thread.h"
 
 CPlayService::CPlayService(PlayUsageHooks hooks)

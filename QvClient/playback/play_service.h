@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "QvClient/playback/attached_play.h"
 #include "QvClient/playback/play_pipeline.h"
 #include "QvClient/playback/play_session.h"
 #include "platform/base/weak_callback.h"
+
+class CAttachedPlay;
 
 // The client's one play. It owns the session, and while a view is attached the attached play: the
 // media engine and the director, with the playback and the pipeline that carry out what it is

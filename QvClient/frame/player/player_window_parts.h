@@ -2,6 +2,7 @@
 
 #include "QvClient/frame/player/player_stage.h"
 #include "QvClient/frame/player/player_window.h"
+#include "QvClient/playback/attached_play.h"
 #include "QvClient/playback/play_service.h"
 
 // For the player window's own sources. The stage is attached to the play for as long as the parts
