@@ -494,10 +494,8 @@ void CDownloadQualityTipWindow::SetResolutionList(const std::vector<channel::Qua
 void CPlayerDownloadStartedTipWindow::InitWindow() {
   if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
   if (!failure_.empty()) {
-    if (ui::Control* icon = Find("tip_icon")) {
-      icon->SetAttribute("icon", "warning");
-      icon->SetAttribute("normaltextcolor", "download_failure");
-    }
+    if (ui::Control* icon = Find("tip_icon"))
+      icon->SetAttribute("class", "download_started_failure");
     if (auto* text = Find<ui::Label>("tip_text")) text->SetText(failure_);
     if (ui::Control* link = Find("tip_link")) link->SetVisible(false);
   }
