@@ -141,8 +141,9 @@ void CReviewHeader::ShowWriteTip(ui::Button* button) {
   // button may lie in a list that has scrolled, so both are taken as they are on screen.
   ui::Rect area = write_tip_->GetParent()->GetScreenRect();
   const ui::Rect box = area;
-  area.left += ui::GetClassFigure("review_header", "side");
-  area.right -= ui::GetClassFigure("review_header", "side");
+  // The pages keep their content this far from the panel's sides.
+  area.left += ui::GetClassFigure("side_panel_page", "side");
+  area.right -= ui::GetClassFigure("side_panel_page", "side");
   const ui::Rect rect = button->GetScreenRect();
   const int width = write_tip_->GetFixedWidth();
   const int height = write_tip_->GetContentHeight(width);

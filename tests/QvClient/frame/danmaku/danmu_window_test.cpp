@@ -177,13 +177,21 @@ TEST_F(DanmuWindowTest, OneThatTheServiceDoesNotTakeSaysSoAndComesBackToTheInput
         Lanes().lanes()[Lanes().reserved_lanes()],
         [&](const DanmuDisplayItem& item) { return item.own && item.text == text; });
   };
+  // It flies at once, before the service has answered.
+  service().Inject("/danmu/add", local_service::Fault::Hold(), 1);
+  edit->SetText(u"先飞起来");
+  Settle();
+  ClickInPlayer("danmu_send_btn");
+  ASSERT_TRUE(WaitForRequest("/danmu/add", 1));
+  EXPECT_EQ(own(u"先飞起来"), 1);
+  EXPECT_EQ(edit->GetText(), u"");
+  service().Release();
   for (const auto& fault : {local_service::Fault::HangUp(), local_service::Fault::Refuse(),
                             local_service::Fault::Reply("<html>")}) {
     service().Inject("/danmu/add", fault, 1);
     edit->SetText(u"没发出去");
     Settle();
     ClickInPlayer("danmu_send_btn");
-    EXPECT_EQ(own(u"没发出去"), 1);
     ASSERT_TRUE(WaitFor([&] { return edit->GetText() == u"没发出去"; }));
     EXPECT_EQ(own(u"没发出去"), 0);
     EXPECT_TRUE(FindText(u"弹幕发送失败"));
