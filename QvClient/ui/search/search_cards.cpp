@@ -21,6 +21,8 @@ constexpr int kFoldedRows = 2;
 constexpr char kFailedLine[] = "recommend_failed";
 constexpr std::size_t kLongReason = 12;
 constexpr std::size_t kMaxRecommendations = 10;
+// The tab strip's arrows follow its size once its layout has settled.
+constexpr nbase::Milliseconds kScrollButtonsDelay{200};
 
 // The cards' figures, the theme's: their padding, the room of the precise card's and the series
 // cards' unfold buttons, the heights of the title band, the tab band and the recommendation's
@@ -159,7 +161,7 @@ bool CSearchTabsCardBox::BindEvents() {
       nbase::Bind(&CSearchTabsCardBox::ScrollTabs, this, Figure("scrollstep")));
   tab_strip_->Attach(ui::EventType::kResize, [this] {
     nbase::ThreadManager::PostDelayedTask(
-        kThreadUi, ToWeakCallback([this] { UpdateScrollButtons(); }), nbase::Milliseconds(200));
+        kThreadUi, ToWeakCallback([this] { UpdateScrollButtons(); }), kScrollButtonsDelay);
   });
   return true;
 }
