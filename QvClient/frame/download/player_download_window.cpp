@@ -28,6 +28,12 @@ namespace {
 
 constexpr WPARAM kQualityTipTimer = 1;
 constexpr WPARAM kStartedTipTimer = 1;
+// How long the quality list stays once the pointer has left its button, and the tip after the
+// picker stays.
+constexpr std::chrono::milliseconds kQualityTipLinger{2000};
+constexpr std::chrono::milliseconds kStartedTipLife{2000};
+// The player gives way to the download list a moment after it opens.
+constexpr int kMinimizeDelayMs = 500;
 constexpr int kRowUnits = 10;
 
 // The tiles' figures, the theme's: a row's height, the gap between tiles and between rows, and each
@@ -101,7 +107,7 @@ bool ShowDownloadingList() {
   if (!main) return false;
   if (CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
       player && ui::IsWindowVisible(player->GetWindowHandle())) {
-    player->MinimizeLater(500);
+    player->MinimizeLater(kMinimizeDelayMs);
   }
   return main->ShowPersonalCenterTab(PersonalCenterTab::kDownloading);
 }
@@ -134,7 +140,7 @@ void CPlayerDownloadWindow::InitWindow() {
                           nbase::Bind(&CPlayerDownloadWindow::ShowQualityTip, this));
   quality_button_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowQualityTip, this));
   quality_button_->Attach(ui::EventType::kMouseLeave,
-                          [this] { SetTimer(kQualityTipTimer, std::chrono::milliseconds(2000)); });
+                          [this] { SetTimer(kQualityTipTimer, kQualityTipLinger); });
   select_all_->Attach(ui::EventType::kSelect, [this] { SelectAll(true); });
   select_all_->Attach(ui::EventType::kUnselect, [this] { SelectAll(false); });
   go_to_list_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowDownloadList, this));
@@ -494,10 +500,8 @@ void CDownloadQualityTipWindow::SetResolutionList(const std::vector<channel::Qua
 void CPlayerDownloadStartedTipWindow::InitWindow() {
   if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
   if (!failure_.empty()) {
-    if (ui::Control* icon = Find("tip_icon")) {
-      icon->SetAttribute("icon", "warning");
-      icon->SetAttribute("normaltextcolor", "download_failure");
-    }
+    if (ui::Control* icon = Find("tip_icon"))
+      icon->SetAttribute("class", "download_started_failure");
     if (auto* text = Find<ui::Label>("tip_text")) text->SetText(failure_);
     if (ui::Control* link = Find("tip_link")) link->SetVisible(false);
   }
@@ -507,7 +511,7 @@ void CPlayerDownloadStartedTipWindow::InitWindow() {
       ShowDownloadingList();
     });
   }
-  SetTimer(kStartedTipTimer, std::chrono::milliseconds(2000));
+  SetTimer(kStartedTipTimer, kStartedTipLife);
 }
 
 void CPlayerDownloadStartedTipWindow::OnTimer(WPARAM id) {
