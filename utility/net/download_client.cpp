@@ -99,11 +99,11 @@ void CheckFile(bool succeeded) {
 // and once for all of those that came while a sync ran. A write-back hint only starts the writes;
 // the disk's own cache (on a virtual disk, the host's) is emptied by a sync alone, and done only at
 // the end that wait came after the last byte. Beside the transfer the disk works while the bytes
-// still come, and the final sync, which is still the one that counts, has about a step left.
+// still come, and the final sync, which is still the one that counts, has about a step left. The
+// thread begins at the first Follow: a small file, such as a poster, never needs one.
 class FollowingSync {
  public:
-  explicit FollowingSync(os::File& file)
-      : file_(file), thread_([this](std::stop_token stop) { Run(stop); }) {}
+  explicit FollowingSync(os::File& file) : file_(file) {}
 
   // Asks for a sync of what has been written so far, and returns at once.
   void Follow() {
@@ -111,14 +111,19 @@ class FollowingSync {
       const std::lock_guard lock(mutex_);
       ++asked_;
     }
+    if (!thread_.joinable()) {
+      thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
     woken_.notify_one();
   }
 
   // Ends the thread once a sync that runs has ended, and throws the first error that a sync met:
   // the file's error is told to one sync only, which may have been this thread's.
   void Stop() {
-    thread_.request_stop();
-    thread_.join();
+    if (thread_.joinable()) {
+      thread_.request_stop();
+      thread_.join();
+    }
     if (error_ != 0) throw std::system_error(error_, std::generic_category());
   }
 
@@ -140,7 +145,7 @@ class FollowingSync {
   std::uint64_t asked_ = 0;   // Guarded by mutex_.
   std::uint64_t synced_ = 0;  // Guarded by mutex_.
   int error_ = 0;             // Guarded by mutex_; read after the join.
-  // Last, so that it starts once the rest is made and ends before it goes.
+  // Last, so that it ends before the rest goes.
   std::jthread thread_;
 };
 
