@@ -74,7 +74,9 @@ std::vector<WString> BreakSubtitleLine(WStringView line, int width,
 
 bool CCoverSubtitles::Bind() {
   if (!cover_.Require("subtitle_text_box", box_) ||
-      !cover_.Require("small_window_ctrl_band", small_band_)) {
+      !cover_.Require("small_window_ctrl_band", small_band_) ||
+      !cover_.Require("small_window_start", small_start_) ||
+      !cover_.Require("small_window_pause", small_pause_)) {
     return false;
   }
   box_->SetMouseEnabled(false);
@@ -139,8 +141,7 @@ SubtitleStage CCoverSubtitles::GetStage() const {
   const ui::Rect cover = ui::Rect::At({}, cover_.GetSize());
   if (state_.IsSmall()) {
     return {.video = cover,
-            .controls_top =
-                small_band_->IsShown() ? std::optional(small_band_->GetPos().top) : std::nullopt,
+            .controls_top = SmallControlsTop(),
             .controls_gap = ui::GetClassFigure("subtitle_place", "smallcontrolsgap")};
   }
   // In the normal layout the title band and the bar lie above and below the picture; elsewhere
@@ -152,6 +153,17 @@ SubtitleStage CCoverSubtitles::GetStage() const {
   return {.video = cover.Deflated(around),
           .controls_top = bar_.IsShown() ? std::optional(bar_.GetPos().top) : std::nullopt,
           .controls_gap = ui::GetClassFigure("subtitle_place", "controlsgap")};
+}
+
+std::optional<int> CCoverSubtitles::SmallControlsTop() const {
+  // The play button stands in the middle of the small window, above the band: the text keeps
+  // clear of both, and of the button's tooltip beneath it.
+  std::optional<int> top;
+  for (const ui::Control* control : {small_band_, small_start_, small_pause_}) {
+    if (control->IsShown())
+      top = std::min(top.value_or(control->GetPos().top), control->GetPos().top);
+  }
+  return top;
 }
 
 const ui::TextImage* CCoverSubtitles::ImageOf(const WString& line, int font_size) {

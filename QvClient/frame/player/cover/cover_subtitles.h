@@ -103,6 +103,8 @@ class CCoverSubtitles {
   const std::vector<WString>& LinesOf(std::size_t cue, const SubtitlePlacement& place);
   const ui::TextImage* ImageOf(const WString& line, int font_size);
   void ScheduleNext(int position_ms, const PlayClock& clock);
+  // The top of the small window's controls while they show.
+  std::optional<int> SmallControlsTop() const;
 
   ui::Window& cover_;
   const CoverState& state_;
@@ -111,6 +113,8 @@ class CCoverSubtitles {
   const CPlayModel& model_;
   CSubtitleBox* box_ = nullptr;
   ui::Control* small_band_ = nullptr;
+  ui::Control* small_start_ = nullptr;
+  ui::Control* small_pause_ = nullptr;
 
   SubtitleCues cues_;
   std::vector<std::size_t> shown_;

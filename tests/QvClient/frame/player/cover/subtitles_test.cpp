@@ -232,7 +232,13 @@ TEST_F(CoverSubtitlesTest, TheTextRisesAboveTheControlsWhileTheyShow) {
   ClickInPlayer("player_small_wnd_btn");
   WakeControls();
   ASSERT_TRUE(Shows("small_window_ctrl_band"));
-  EXPECT_EQ(stage().controls_top, Cover().Find("small_window_ctrl_band")->GetPos().top);
+  // The play button in the middle is the highest of the small window's controls.
+  const ui::Control* button =
+      Cover().Find(Shows("small_window_start") ? "small_window_start" : "small_window_pause");
+  ASSERT_TRUE(button->IsShown());
+  ASSERT_LT(button->GetPos().top, Cover().Find("small_window_ctrl_band")->GetPos().top);
+  EXPECT_EQ(stage().controls_top, button->GetPos().top);
+  EXPECT_LE(PlaceSubtitles(stage()).bottom, button->GetPos().top);
   EXPECT_EQ(stage().video, ui::Rect::At({}, Cover().GetSize()));
   MoveMouseAway();
   ASSERT_FALSE(Shows("small_window_ctrl_band"));
