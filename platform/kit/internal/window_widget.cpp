@@ -253,7 +253,7 @@ void WindowWidget::FillScreenUnaided() {
 }
 
 void WindowWidget::SetLeastSize(QSize size) {
-  least_size_ = size;
+  least_size_ = size.expandedTo({0, 0});
   ApplyLeastSize();
 }
 

@@ -90,7 +90,8 @@ class WindowWidget : public QWidget {
   // The rectangle to go back to, while this class does a missing window manager's work.
   std::optional<QRect> unaided_normal_;
   nbase::WeakCallbackFlag state_check_;
-  QSize least_size_;
+  // Never negative: Qt's own empty size is -1 by -1, which it refuses as a least size.
+  QSize least_size_{0, 0};
 };
 
 }  // namespace ui

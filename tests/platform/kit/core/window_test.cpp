@@ -1,7 +1,11 @@
 #include <QEvent>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QWidget>
+#include <QtGlobal>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kit/internal/window_widget.h"
 #include "tests/platform/kit/core/kit_test.h"
@@ -11,8 +15,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using enum WindowKind;
+using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 using WindowTest = KitTest;
 
@@ -205,6 +212,45 @@ TEST_F(WindowTest, CentringFitsAWindowToTheScreenWhateverItsMinimum) {
   TestWindow* window = Create("<Window size='5000,5000' mininfo='100,4000'><Box/></Window>", {});
   window->CenterWindow();
   EXPECT_EQ(window->GetRect(), GetWorkArea({}));
+}
+
+std::vector<std::string>* qt_warnings = nullptr;
+QLoggingCategory::CategoryFilter silenced_filter = nullptr;
+
+// Keeps what Qt warns of while it lives, which the tests silence otherwise.
+struct QtWarnings {
+  QtWarnings() : previous(qInstallMessageHandler(&Keep)) {
+    qt_warnings = &warnings;
+    silenced_filter = QLoggingCategory::installFilter(&Hear);
+  }
+  ~QtWarnings() {
+    QLoggingCategory::installFilter(silenced_filter);
+    qInstallMessageHandler(previous);
+    qt_warnings = nullptr;
+  }
+  static void Hear(QLoggingCategory* category) {
+    if (silenced_filter) silenced_filter(category);
+    if (std::string_view(category->categoryName()) == "default") {
+      category->setEnabled(QtWarningMsg, true);
+    }
+  }
+  static void Keep(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+    if (type == QtWarningMsg && qt_warnings) qt_warnings->push_back(text.toStdString());
+  }
+
+  QtMessageHandler previous;
+  std::vector<std::string> warnings;
+};
+
+TEST_F(WindowTest, AWindowWithoutALeastSizeAsksTheToolkitForNone) {
+  const QtWarnings qt;
+  TestWindow* window = Open("<Box/>");
+  window->Move({40, 60});
+  window->SetFullScreen(true);
+  window->SetFullScreen(false);
+  test::Settle();
+  EXPECT_THAT(qt.warnings, Each(Not(HasSubstr("setMinimumSize"))));
+  EXPECT_EQ(window->GetRect(), Rect::At({40, 60}, {400, 300}));
 }
 
 TEST_F(WindowTest, ChildrenLayOutUnseenAndCanBeRehosted) {
