@@ -212,6 +212,50 @@ TEST_F(CommentsAgreementTest, RepliesNestUnderTheirReviewAndDiscussionsStartWith
             discussion.id);
 }
 
+TEST_F(CommentsAgreementTest, ADiscussionsRepliesCountAsManyAsItsListSays) {
+  const std::string token = service_.SignIn(demo::kPlainPhone);
+  const auto discussions = [&] {
+    return Or(comment_parser::ReadCommentPage(
+                  Ask(&CDataCenter::RequestCommentListPage, token, kDrama, 1, 30, "createTime")))
+        .content;
+  };
+  const auto replies_of = [&](std::int64_t id) {
+    return Or(comment_parser::ReadCommentPage(
+        Ask(&CDataCenter::RequestCommentReplies, token, id, 1, 1000)));
+  };
+  const auto count_of = [&](std::int64_t id) {
+    for (const CommentStruct& listed : discussions()) {
+      if (listed.id == id) return listed.replyCount;
+    }
+    return -1;
+  };
+  // One whose thread holds an answer to a reply, which comes under that reply.
+  CommentStruct discussion;
+  for (const CommentStruct& listed : discussions()) {
+    if (std::ranges::any_of(listed.replies, [](const CommentReplyStruct& reply) {
+          return !reply.reply2UserName.empty();
+        })) {
+      discussion = listed;
+    }
+  }
+  ASSERT_GT(discussion.id, 0);
+  const CommentPageStruct replies = replies_of(discussion.id);
+  EXPECT_EQ(replies.total, discussion.replyCount);
+  EXPECT_LT(replies.content.size(), static_cast<std::size_t>(discussion.replyCount));
+  EXPECT_TRUE(std::ranges::any_of(
+      replies.content, [](const CommentStruct& reply) { return !reply.replies.empty(); }));
+
+  // An answer to one of its replies counts in both.
+  ASSERT_FALSE(replies.content.empty());
+  Reply(token, {.targetId = replies.content.back().id,
+                .authorId = replies.content.back().authorId,
+                .level = 2,
+                .type = "DRAMA",
+                .text = "接着聊"});
+  EXPECT_EQ(replies_of(discussion.id).total, discussion.replyCount + 1);
+  EXPECT_EQ(count_of(discussion.id), discussion.replyCount + 1);
+}
+
 TEST_F(CommentsAgreementTest, SwitchesRefuseOrEmptyEveryList) {
   service_.SetScenario({.comments_refused = true});
   const std::string refused = Ask(&CDataCenter::RequestDramaCommentList, "", kDrama, 1, 10);

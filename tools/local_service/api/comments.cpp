@@ -3,6 +3,7 @@
 
 #include <boost/json/parse.hpp>
 #include <cmath>
+#include <optional>
 
 #include "tools/local_service/api/call.h"
 #include "tools/local_service/catalogue/media.h"
@@ -200,13 +201,14 @@ json::object Entry(const Call& call, const StoredComment& comment) {
   return entry;
 }
 
-json::value PageOf(const Call& call, std::vector<const StoredComment*> list,
-                   std::string_view sort) {
+// `total` counts the list unless it is given.
+json::value PageOf(const Call& call, std::vector<const StoredComment*> list, std::string_view sort,
+                   std::optional<std::size_t> total = std::nullopt) {
   SortBy(list, sort);
   const Page page(call.Number("page"), call.Number("rows"));
   return page.Wrap("content",
                    ToArray(page.Of(list), [&](const StoredComment* c) { return Entry(call, *c); }),
-                   list.size());
+                   total.value_or(list.size()));
 }
 
 const StoredComment* OwnReview(const Call& call, long long drama) {
@@ -384,11 +386,15 @@ json::value Comments(const Call& call) {
                 call.request.Param("sort"));
 }
 
+// The direct answers to a comment, each with the answers to it under it. The total counts them
+// all, as the comment's replyCount does, since the detail's header shows it.
 json::value Replies(const Call& call) {
   RefuseIfSwitchedOff(call);
   const StoredComment& comment = FindParam(call, "id");
+  const std::size_t thread =
+      Where(call, [&](const StoredComment& c) { return Descends(call, c, comment.id); }).size();
   return PageOf(call, Where(call, [&](const StoredComment& c) { return c.parent == comment.id; }),
-                call.request.Param("sort"));
+                call.request.Param("sort"), thread);
 }
 
 // Level 1 starts a discussion of the drama ("DRAMA") or answers a review ("DRAMA_COMMENT");
