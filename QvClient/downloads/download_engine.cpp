@@ -146,6 +146,7 @@ bool CDownloadEngine::Begin(const DownloadTask& task) {
     FetchDownloadUrl();
     return false;
   }
+  const int since = host_.Releases();
   CLocalData::DownloadTasks holders;
   if (!CLocalData::GetInstance().LoadOtherTasksOfFile(task, holders)) {
     // Whether the file is another row's is not known, so nothing of it is touched.
@@ -155,7 +156,7 @@ bool CDownloadEngine::Begin(const DownloadTask& task) {
     return false;
   }
   if (!holders.empty()) {
-    ExamineSharedFile(task, holders, 0);
+    ExamineSharedFile(task, holders, 0, since);
     return true;
   }
   StartTransfer(task);
@@ -172,11 +173,11 @@ void CDownloadEngine::StartTransfer(const DownloadTask& task) {
 
 void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
                                         const std::vector<DownloadTask>& holders,
-                                        std::int64_t transferred) {
+                                        std::int64_t transferred, int since) {
   if (std::ranges::any_of(holders, [](const DownloadTask& holder) {
         return holder.state != DownloadTaskState::kFinished;
       })) {
-    return HoldTask(task, DownloadLook::kStopped, "another row downloads its file");
+    return HoldTask(task, DownloadLook::kStopped, "another row downloads its file", since);
   }
   // A transfer that has ended knows the episode best: by the tag that its bytes were checked
   // against, or else by those bytes themselves.
@@ -191,9 +192,11 @@ void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
     }
   }
   examining_ = true;
-  const auto examined =
-      ToWeakCallback([this, key = task.Key(), transferred](SharedFile verdict, std::int64_t size) {
-        OnSharedFileExamined(key, verdict, size, transferred);
+  LOG(INFO) << "CDownloadEngine::ExamineSharedFile compares the file that another row names: "
+            << task.localPath;
+  const auto examined = ToWeakCallback(
+      [this, key = task.Key(), transferred, since](SharedFile verdict, std::int64_t size) {
+        OnSharedFileExamined(key, verdict, size, transferred, since);
       });
   // The file is read whole, away from the UI thread; it is only read.
   nbase::ThreadManager::PostTask(
@@ -221,7 +224,7 @@ void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
 }
 
 void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile verdict,
-                                           std::int64_t size, std::int64_t transferred) {
+                                           std::int64_t size, std::int64_t transferred, int since) {
   examining_ = false;
   if (!key.IsSameTask(current_)) return;
   const DownloadTask* task = Current();
@@ -239,7 +242,7 @@ void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile v
   if (transferred > 0) Remove(PartialPath(*task));
   if (verdict == SharedFile::kOther) {
     return HoldTask(*task, DownloadLook::kWrongFile,
-                    "another row's file lies at its name, and is not the episode");
+                    "another row's file lies at its name, and is not the episode", since);
   }
   if (transferred <= 0) {
     LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task->episodeId << " "
@@ -261,6 +264,7 @@ void CDownloadEngine::ShareFile(const DownloadTask& task, std::int64_t size) {
 }
 
 void CDownloadEngine::CompleteTransfer(const DownloadTask& task, std::int64_t size) {
+  const int since = host_.Releases();
   CLocalData::DownloadTasks holders;
   if (!CLocalData::GetInstance().LoadOtherTasksOfFile(task, holders)) {
     // Whether the final name is another row's is not known, so nothing is put there. The partial
@@ -273,14 +277,15 @@ void CDownloadEngine::CompleteTransfer(const DownloadTask& task, std::int64_t si
     std::erase_if(holders, [](const DownloadTask& holder) {
       return holder.state != DownloadTaskState::kFinished;
     });
-    if (!holders.empty()) return ExamineSharedFile(task, holders, size);
+    if (!holders.empty()) return ExamineSharedFile(task, holders, size, since);
     FinishDownloadTask(task, size);
   }
   current_ = {};
   host_.ContinueDownloadTask();
 }
 
-void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, const char* why) {
+void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, const char* why,
+                               int since) {
   LOG(WARNING) << "CDownloadEngine::HoldTask episode " << task.episodeId << " waits: " << why;
   // Not paused: the user did not ask for it, and it goes on by itself once the file is free, also
   // after a restart.
@@ -288,7 +293,7 @@ void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, cons
   held.state = DownloadTaskState::kWaiting;
   host_.ChangeTask(held, TaskWrite::kState);
   Show(held, look);
-  host_.HoldTask(held);
+  host_.HoldTask(held, since);
   current_ = {};
   host_.ContinueDownloadTask();
 }
@@ -676,7 +681,7 @@ bool CDownloadEngine::FinishDownloadTask(const DownloadTask& task, std::int64_t 
     held.state = DownloadTaskState::kWaiting;
     host_.ChangeTask(held, TaskWrite::kState);
     Show(held, DownloadLook::kWrongFile);
-    host_.HoldTask(held);
+    host_.HoldTask(held, host_.Releases());
     return false;
   }
   // The transfer vouched for the partial file; whatever else lies at the final name did not come

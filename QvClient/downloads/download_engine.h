@@ -45,9 +45,12 @@ class CDownloadEngineHost {
   virtual bool ContinueDownloadTask() = 0;
   // The task is FINISHED in the store and its file in place: it leaves the queue.
   virtual void OnTaskFinished(const channel::DownloadTask& task) = 0;
+  // How many rows have finished or gone so far; a check of a task's file counts from here.
+  virtual int Releases() const = 0;
   // Another row holds the task's file: the task waits, and is not started by itself again until a
-  // row finishes or goes, or the tasks are loaded again.
-  virtual void HoldTask(const channel::DownloadTask& key) = 0;
+  // row finishes or goes, or the tasks are loaded again. `since` is `Releases()` when the check
+  // that found the holder began: a row that went meanwhile may have been that holder.
+  virtual void HoldTask(const channel::DownloadTask& key, int since) = 0;
 
  protected:
   ~CDownloadEngineHost() = default;
@@ -142,11 +145,12 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   // Another row names the task's file: it is shared when it is the episode, and never touched.
   // `transferred` is the size of the task's complete partial file when its transfer has ended, and
   // 0 before it begins.
+  // `since` is the host's `Releases()` when the holders were read.
   void ExamineSharedFile(const channel::DownloadTask& task,
                          const std::vector<channel::DownloadTask>& holders,
-                         std::int64_t transferred);
+                         std::int64_t transferred, int since);
   void OnSharedFileExamined(const channel::DownloadTask& key, SharedFile verdict, std::int64_t size,
-                            std::int64_t transferred);
+                            std::int64_t transferred, int since);
   // The partial file is whole and the service's. It takes the final name unless another row's
   // file lies there, which is shared when it is the episode too and left alone when it is not.
   void CompleteTransfer(const channel::DownloadTask& task, std::int64_t size);
@@ -154,7 +158,7 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   void ShareFile(const channel::DownloadTask& task, std::int64_t size);
   // The task cannot go on while another row holds its file; it waits for that row, or the user's
   // retry, and the next one starts.
-  void HoldTask(const channel::DownloadTask& task, DownloadLook look, const char* why);
+  void HoldTask(const channel::DownloadTask& task, DownloadLook look, const char* why, int since);
   void BeginTransfer(const channel::DownloadTask& task);
   void StopTransfer(int answer);
   void OnReport(const std::shared_ptr<Transfer>& transfer, const Report& report);

@@ -153,7 +153,10 @@ void CDownloadQueue::Announce(Change change, const DownloadTask& task) const {
   CDownloadsModel::GetInstance().Announce(change, task);
 }
 
-void CDownloadQueue::HoldTask(const DownloadTask& key) {
+void CDownloadQueue::HoldTask(const DownloadTask& key, int since) {
+  // A row that finished or went while the file was being checked may have been the one that holds
+  // it: the task is not held then, and the next start checks again.
+  if (since != releases_) return;
   if (!IsHeld(key)) held_.push_back(key.Key());
 }
 
@@ -162,7 +165,9 @@ bool CDownloadQueue::IsHeld(const DownloadTask& key) const {
 }
 
 void CDownloadQueue::OnDownloadsChanged(Change change) {
-  if (held_.empty() || (change != Change::kFinished && change != Change::kRemoved)) return;
+  if (change != Change::kFinished && change != Change::kRemoved) return;
+  ++releases_;
+  if (held_.empty()) return;
   held_.clear();
   // After whoever announced it has done its part: the engine goes on with its own next task first.
   nbase::ThreadManager::PostTask(kThreadUi, ToWeakCallback([this] { ContinueDownloadTask(); }));

@@ -98,7 +98,8 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   const channel::DownloadTask* FindTask(const channel::DownloadTask& key) const override;
   bool ChangeTask(const channel::DownloadTask& changed, TaskWrite write) override;
   void OnTaskFinished(const channel::DownloadTask& task) override;
-  void HoldTask(const channel::DownloadTask& key) override;
+  int Releases() const override { return releases_; }
+  void HoldTask(const channel::DownloadTask& key, int since) override;
   bool IsHeld(const channel::DownloadTask& key) const;
   // A row finished or went: the file of a held task may be free now.
   void OnDownloadsChanged(CDownloadsModel::Change change);
@@ -125,6 +126,7 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   bool load_failed_ = false;
   bool begun_ = false;
   bool closed_ = false;
-  int loads_ = 0;  // Loads of the tasks so far; a measurement of an earlier one is dropped.
+  int loads_ = 0;     // Loads of the tasks so far; a measurement of an earlier one is dropped.
+  int releases_ = 0;  // Rows that finished or went so far.
   std::unique_ptr<CDownloadEngine> engine_;
 };

@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 
@@ -19,6 +20,7 @@
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
 #include "QvClient/ui/download/download_rows.h"
+#include "platform/base/thread.h"
 #include "platform/kit/button.h"
 #include "platform/kit/internal/control_host.h"
 #include "platform/kit/rich_edit.h"
@@ -1081,6 +1083,35 @@ TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes)
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, spoilt);
   ASSERT_TRUE(WaitForState(held[1].first, DownloadTaskState::kFinished));
   ExpectIdentical(held[1].first);
+}
+
+// The row that holds a task's file goes while that file is being compared: the task does not stay
+// held for a row that is no more, but is taken up again and checked afresh.
+TEST_F(DownloadEngineTest, ATaskWhoseHolderGoesDuringTheComparisonIsTakenUpAgain) {
+  OpenTab();
+  const DownloadTask mine = Episode(1);
+  Queue({mine});
+  ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+  DownloadTask theirs = *Stored(mine);
+  theirs.uid = "777";
+  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
+  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+  test::WriteFile(theirs.localPath, std::string(Original().size(), 'x'));
+  WriteEpisodeIdentity(theirs.localPath, theirs);
+
+  // The comparison runs on the download thread, which waits here until the holder has gone.
+  std::promise<void> compare;
+  nbase::ThreadManager::PostTask(kThreadVideoDownload,
+                                 [go = compare.get_future().share()] { go.wait(); });
+  Queue({mine});
+  const bool comparing = test::WaitFor(
+      [&] { return Log().find("compares the file that another row names") != std::string::npos; });
+  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(theirs));
+  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, theirs);
+  compare.set_value();
+  ASSERT_TRUE(comparing);
+  ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+  ExpectIdentical(mine);
 }
 
 // Another account's finished file comes to lie at the final name while a transfer runs. It is never
