@@ -145,8 +145,10 @@ void CDownloadQueue::Write(const DownloadTask& task, TaskWrite write) const {
 }
 
 bool CDownloadQueue::HasPaused() const {
-  return std::ranges::any_of(
-      tasks_, [](const DownloadTask& task) { return task.state == DownloadTaskState::kPaused; });
+  // The task under way is not paused, though the store may say so until its transfer begins.
+  return std::ranges::any_of(tasks_, [this](const DownloadTask& task) {
+    return task.state == DownloadTaskState::kPaused && !(IsBusy() && task.IsSameTask(current()));
+  });
 }
 
 void CDownloadQueue::Announce(Change change, const DownloadTask& task) const {

@@ -49,6 +49,7 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   // The episode and quality of the task under way; invalid when there is none.
   const channel::DownloadTask& current() const { return engine_->current(); }
   bool IsBusy() const { return engine_->IsBusy(); }
+  // Whether a task other than the one under way is paused.
   bool HasPaused() const;
 
   // The one place where starting is allowed: signed in, a member, a network, a download folder and

@@ -1114,6 +1114,32 @@ TEST_F(DownloadEngineTest, ATaskWhoseHolderGoesDuringTheComparisonIsTakenUpAgain
   ExpectIdentical(mine);
 }
 
+// Whether another row names a task's file is read on the database thread. No transfer begins before
+// the answer, and starts that come meanwhile begin the transfer once.
+TEST_F(DownloadEngineTest, ATransferBeginsOnceTheStoreSaysNoOtherRowHoldsItsFile) {
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  std::promise<void> read;
+  nbase::ThreadManager::PostTask(kThreadDb, [go = read.get_future().share()] { go.wait(); });
+  Queue({task});
+  const bool addressed = test::WaitFor([&] {
+    const auto row = Stored(task);
+    return row && row->state != DownloadTaskState::kInit;
+  });
+  const auto row = Stored(task);
+  const bool waited = row && row->state == DownloadTaskState::kWaiting &&
+                      service().Requests(kVideo).empty() && tab.queue().IsBusy();
+  tab.queue().StartDownloadTask(*row);
+  tab.queue().ContinueDownloadTask();
+  tab.queue().StartByUser(*row);
+  read.set_value();
+  ASSERT_TRUE(addressed);
+  EXPECT_TRUE(waited) << "the transfer began before the store answered";
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  EXPECT_EQ(service().Requests(kVideo).size(), 1u);
+  ExpectIdentical(task);
+}
+
 // Another account's finished file comes to lie at the final name while a transfer runs. It is never
 // replaced: the row shares it when it is the episode, and otherwise says that its file is not the
 // service's. Its own partial file goes either way.
