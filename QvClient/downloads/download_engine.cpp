@@ -162,13 +162,15 @@ void CDownloadEngine::ReadHolders(const DownloadTask& task, std::int64_t transfe
                          const std::optional<CLocalData::DownloadTasks>& holders) {
         OnHoldersRead(check, key, holders, transferred, since);
       });
-  // On the database thread, which first does the writes that wait: the table may be long.
-  nbase::ThreadManager::PostTask(kThreadDb, [task, read] {
+  const auto work = [task, read] {
     std::optional<CLocalData::DownloadTasks> holders(std::in_place);
     if (!CLocalData::GetInstance().LoadOtherTasksOfFile(task, *holders)) holders.reset();
     nbase::ThreadManager::PostTask(kThreadUi,
                                    [read, holders = std::move(holders)] { read(holders); });
-  });
+  };
+  // On the database thread, which first does the writes that wait: the table may be long. Should
+  // that thread be gone, the answer still comes, so that the task is not left under way.
+  if (!nbase::ThreadManager::PostTask(kThreadDb, work)) work();
 }
 
 void CDownloadEngine::OnHoldersRead(int check, const DownloadTask& key,
