@@ -100,7 +100,7 @@ TEST_F(Watching, SidebarFill) {
   Start();
   ASSERT_TRUE(test::Watch(local_service::demo::kLongListDrama));
   bench::Idle(kSettle);
-  const channel::DramaDetailStruct detail = test::Model().detail;
+  const channel::DramaDetailStruct detail = test::Model().detail();
   ASSERT_EQ(detail.episodeList.size(), 40u);
   const std::string episode = test::Episode().episode_id;
   auto& panel = dynamic_cast<CPlayerSidebarWindow&>(

@@ -173,7 +173,7 @@ void CPlayerWindow::ClosePlayer() {
 // A local file may have been opened without the main window ever showing.
 void CPlayerWindow::CloseToMain() {
   ClosePlayer();
-  if (!play_.session().episode.is_online) RestoreMainWindow();
+  if (!play_.session().episode().is_online) RestoreMainWindow();
 }
 
 void CPlayerWindow::EnableForModal(bool enabled) {

@@ -93,8 +93,8 @@ void CPlayerWindow::ShowDownloadWindow() {
     return;
   }
   CPlayerDownloadWindow::Open(&play_.session(), GetPopupParentHandle(), this,
-                              play_.session().detail.dramaInfo.dramaId,
-                              play_.session().episode.quality);
+                              play_.session().detail().dramaInfo.dramaId,
+                              play_.session().episode().quality);
 }
 
 void CPlayerWindow::SetHotkeysBlocked(bool blocked) {

@@ -44,8 +44,8 @@ void CPlayerSidebarWindow::OnPlayChanged(PlayChange change) {
     ShowPageFailure(play_.page_failed());
   }
   if (!change.Has(PlayChange::kDrama | PlayChange::kEpisode)) return;
-  const std::string& episode_id = play_.episode.episode_id;
-  SetDramaDetail(play_.detail, episode_id);
+  const std::string& episode_id = play_.episode().episode_id;
+  SetDramaDetail(play_.detail(), episode_id);
   RefreshSelectors();
   SetPlayingEpisode(episode_id);
 }

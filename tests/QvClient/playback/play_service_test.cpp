@@ -45,8 +45,8 @@ TEST(PlayServiceTest, WithoutAViewNothingPlaysAndQuittingWaitsForNoEngine) {
   EXPECT_EQ(model.position_ms(), 0);
   EXPECT_EQ(model.rate(), 1);
   EXPECT_EQ(model.volume(), 0);
-  EXPECT_EQ(model.subtitle_track, -1);
-  EXPECT_TRUE(model.episode.episode_id.empty());
+  EXPECT_EQ(model.subtitle_track(), -1);
+  EXPECT_TRUE(model.episode().episode_id.empty());
 
   play.Stop(false);
   EXPECT_EQ(quits, 0);

@@ -43,8 +43,8 @@ void ExpectPictureFillsWindow() {
 
 // The name of the subtitle file on show; empty for none.
 std::string ShownSubtitle() {
-  for (const channel::SubTitleStruct& entry : Model().subtitles) {
-    if (entry.track == Model().subtitle_track) return entry.name;
+  for (const channel::SubTitleStruct& entry : Model().subtitles()) {
+    if (entry.track == Model().subtitle_track()) return entry.name;
   }
   return {};
 }
@@ -191,8 +191,8 @@ TEST_F(ControlsTest, SubtitlesAreChosenAndRememberedAndFallBackToAnotherHost) {
   ASSERT_TRUE(WaitForPlaying());
   service().ClearFaults();
   ASSERT_TRUE(WaitFor([] { return ShownSubtitle() == "English"; }));
-  EXPECT_THAT(Model().subtitles, testing::SizeIs(3));
-  EXPECT_THAT(Model().subtitles[0].path, HasSubstr(EpisodeSid(kLongDrama, 3)));
+  EXPECT_THAT(Model().subtitles(), testing::SizeIs(3));
+  EXPECT_THAT(Model().subtitles()[0].path, HasSubstr(EpisodeSid(kLongDrama, 3)));
 
   Play().SelectSubtitle(SubtitleMode::kOff, -1);
   EXPECT_TRUE(WaitFor([] { return ShownSubtitle().empty(); }));
@@ -204,8 +204,8 @@ TEST_F(ControlsTest, ASubtitleThatCannotBeHadIsReported) {
   ASSERT_TRUE(Watch(kLongDrama));
   EXPECT_TRUE(WaitForText(u"字幕加载失败，请重试"));
   EXPECT_THAT(service().Requests("/zh.srt"), testing::SizeIs(2));
-  EXPECT_TRUE(WaitFor([] { return Model().subtitles.size() == 2; }));
-  EXPECT_EQ(Model().subtitle_list[0].track, -100);
+  EXPECT_TRUE(WaitFor([] { return Model().subtitles().size() == 2; }));
+  EXPECT_EQ(Model().subtitle_list()[0].track, -100);
 }
 
 TEST_F(ControlsTest, ADialogOverThePlayerBlocksBothWindowsWhileItIsUp) {

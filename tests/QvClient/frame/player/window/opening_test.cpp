@@ -263,7 +263,7 @@ TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {
   ASSERT_TRUE(WaitForText(kNetworkError));
   EXPECT_FALSE(Episode().has_subtitles);
   EXPECT_THAT(Episode().stream_subtitles, testing::IsEmpty());
-  EXPECT_THAT(Model().subtitle_list, testing::IsEmpty());
+  EXPECT_THAT(Model().subtitle_list(), testing::IsEmpty());
 }
 
 // A service that is down, stalls or answers what does not read is no word on the drama: the
