@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
 constexpr int kOutlineOffset = 1;
-// Beside the text of a plain item, and around that of the user's own.
-constexpr int kTextLeft = 16;
-constexpr int kBubbleSide = 26;
-// Added to a measured text, as room that the lanes keep.
-constexpr int kMeasureExtra = 20;
+// The sizes that have a bubble of their own; others take the standard one.
+constexpr int kBubbleSizes[] = {12, 18, 24, 30, 36};
+constexpr int kStandardBubbleSize = 24;
+
+// An item's room, the theme's: before a plain item's text, beside the text on the user's own
+// bubble, and after a plain item, which the lanes keep free.
+int ItemFigure(std::string_view name) {
+  return ui::GetClassFigure("danmu_item", name);
+}
 
 int HexDigit(char16_t unit) {
   if (unit >= u'0' && unit <= u'9') return unit - u'0';
@@ -35,18 +40,12 @@ ui::Color ParseColorText(WStringView text) {
 }
 
 CDanmuRenderer::Bubble CDanmuRenderer::BubbleFor(int font_size) {
-  struct Row {
-    int font_size;
-    ui::Insets corner;
-  };
-  static constexpr Row kRows[] = {
-      {12, {35, 15, 30, 16}}, {18, {35, 18, 30, 19}}, {24, {35, 21, 30, 22}},
-      {30, {35, 24, 30, 25}}, {36, {35, 27, 35, 28}},
-  };
-  const auto* row = std::ranges::find(kRows, font_size, &Row::font_size);
-  if (row == std::end(kRows)) row = &kRows[2];
-  const std::string suffix = row->font_size == 24 ? "" : std::to_string(row->font_size);
-  return {"player/danmu/danmu_sent_bg" + suffix + ".png", row->corner};
+  const bool own_size = std::ranges::find(kBubbleSizes, font_size) != std::end(kBubbleSizes);
+  const std::string name =
+      "danmu_bubble_" + std::to_string(own_size ? font_size : kStandardBubbleSize);
+  const auto figure = [&name](std::string_view side) { return ui::GetClassFigure(name, side); };
+  return {std::string(ui::GetClassAttribute(name, "picture")),
+          {figure("left"), figure("top"), figure("right"), figure("bottom")}};
 }
 
 bool CDanmuRenderer::Init(ui::Window& window, std::function<void()> ready) {
@@ -81,18 +80,19 @@ CDanmuRenderer::Key CDanmuRenderer::KeyOf(const DanmuDisplayItem& item, int lane
 
 ui::TextImageRequest CDanmuRenderer::RequestOf(const DanmuDisplayItem& item,
                                                int lane_height) const {
-  ui::TextImageRequest request{.text = item.text,
-                               .style = {.font_size = font_size_,
-                                         .bold = false,
-                                         .color = color_.value_or(0),
-                                         .outline_color = outline_ ? kOutlineColor : 0,
-                                         .outline_offset = outline_ ? kOutlineOffset : 0}};
+  ui::TextImageRequest request{
+      .text = item.text,
+      .style = {.font_size = font_size_,
+                .bold = false,
+                .color = color_.value_or(0),
+                .outline_color = outline_ ? ui::ParseColor("danmu_outline") : 0,
+                .outline_offset = outline_ ? kOutlineOffset : 0}};
   if (item.own) {
     const Bubble bubble = BubbleFor(font_size_);
     request.backdrop = ui::TextBackdrop{.picture = bubble.picture,
                                         .corner = bubble.corner,
-                                        .left = kBubbleSide,
-                                        .right = kBubbleSide,
+                                        .left = ItemFigure("bubbleside"),
+                                        .right = ItemFigure("bubbleside"),
                                         .height = lane_height};
   }
   return request;
@@ -110,7 +110,7 @@ std::optional<ui::Size> CDanmuRenderer::MeasureText(DanmuDisplayItem& item, int 
     item.image = *image;
   }
   const ui::Size size = item.image.size();
-  return ui::Size{item.own ? size.width : size.width + kMeasureExtra, size.height};
+  return ui::Size{item.own ? size.width : size.width + ItemFigure("room"), size.height};
 }
 
 void CDanmuRenderer::DrawItem(ui::Canvas& canvas, const DanmuDisplayItem& item,
@@ -124,7 +124,7 @@ ui::Rect CDanmuRenderer::ItemBounds(const DanmuDisplayItem& item, const ui::Rect
   if (!IsReady() || item.image.IsNull()) return {};
   const ui::Size size = item.image.size();
   const int top = lane_rect.top + (lane_rect.Height() - size.height) / 2;
-  return ui::Rect::At({item.own ? item.x : item.x + kTextLeft, top}, size);
+  return ui::Rect::At({item.own ? item.x : item.x + ItemFigure("textleft"), top}, size);
 }
 
 void CDanmuRenderer::ReleaseAll() {

@@ -22,8 +22,6 @@ ui::Color ParseColorText(WStringView text);
 // ReleaseAll, it measures and draws nothing. UI thread only.
 class CDanmuRenderer {
  public:
-  // The outline's colour, whatever the text's.
-  static constexpr ui::Color kOutlineColor = 0xA0000000;
   // What the cached pictures may take together.
   static constexpr std::int64_t kCacheBytes = 24 << 20;
 

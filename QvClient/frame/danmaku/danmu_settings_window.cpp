@@ -13,17 +13,18 @@ namespace {
 constexpr char16_t kWordsFull[] = u"屏蔽词已达上限";
 constexpr int kAreaStep = 33;
 constexpr int kLevelStep = 25;
-constexpr int kRowHeight = 32;
-// A chip takes its text, cut to the skin's width, and this much beside it.
-constexpr int kChipMargin = 8;
-constexpr int kChipClose = 24;
-// A row takes another chip while this much of it is free.
-constexpr int kChipRoom = 91;
 constexpr auto kRemoveDelay = nbase::Milliseconds(100);
 
 constexpr const char16_t* kAreaNames[] = {u"25%", u"50%", u"75%", u"100%"};
 constexpr const char16_t* kSpeedNames[] = {u"最慢", u"慢", u"正常", u"快", u"最快"};
 constexpr const char16_t* kFontNames[] = {u"特小", u"小", u"标准", u"大", u"特大"};
+
+// The filtered words' rows, the theme's: a row's height and pitch; a chip takes its text, cut to
+// the skin's width, its gap and its close button's room; a row takes another chip while its room
+// is free.
+int ChipFigure(std::string_view name) {
+  return ui::GetClassFigure("danmu_chip_rows", name);
+}
 
 int ClampLevel(int level, int levels) {
   return std::clamp(level, 1, levels);
@@ -185,9 +186,12 @@ void CDanmuSettingsWindow::OnFontSizeChanged() {
 
 void CDanmuSettingsWindow::LayoutMarks(ui::Slider* slider, const std::vector<ui::Control*>& marks) {
   const int levels = static_cast<int>(marks.size()) + 1;
-  const int step = static_cast<int>((slider->GetWidth() - 10) / static_cast<double>(levels) + 0.5);
+  const int inset = ui::GetClassFigure("danmu_slider_marks", "inset");
+  const int step =
+      static_cast<int>((slider->GetWidth() - 2 * inset) / static_cast<double>(levels) + 0.5);
   for (std::size_t k = 1; k <= marks.size(); ++k) {
-    marks[k - 1]->SetMargin({static_cast<int>(k) * step + 5, 4, 0, 0});
+    marks[k - 1]->SetMargin({static_cast<int>(k) * step + inset,
+                             ui::GetClassFigure("danmu_slider_marks", "top"), 0, 0});
   }
 }
 
@@ -221,7 +225,7 @@ void CDanmuSettingsWindow::AddFilterWordChip(const WString& word) {
   const std::string id = nbase::WideToUtf8(word);
   auto chip = std::make_unique<ui::HBox>();
   chip->SetAttribute("class", "danmu_chip");
-  chip->SetMargin({0, 0, kChipMargin, 0});
+  chip->SetMargin({0, 0, ChipFigure("gap"), 0});
   chip->SetDataID(id);
   auto* label = chip->Emplace<ui::Label>();
   label->SetAttribute("class", "danmu_chip_text");
@@ -233,8 +237,8 @@ void CDanmuSettingsWindow::AddFilterWordChip(const WString& word) {
 
   const auto new_row = [this] {
     auto row = std::make_unique<ui::HBox>();
-    row->SetAttribute("height", "24");
-    row->SetMargin({0, kRowHeight - 24, 0, 0});
+    row->SetFixedHeight(ChipFigure("height"));
+    row->SetMargin({0, ChipFigure("pitch") - ChipFigure("height"), 0, 0});
     auto* added = chip_rows_->Add(std::move(row));
     added->Emplace<ui::Control>();  // The filler after the chips.
     return added;
@@ -248,13 +252,13 @@ void CDanmuSettingsWindow::AddFilterWordChip(const WString& word) {
       const auto* other = dynamic_cast<const ui::Box*>(row->GetItemAt(i));
       const auto* text = other ? dynamic_cast<const ui::Label*>(other->GetItemAt(0)) : nullptr;
       if (!text || other->GetDataID().empty()) continue;
-      used += kChipMargin +
+      used += ChipFigure("gap") +
               std::min(ui::MeasureText(text->GetText(), text->GetFont()).width +
                            text->GetTextPadding().left,
                        ui::GetClassFigure("danmu_chip_text", "maxwidth")) +
-              kChipClose;
+              ChipFigure("closeroom");
     }
-    if (free - used >= kChipRoom) {
+    if (free - used >= ChipFigure("room")) {
       row->AddAt(std::move(chip), row->GetCount() - 1);
       FitChipRows();
       return;
@@ -265,7 +269,7 @@ void CDanmuSettingsWindow::AddFilterWordChip(const WString& word) {
 }
 
 void CDanmuSettingsWindow::FitChipRows() {
-  chip_rows_->SetFixedHeight(kRowHeight * chip_rows_->GetCount());
+  chip_rows_->SetFixedHeight(ChipFigure("pitch") * chip_rows_->GetCount());
 }
 
 void CDanmuSettingsWindow::OnChipCloseClick(const std::string& word) {

@@ -10,19 +10,18 @@
 #include "QvClient/model/settings_model.h"
 #include "QvClient/playback/play_model.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window_functions.h"
 
 namespace {
 
 constexpr WPARAM kPullTimer = 2;
 constexpr auto kPullPeriod = std::chrono::milliseconds(1000);
-// Kept free above the bottom gap.
-constexpr int kLaneMargin = 18;
 constexpr double kFastScreenRate = 119;
 // The kit's own painting outlines text from this opacity and this font size on.
 constexpr int kPlainOutlineOpacity = 40;
 constexpr int kPlainOutlineFont = 18;
-constexpr ui::Color kPlainOutlineColor = 0x45000000;
+constexpr int kStandardFontLevel = 3;
 
 // Once a screen of 120 Hz or more has been seen, the faster ticks stay for the rest of the run.
 int process_base_ticks = CPlayerDanmuWindow::kBaseCrossingTicks;
@@ -62,19 +61,11 @@ struct FontLevel {
   int lane_height;
 };
 
+// The theme's, for the levels 1 to 5; the standard one for any other.
 FontLevel FontLevelOf(int level) {
-  switch (level) {
-    case 1:
-      return {12, 32};
-    case 2:
-      return {18, 38};
-    case 4:
-      return {30, 50};
-    case 5:
-      return {36, 56};
-    default:
-      return {24, 44};
-  }
+  if (level < 1 || level > 5) level = kStandardFontLevel;
+  const std::string name = "danmu_level_" + std::to_string(level);
+  return {ui::GetClassFigure(name, "fontsize"), ui::GetClassFigure(name, "laneheight")};
 }
 
 bool IsPauseState(PlayState state) {
@@ -123,7 +114,7 @@ void CPlayerDanmuWindow::InitWindow() {
   renderer_active_ =
       settings.app.disable_gpu_danmu == 0 &&
       renderer_.Init(*this, nbase::Bind(&CPlayerDanmuWindow::OnPictureReady, this)) &&
-      renderer_.SetTextFormat(24, u"#FFFFFFFF");
+      renderer_.SetTextFormat(FontLevelOf(kStandardFontLevel).font_size, u"#FFFFFFFF");
   LOG(INFO) << "CPlayerDanmuWindow::InitWindow "
             << (renderer_active_ ? "init renderer succeed, danmu will use picture render."
                                  : "init renderer failed, danmu will use plain render.");
@@ -146,7 +137,8 @@ void CPlayerDanmuWindow::OnSize(SizeType, ui::Size size) {
 
 void CPlayerDanmuWindow::RelayoutLanes() {
   if (!box_) return;
-  const int available = GetSize().height - kLaneMargin - bottom_gap_->GetFixedHeight();
+  const int available = GetSize().height - ui::GetClassFigure("danmu_item", "lanemargin") -
+                        bottom_gap_->GetFixedHeight();
   int count = 0;
   int height = 0;
   if (available > 0) {
@@ -347,7 +339,7 @@ void CPlayerDanmuWindow::ApplyPlainLook() {
   const bool outlined = transparency_ >= kPlainOutlineOpacity && font_size_ >= kPlainOutlineFont;
   box_->SetPlainLook({.font = "system_bold_" + std::to_string(font_size_),
                       .color = ParseColorText(AlphaColor(transparency_)),
-                      .outline_color = outlined ? kPlainOutlineColor : 0,
+                      .outline_color = outlined ? ui::ParseColor("danmu_plain_outline") : 0,
                       .outline_width = outlined ? 1 : 0});
   // Every item is drawn anew in the new look, from where it stands.
   box_->lanes().ForEachItem([](DanmuDisplayItem& item) {

@@ -11,18 +11,18 @@
 #include "QvClient/main/interfaces/main_interface.h"
 #include "QvClient/model/account_model.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr char kLog[] = "CMessageFullWindow::";
 
-// The time line between two groups of system messages.
-constexpr ui::Size kConnectorSize = {1, 24};
-constexpr int kConnectorIndent = 8;
-constexpr int kGroupGap = 24;
-constexpr ui::Size kEndLabelSize = {84, 22};
-constexpr int kEndLabelGap = 24;
-constexpr int kBadgeGap = 2;
+// The lists' figures, the theme's: the gap above a group of system messages, and the gap between a
+// tab's text and its badge. The time line between two groups and the end of a list have their
+// sizes and margins from their classes.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("message_centre", name);
+}
 
 struct TabSpec {
   const char* option;
@@ -323,12 +323,10 @@ void CMessageFullWindow::LoadSystemMessages(Tab& tab,
     CSystemMessageFullGroupBox* group = system_boxes_.TakeRecycledBox();
     tab.list->AddUnowned(group);
     group->SetMessages(groups[i]);
-    group->SetMargin({0, kGroupGap, 0, 0});
+    group->SetMargin({0, Figure("groupgap"), 0, 0});
     if (i + 1 < groups.size()) {
       auto* connector = tab.list->Emplace<ui::Control>();
-      connector->SetFixedSize(kConnectorSize);
       connector->SetAttribute("class", "message_group_connector");
-      connector->SetMargin({kConnectorIndent, 0, 0, 0});
     }
   }
 }
@@ -337,9 +335,7 @@ void CMessageFullWindow::AppendEndLabel(Tab& tab) {
   auto* label = tab.list->Emplace<ui::Label>();
   label->SetText(u"已经到底啦～");
   label->SetAttribute("class", "message_list_end");
-  label->SetFixedSize(kEndLabelSize);
   label->SetAlignment(ui::Align::kCenter, ui::Align::kStart);
-  label->SetMargin({0, kEndLabelGap, 0, kEndLabelGap});
 }
 
 void CMessageFullWindow::RequestUnreadCounts() {
@@ -376,7 +372,7 @@ void CMessageFullWindow::UpdateBadges() {
       tab.badge->SetVisible(false);
     }
     // The badge lies over the tab's end, so that a click on it chooses the tab.
-    const int room = tab.badge->IsVisible() ? tab.badge->GetFixedWidth() + kBadgeGap : 0;
+    const int room = tab.badge->IsVisible() ? tab.badge->GetFixedWidth() + Figure("badgegap") : 0;
     tab.option->SetTextPadding({0, 0, room, 0});
   }
 }

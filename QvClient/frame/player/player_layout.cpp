@@ -12,13 +12,26 @@
 
 namespace {
 
-// In the normal layout the title band and the control bar lie beside the picture, not over it.
-constexpr ui::Insets kNormalVideoMargins{0, 56, 0, 86};
-constexpr ui::Insets kOverlayMargins{0, 56, 0, 0};
-
 constexpr ui::Size kMaxSize{9999, 5624};
-constexpr ui::Size kMinSmallSize{356, 200};
-constexpr ui::Size kMaxSmallSize{952, 536};
+
+int BandFigure(std::string_view name) {
+  return ui::GetClassFigure("player_bands", name);
+}
+
+// In the normal layout the title band and the control bar lie beside the picture, not over it.
+ui::Insets NormalVideoMargins() {
+  return {0, BandFigure("title"), 0, BandFigure("bar")};
+}
+ui::Insets OverlayMargins() {
+  return {0, BandFigure("title"), 0, 0};
+}
+
+// The small window's least and largest size, the theme's.
+ui::Size SmallSize(std::string_view bound) {
+  const std::string name(bound);
+  return {ui::GetClassFigure("player_small_window", name + "width"),
+          ui::GetClassFigure("player_small_window", name + "height")};
+}
 
 // As small as the main window may be: the theme's.
 ui::Size MinSize() {
@@ -69,9 +82,9 @@ void CPlayerLayout::ShowSideAreas(bool show) {
 
 void CPlayerLayout::RelayoutVideoSurface() {
   if (overlay_) {
-    views_.player_client->SetHostedWindow(overlay_, kOverlayMargins);
+    views_.player_client->SetHostedWindow(overlay_, OverlayMargins());
   } else {
-    const ui::Insets margins = mode_ == DisplayMode::kNormal ? kNormalVideoMargins : ui::Insets();
+    const ui::Insets margins = mode_ == DisplayMode::kNormal ? NormalVideoMargins() : ui::Insets();
     views_.player_client->SetHostedWindow(views_.surface->GetHWND(), margins);
   }
 }
@@ -120,10 +133,10 @@ void CPlayerLayout::EnterSmallWindow(ui::Size video) {
 
   ui::Window& window = *views_.window;
   if (window.IsMaximized()) window.Restore();
-  window.SetMinSize(FitSmallWindow(kMinSmallSize, video));
-  window.SetMaxSize(FitSmallWindow(kMaxSmallSize, video));
+  window.SetMinSize(FitSmallWindow(SmallSize("min"), video));
+  window.SetMaxSize(FitSmallWindow(SmallSize("max"), video));
   if (small_rect_.IsEmpty()) {
-    window.SetRect(ui::AlignedRect(normal_rect_, FitSmallWindow(kMinSmallSize, video),
+    window.SetRect(ui::AlignedRect(normal_rect_, FitSmallWindow(SmallSize("min"), video),
                                    ui::Align::kCenter, ui::Align::kCenter));
   } else {
     window.SetRect(

@@ -12,6 +12,7 @@
 #include "QvClient/ui/search/search_rows.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -20,20 +21,23 @@ constexpr int kExposureReach = 150;
 constexpr char kResultPage[] = "搜索结果页";
 constexpr char kResultChannel[] = "综合";
 
-constexpr int kWideFrom = 1299;
-constexpr int kNarrowWidthFrom = 1002;
+int PageFigure(std::string_view name) {
+  return ui::GetClassFigure("search_mixed_page", name);
+}
 
 // The page's and the list's widths.
 struct Widths {
   int page;
   int list;
 };
-constexpr Widths kWide = {1251, 862};
-constexpr Widths kNarrowWide = {1002, 614};
-constexpr Widths kNarrowest = {876, 487};
+Widths WidthsOf(std::string_view mode) {
+  const std::string name(mode);
+  return {PageFigure(name + "page"), PageFigure(name + "list")};
+}
 
 int SpacerHeight(int cards) {
-  return cards > 686 ? cards - 686 : 686;
+  const int panel = ui::GetClassFigure("search_hot_panel", "height");
+  return cards > panel ? cards - panel : panel;
 }
 
 std::string KeywordTypeText(search::KeywordKind kind) {
@@ -162,12 +166,13 @@ void CMixedSearchPageWindow::OnSize(SizeType, ui::Size size) {
 
 void CMixedSearchPageWindow::AdjustLayout(int width, bool force) {
   if (!HasControls()) return;
-  const int mode = width < kWideFrom ? 2 : 1;
-  if (mode == 2 && std::exchange(narrow_width_, width >= kNarrowWidthFrom) != narrow_width_) {
+  const int mode = width < PageFigure("widefrom") ? 2 : 1;
+  if (mode == 2 &&
+      std::exchange(narrow_width_, width >= PageFigure("narrowfrom")) != narrow_width_) {
     force = true;
   }
   if (mode == display_mode_ && !force) return;
-  const Widths& widths = mode == 1 ? kWide : narrow_width_ ? kNarrowWide : kNarrowest;
+  const Widths widths = WidthsOf(mode == 1 ? "wide" : narrow_width_ ? "narrow" : "narrowest");
   search_page_box_->SetFixedWidth(widths.page);
   client_->SetFixedWidth(widths.list);
 

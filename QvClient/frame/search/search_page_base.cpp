@@ -12,13 +12,10 @@
 #include "QvClient/ui/search/search_rows.h"
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
-constexpr int kHotRowHeight = 44;
-constexpr int kHotPanelFrame = 99;  // Title and padding of the panel.
-// Edition A enlarges the row under the pointer.
-constexpr int kEnlargedRowExtra = 92 - kHotRowHeight;
 constexpr int kVipTipDelayMs = 200;
 constexpr char kSearchPortal[] = "搜索页面";
 
@@ -226,8 +223,13 @@ void CSearchPageBase::FillHotSearchList(const std::vector<search::HotSearchItem>
                                                 kSearchExposurePage, kSearchRecommendGroup,
                                                 kSearchAllSection, kLongVideoContent, "");
   }
-  const int extra = GetEdition().has_growing_hot_rows && shown > 0 ? kEnlargedRowExtra : 0;
-  hot_search_list_box_->SetFixedHeight(shown * kHotRowHeight + kHotPanelFrame + extra);
+  // Edition A enlarges the row under the pointer.
+  const auto panel = [](std::string_view name) {
+    return ui::GetClassFigure("search_hot_panel", name);
+  };
+  const int extra =
+      GetEdition().has_growing_hot_rows && shown > 0 ? panel("enlargedrow") - panel("row") : 0;
+  hot_search_list_box_->SetFixedHeight(shown * panel("row") + panel("frame") + extra);
 }
 
 bool CSearchPageBase::HasSpacer() const {

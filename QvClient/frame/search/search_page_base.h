@@ -34,8 +34,6 @@ class CSearchPageBase : public ui::WindowImplBase, public CMainPage {
   virtual void DoSearch() = 0;
 
  protected:
-  // The layout of the hot-list panel.
-  static constexpr int kHotPanelHeight = 686;
   // Hits asked for at a time. A page is never shown longer, whatever the service sends.
   static constexpr std::size_t kPageSize = 10;
 

@@ -6,24 +6,38 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/ui/search/search_album_box.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
-constexpr int kCardHeight = 264;
 constexpr int kRelayoutDelayMs = 50;
 constexpr char kResultPage[] = "搜索结果页";
+
+int PageFigure(std::string_view name) {
+  return ui::GetClassFigure("search_result_page", name);
+}
 
 // The widths from which each display mode holds, and the page's width in it.
 struct ModeWidth {
   int from;
   int page_width;
 };
-constexpr ModeWidth kModes[] = {{1348, 1288}, {1128, 1068}, {0, 812}};
+ModeWidth ModeOf(int mode) {
+  switch (mode) {
+    case 0:
+      return {PageFigure("firstfrom"), PageFigure("firstwidth")};
+    case 1:
+      return {PageFigure("secondfrom"), PageFigure("secondwidth")};
+    default:
+      return {0, PageFigure("thirdwidth")};
+  }
+}
 
 // The right column reaches as far down as the cards; below three it keeps the panel's height.
 int SpacerHeight(std::size_t count) {
-  const int cards = static_cast<int>(count) * kCardHeight;
-  return cards > 686 ? cards - 686 : 686;
+  const int cards = static_cast<int>(count) * PageFigure("cardheight");
+  const int panel = ui::GetClassFigure("search_hot_panel", "height");
+  return cards > panel ? cards - panel : panel;
 }
 
 }  // namespace
@@ -109,9 +123,9 @@ void CSearchPageWindow::OnSize(SizeType, ui::Size size) {
 void CSearchPageWindow::AdjustLayout(int width, bool force) {
   if (!HasControls()) return;
   int mode = 0;
-  while (width < kModes[mode].from) ++mode;
+  while (width < ModeOf(mode).from) ++mode;
   if (mode == display_mode_ && !force) return;
-  search_page_box_->SetFixedWidth(kModes[mode].page_width);
+  search_page_box_->SetFixedWidth(ModeOf(mode).page_width);
   if (client_->GetItems<CCustomBaseBox>().empty()) return;
   for (auto* card : client_->GetItems<CCustomBaseBox>()) card->ApplyDisplayMode(mode);
   if (HasSpacer()) SetSpacerHeight(SpacerHeight(result_.searchDramaList.size()));

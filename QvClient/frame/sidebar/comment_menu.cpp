@@ -13,14 +13,11 @@
 #include "QvClient/ui/window_messages.h"
 #include "platform/base/message_loop.h"
 #include "platform/kit/desktop/desktop.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window_functions.h"
 
 namespace {
 
-// The menu opens this far left of its button's centre.
-constexpr int kMenuLeftOfClick = 42;
-// The height of the comment boxes' menu buttons, which a menu opening upwards leaves free.
-constexpr int kMenuButtonHeight = 28;
 constexpr std::chrono::milliseconds kMenuCheckDelay{3000};
 constexpr char16_t kTryLater[] = u"请稍后再试";
 
@@ -70,10 +67,11 @@ void CCommentMenu::Open(const CommentActionParam* param, ui::Point click, int sc
   const int width = box_->GetFixedWidth();
   const int height = box_->GetContentHeight(width);
   int top = button.y;
-  if (top + height > area.bottom) top = button.y - kMenuButtonHeight - height;
+  if (top + height > area.bottom)
+    top = button.y - ui::GetClassFigure("comment_menu_place", "buttonheight") - height;
   top = std::clamp(top, area.top, std::max(area.top, area.bottom - height));
-  const int left =
-      std::clamp(button.x - kMenuLeftOfClick, area.left, std::max(area.left, area.right - width));
+  const int left = std::clamp(button.x - ui::GetClassFigure("comment_menu_place", "leftofclick"),
+                              area.left, std::max(area.left, area.right - width));
   box_->SetMargin({left - area.left, top - area.top, 0, 0});
   box_->SetVisible(true);
   nbase::MessageLoop::Current()->PostTask(nbase::Bind(&CCommentMenu::Hide, this, false),

@@ -18,11 +18,9 @@
 #include "QvClient/ui/comment/comment_simplified_box.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/image_text.h"
+#include "platform/kit/theme.h"
 
 namespace {
-
-// The heading of the picture page.
-constexpr int kImagePageHeading = 39;
 
 bool FileExists(const WString& path) {
   std::error_code error;
@@ -409,7 +407,8 @@ void CCommentsTab::ShowPicture(const WString& path) {
   } else {
     // As large as the page lets it be, in the middle.
     const int page_width = window_.GetRect().Width();
-    const int page_height = window_.GetRect().Height() - kImagePageHeading;
+    const int page_height =
+        window_.GetRect().Height() - ui::GetClassFigure("comment_picture_page", "heading");
     const double scale = std::min(static_cast<double>(page_width) / size.width,
                                   static_cast<double>(page_height) / size.height);
     const int width = static_cast<int>(size.width * scale);

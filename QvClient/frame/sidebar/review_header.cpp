@@ -12,16 +12,12 @@
 #include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/comment/comment_stars.h"
 #include "QvClient/ui/comment/comment_texts.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 // Watching this long lets a user score a drama that the service does not open to everybody.
 constexpr int kPlayedTimeToWrite = 300'000;
-// The floating write button appears once the header has scrolled away this far.
-constexpr int kFloatingWriteButtonScroll = 60;
-constexpr int kWriteTipGap = 8;
-// The pages' content keeps this far from the panel's sides.
-constexpr int kPagePadding = 16;
 constexpr int kResetStars = 8;
 
 constexpr char16_t kWriteScore[] = u"我要评分";
@@ -145,13 +141,15 @@ void CReviewHeader::ShowWriteTip(ui::Button* button) {
   // button may lie in a list that has scrolled, so both are taken as they are on screen.
   ui::Rect area = write_tip_->GetParent()->GetScreenRect();
   const ui::Rect box = area;
-  area.left += kPagePadding;
-  area.right -= kPagePadding;
+  // The pages keep their content this far from the panel's sides.
+  area.left += ui::GetClassFigure("side_panel_page", "side");
+  area.right -= ui::GetClassFigure("side_panel_page", "side");
   const ui::Rect rect = button->GetScreenRect();
   const int width = write_tip_->GetFixedWidth();
   const int height = write_tip_->GetContentHeight(width);
-  int top = rect.top - kWriteTipGap - height;
-  if (top < area.top) top = rect.bottom + kWriteTipGap;
+  const int gap = ui::GetClassFigure("review_header", "tipgap");
+  int top = rect.top - gap - height;
+  if (top < area.top) top = rect.bottom + gap;
   top = std::clamp(top, area.top, std::max(area.top, area.bottom - height));
   const int left = std::clamp(rect.left, area.left, std::max(area.left, area.right - width));
   write_tip_->SetMargin({left - box.left, top - box.top, 0, 0});
@@ -172,7 +170,7 @@ void CReviewHeader::OnWriteClick() {
 }
 
 void CReviewHeader::FollowScroll(int y) {
-  floating_write_->SetVisible(y > kFloatingWriteButtonScroll);
+  floating_write_->SetVisible(y > ui::GetClassFigure("review_header", "floatingfrom"));
 }
 
 void CReviewHeader::HideFloatingButton() {

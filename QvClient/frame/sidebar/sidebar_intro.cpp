@@ -12,12 +12,17 @@
 #include "QvClient/ui/sidebar/details_recommend_box.h"
 #include "QvClient/ui/sidebar/selector_top_box.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 // Two rows of four, as the skin's tiles are laid out.
 constexpr int kActorsPerTile = 8;
 constexpr std::chrono::milliseconds kScrollRestoreDelay{200};
+
+int PageFigure(std::string_view name) {
+  return ui::GetClassFigure("intro_page", name);
+}
 
 ui::Label* AddHeading(ui::Box& page, WStringView text, int top) {
   auto* label = page.Emplace<ui::Label>();
@@ -41,9 +46,10 @@ void AddOverview(ui::Box& page, const WString& overview) {
     edit->SetAttribute("class", "intro_overview");
     edit->SetText(overview);
     const int width = page.GetWidth() > 0 ? page.GetWidth() : GetSidePanelColumnWidth();
-    const ui::Size line = ui::MeasureText(overview, "system_12");
+    const ui::Size line =
+        ui::MeasureText(overview, ui::GetClassAttribute("intro_overview", "font"));
     const int lines = line.width / width + 2;
-    edit->SetFixedHeight(lines * (line.height + 2));
+    edit->SetFixedHeight(lines * (line.height + PageFigure("linegap")));
     return;
   }
   auto* label = page.Emplace<ui::Label>();
@@ -65,11 +71,11 @@ bool CPlayerSidebarWindow::LoadShortDescPage() {
   page.RemoveAll();
   page.Emplace<CPlayerShortDescTopBox>()->SetData(desc_, detail_);
 
-  AddHeading(page, u"概述", 24);
-  page.Emplace<ui::Control>()->SetFixedHeight(8);
+  AddHeading(page, u"概述", PageFigure("overviewtop"));
+  page.Emplace<ui::Control>()->SetFixedHeight(PageFigure("overviewgap"));
   AddOverview(page, FlattenOverview(desc_.intro));
 
-  if (!desc_.actorList.empty()) AddHeading(page, u"演职表", 16);
+  if (!desc_.actorList.empty()) AddHeading(page, u"演职表", PageFigure("casttop"));
   ui::TileBox* tiles = AddActorTiles(page);
   for (const channel::DramaActorStruct& actor : desc_.actorList) {
     if (actor.id <= 0) continue;

@@ -82,18 +82,19 @@ struct SeasonLook {
   bool separators;
   int drop_down_left;
   int drop_down_row;  // Height and gap of an entry.
+  int drop_down_padding;
   int drop_down_max;
+  int drop_down_overlap;  // How far the drop-down reaches over its button.
 };
 SeasonLook GetSeasonLook() {
   return {.separators = ui::GetClassAttribute(kSeasonsClass, "separators") == "true",
           .drop_down_left = ui::GetClassFigure(kSeasonsClass, "dropdownleft"),
           .drop_down_row = ui::GetClassFigure(kSeasonsClass, "dropdownrow"),
-          .drop_down_max = ui::GetClassFigure(kSeasonsClass, "dropdownmax")};
+          .drop_down_padding = ui::GetClassFigure(kSeasonsClass, "dropdownpadding"),
+          .drop_down_max = ui::GetClassFigure(kSeasonsClass, "dropdownmax"),
+          .drop_down_overlap = ui::GetClassFigure(kSeasonsClass, "dropdownoverlap")};
 }
 constexpr int kDropDownRows = 8;
-constexpr int kDropDownPadding = 32;
-// How far the drop-down reaches over its button.
-constexpr int kDropDownOverlap = 10;
 
 }  // namespace
 
@@ -361,8 +362,8 @@ bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
   }
   if (current) current->SetSelected(true, ui::Notify::kNo);
   full_seasons_box_->SetVisible(true);
-  const int height =
-      count < kDropDownRows ? count * look.drop_down_row + kDropDownPadding : look.drop_down_max;
+  const int height = count < kDropDownRows ? count * look.drop_down_row + look.drop_down_padding
+                                           : look.drop_down_max;
   full_seasons_box_->SetFixedHeight(height);
   if (count >= kDropDownRows) {
     UpdateLayout();
@@ -371,9 +372,9 @@ bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
   // Below the button, or above it where the panel ends first.
   const ui::Rect button = event.sender->GetPos();
   const int scrolled = CurrentRootList()->GetScrollPos().y;
-  int top = button.bottom - scrolled - kDropDownOverlap;
+  int top = button.bottom - scrolled - look.drop_down_overlap;
   if (top + height > GetRoot()->GetHeight()) {
-    top = std::max(button.top - scrolled + kDropDownOverlap - height, 0);
+    top = std::max(button.top - scrolled + look.drop_down_overlap - height, 0);
   }
   full_seasons_box_->SetMargin({.left = look.drop_down_left, .top = top});
   for (const SeasonRow& row : SeasonRows()) row.more->SetAttribute("class", "seasons_fold");

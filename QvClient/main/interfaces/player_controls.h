@@ -21,11 +21,10 @@ class CPlayerControls {
 
   // Danmaku. False when there is no danmaku window.
 
-  // `sent` learns, once the service has answered, whether it took the text; it is dropped with its
-  // owner's weak callback.
+  // `sent` learns, once the service has answered, whether it took the text (it may be
+  // empty); it is dropped with its owner's weak callback.
   using DanmuSent = std::function<void(bool sent)>;
   virtual bool SendDanmu(const WString& text, DanmuSent sent) = 0;
-  bool SendDanmu(const WString& text) { return SendDanmu(text, nullptr); }
   // The settings pop-up's choices, applied at once. Levels run from 1 to 5, the area's to 4.
   virtual bool SetDanmuDisplayArea(int level) = 0;
   virtual bool SetDanmuSpeedLevel(int level) = 0;

@@ -16,12 +16,6 @@ void CCommentBoxBase::SetPos(const ui::Rect& rect) {
   head_.Load();
 }
 
-namespace {
-
-constexpr int kHeadSize = 32;
-
-}  // namespace
-
 bool CCommentBoxBase::FindHead() {
   HeadControls& head = head_controls_;
   if (!Require("head_img", head.picture) || !Require("nick_name", head.name) ||
@@ -42,7 +36,7 @@ int CCommentBoxBase::ShowHead(const channel::CommentStruct& comment, bool review
   head.name->SetText(DisplayName(author));
   // The layout's picture stands in for a head that has not come, and not an earlier author's.
   head.picture->SetAttribute("normalimage", "");
-  head_.Set(head.picture, author.headImgUrl, kHeadSize);
+  head_.Set(head.picture, author.headImgUrl, head.picture->GetFixedWidth());
   head.time_area->SetText(TimeAndRegion(comment.createTime, comment.ipAddress));
   HeadLikeButtons().Show(comment.liked, comment.likeCount);
   head.score_row->SetVisible(review);

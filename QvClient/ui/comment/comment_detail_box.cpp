@@ -12,14 +12,18 @@
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
-// The comment without its text and pictures, and the width at which its text wraps.
-constexpr int kBaseHeight = 110;
-constexpr CommentPictureLook kPictureLook = {
-    .cell_width = 94, .cell_height = 95, .cell_class = "comment_picture_link"};
+// The comment's pictures, which open when clicked.
+CommentPictureLook PictureLook() {
+  CommentPictureLook look = CommentPictureCells("comment_picture_cell");
+  look.cell_class = "comment_picture_link";
+  return look;
+}
+
 // All the replies of a discussion; the first page of a review's.
 constexpr int kDiscussionReplyRows = 1000;
 
@@ -60,9 +64,9 @@ void CCommentDetailBox::SetCommentData(const channel::CommentStruct& comment) {
     comment_.images.resize(CCommentPictures::kMaxPictures);
   }
   if (!IsInitialized()) return;
-  int height = kBaseHeight;
+  int height = ui::GetClassFigure("comment_detail", "baseheight");
 
-  height += ShowHead(comment_, kind_ == Kind::kDramaComment, kPictureLook, false);
+  height += ShowHead(comment_, kind_ == Kind::kDramaComment, PictureLook(), false);
   ShowReplyCount(comment_.replyCount);
   height += ShowWrappedText(*content_, comment_.content);
 

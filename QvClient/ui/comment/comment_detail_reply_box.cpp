@@ -7,15 +7,16 @@
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
-// The row without text, pictures and nested replies, and the width at which its text wraps.
-constexpr int kBaseHeight = 96;
-constexpr int kHeadSize = 32;
-constexpr int kNestedGap = 10;
-constexpr CommentPictureLook kPictureLook = {.cell_width = 85, .cell_height = 85};
+// The row's figures, the theme's: its height without text, pictures and nested replies, and the
+// gap after each nested reply.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("comment_detail_reply_row", name);
+}
 
 // How long the names of the line "author 回复 answered" may stay.
 constexpr std::size_t kAnsweredNameLength = 6;
@@ -51,17 +52,18 @@ int CCommentDetailReplyBox::SetCommentData(const channel::CommentStruct& reply) 
     reply_.images.resize(CCommentPictures::kMaxPictures);
   }
   if (!IsInitialized()) return 0;
-  int height = kBaseHeight;
+  int height = Figure("baseheight");
 
   const WString answered = comment_text::Shorten(Wide(reply_.reply2UserName), kAnsweredNameLength);
   const auto& author = reply_.author;
   WString name = DisplayName(author);
   if (answered.size() > kAnsweredNameLength) name = comment_text::Shorten(name, kAuthorNameLength);
   nick_name_->SetText(answered.empty() ? name : name + u" 回复 " + answered);
-  head_.Set(head_img_, author.headImgUrl, kHeadSize);
+  head_.Set(head_img_, author.headImgUrl, head_img_->GetFixedWidth());
 
   // The grid shows with its first picture.
-  if (const int grid = pictures_.Fill(grid_, reply_.images, kPictureLook, false)) {
+  if (const int grid = pictures_.Fill(grid_, reply_.images,
+                                      CommentPictureCells("comment_reply_picture_cell"), false)) {
     height += grid_->GetMargin().top + grid;
   }
 
@@ -78,7 +80,7 @@ int CCommentDetailReplyBox::BuildNestedReplies() {
   int height = 0;
   for (const channel::CommentReplyStruct& nested : reply_.replies) {
     auto* row = nested_list_->Emplace<CCommentReplyOfReplyBox>(player_);
-    height += row->SetReplyData(nested) + kNestedGap;
+    height += row->SetReplyData(nested) + Figure("nestedgap");
   }
   nested_list_->SetFixedHeight(height);
   nested_list_->SetVisible(height > 0);

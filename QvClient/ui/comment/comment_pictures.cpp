@@ -6,6 +6,7 @@
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
@@ -18,9 +19,23 @@ WString GetCommentPicturePath(std::string_view url) {
   return GetAlbumCachePath(url, kCommentPictureKey);
 }
 
+CommentPictureLook CommentPictureCells(std::string_view size_class) {
+  return {.cell_width = ui::GetClassFigure(size_class, "width"),
+          .cell_height = ui::GetClassFigure(size_class, "height")};
+}
+
+int CCommentPictures::Columns() {
+  return ui::GetClassFigure("comment_pictures", "columns");
+}
+
+int CCommentPictures::Gap() {
+  return ui::GetClassFigure("comment_pictures", "gap");
+}
+
 int CCommentPictures::GridHeight(std::size_t count, int cell_height) {
-  const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
-  return rows == 0 ? 0 : rows * (cell_height + kGap) - kGap;
+  const auto columns = static_cast<std::size_t>(Columns());
+  const int rows = static_cast<int>((count + columns - 1) / columns);
+  return rows == 0 ? 0 : rows * (cell_height + Gap()) - Gap();
 }
 
 int CCommentPictures::Fill(ui::Box* grid, const std::vector<channel::CommentImageStruct>& pictures,
@@ -51,8 +66,9 @@ int CCommentPictures::Fill(ui::Box* grid, const std::vector<channel::CommentImag
     cell->control->AttachClick([this, raw = cell.get()] { return OnCellClick(*raw); });
     cells_.push_back(std::move(cell));
   }
+  const auto columns = static_cast<std::size_t>(Columns());
   const std::size_t padded =
-      look.placeholders && count % kColumns ? count + kColumns - count % kColumns : count;
+      look.placeholders && count % columns ? count + columns - count % columns : count;
   for (std::size_t i = count; i < padded; ++i) {
     ui::Control* placeholder = add_cell(kPlaceholderClass);
     placeholder->SetName(kPlaceholderName);

@@ -29,6 +29,9 @@ struct CommentPictureLook {
   bool placeholders = false;
 };
 
+// A look whose cells have the size of a class of the theme.
+CommentPictureLook CommentPictureCells(std::string_view size_class);
+
 // The pictures of one comment, in a grid three wide. Each comes through the poster loader, so a
 // picture that several boxes show is downloaded once; one that fails keeps the error picture and
 // is asked for again at the next layout, while the others go on. A box fills it, and calls Load
@@ -36,8 +39,9 @@ struct CommentPictureLook {
 class CCommentPictures {
  public:
   static constexpr std::size_t kMaxPictures = 9;
-  static constexpr int kColumns = 3;
-  static constexpr int kGap = 4;
+  // The grid's columns and the gap between its cells, the theme's, which its skins name too.
+  static int Columns();
+  static int Gap();
   static constexpr char kPlaceholderName[] = "UPLOAD_IMG_PLACEHOLDER";
 
   CCommentPictures() = default;

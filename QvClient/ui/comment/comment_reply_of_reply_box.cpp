@@ -10,10 +10,11 @@
 
 namespace {
 
-// The row without its text and pictures, and the width at which its text wraps.
-constexpr int kBaseHeight = 60;
-constexpr int kGridGap = 8;
-constexpr CommentPictureLook kPictureLook = {.cell_width = 85, .cell_height = 85};
+// The row's figures, the theme's: its height without its text and pictures, and the gap under
+// its pictures.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("comment_reply_of_reply_row", name);
+}
 
 // Colours of the theme.
 constexpr char kNameColor[] = "reply_name";
@@ -46,12 +47,13 @@ int CCommentReplyOfReplyBox::SetReplyData(const channel::CommentReplyStruct& rep
     reply_.images.resize(CCommentPictures::kMaxPictures);
   }
   if (!IsInitialized()) return 0;
-  int height = kBaseHeight;
+  int height = Figure("baseheight");
 
   // The grid shows with its first picture.
-  const int grid = pictures_.Fill(grid_, reply_.images, kPictureLook, false);
+  const int grid = pictures_.Fill(grid_, reply_.images,
+                                  CommentPictureCells("comment_reply_picture_cell"), false);
   grid_gap_->SetVisible(grid > 0);
-  if (grid > 0) height += grid_->GetMargin().top + grid + kGridGap;
+  if (grid > 0) height += grid_->GetMargin().top + grid + Figure("gridgap");
 
   const ui::Color name = ui::ParseColor(kNameColor);
   const WString author = Wide(reply_.authorName);

@@ -7,21 +7,24 @@
 #include "platform/kit/controls.h"
 #include "platform/kit/list_box.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
-// The row without text, pictures and replies.
-constexpr int kBaseHeight = 96;
-constexpr CommentPictureLook kPictureLook = {.cell_width = 94,
-                                             .cell_height = 95,
-                                             .cell_class = "comment_picture_link",
-                                             .placeholders = true};
+// The row's figures, the theme's: its height without text, pictures and replies, and its reply
+// area's: a one-line first reply, a second of up to two lines, and the link to the rest.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("comment_simplified_row", name);
+}
 
-// The reply area: a one-line first reply, a second of up to two lines, and the link to the rest.
-constexpr int kReplyAreaHeight = 120;
-constexpr int kReplyLineHeight = 22;
-constexpr int kMoreRepliesHeight = 28;
+CommentPictureLook PictureLook() {
+  CommentPictureLook look = CommentPictureCells("comment_picture_cell");
+  look.cell_class = "comment_picture_link";
+  look.placeholders = true;
+  return look;
+}
+
 // How many units a reply line holds, name included, and how long a name may stay then.
 constexpr std::size_t kReplyLineLength = 17;
 constexpr std::size_t kReplyNameLength = 10;
@@ -65,7 +68,7 @@ bool CCommentSimplifiedBox::InitBox() {
   likes.unlike->AttachClick(nbase::Bind(&CCommentSimplifiedBox::OnLikeClick, this, false));
   expand_->AttachClick(nbase::Bind(&CCommentSimplifiedBox::OnExpandClick, this));
   pictures_.on_placeholder_click = [this] { OnContentClick(); };
-  SetFixedHeight(kBaseHeight);
+  SetFixedHeight(Figure("baseheight"));
   return true;
 }
 
@@ -79,9 +82,9 @@ void CCommentSimplifiedBox::SetCommentData(const channel::CommentStruct& comment
     comment_.images.resize(CCommentPictures::kMaxPictures);
   }
   if (!IsInitialized()) return;
-  int height = kBaseHeight;
+  int height = Figure("baseheight");
 
-  height += ShowHead(comment_, kind_ == Kind::kDramaComment, kPictureLook, true);
+  height += ShowHead(comment_, kind_ == Kind::kDramaComment, PictureLook(), true);
 
   const WString full = Wide(comment_.content);
   const bool cut = full.size() > comment_text::kCollapsedLength;
@@ -111,17 +114,17 @@ void CCommentSimplifiedBox::SetCommentData(const channel::CommentStruct& comment
 
 int CCommentSimplifiedBox::FillReplies() {
   const auto& replies = comment_.replies;
-  int height = kReplyAreaHeight;
+  int height = Figure("replyarea");
   if (replies.empty()) {
     reply_box_->SetVisible(false);
     return 0;
   }
   if (replies.size() == 1) {
     reply1_box_->SetVisible(false);
-    height -= kReplyLineHeight;
+    height -= Figure("replyline");
     FillTwoLineReply(replies[0], height);
     more_replies_->SetVisible(false);
-    return height - kMoreRepliesHeight;
+    return height - Figure("morereplies");
   }
   reply1_box_->SetVisible(true);
   replyer1_->SetText(ReplyName(replies[0]) + u"：");
@@ -129,7 +132,7 @@ int CCommentSimplifiedBox::FillReplies() {
   FillTwoLineReply(replies[1], height);
   if (comment_.replyCount < 3) {
     more_replies_->SetVisible(false);
-    return height - kMoreRepliesHeight;
+    return height - Figure("morereplies");
   }
   more_replies_->SetVisible(true);
   more_replies_->SetText(u"查看" + Wide(std::to_string(comment_.replyCount)) + u"条评论");
@@ -148,12 +151,12 @@ void CCommentSimplifiedBox::FillTwoLineReply(const channel::CommentReplyStruct& 
     const WStringView head = nbase::CutText(text, first_line);
     reply2_content_->SetText(head);
     reply2_content2_->SetText(WStringView(text).substr(head.size()));
-    reply2_box_->SetFixedHeight(2 * kReplyLineHeight);
+    reply2_box_->SetFixedHeight(2 * Figure("replyline"));
   } else {
     reply2_content_->SetText(text);
     reply2_content2_->SetText(u"");
-    height -= kReplyLineHeight;
-    reply2_box_->SetFixedHeight(kReplyLineHeight);
+    height -= Figure("replyline");
+    reply2_box_->SetFixedHeight(Figure("replyline"));
   }
 }
 

@@ -7,22 +7,18 @@
 #include "QvClient/ui/comment/comment_stars.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
-// The parts of an item's height that do not depend on its texts: the margins, the action line and
-// the time.
-constexpr int kFixedHeight = 64;
-// The widths at which the texts wrap.
-constexpr int kContentWidth = 550;
-constexpr int kQuoteWidth = 470;
-// The quoted area around its text, and its least height.
-constexpr int kQuoteFrame = 46;
-constexpr int kLikedTextFrame = 24;
-constexpr int kLikedLineHeight = 22;
-constexpr int kEmptyQuoteHeight = 68;
-constexpr int kScoreRowDrop = 17;
 constexpr int kReviewLines = 2;
+
+// The item's figures, the theme's: the part of its height that does not depend on its texts (the
+// margins, the action line and the time), the widths at which the texts wrap, the quoted area
+// around its text and its least height, and the score row's drop in an empty quote.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("comment_message", name);
+}
 
 constexpr std::array<const char16_t*, 5> kVerdicts = {u"很差", u"较差", u"还行", u"推荐", u"力荐"};
 
@@ -67,7 +63,7 @@ int CCommentMessageBox::SetMessageData(const login::UserMessageStruct& message) 
   if (!IsInitialized()) return 0;
   title_->SetText(GetActionText(kind_, message));
   const int height =
-      kFixedHeight + (kind_ == Kind::kComment ? FillReply(message) : FillLike(message));
+      Figure("fixedheight") + (kind_ == Kind::kComment ? FillReply(message) : FillLike(message));
   picture_shown_ = message.envImgUrl.empty();
   picture_control_->SetVisible(!picture_shown_);
   time_->SetText(Wide(message.createTimeStr));
@@ -80,7 +76,8 @@ int CCommentMessageBox::FillReply(const login::UserMessageStruct& message) {
   const WString content = Wide(message.content);
   content_->SetVisible(true);
   content_->SetText(content);
-  const int content_height = ui::MeasureText(content, content_->GetFont(), kContentWidth).height;
+  const int content_height =
+      ui::MeasureText(content, content_->GetFont(), Figure("contentwidth")).height;
   content_->SetFixedHeight(content_height);
   // A reply quotes a comment, which has no score; a comment on a review shows the review's.
   score_box_->SetVisible(false);
@@ -102,20 +99,20 @@ int CCommentMessageBox::QuoteTitle(const WString& title, int max_lines) {
   quote_->SetMargin({});
   if (title.empty()) {
     quote_->SetVisible(false);
-    score_box_->SetMargin({0, kScoreRowDrop, 0, 0});
-    quote_box_->SetFixedHeight(kEmptyQuoteHeight);
-    return kEmptyQuoteHeight;
+    score_box_->SetMargin({0, Figure("scorerowdrop"), 0, 0});
+    quote_box_->SetFixedHeight(Figure("emptyquoteheight"));
+    return Figure("emptyquoteheight");
   }
   score_box_->SetMargin({});
   quote_->SetVisible(true);
   quote_->SetText(title);
   quote_->SetMaxLines(max_lines);
-  int lines = CountLines(title, quote_->GetFont(), kQuoteWidth);
+  int lines = CountLines(title, quote_->GetFont(), Figure("quotewidth"));
   if (max_lines > 0) lines = std::min(lines, max_lines);
   const int text_height = lines * ui::GetLineHeight(quote_->GetFont());
   quote_->SetFixedHeight(text_height);
-  quote_box_->SetFixedHeight(text_height + kQuoteFrame);
-  return text_height + kQuoteFrame;
+  quote_box_->SetFixedHeight(text_height + Figure("quoteframe"));
+  return text_height + Figure("quoteframe");
 }
 
 int CCommentMessageBox::QuoteLikedText(WString text) {
@@ -125,12 +122,13 @@ int CCommentMessageBox::QuoteLikedText(WString text) {
   quote_->SetVisible(true);
   quote_->SetText(text);
   quote_->SetMaxLines(0);
-  quote_->SetAttribute("lineheight", std::to_string(kLikedLineHeight));
-  const int text_height = CountLines(text, quote_->GetFont(), kQuoteWidth) * kLikedLineHeight;
+  quote_->SetAttribute("lineheight", std::to_string(Figure("likedlineheight")));
+  const int text_height =
+      CountLines(text, quote_->GetFont(), Figure("quotewidth")) * Figure("likedlineheight");
   quote_->SetFixedHeight(text_height);
   quote_->SetMargin({});
   score_box_->SetMargin({});
-  const int height = std::max(text_height + kLikedTextFrame, kEmptyQuoteHeight);
+  const int height = std::max(text_height + Figure("likedtextframe"), Figure("emptyquoteheight"));
   quote_box_->SetFixedHeight(height);
   return height;
 }

@@ -2,6 +2,7 @@
 
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 
 bool CMessageFansBox::InitBox() {
   const bool complete = LoadSkin() && Require("head_img", head_) && Require("fans_name", name_) &&
@@ -17,9 +18,10 @@ int CMessageFansBox::SetMessageData(const login::UserMessageStruct& message) {
   content_->SetText(nbase::Utf8ToWide(message.content));
   time_->SetText(nbase::Utf8ToWide(message.createTimeStr));
   head_shown_ = message.author.headImgUrl.empty();
-  SetFixedHeight(kHeight);
+  const int height = ui::GetClassFigure("message_fans_item", "height");
+  SetFixedHeight(height);
   LoadHeadImage();
-  return kHeight;
+  return height;
 }
 
 void CMessageFansBox::SetPos(const ui::Rect& rect) {

@@ -13,8 +13,6 @@ class Label;
 // height. It takes no clicks. UI thread only.
 class CMessageFansBox : public CCustomBaseBox {
  public:
-  static constexpr int kHeight = 64;
-
   // Answers the height that the box took, 0 when its skin is incomplete.
   int SetMessageData(const login::UserMessageStruct& message);
 

@@ -1,12 +1,14 @@
 #include "QvClient/ui/messages/system_message_group_box.h"
 
 #include "platform/kit/controls.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
-constexpr int kTimeRowHeight = 24;
-constexpr int kEntryWidth = 691;
-constexpr int kEntryGap = 12;
+// The group's figures, the theme's: its time row's height, and its entries' width and gap.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("system_message_group", name);
+}
 
 }  // namespace
 
@@ -15,7 +17,7 @@ bool CSystemMessageFullGroupBox::InitBox() {
     return false;
   }
   SetAttribute("width", "stretch");
-  SetFixedHeight(kTimeRowHeight);
+  SetFixedHeight(Figure("timeheight"));
   return true;
 }
 
@@ -40,14 +42,14 @@ std::unique_ptr<ui::Label> CSystemMessageFullGroupBox::CreateMessageLabel(
   auto entry = std::make_unique<ui::Label>();
   entry->SetText(nbase::Utf8ToWide(message.content));
   entry->SetAttribute("class", "system_message_entry");
-  entry->SetFixedWidth(kEntryWidth);
-  entry->SetMargin({0, kEntryGap, 0, 0});
+  entry->SetFixedWidth(Figure("entrywidth"));
+  entry->SetMargin({0, Figure("entrygap"), 0, 0});
   return entry;
 }
 
 // Summed over the entries themselves: messages may share an id, or have none.
 void CSystemMessageFullGroupBox::UpdateHeight() {
-  int height = kTimeRowHeight;
+  int height = Figure("timeheight");
   for (const ui::Control* entry : list_->GetItems<ui::Control>()) {
     height += entry->GetHeight() + entry->GetMargin().top;
   }
@@ -57,5 +59,5 @@ void CSystemMessageFullGroupBox::UpdateHeight() {
 void CSystemMessageFullGroupBox::ClearItems() {
   if (time_) time_->SetText(u"");
   if (list_) list_->RemoveAll();
-  if (IsInitialized()) SetFixedHeight(kTimeRowHeight);
+  if (IsInitialized()) SetFixedHeight(Figure("timeheight"));
 }

@@ -7,33 +7,35 @@
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/playback/play_model.h"
 #include "platform/kit/label.h"
+#include "platform/kit/theme.h"
 #include "utility/string.h"
 
 namespace {
 
 using enum PlayerTip;
 
-constexpr int kHeight = 32;
 constexpr std::string_view kTextLabel = "player_tip_text";
+// The tips' figures, the theme's: their height, and each kind's width.
+constexpr char kFigures[] = "player_tip";
 
 struct TipLayout {
   PlayerTip kind;
-  int width;
+  const char* width;
   std::array<std::string_view, 3> parts;  // The skin hides them all.
   WStringView text = {};                  // In place of the skin's.
 };
 
 // The first also serves for a kind that is not listed.
 constexpr TipLayout kLayouts[] = {
-    {kTryWatchVip, 296, {kTextLabel}},
-    {kTryWatchLogin, 253, {kTextLabel, "login"}, u"试看5分钟，登录观看完整版"},
-    {kReplay, 274, {kTextLabel, "play_repeat", "close"}},
-    {kSpeed, 125, {kTextLabel}, u"正在3倍速播放"},
-    {kVolume, 105, {kTextLabel}, u"音量："},
-    {kTry4K, 274, {"try_4k_box", "close"}},
-    {kTry4KEnding, 274, {"try_4k_ending_box", "close"}},
-    {kCanTry4K, 274, {"can_try_4k_box", "close"}},
-    {kDowngradeQuality, 225, {"downgrade_quality_box", "close"}},
+    {kTryWatchVip, "tryvipwidth", {kTextLabel}},
+    {kTryWatchLogin, "trysigninwidth", {kTextLabel, "login"}, u"试看5分钟，登录观看完整版"},
+    {kReplay, "replaywidth", {kTextLabel, "play_repeat", "close"}},
+    {kSpeed, "speedwidth", {kTextLabel}, u"正在3倍速播放"},
+    {kVolume, "volumewidth", {kTextLabel}, u"音量："},
+    {kTry4K, "try4kwidth", {"try_4k_box", "close"}},
+    {kTry4KEnding, "try4kwidth", {"try_4k_ending_box", "close"}},
+    {kCanTry4K, "try4kwidth", {"can_try_4k_box", "close"}},
+    {kDowngradeQuality, "downgradewidth", {"downgrade_quality_box", "close"}},
 };
 
 const TipLayout& GetLayoutOf(PlayerTip kind) {
@@ -85,7 +87,8 @@ bool CPlayerTipBox::InitBox() {
   }
   SetLabel(kTextLabel, layout.text);
   SetDowngradeQuality(downgrade_quality_);
-  SetFixedSize({layout.width, kHeight});
+  SetFixedSize(
+      {ui::GetClassFigure(kFigures, layout.width), ui::GetClassFigure(kFigures, "height")});
   return true;
 }
 

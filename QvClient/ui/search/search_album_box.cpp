@@ -25,15 +25,16 @@ struct CardShape {
   int play_box_height;
   int play_width;
   bool wide_desc;
-  const char* tags_width;
+  std::string_view tags_width;
 };
-constexpr CardShape kNarrow = {487, 179, 195, {113, 147}, 30, 104, false, "202"};
 
+constexpr char kNarrowClass[] = "search_album_narrow";
 constexpr char kWideClass[] = "search_album_wide";
 
-// A figure of the theme's class for the wide card, whose poster differs by edition.
-int WideFigure(std::string_view attribute) {
-  return ui::GetClassFigure(kWideClass, attribute);
+// A figure of the theme's class for the narrow or the wide card; the wide card's poster differs by
+// edition.
+int LayoutFigure(bool narrow, std::string_view attribute) {
+  return ui::GetClassFigure(narrow ? kNarrowClass : kWideClass, attribute);
 }
 
 // Where the theme says so, a card narrows with the page; elsewhere it keeps its wide size.
@@ -42,11 +43,17 @@ bool FollowsDisplayMode() {
 }
 
 CardShape CardLayout(bool narrow) {
-  if (narrow) return kNarrow;
-  return {862,  WideFigure("listheight"),
-          268,  {WideFigure("posterwidth"), WideFigure("posterheight")},
-          48,   168,
-          true, "stretch"};
+  const auto figure = [narrow](std::string_view attribute) {
+    return LayoutFigure(narrow, attribute);
+  };
+  return {figure("width"),
+          figure("listheight"),
+          figure("preciseheight"),
+          {figure("posterwidth"), figure("posterheight")},
+          figure("playboxheight"),
+          figure("playwidth"),
+          !narrow,
+          ui::GetClassAttribute(narrow ? kNarrowClass : kWideClass, "tagswidth")};
 }
 
 void SetTopMargin(ui::Control& control, int top) {
@@ -170,9 +177,9 @@ void CSearchAlbumBox::SetDisplayMode(int mode) {
   mini_desc_->SetVisible(!layout.wide_desc);
   tags_->SetAttribute("width", layout.tags_width);
   if (kind_ == Kind::kPrecise) {
-    SetTopMargin(*special_tags_, narrow ? 6 : 12);
-    if (narrow) SetTopMargin(*tags_, 6);
-    SetTopMargin(*play_box_, narrow ? 7 : 24);
+    SetTopMargin(*special_tags_, LayoutFigure(narrow, "specialtagstop"));
+    if (narrow) SetTopMargin(*tags_, LayoutFigure(narrow, "tagstop"));
+    SetTopMargin(*play_box_, LayoutFigure(narrow, "playtop"));
   }
 }
 

@@ -12,25 +12,30 @@
 #include "platform/base/thread.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
 constexpr int kFoldedRows = 2;
-constexpr int kCardPadding = 16;
-constexpr int kUnfoldRoom = 32;      // The precise card's button.
-constexpr int kRowsUnfoldRoom = 64;  // The series cards' button.
-constexpr int kTitleBandHeight = 40;
-constexpr int kTabBandHeight = 34;
-constexpr int kRecommendHeaderHeight = 82;
-// The line of a recommendation page whose dramas did not come.
-constexpr int kFailedLineHeight = 64;
 constexpr char kFailedLine[] = "recommend_failed";
-constexpr int kTallFirstRowExtra = 22;
 constexpr std::size_t kLongReason = 12;
 constexpr std::size_t kMaxRecommendations = 10;
-constexpr int kNarrowWindow = 920;
-constexpr int kScrollStep = 100;
+
+// The cards' figures, the theme's: their padding, the room of the precise card's and the series
+// cards' unfold buttons, the heights of the title band, the tab band and the recommendation's
+// header, the line of a recommendation page whose dramas did not come, what a long reason adds to
+// the first row, the window width up to which a page has fewer columns, and how far the tab
+// arrows scroll.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("search_cards", name);
+}
+
+// A series or recommendation page's item: as wide as its vertical card, as high as its class says.
+ui::Size GetSeriesItemSize(std::string_view card_class, bool narrow) {
+  return {ui::GetClassFigure("search_vertical_card", narrow ? "narrowwidth" : "width"),
+          ui::GetClassFigure(card_class, narrow ? "narrowitemheight" : "itemheight")};
+}
 
 void LogEmptyData() {
   LOG(ERROR) << "card data of"
@@ -85,10 +90,10 @@ int CSearchPreciseCardBox::ApplyDisplayMode(int mode) {
   if (!IsInitialized()) return 0;
   const int count = client_->GetCount();
   const int row = (mode == 2 ? 147 : 220) + 48;
-  int height = kCardPadding + count * row;
+  int height = Figure("padding") + count * row;
   const bool folds = !unfolded_ && count > kFoldedRows;
   if (folds) {
-    height = kCardPadding + kFoldedRows * row + kUnfoldRoom;
+    height = Figure("padding") + kFoldedRows * row + Figure("unfoldroom");
     unfold_->SetText(u"剩余" + nbase::Utf8ToWide(std::to_string(count - kFoldedRows)) + u"部作品");
   }
   unfold_->SetVisible(folds);
@@ -107,7 +112,9 @@ void CSearchPreciseCardBox::Unfold() {
   unfolded_ = true;
   const int count = client_->GetCount();
   for (int i = 0; i < count; ++i) client_->GetItemAt(i)->SetVisible(true);
-  SetFixedHeight(count * (GetDisplayMode() == 1 ? 268 : 195));
+  SetFixedHeight(count * ui::GetClassFigure(
+                             GetDisplayMode() == 1 ? "search_album_wide" : "search_album_narrow",
+                             "preciseheight"));
   OnEnterView();
 }
 
@@ -144,8 +151,10 @@ bool CSearchTabsCardBox::InitBox() {
 
 bool CSearchTabsCardBox::BindEvents() {
   unfold_->AttachClick(nbase::Bind(&CSearchTabsCardBox::Unfold, this));
-  left_scroll_->AttachClick(nbase::Bind(&CSearchTabsCardBox::ScrollTabs, this, -kScrollStep));
-  right_scroll_->AttachClick(nbase::Bind(&CSearchTabsCardBox::ScrollTabs, this, kScrollStep));
+  left_scroll_->AttachClick(
+      nbase::Bind(&CSearchTabsCardBox::ScrollTabs, this, -Figure("scrollstep")));
+  right_scroll_->AttachClick(
+      nbase::Bind(&CSearchTabsCardBox::ScrollTabs, this, Figure("scrollstep")));
   tab_strip_->Attach(ui::EventType::kResize, [this] {
     nbase::ThreadManager::PostDelayedTask(
         kThreadUi, ToWeakCallback([this] { UpdateScrollButtons(); }), nbase::Milliseconds(200));
@@ -189,7 +198,8 @@ ui::Option* CSearchTabsCardBox::AddTab(const WString& text, std::int64_t id,
   tab->Attach(ui::EventType::kSelect, std::move(on_select));
   tab->SetAttribute("class", "search_series_tab");
   tab->SetText(text);
-  tab->SetFixedWidth(ui::MeasureText(text, tab->GetFont()).width + 24);
+  const ui::Insets& padding = tab->GetTextPadding();
+  tab->SetFixedWidth(ui::MeasureText(text, tab->GetFont()).width + padding.left + padding.right);
   return tab;
 }
 
@@ -234,7 +244,8 @@ void CSearchTabsCardBox::FillPage(ui::Box& page,
                                   const std::vector<search::SearchAlbumStruct>& seasons,
                                   bool recommendation, bool without_hits) {
   const ui::Window* window = GetWindow();
-  const int columns = window && window->GetSize().width <= kNarrowWindow ? 4 : 5;
+  const bool narrow = window && window->GetSize().width <= Figure("narrowwindow");
+  const int columns = Figure(narrow ? "narrowcolumns" : "columns");
   const auto add_row = [&] {
     auto* row = page.Add(std::make_unique<CHCategoryCardBox>());
     row->Reset();
@@ -276,11 +287,11 @@ void CSearchTabsCardBox::PostRelayout() const {
 }
 
 ui::Size CSearchTabsCardBox::GetItemSize() const {
-  return GetDisplayMode() == 2 ? ui::Size{110, 253} : ui::Size{159, 316};
+  return GetSeriesItemSize("search_series_card", GetDisplayMode() == 2);
 }
 
 int CSearchTabsCardBox::GetHeaderHeight() const {
-  return title_box_->IsVisible() ? kTitleBandHeight : kTabBandHeight;
+  return title_box_->IsVisible() ? Figure("titleband") : Figure("tabband");
 }
 
 // Both series cards fold their pages to two rows; the recommendation card folds again each time.
@@ -309,16 +320,17 @@ int CSearchTabsCardBox::ApplyDisplayMode(int mode) {
     first_page = false;
     if (!page->IsVisible() || page->GetCount() == 0) continue;
     if (page->Find(kFailedLine)) {
-      result = kFailedLineHeight + kCardPadding;
+      result = Figure("failedline") + Figure("padding");
       unfold_->SetVisible(false);
       continue;
     }
     if (shown < kFoldedRows || unfolded) {
-      result = h * shown + kCardPadding;
+      result = h * shown + Figure("padding");
       unfold_->SetVisible(false);
       if (KeepsUnfolded()) unfolded_ = true;
     } else {
-      result = kFoldedRows * h + kCardPadding + (has_hidden_rows ? kRowsUnfoldRoom : 0);
+      result =
+          kFoldedRows * h + Figure("padding") + (has_hidden_rows ? Figure("rowsunfoldroom") : 0);
       unfold_->SetVisible(has_hidden_rows);
       if (KeepsUnfolded() && has_hidden_rows) unfolded_ = false;
     }
@@ -335,7 +347,7 @@ void CSearchTabsCardBox::Unfold() {
   ui::Box* page = GetVisiblePage();
   if (!page) return;
   for (ui::Control* row : page->GetItems<ui::Control>()) row->SetVisible(true);
-  SetFixedHeight(GetItemSize().height * page->GetCount() + kCardPadding + GetHeaderHeight());
+  SetFixedHeight(GetItemSize().height * page->GetCount() + Figure("padding") + GetHeaderHeight());
   OnEnterView();
 }
 
@@ -467,7 +479,7 @@ void CSearchTabsRecommendCardBox::ShowFailedPage(ui::Box& page, std::int64_t id)
   page.RemoveAll();
   auto* line = page.Emplace<ui::HBox>();
   line->SetName(kFailedLine);
-  line->SetFixedHeight(kFailedLineHeight);
+  line->SetFixedHeight(Figure("failedline"));
   line->SetAttribute("childmargin", "12");
   auto* text = line->Emplace<ui::Label>();
   text->SetAttribute("font", "system_14");
@@ -491,15 +503,16 @@ void CSearchTabsRecommendCardBox::ShowFailedPage(ui::Box& page, std::int64_t id)
 }
 
 ui::Size CSearchTabsRecommendCardBox::GetItemSize() const {
-  return GetDisplayMode() == 2 ? ui::Size{110, 229} : ui::Size{159, 292};
+  return GetSeriesItemSize("search_recommend_card", GetDisplayMode() == 2);
 }
 
 int CSearchTabsRecommendCardBox::GetHeaderHeight() const {
-  return kRecommendHeaderHeight;
+  return Figure("recommendheader");
 }
 
 // A long reason of the promoted hit takes a second line.
 int CSearchTabsRecommendCardBox::GetFirstRowExtra() const {
-  return promotion_.id > 0 && promotion_.recommendInfo.size() > kLongReason ? kTallFirstRowExtra
-                                                                            : 0;
+  return promotion_.id > 0 && promotion_.recommendInfo.size() > kLongReason
+             ? Figure("longreasonextra")
+             : 0;
 }

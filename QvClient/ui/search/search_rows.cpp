@@ -7,6 +7,7 @@
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 #include "utility/string.h"
 
@@ -19,14 +20,21 @@ constexpr char kOtherRankClass[] = "hot_rank";
 // Two digits need the room of the margin and part of the gap.
 constexpr int kNarrowRankFrom = 10;
 
+// The list's figures, the theme's: a rank's left margin and its gap before the title, for one
+// digit and for two, and each mode's title and row heights.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("search_hot_list", name);
+}
+
 struct ModeLook {
   const char* root_class;
   bool rich_parts;
-  int title_height;
-  int row_height;
+  const char* title_height;
+  const char* row_height;
 };
-constexpr ModeLook kRichLook = {"search_hot_row_rich", true, 66, 92};
-constexpr ModeLook kCompactLook = {"search_hot_row_compact", false, 44, 44};
+constexpr ModeLook kRichLook = {"search_hot_row_rich", true, "richtitleheight", "richrowheight"};
+constexpr ModeLook kCompactLook = {"search_hot_row_compact", false, "compacttitleheight",
+                                   "compactrowheight"};
 
 struct FlagClass {
   const char* mark_type;
@@ -80,8 +88,8 @@ void CSearchHotlistAlbumBox::SetHotItem(const search::HotSearchItem& item) {
   index_->SetText(nbase::Utf8ToWide(std::to_string(item.rank)));
   index_->SetAttribute("class", HotRankClass(item.rank));
   const bool narrow = item.rank >= kNarrowRankFrom;
-  index_->SetMargin({narrow ? 0 : 6, 0, 0, 0});
-  index_gap_->SetFixedWidth(narrow ? 10 : 14);
+  index_->SetMargin({narrow ? 0 : Figure("indexleft"), 0, 0, 0});
+  index_gap_->SetFixedWidth(Figure(narrow ? "narrowindexgap" : "indexgap"));
 
   const char* flag = kNoFlagClass;
   for (const FlagClass& mark : kFlagClasses) {
@@ -114,8 +122,8 @@ void CSearchHotlistAlbumBox::SetDisplayMode(int mode) {
     part->SetVisible(look.rich_parts);
   }
   flag_icon_->SetVisible(!look.rich_parts);
-  title_bk_->SetFixedHeight(look.title_height);
-  SetFixedHeight(look.row_height);
+  title_bk_->SetFixedHeight(Figure(look.title_height));
+  SetFixedHeight(Figure(look.row_height));
 }
 
 // Elsewhere the row lights up by its skin alone.

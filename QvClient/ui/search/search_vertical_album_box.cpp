@@ -2,21 +2,31 @@
 
 #include "platform/kit/controls.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr char kMarkedText[] = "search_card_text_marked";
 constexpr char kQuietText[] = "search_card_text";
-constexpr int kTagPadding = 12;
-constexpr int kTagGap = 6;
-constexpr int kTagRowStart = 10;
+
+// The card's figures, the theme's: its size and its poster's height, wide and narrow, its title's
+// and texts' heights, and what a tag adds to its text, the gap between tags and where their row
+// starts.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("search_vertical_card", name);
+}
 
 struct CardSize {
   ui::Size card;
   int poster_height;
 };
-constexpr CardSize kWide = {{159, 292}, 206};
-constexpr CardSize kNarrow = {{110, 253}, 143};
+
+CardSize GetCardSize(bool narrow) {
+  if (narrow) {
+    return {{Figure("narrowwidth"), Figure("narrowheight")}, Figure("narrowposterheight")};
+  }
+  return {{Figure("width"), Figure("height")}, Figure("posterheight")};
+}
 
 }  // namespace
 
@@ -39,7 +49,7 @@ void CSearchVerticalAlbumBox::SetKind(Kind kind) {
 
 // A series card has room for a title of two lines.
 void CSearchVerticalAlbumBox::ApplyKind() {
-  title_->SetFixedHeight(kind_ == Kind::kSeries ? 48 : 24);
+  title_->SetFixedHeight(Figure(kind_ == Kind::kSeries ? "seriestitleheight" : "titleheight"));
   title_->SetSingleLine(kind_ != Kind::kSeries);
 }
 
@@ -71,7 +81,7 @@ void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hi
   desc_->SetText(hit.recommendInfo);
   if (hit.isOperationRecommend) {
     // The promotion's reason, in two blue lines.
-    desc_->SetFixedHeight(40);
+    desc_->SetFixedHeight(Figure("reasonheight"));
     desc_->SetAttribute("class", kMarkedText);
     desc_->SetSingleLine(false);
     return;
@@ -93,14 +103,14 @@ void CSearchVerticalAlbumBox::SetSearchAlbum(const search::SearchAlbumStruct& hi
 void CSearchVerticalAlbumBox::FillTags(const std::vector<std::string>& tags) {
   if (tags.empty()) return;
   tags_->RemoveAll();
-  int used = kTagRowStart;
+  int used = Figure("tagrowstart");
   for (const std::string& tag : tags) {
     if (tag.empty()) continue;
     const WString text = nbase::Utf8ToWide(tag);
-    const int gap = tags_->GetCount() == 0 ? 0 : kTagGap;
+    const int gap = tags_->GetCount() == 0 ? 0 : Figure("taggap");
     auto label = std::make_unique<ui::Label>();
     label->SetAttribute("class", "search_tag");
-    const int width = ui::MeasureText(text, label->GetFont()).width + kTagPadding;
+    const int width = ui::MeasureText(text, label->GetFont()).width + Figure("tagpadding");
     used += width + gap;
     if (GetFixedWidth() < used) break;
     label->SetText(text);
@@ -112,7 +122,7 @@ void CSearchVerticalAlbumBox::FillTags(const std::vector<std::string>& tags) {
 
 void CSearchVerticalAlbumBox::SetDisplayMode(int mode) {
   CCustomBaseBox::SetDisplayMode(mode);
-  const CardSize& size = mode == 2 ? kNarrow : kWide;
+  const CardSize size = GetCardSize(mode == 2);
   SetFixedSize(size.card);
   if (!IsInitialized()) return;
   poster_->SetFixedHeight(size.poster_height);
@@ -125,7 +135,7 @@ void CSearchVerticalAlbumBox::Reset() {
   CAlbumBox::Reset();
   if (!IsInitialized()) return;
   title_->SetAttribute("class", kQuietText);
-  desc_->SetFixedHeight(22);
+  desc_->SetFixedHeight(Figure("descheight"));
   desc_->SetAttribute("class", kQuietText);
   desc_->SetSingleLine(true);
   desc_->SetVisible(true);

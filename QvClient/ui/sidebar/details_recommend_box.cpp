@@ -9,20 +9,22 @@
 #include "QvClient/model/favorites_model.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
 
-constexpr int kCardHeight = 225;
-constexpr int kCardHeightWithReason = 251;
-constexpr int kCardGap = 16;
-// The heading above the columns, and the line under them that says a batch did not come.
-constexpr int kHeadingHeight = 44;
-constexpr int kFailedHeight = 40;
+// The cards' figures, the theme's: a card's height without and with a reason, and the gap between
+// two cards of a column.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("details_recommend", name);
+}
 
-constexpr ui::Size kActorSize = {66, 84};
-// The square of the head picture's narrow copy that the card shows.
-constexpr ui::Rect kActorHeadPart = {22, 0, 176, 154};
+// The actor card's figures, the theme's: its size, and the square of the head picture's narrow
+// copy that it shows.
+int ActorFigure(std::string_view name) {
+  return ui::GetClassFigure("actor_card", name);
+}
 
 }  // namespace
 
@@ -30,7 +32,7 @@ constexpr ui::Rect kActorHeadPart = {22, 0, 176, 154};
 
 bool CDetailsRecomAlbumBox::InitBox() {
   if (!CAlbumBox::InitBox()) return false;
-  SetFixedSize({ui::kStretch, kCardHeight});
+  SetFixedSize({ui::kStretch, Figure("cardheight")});
   return true;
 }
 
@@ -140,10 +142,10 @@ bool CPlayerDetailsRecommendBox::LoadRecommendDramas(
     column.AddUnowned(card.get());
     card->SetAlbumData(drama);
     const bool first = column.GetCount() == 1;
-    card->SetMargin({.top = first ? 0 : kCardGap});
-    const int height = drama.hitTag.empty() ? kCardHeight : kCardHeightWithReason;
+    card->SetMargin({.top = first ? 0 : Figure("cardgap")});
+    const int height = Figure(drama.hitTag.empty() ? "cardheight" : "reasoncardheight");
     card->SetFixedHeight(height);
-    (left ? left_added : right_added) += height + kCardGap;
+    (left ? left_added : right_added) += height + Figure("cardgap");
     cards_.push_back(std::move(card));
   }
   title_->SetVisible(true);
@@ -167,8 +169,8 @@ void CPlayerDetailsRecommendBox::HideFailure() {
 }
 
 void CPlayerDetailsRecommendBox::FitHeight() {
-  SetFixedHeight(std::max(row_->GetFixedHeight(), 0) + kHeadingHeight +
-                 (failed_->IsVisible() ? kFailedHeight : 0));
+  SetFixedHeight(std::max(row_->GetFixedHeight(), 0) + title_->GetFixedHeight() +
+                 (failed_->IsVisible() ? failed_->GetFixedHeight() : 0));
 }
 
 void CPlayerDetailsRecommendBox::ClearItems() {
@@ -204,8 +206,8 @@ void CPlayerDetailsRecommendBox::CheckExposure() {
 
 // The actor.
 
-std::string MakeActorImageText(const WString& path) {
-  return ui::MakeImageText(path, {.source = kActorHeadPart});
+std::string MakeActorImageText(const WString& path, const ui::Rect& head_part) {
+  return ui::MakeImageText(path, {.source = head_part});
 }
 
 bool CVActorBox::InitBox() {
@@ -213,7 +215,7 @@ bool CVActorBox::InitBox() {
     RemoveAll();
     return false;
   }
-  SetFixedSize(kActorSize);
+  SetFixedSize({ActorFigure("width"), ActorFigure("height")});
   return true;
 }
 
@@ -234,5 +236,7 @@ void CVActorBox::SetActorData(const channel::AlbumStruct& actor) {
 }
 
 void CVActorBox::ApplyPosterFile(const WString& path) {
-  poster_->SetBkImage(MakeActorImageText(path));
+  poster_->SetBkImage(
+      MakeActorImageText(path, {ActorFigure("headleft"), ActorFigure("headtop"),
+                                ActorFigure("headright"), ActorFigure("headbottom")}));
 }

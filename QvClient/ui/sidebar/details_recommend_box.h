@@ -94,5 +94,6 @@ class CVActorBox : public CAlbumBox {
   ui::Label* name_ = nullptr;
 };
 
-// The head picture's part that the actor card shows: a square from the middle of the narrow copy.
-std::string MakeActorImageText(const WString& path);
+// The head picture's part that the actor card shows: `head_part`, a square from the middle of the
+// narrow copy.
+std::string MakeActorImageText(const WString& path, const ui::Rect& head_part);

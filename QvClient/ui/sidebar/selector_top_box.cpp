@@ -5,10 +5,10 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/episode_titles.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
-constexpr int kBoxHeight = 107;
 // Edition A's heading has room for one line of the introduction.
 constexpr std::size_t kShortDescriptionLength = 28;
 
@@ -31,7 +31,7 @@ bool CPlayerSelectorTopBox::InitBox() {
     RemoveAll();
     return false;
   }
-  SetFixedHeight(kBoxHeight);
+  SetFixedHeight(ui::GetClassFigure("selector_top", "height"));
   return true;
 }
 
@@ -78,7 +78,7 @@ bool CPlayerShortDescTopBox::InitBox() {
     RemoveAll();
     return false;
   }
-  SetFixedHeight(kBoxHeight);
+  SetFixedHeight(ui::GetClassFigure("selector_top", "height"));
   return true;
 }
 

@@ -26,7 +26,7 @@ class CommentPicturesTest : public StageTest {
 
   ui::TileBox* AddGrid() {
     auto* grid = list_->Emplace<ui::TileBox>();
-    grid->SetColumns(CCommentPictures::kColumns);
+    grid->SetColumns(CCommentPictures::Columns());
     return grid;
   }
   static std::vector<std::string> Shown(ui::Box* grid) {

@@ -12,16 +12,18 @@
 #include "QvClient/playback/play_model.h"
 #include "QvClient/ui/catalogue/window_box.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
+#include "platform/kit/theme.h"
 #include "utility/string.h"
 
 namespace {
 
 constexpr std::size_t kMinDanmuLength = 3;
-constexpr int kLaneSharePercent = 80;
 constexpr int kAreaLevels = 4;
-constexpr int kAreaChoiceReserve = 96;
-constexpr int kSettingsLeft = 40;
-constexpr int kSettingsGap = 8;
+
+// The danmaku's area and the settings' place, the theme's.
+int AreaFigure(std::string_view name) {
+  return ui::GetClassFigure("danmu_area", name);
+}
 
 WString WithoutWhiteSpace(WString text) {
   std::erase_if(text, [](char16_t unit) { return utility::string::IsWhiteSpace({&unit, 1}); });
@@ -130,7 +132,7 @@ bool CCoverDanmu::SendDanmu(const WString& text, std::function<void(bool sent)> 
 }
 
 void CCoverDanmu::SetDisplayArea(int level) {
-  SetLaneHeight(level, kAreaChoiceReserve);
+  SetLaneHeight(level, AreaFigure("choicereserve"));
 }
 
 bool CCoverDanmu::SetSpeedLevel(int level) {
@@ -162,8 +164,8 @@ void CCoverDanmu::OpenSettings() {
   if (!settings_) return;
   settings_->OnBeforeShow();
   const ui::Rect cover = cover_.GetRect();
-  const int bottom = cover.bottom - bar_.GetFixedHeight() - kSettingsGap;
-  settings_->Move({cover.left + kSettingsLeft, bottom - settings_->GetSize().height});
+  const int bottom = cover.bottom - bar_.GetFixedHeight() - AreaFigure("settingsgap");
+  settings_->Move({cover.left + AreaFigure("settingsleft"), bottom - settings_->GetSize().height});
   settings_->Show(ui::Activation::kTakeFocus);
 }
 
@@ -190,5 +192,5 @@ void CCoverDanmu::SetLaneHeight(int level, int reserve) {
   const int usable = cover_.GetSize().height - cover_.GetCaptionRect().bottom - reserve;
   if (usable <= 0) return;
   const int quarters = level >= 1 && level <= kAreaLevels ? level : 1;
-  lanes_->SetFixedHeight(usable * kLaneSharePercent / 100 * quarters / kAreaLevels);
+  lanes_->SetFixedHeight(usable * AreaFigure("sharepercent") / 100 * quarters / kAreaLevels);
 }

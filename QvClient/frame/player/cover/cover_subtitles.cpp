@@ -141,7 +141,7 @@ SubtitleStage CCoverSubtitles::GetStage() const {
     return {.video = cover,
             .controls_top =
                 small_band_->IsShown() ? std::optional(small_band_->GetPos().top) : std::nullopt,
-            .controls_gap = kSmallControlsGap};
+            .controls_gap = ui::GetClassFigure("subtitle_place", "smallcontrolsgap")};
   }
   // In the normal layout the title band and the bar lie above and below the picture; elsewhere
   // the picture takes the cover, beside the side panel when that is open.
@@ -151,7 +151,7 @@ SubtitleStage CCoverSubtitles::GetStage() const {
           : ui::Insets{0, 0, side_.GetWidth(), 0};
   return {.video = cover.Deflated(around),
           .controls_top = bar_.IsShown() ? std::optional(bar_.GetPos().top) : std::nullopt,
-          .controls_gap = kControlsGap};
+          .controls_gap = ui::GetClassFigure("subtitle_place", "controlsgap")};
 }
 
 const ui::TextImage* CCoverSubtitles::ImageOf(const WString& line, int font_size) {

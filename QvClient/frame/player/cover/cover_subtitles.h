@@ -64,10 +64,6 @@ class CSubtitleBox : public ui::Control {
 // UI thread only.
 class CCoverSubtitles {
  public:
-  // Between the text and the controls. The small window's band fades in from its top edge, and
-  // its height leaves no more room beneath the play button.
-  static constexpr int kControlsGap = 16;
-  static constexpr int kSmallControlsGap = 4;
   static constexpr int kLeastFootRoom = 12;
   static constexpr int kSmallestFont = 14;
   static constexpr int kLargestFont = 60;

@@ -6,18 +6,21 @@
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/player/cover/cover_state.h"
 #include "QvClient/ui/player/player_tip_box.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using enum PlayerTip;
 
-constexpr int kEdge = 16;
-constexpr int kBoxPitch = 40;
-constexpr int kTextPitch = 48;
-constexpr int kTextGap = 8;
 constexpr auto kTextTime = 3s;
 constexpr int kDefaultTrialMinutes = 8;
+
+// The tips' place, the theme's: their room from the edges, the pitch of the stacked tips and of
+// the text tips, and a text tip's gap above the bar.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("player_tips", name);
+}
 
 // The rank by which a tip is stacked.
 struct PlayerTipTypeData : ui::UserDataBase {
@@ -122,12 +125,12 @@ void CCoverTips::ShowNotice(const WString& text) {
 }
 
 void CCoverTips::ShowTextTip(const WString& text) {
-  ShowText(text, bar_.GetFixedHeight() + kTextGap, TextSpacing::kAboveNeighbour);
+  ShowText(text, bar_.GetFixedHeight() + Figure("textgap"), TextSpacing::kAboveNeighbour);
 }
 
 void CCoverTips::ShowVolumeTip(int volume) {
   ShowText(u"音量：" + nbase::Utf8ToWide(std::to_string(volume)) + u"%",
-           std::max(GetShownBarHeight(), kEdge));
+           std::max(GetShownBarHeight(), Figure("edge")));
 }
 
 void CCoverTips::ShowFastForwardTip(bool show) {
@@ -168,8 +171,8 @@ void CCoverTips::RelayoutTips() {
     int bottom = tip->GetMargin().bottom;
     if (bottom < bar_height) bottom += bar_height;
     bottom = std::max(bottom, floor);
-    tip->SetMargin({.left = kEdge, .bottom = bottom});
-    floor = bottom + kBoxPitch;
+    tip->SetMargin({.left = Figure("edge"), .bottom = bottom});
+    floor = bottom + Figure("pitch");
   }
 }
 
@@ -203,11 +206,11 @@ void CCoverTips::Fill(CPlayerTipBox& box, PlayerTip kind, const WString& text) c
 
 int CCoverTips::GetBoxBottom(PlayerTip kind, int slot) const {
   if (kind == kCanTry4K && slot > 0) return GetBottomAboveNeighbour(slot);
-  return std::max(GetShownBarHeight(), kEdge) + kBoxPitch * slot;
+  return std::max(GetShownBarHeight(), Figure("edge")) + Figure("pitch") * slot;
 }
 
 int CCoverTips::GetBottomAboveNeighbour(int slot) const {
-  return slots_[slot - 1]->GetMargin().bottom + kBoxPitch;
+  return slots_[slot - 1]->GetMargin().bottom + Figure("pitch");
 }
 
 void CCoverTips::ShowText(const WString& text, int base, TextSpacing spacing) {
@@ -216,7 +219,8 @@ void CCoverTips::ShowText(const WString& text, int base, TextSpacing spacing) {
   if (!slot) return;
   text_->SetText(text);
   const bool follows = spacing == TextSpacing::kAboveNeighbour && *slot > 0;
-  Place(*text_tip_, *slot, follows ? GetBottomAboveNeighbour(*slot) : base + kTextPitch * *slot);
+  Place(*text_tip_, *slot,
+        follows ? GetBottomAboveNeighbour(*slot) : base + Figure("textpitch") * *slot);
   cover_.SetTimer(kTimerHideTimedTips, kTextTime);
 }
 
@@ -239,7 +243,7 @@ void CCoverTips::Vacate(const ui::Control& tip) {
 void CCoverTips::Place(ui::Control& tip, int slot, int bottom) {
   if (slots_[slot]) slots_[slot]->SetVisible(false);
   slots_[slot] = &tip;
-  tip.SetMargin({.left = kEdge, .bottom = bottom});
+  tip.SetMargin({.left = Figure("edge"), .bottom = bottom});
   tip.SetVisible(true);
   RelayoutTips();  // A neighbour may have been placed while the bar was in its other state.
 }

@@ -17,6 +17,7 @@
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "QvClient/ui/player/player_tip_box.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ constexpr std::string_view kWindowButtons[] = {
     "main_feedback_btn",   "player_small_wnd_btn",    "exit_small_window",
     "small_window_close",  "small_window_start",      "small_window_pause",
     "small_window_restore"};
-
-// The small window is dragged by its top, short of the close button.
-constexpr ui::Insets kSmallWindowGrip{.left = 9, .right = 60, .bottom = 56};
 
 }  // namespace
 
@@ -189,7 +187,12 @@ void CPlayerSimplifiedCoverWindow::SetDisplayMode(DisplayMode mode) {
   OnPlaybackFailed(false);
 
   if (state_.IsSmall()) {
-    SetCaptionRect(kSmallWindowGrip);
+    // The small window is dragged by its top, short of the close button.
+    const auto grip = [](std::string_view name) {
+      return ui::GetClassFigure("player_small_window", name);
+    };
+    SetCaptionRect(
+        {.left = grip("gripleft"), .right = grip("gripright"), .bottom = grip("gripheight")});
     for (PlayerTip kind :
          {PlayerTip::kTryWatchVip, PlayerTip::kTryWatchLogin, PlayerTip::kReplay}) {
       tips_->HideTip(kind);

@@ -11,12 +11,12 @@
 #include "QvClient/main/interfaces/player_controls.h"
 #include "QvClient/playback/play_model.h"
 #include "platform/base/thread.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kGapAboveBar = 8;
 constexpr WStringView kListTitle = u"PlayerResolutionTipWindow";
 constexpr WStringView kPanelTitle = u"PlayerVolumeTipWindow";
 
@@ -74,7 +74,8 @@ void CCtrlPopupWindows::Open(const ui::Control& button, Kind kind) {
   open_ = Prepare(kind);
   if (!open_) return;
   ShowAtPoint(*open_.get(),
-              {button.GetScreenRect().Center().x, bar_.GetScreenRect().top - kGapAboveBar});
+              {button.GetScreenRect().Center().x,
+               bar_.GetScreenRect().top - ui::GetClassFigure("player_list_popups", "gapabovebar")});
 }
 
 void CCtrlPopupWindows::HideIfAbandoned() {

@@ -1,24 +1,19 @@
 #include "QvClient/frame/player/popups/list_window.h"
 
 #include "QvClient/data/config/edition.h"
-
-namespace {
-
-constexpr int kRowHeight = 30;
-
-}  // namespace
+#include "platform/kit/theme.h"
 
 std::string CVListWindow::GetWindowClassName() const {
   return EditionName("VListTipUI");
 }
 
 void CVListWindow::StyleRow(ui::Control& row) {
-  row.SetFixedSize({ui::kStretch, kRowHeight});
   row.SetAttribute("class", "player_list_row");
 }
 
 void CVListWindow::FitRows(int width) {
-  Resize({width, list_->GetCount() * kRowHeight + list_->GetPadding().Vertical()});
+  Resize({width, list_->GetCount() * ui::GetClassFigure("player_list_row", "height") +
+                     list_->GetPadding().Vertical()});
 }
 
 void CVListWindow::ColorChoice(ui::Label& text, bool current) {

@@ -4,12 +4,9 @@
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/main/interfaces/player_controls.h"
 #include "platform/kit/button.h"
+#include "platform/kit/theme.h"
 
 namespace {
-
-constexpr int kMinWidth = 115;
-constexpr ui::Insets kRowPadding{.left = 20, .right = 12};
-constexpr int kVipMarkGap = 4;
 
 bool IsVip() {
   const CLoginInterface* login = CInterfaceComponent::GetLoginInterface();
@@ -32,15 +29,15 @@ void CResolutionTipWindow::LoadResolutionList() {
   for (const channel::QualityStruct& quality : qualities_) {
     widest = std::max(widest, AddRow(quality).GetContentWidth());
   }
-  FitRows(std::max(kMinWidth, widest + list_->GetPadding().Horizontal()));
+  FitRows(std::max(ui::GetClassFigure("player_list_popups", "qualityminwidth"),
+                   widest + list_->GetPadding().Horizontal()));
 }
 
 ui::Control& CResolutionTipWindow::AddRow(const channel::QualityStruct& quality) {
   auto* row = list_->Emplace<ui::ButtonBox>();
   row->SetAttribute("layout", "horizontal");
   StyleRow(*row);
-  row->SetPadding(kRowPadding);
-  row->SetChildMargin(kVipMarkGap);
+  row->SetAttribute("class", "player_quality_row");
   row->SetUserData(std::make_unique<PlayerCtrlResolutionStruct>(quality));
   row->AttachClick(nbase::Bind(&CResolutionTipWindow::OnItemClick, this));
 

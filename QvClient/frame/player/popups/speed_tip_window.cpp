@@ -2,12 +2,7 @@
 
 #include "QvClient/main/interfaces/player_controls.h"
 #include "platform/kit/button.h"
-
-namespace {
-
-constexpr int kWidth = 80;
-
-}  // namespace
+#include "platform/kit/theme.h"
 
 void CPlayerXSpeedTipWindow::RefreshSpeedList() {
   if (!list_) return;
@@ -21,7 +16,7 @@ void CPlayerXSpeedTipWindow::RefreshSpeedList() {
     row->SetUserData(std::make_unique<XSpeedConfig>(speed.percent));
     row->AttachClick(nbase::Bind(&CPlayerXSpeedTipWindow::OnItemClick, this));
   }
-  FitRows(kWidth);
+  FitRows(ui::GetClassFigure("player_list_popups", "speedwidth"));
 }
 
 void CPlayerXSpeedTipWindow::OnItemClick(const ui::EventArgs& click) {

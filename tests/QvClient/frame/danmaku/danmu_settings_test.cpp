@@ -66,6 +66,7 @@ TEST_F(DanmuSettingsTest, ShowsTheStoredValuesClampedAndSavesWhatChanges) {
   // The mark of the current level gives way to the thumb.
   EXPECT_FALSE(Find("danmu_speed_level3"));
   EXPECT_TRUE(Find("danmu_speed_level2"));
+  ScreenshotPlayer("danmu-settings");
 
   Click("danmu_speed_slider");  // The middle of the track.
   EXPECT_EQ(TextOf("danmu_speed"), "正常");

@@ -146,10 +146,11 @@ TEST_F(DanmuWindowTest, TheUsersOwnShowsAtOnceAndIsUploaded) {
   StartSignedIn();
   ASSERT_TRUE(WatchWithDanmaku());
   const WString text = u"好看𠮷 Ok";
-  ASSERT_TRUE(Controls().SendDanmu(text));
+  ASSERT_TRUE(Controls().SendDanmu(text, nullptr));
   const auto& first = Lanes().lanes()[Lanes().reserved_lanes()];
   EXPECT_TRUE(std::ranges::any_of(
       first, [](const DanmuDisplayItem& item) { return item.own && item.text == u"好看𠮷Ok"; }));
+  ScreenshotPlayer("danmu-own");
   ASSERT_TRUE(WaitForRequest("/danmu/add"));
   const auto upload = service().Requests("/danmu/add").back();
   EXPECT_EQ(upload.Param("content"), "好看𠮷Ok");
@@ -158,9 +159,9 @@ TEST_F(DanmuWindowTest, TheUsersOwnShowsAtOnceAndIsUploaded) {
   EXPECT_EQ(upload.Param("codeColor"), "0");
 
   // Too long, or too short: refused with a tip, and nothing is sent; what is sent next comes next.
-  EXPECT_FALSE(Controls().SendDanmu(WString(26, u'长')));
-  EXPECT_FALSE(Controls().SendDanmu(u"短"));
-  ASSERT_TRUE(Controls().SendDanmu(u"第二条"));
+  EXPECT_FALSE(Controls().SendDanmu(WString(26, u'长'), nullptr));
+  EXPECT_FALSE(Controls().SendDanmu(u"短", nullptr));
+  ASSERT_TRUE(Controls().SendDanmu(u"第二条", nullptr));
   ASSERT_TRUE(WaitForRequest("/danmu/add", 2));
   EXPECT_EQ(service().Requests("/danmu/add").back().Param("content"), "第二条");
 }
@@ -176,13 +177,21 @@ TEST_F(DanmuWindowTest, OneThatTheServiceDoesNotTakeSaysSoAndComesBackToTheInput
         Lanes().lanes()[Lanes().reserved_lanes()],
         [&](const DanmuDisplayItem& item) { return item.own && item.text == text; });
   };
+  // It flies at once, before the service has answered.
+  service().Inject("/danmu/add", local_service::Fault::Hold(), 1);
+  edit->SetText(u"先飞起来");
+  Settle();
+  ClickInPlayer("danmu_send_btn");
+  ASSERT_TRUE(WaitForRequest("/danmu/add", 1));
+  EXPECT_EQ(own(u"先飞起来"), 1);
+  EXPECT_EQ(edit->GetText(), u"");
+  service().Release();
   for (const auto& fault : {local_service::Fault::HangUp(), local_service::Fault::Refuse(),
                             local_service::Fault::Reply("<html>")}) {
     service().Inject("/danmu/add", fault, 1);
     edit->SetText(u"没发出去");
     Settle();
     ClickInPlayer("danmu_send_btn");
-    EXPECT_EQ(own(u"没发出去"), 1);
     ASSERT_TRUE(WaitFor([&] { return edit->GetText() == u"没发出去"; }));
     EXPECT_EQ(own(u"没发出去"), 0);
     EXPECT_TRUE(FindText(u"弹幕发送失败"));
@@ -202,10 +211,10 @@ TEST_F(DanmuWindowTest, OneThatTheServiceDoesNotTakeSaysSoAndComesBackToTheInput
 TEST_F(DanmuWindowTest, NobodySignedInSendsNothing) {
   Start();
   ASSERT_TRUE(WatchWithDanmaku());
-  EXPECT_FALSE(Controls().SendDanmu(u"没有登录的人"));
+  EXPECT_FALSE(Controls().SendDanmu(u"没有登录的人", nullptr));
   // The first upload is the one sent once signed in.
   SignIn();
-  ASSERT_TRUE(Controls().SendDanmu(u"登录以后"));
+  ASSERT_TRUE(Controls().SendDanmu(u"登录以后", nullptr));
   ASSERT_TRUE(WaitForRequest("/danmu/add"));
   EXPECT_EQ(service().Requests("/danmu/add").front().Param("content"), "登录以后");
 }

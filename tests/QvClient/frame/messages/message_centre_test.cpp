@@ -8,6 +8,7 @@
 #include "QvClient/model/account_model.h"
 #include "QvClient/model/messages_model.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 #include "tests/support/client/client_test.h"
 
 namespace {
@@ -188,7 +189,8 @@ TEST_P(MessageCentreTest, ShowsRepliesLikesAndFollowersAndPagesToTheEnd) {
   auto followers = Items<CMessageFansBox>(MessageKind::kFollowers);
   EXPECT_EQ(Text(followers[0], "fans_name"), "青柠不加糖");
   EXPECT_EQ(Text(followers[0], "fans_content"), "关注了你");
-  for (auto* follower : followers) EXPECT_EQ(follower->GetFixedHeight(), CMessageFansBox::kHeight);
+  for (auto* follower : followers)
+    EXPECT_EQ(follower->GetFixedHeight(), ui::GetClassFigure("message_fans_item", "height"));
   ASSERT_TRUE(WaitFor([&] {
     return followers[0]->Find("head_img")->GetBkImage().find("/album/") != std::string::npos;
   }));

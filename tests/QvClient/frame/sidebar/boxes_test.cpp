@@ -10,7 +10,7 @@ namespace {
 
 TEST(SidebarBoxesTest, AnActorsPictureKeepsAPathOfAnyLength) {
   const WString path = u"/home/" + WString(300, u'长') + u"/head's.jpg";
-  const std::string image = MakeActorImageText(path);
+  const std::string image = MakeActorImageText(path, {22, 0, 176, 154});
   EXPECT_THAT(image, testing::HasSubstr(nbase::WideToUtf8(WString(300, u'长'))));
   EXPECT_THAT(image, testing::HasSubstr("head''s.jpg"));
   EXPECT_THAT(image, testing::HasSubstr("22,0,176,154"));

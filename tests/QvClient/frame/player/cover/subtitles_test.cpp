@@ -67,8 +67,9 @@ TEST(SubtitleCues, ReadAnSrtFileWithItsMarkupAndLineEnds) {
 }
 
 TEST(SubtitlePlacement, TheTextStandsClearOfTheControlsInEveryLayoutAndScale) {
-  constexpr int kGap = CCoverSubtitles::kControlsGap;
-  constexpr int kSmallGap = CCoverSubtitles::kSmallControlsGap;
+  // The theme's gaps above the bar and the small window's band.
+  constexpr int kGap = 16;
+  constexpr int kSmallGap = 4;
   // Logical pixels: a screen of 3840 by 2160 at scale 2 is one of 1920 by 1080.
   const struct {
     const char* layout;
