@@ -320,7 +320,6 @@ void CPlayPipeline::OnDramaPlayDataResponse(const Request& request,
   if (started && !follows_trial) {
     playback_.trials().PrepareTry4K(edit, play->tria4kPlayInfo, play->newSign);
   }
-  edit.Add(PlayChange::kEpisode);
   edit.Tell();
   if (!started) ShowNoResource("drama play failed: play_url=" + play->m3u8.url);
 }
@@ -329,11 +328,16 @@ bool CPlayPipeline::StartStream(Edit& edit, const channel::PlayInfoStruct& strea
                                 const std::string& new_sign, StartPosition start) {
   const VodPlayUrl url = DecodeVodPlayUrl(stream.url, new_sign, stream.ptype);
   if (url.play.empty()) return false;
-  PlayEpisodeInfo& episode = edit.episode(PlayChange::kEpisode | PlayChange::kQuality |
-                                          PlayChange::kProgress | PlayChange::kStream);
-  if (!stream.episodeSid.empty()) episode.episode_id = stream.episodeSid;
-  episode.is_full_episode =
-      session_.FindListedEpisode() || !HasTrailer(session_.detail(), episode.episode_id);
+  // Which episode plays was told as it was asked for; the answer tells it only if it differs.
+  const PlayEpisodeInfo& asked = session_.episode();
+  if (!stream.episodeSid.empty() && stream.episodeSid != asked.episode_id) {
+    edit.episode(PlayChange::kEpisode).episode_id = stream.episodeSid;
+  }
+  const bool full =
+      session_.FindListedEpisode() || !HasTrailer(session_.detail(), asked.episode_id);
+  if (full != asked.is_full_episode) edit.episode(PlayChange::kEpisode).is_full_episode = full;
+  PlayEpisodeInfo& episode =
+      edit.episode(PlayChange::kQuality | PlayChange::kProgress | PlayChange::kStream);
   episode.quality = stream.currentQuality;
   episode.origin_url = url.origin;
   episode.preroll_length_ms = stream.openingLength;
