@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ class CPlayModel {
   bool IsPaused() const;
   // Told with PlayChange::kRate and kVolume; they hold from one stream to the next.
   float rate() const { return clock_.rate(); }
+  // The drama that the speed holds for: the last one opened, also after a close. A stream of
+  // another begins at normal speed. Told with PlayChange::kRate.
+  std::int64_t rate_drama_id() const { return rate_drama_id_; }
   int volume() const { return volume_; }  // From 0 to 100.
   // As last reported, asked for, or reached when the play stopped or changed speed. Told with
   // PlayChange::kProgress or kSeek.
@@ -75,7 +79,8 @@ class CPlayModel {
   // Which episode plays is told with PlayChange::kEpisode; the rest of its record with the fact
   // that each part belongs to: kQuality, kProgress, kTrial, kSubtitles, kStream or kUsage.
   const PlayEpisodeInfo& episode() const { return episode_; }
-  // Told with PlayChange::kDrama.
+  // The page of the episode's drama, whose id is the episode's: a page that names another drama is
+  // not taken. Told with PlayChange::kDrama.
   const channel::DramaDetailStruct& detail() const { return detail_; }
   // Told with PlayChange::kQuality, as is a quality to switch to once the user's rights allow it.
   const std::vector<channel::QualityStruct>& qualities() const { return qualities_; }
@@ -96,6 +101,7 @@ class CPlayModel {
 
   PlayState state_ = PlayState::kIdle;
   PlayClock clock_;
+  std::int64_t rate_drama_id_ = -1;
   int volume_ = 0;
   bool page_failed_ = false;
   bool engine_started_ = false;

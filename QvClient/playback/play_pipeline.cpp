@@ -225,6 +225,14 @@ void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode,
   if (!view_.IsOpen()) return;
   const channel::DramaDetailStruct* read = reply.record();
   if (!read) return OnDramaPageMissing(mode, reply.IsFailed());
+  // The episode's drama is the one that plays. A page that names another does not fit; one whose
+  // drama could not be read is taken for the drama that was asked for.
+  const std::int64_t named = read->dramaInfo.dramaId;
+  if (named > 0 && named != session_.episode().drama_id) {
+    LOG(ERROR) << "CPlayerWindow::OnDramaDetailDataResponse page of drama "
+               << read->dramaInfo.dramaId << " for " << session_.episode().drama_id;
+    return OnDramaPageMissing(mode, true);
+  }
 
   Edit edit(session_);
   edit.SetPage(*read);

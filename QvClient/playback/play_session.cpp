@@ -9,8 +9,9 @@ void PlaySession::Publish(PlayState new_state) {
   if (hooks_.state_changed) hooks_.state_changed(new_state);
 }
 
-void PlaySession::SetRate(float rate) {
+void PlaySession::SetRate(float rate, std::int64_t drama) {
   clock_.SetRate(rate, nbase::Clock::now());
+  rate_drama_id_ = drama;
   Announce(PlayChange::kRate);
 }
 

@@ -20,8 +20,8 @@ class PlaySession : public CPlayModel {
   // The one way to change the state: tells the subscribers and the owner. The clock runs in
   // PlayState::kPlaying only.
   void Publish(PlayState new_state);
-  // Tell the followers.
-  void SetRate(float rate);
+  // Tell the followers. A speed holds for the drama that is named with it.
+  void SetRate(float rate, std::int64_t drama);
   void SetVolume(int volume);
   // Tells the followers when it changes.
   void SetPageFailed(bool failed);

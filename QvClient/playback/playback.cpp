@@ -68,7 +68,7 @@ bool CPlayback::InternalPlayUrl(Edit& edit, Edit& opening, const std::string& ur
   LOG(INFO) << "CPlayerWindow::InternalPlayUrl start play " << channel::WithoutQueries(url)
             << " dramd id:" << episode.drama_id << " episode_id:" << episode.episode_id
             << " quality=" << episode.quality << " start_position=" << start_ms;
-  if (std::exchange(last_drama_id_, episode.drama_id) != episode.drama_id) SetRate(1);
+  if (session_.rate_drama_id() != episode.drama_id) SetRate(1, episode.drama_id);
   InternalPlay(opening, url, start_ms);
   watchdog_.OnStreamOpened();
 
@@ -228,8 +228,12 @@ bool CPlayback::Seek(int position_ms, Upload upload) {
 }
 
 void CPlayback::SetRate(float rate) {
+  SetRate(rate, session_.rate_drama_id());
+}
+
+void CPlayback::SetRate(float rate, std::int64_t drama) {
   engine_.SetRate(rate);
-  session_.SetRate(rate);
+  session_.SetRate(rate, drama);
   if (session_.hooks().rate_changed) session_.hooks().rate_changed(rate);
 }
 

@@ -98,6 +98,8 @@ class CPlayback {
   // What the stream's first position tells of its start.
   void RecordStart(PlaySession::Edit& edit);
   void DoOnMediaPlaying();
+  // The speed, and the drama that it holds for.
+  void SetRate(float rate, std::int64_t drama);
   void EndTryWatch(PlayState reason);
   void StopWatching();
   // Once a second while the media plays.
@@ -111,7 +113,6 @@ class CPlayback {
   CPlayerSubtitles subtitles_;
   CPlayerTrials trials_;
 
-  std::int64_t last_drama_id_ = -1;  // Another drama begins at normal speed.
   nbase::Clock::time_point opened_at_;
   bool is_playing_ = false;  // The stream's first position has come.
   bool start_reported_ = false;

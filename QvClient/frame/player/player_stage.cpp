@@ -246,8 +246,8 @@ void CPlayerStage::EnableSkipButton() {
 }
 
 void CPlayerStage::RequestDramaDescription() {
-  const std::int64_t drama_id = session_.detail().dramaInfo.dramaId;
-  if (drama_id < 1) return;
+  const std::int64_t drama_id = session_.episode().drama_id;
+  if (session_.page_failed() || drama_id < 1) return;
   drama_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDesc(
       GetLoginToken(), drama_id,
       CDataCenter::Parsed(channel::drama_parser::ReadDesc,

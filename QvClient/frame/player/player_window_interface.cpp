@@ -92,9 +92,11 @@ void CPlayerWindow::ShowDownloadWindow() {
     LOG(INFO) << "CPlayerWindow::ShowDownloadWindow downloads are for vip users only.";
     return;
   }
-  CPlayerDownloadWindow::Open(&play_.session(), GetPopupParentHandle(), this,
-                              play_.session().detail().dramaInfo.dramaId,
-                              play_.session().episode().quality);
+  // The picker asks for the drama's page itself; a drama whose page failed offers nothing.
+  const PlaySession& session = play_.session();
+  if (session.page_failed() || session.episode().drama_id < 1) return;
+  CPlayerDownloadWindow::Open(&session, GetPopupParentHandle(), this, session.episode().drama_id,
+                              session.episode().quality);
 }
 
 void CPlayerWindow::SetHotkeysBlocked(bool blocked) {

@@ -159,7 +159,8 @@ TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
   EXPECT_EQ(TextOf("xspeed_ctrl"), "倍速");
 }
 
-// An id beyond 32 bits is still the same drama at its next episode.
+// An id beyond 32 bits is still the same drama at its next episode, and when it is opened again
+// after a close.
 TEST_F(ControlsTest, TheSpeedStaysForTheNextEpisodeOfADramaWithAWideId) {
   Start();
   ASSERT_TRUE(Watch(kWideIdDrama));
@@ -170,6 +171,10 @@ TEST_F(ControlsTest, TheSpeedStaysForTheNextEpisodeOfADramaWithAWideId) {
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Model().rate(), 1.5);
   EXPECT_NE(TextOf("xspeed_ctrl"), "倍速");
+
+  Play().Stop(false);
+  ASSERT_TRUE(Watch(kWideIdDrama));
+  EXPECT_EQ(Model().rate(), 1.5);
 }
 
 TEST_F(ControlsTest, SubtitlesAreChosenAndRememberedAndFallBackToAnotherHost) {
