@@ -200,8 +200,9 @@ void CPlayPipeline::InternalPlayId(Edit& edit, Request request) {
   episode.ResetTry4K();
   episode.default_subtitle_request = request.default_subtitles;
   edit.SetPosition(request.start.ms, PlayChange::kProgress);
-  edit.Tell();
   session_.Publish(PlayState::kRequesting);
+  // The episode is the one asked for from now on, although its address is still to come.
+  edit.Tell();
 
   play_request_.CancelTaskTokens();
   awaits_play_data_ = true;

@@ -14,6 +14,7 @@
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
 #include "QvClient/frame/sidebar/sidebar_window.h"
+#include "QvClient/playback/play_model.h"
 #include "bench/support/playback.h"
 #include "platform/kit/video_surface.h"
 #include "tests/support/player/player_test.h"
@@ -94,15 +95,13 @@ TEST_F(Watching, ClickToPicture) {
   bench::Print("click_to_picture_vs_libvlc", bench::Median(ours) / bench::Median(theirs));
 }
 
-// From the drama's detail to the panel's first paint with it, as the player hands it over: a drama
+// From a new drama in the play's model to the panel's first paint with it, as it follows: a drama
 // of forty episodes, whose description and seasons the panel already has.
 TEST_F(Watching, SidebarFill) {
   Start();
   ASSERT_TRUE(test::Watch(local_service::demo::kLongListDrama));
   bench::Idle(kSettle);
-  const channel::DramaDetailStruct detail = test::Model().detail();
-  ASSERT_EQ(detail.episodeList.size(), 40u);
-  const std::string episode = test::Episode().episode_id;
+  ASSERT_EQ(test::Model().detail().episodeList.size(), 40u);
   auto& panel = dynamic_cast<CPlayerSidebarWindow&>(
       *ui::Window::FromHandle(test::Controls().GetSidebarWindowHandle()));
   auto* probe = ui::Window::Create(
@@ -115,12 +114,7 @@ TEST_F(Watching, SidebarFill) {
   std::vector<double> fills;
   for (int round = 0; round < kRounds; ++round) {
     fills.push_back(Milliseconds([&] {
-      panel.ClearSelectors();
-      panel.SetDramaDetail(detail, episode);
-      panel.RefreshSelectors();
-      panel.EnableDownloadButton(true);
-      panel.EnableFavoriteButton(true);
-      panel.SetPlayingEpisode(episode);
+      panel.OnPlayChanged(PlayChange::kDrama | PlayChange::kEpisode);
       panel.OnDramaDetailLoaded();
       probe->WaitForPaint();
     }));

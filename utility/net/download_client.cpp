@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <condition_variable>
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <stop_token>
 #include <system_error>
+#include <thread>
 
 #include "platform/os/file.h"
 #include "utility/net/http_exchange.h"
@@ -25,8 +29,9 @@ constexpr Timeouts kTimeouts{.send = 2000ms, .receive = 3000ms};
 constexpr ResponseLimits kLimits{.head = 64 * 1024,
                                  .body = std::numeric_limits<std::int64_t>::max()};
 constexpr std::int64_t kProgressStep = 200 * 1024;
-// The disk is asked to start writing every so many bytes, without waiting for it: the sync at the
-// end then finds little left to do, and a long download leaves no pile of unwritten pages.
+// Every so many bytes the disk is asked to start writing them, and what has been written is synced
+// beside the transfer (FollowingSync): the sync at the end then finds little left to do, and a long
+// download leaves no pile of unwritten pages.
 constexpr std::int64_t kWriteBackStep = 8 << 20;
 constexpr int kWholeFileRedirects = 10;
 constexpr int kResumableRedirects = 1;
@@ -89,6 +94,60 @@ std::int64_t Size(const os::File& file) {
 void CheckFile(bool succeeded) {
   if (!succeeded) throw std::system_error(errno, std::generic_category());
 }
+
+// Syncs a file on a thread of its own while its transfer goes on writing: once after each Follow,
+// and once for all of those that came while a sync ran. A write-back hint only starts the writes;
+// the disk's own cache (on a virtual disk, the host's) is emptied by a sync alone, and done only at
+// the end that wait came after the last byte. Beside the transfer the disk works while the bytes
+// still come, and the final sync, which is still the one that counts, has about a step left. The
+// thread begins at the first Follow: a small file, such as a poster, never needs one.
+class FollowingSync {
+ public:
+  explicit FollowingSync(os::File& file) : file_(file) {}
+
+  // Asks for a sync of what has been written so far, and returns at once.
+  void Follow() {
+    {
+      const std::lock_guard lock(mutex_);
+      ++asked_;
+    }
+    if (!thread_.joinable()) {
+      thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
+    woken_.notify_one();
+  }
+
+  // Ends the thread once a sync that runs has ended, and throws the first error that a sync met:
+  // the file's error is told to one sync only, which may have been this thread's.
+  void Stop() {
+    if (thread_.joinable()) {
+      thread_.request_stop();
+      thread_.join();
+    }
+    if (error_ != 0) throw std::system_error(error_, std::generic_category());
+  }
+
+ private:
+  void Run(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (woken_.wait(lock, stop, [&] { return asked_ != synced_; })) {
+      synced_ = asked_;
+      lock.unlock();
+      const int error = file_.SyncToDisk() ? 0 : errno;
+      lock.lock();
+      if (error_ == 0) error_ = error;
+    }
+  }
+
+  os::File& file_;
+  std::mutex mutex_;
+  std::condition_variable_any woken_;
+  std::uint64_t asked_ = 0;   // Guarded by mutex_.
+  std::uint64_t synced_ = 0;  // Guarded by mutex_.
+  int error_ = 0;             // Guarded by mutex_; read after the join.
+  // Last, so that it ends before the rest goes.
+  std::jthread thread_;
+};
 
 // One call of Download: what it was asked for, and what its next report says.
 class Transfer {
@@ -211,10 +270,12 @@ class Transfer {
 
     std::int64_t reported = 0;
     std::int64_t written_back = 0;
+    FollowingSync following(*file);
     for (auto piece = exchange.ReadBody(); !piece.empty(); piece = exchange.ReadBody()) {
       Append(*file, piece);
       if (downloaded_ - written_back >= kWriteBackStep) {
         StartWriteBack(*file, written_back);
+        following.Follow();
         written_back = downloaded_;
       }
       if (downloaded_ - reported < kProgressStep) continue;
@@ -226,10 +287,12 @@ class Transfer {
       }
       if (answer == DOWNLOAD_CALLBACK_STOP) {
         // A paused file may wait for days: what it holds is on the disk before the pause counts.
+        following.Stop();
         Sync(*file);
         return false;
       }
     }
+    following.Stop();
     Sync(*file);
     return true;
   }

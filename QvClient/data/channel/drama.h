@@ -117,7 +117,6 @@ struct DramaDetailStruct {
   TryWatch4KPlayInfoStruct tria4kPlayInfo;
   std::vector<EpisodeStruct> episodeList;
   std::vector<TrailerStruct> trailerList;
-  SeasonListStruct seasonList;  // Comes in a reply of its own; the side panel keeps it here.
   bool privilege = false;
   std::string newSign;
 };

@@ -60,8 +60,10 @@ std::optional<api::Refusal> OpenEnvelope(const Json& envelope, const ReplyRules&
                             : text && text->is_string() ? As<std::string>(*text)
                                                         : "";
     Complain(rules.parser, rules.refusal, body, rules.refusal_has_msg ? msg : "");
-    // A code that is not a text is no word of the service's.
-    if (!code.is_string()) return std::nullopt;
+    // A code that is not a text, or a word too long to be shown, is no word of the service's.
+    if (!code.is_string() || !IsShortText(As<std::string>(code)) || !IsShortText(msg)) {
+      return std::nullopt;
+    }
     return api::Refusal{As<std::string>(code), msg};
   }
   if (const Json& data = At(envelope, "data"); IsUsable(data, rules)) {
@@ -128,7 +130,10 @@ std::optional<ResponseEnvelope> ParseEnvelope(std::string_view body) {
       if (!json || !json->is_string()) return std::nullopt;
       return As<std::string>(*json);
     };
-    if (const auto code = text("code")) envelope = {*code, text("msg").value_or("")};
+    const auto code = text("code");
+    std::string msg = text("msg").value_or("");
+    // A word too long to be shown is none of the service's.
+    if (code && IsShortText(*code) && IsShortText(msg)) envelope = {*code, std::move(msg)};
   });
   return envelope;
 }

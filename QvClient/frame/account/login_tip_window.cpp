@@ -9,17 +9,21 @@
 #include "QvClient/main/interfaces/player_interface.h"
 #include "QvClient/playback/play_interface.h"
 #include "platform/kit/label.h"
+#include "platform/kit/theme.h"
 #include "utility/file_system.h"
 #include "utility/string.h"
 #include "utility/time.h"
 
 namespace {
 
-constexpr int kGapUnderAvatar = 8;
 constexpr WPARAM kTimerLeave = 1;
 constexpr std::chrono::milliseconds kLeaveDelay{1000};
-constexpr int kSignedOutHeightA = 80;
-constexpr int kSignedInHeightA = 175;
+
+// The tip's figures, the theme's: its gap under the avatar, and edition A's height for a guest
+// and for a signed-in user.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("login_tip_window", name);
+}
 // 2099-01-01 at UTC+8. A membership that lasts so long is for life.
 constexpr std::int64_t kLifetimeExpiry = 4'070'880'000'000;
 
@@ -91,7 +95,7 @@ void CLoginTipWindow::InitWindow() {
 void CLoginTipWindow::ShowUnder(const ui::Rect& avatar) {
   avatar_ = avatar;
   UpdateUserInfo();
-  Move({avatar.left + (avatar.Width() - GetSize().width) / 2, avatar.bottom + kGapUnderAvatar});
+  Move({avatar.left + (avatar.Width() - GetSize().width) / 2, avatar.bottom + Figure("gap")});
   Show();
 }
 
@@ -130,7 +134,7 @@ void CLoginTipWindow::ShowMembershipA(const Account& account) {
   } else {
     SetLabel("tip_text", account.IsSignedIn() ? u"开通视频VIP，享多项权益" : u"同步多端观看记录");
   }
-  Resize({GetSize().width, account.IsSignedIn() ? kSignedInHeightA : kSignedOutHeightA});
+  Resize({GetSize().width, Figure(account.IsSignedIn() ? "signedinheight" : "signedoutheight")});
 }
 
 void CLoginTipWindow::ShowMembershipB(const Account& account) {

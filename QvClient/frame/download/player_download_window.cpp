@@ -18,6 +18,7 @@
 #include "QvClient/ui/download/download_rows.h"
 #include "QvClient/ui/episode_titles.h"
 #include "platform/base/thread.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/user_data.h"
 
 using channel::DownloadTask;
@@ -27,15 +28,32 @@ namespace {
 
 constexpr WPARAM kQualityTipTimer = 1;
 constexpr WPARAM kStartedTipTimer = 1;
+// How long the quality list stays once the pointer has left its button, and the tip after the
+// picker stays.
+constexpr std::chrono::milliseconds kQualityTipLinger{2000};
+constexpr std::chrono::milliseconds kStartedTipLife{2000};
+// The player gives way to the download list a moment after it opens.
+constexpr int kMinimizeDelayMs = 500;
 constexpr int kRowUnits = 10;
-constexpr int kRowHeight = 52;
-constexpr int kRowGap = 8;
+
+// The tiles' figures, the theme's: a row's height, the gap between tiles and between rows, and each
+// tile's width by how much of a row it takes.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("episode_tiles_download_picker", name);
+}
+
+// The quality list's figures, the theme's: its width, its rows' height and its padding above and
+// below them.
+int QualityListFigure(std::string_view name) {
+  return ui::GetClassFigure("download_quality_list", name);
+}
 
 struct TileClass {
-  int width;
+  const char* width;
   int units;
 };
-constexpr TileClass kTileClasses[] = {{52, 1}, {112, 2}, {112, 2}, {292, 5}, {292, 5}};
+constexpr TileClass kTileClasses[] = {
+    {"unitwidth", 1}, {"doublewidth", 2}, {"doublewidth", 2}, {"rowwidth", 5}, {"rowwidth", 5}};
 
 // The tile's look for its state, a class of the skin, and whether it can still be chosen.
 struct TileLook {
@@ -89,7 +107,7 @@ bool ShowDownloadingList() {
   if (!main) return false;
   if (CPlayerInterface* player = CInterfaceComponent::GetPlayerInterface();
       player && ui::IsWindowVisible(player->GetWindowHandle())) {
-    player->MinimizeLater(500);
+    player->MinimizeLater(kMinimizeDelayMs);
   }
   return main->ShowPersonalCenterTab(PersonalCenterTab::kDownloading);
 }
@@ -122,7 +140,7 @@ void CPlayerDownloadWindow::InitWindow() {
                           nbase::Bind(&CPlayerDownloadWindow::ShowQualityTip, this));
   quality_button_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowQualityTip, this));
   quality_button_->Attach(ui::EventType::kMouseLeave,
-                          [this] { SetTimer(kQualityTipTimer, std::chrono::milliseconds(2000)); });
+                          [this] { SetTimer(kQualityTipTimer, kQualityTipLinger); });
   select_all_->Attach(ui::EventType::kSelect, [this] { SelectAll(true); });
   select_all_->Attach(ui::EventType::kUnselect, [this] { SelectAll(false); });
   go_to_list_->AttachClick(nbase::Bind(&CPlayerDownloadWindow::ShowDownloadList, this));
@@ -223,13 +241,13 @@ void CPlayerDownloadWindow::LoadMixTitleSelector() {
     const TileClass& tile_class = kTileClasses[episode.displayClass];
     if (!row || units_left < tile_class.units) {
       row = container_->Add(std::make_unique<ui::HBox>());
-      row->SetFixedHeight(kRowHeight);
-      if (rows++ > 0) row->SetMargin({0, kRowGap, 0, 0});
+      row->SetFixedHeight(Figure("rowheight"));
+      if (rows++ > 0) row->SetMargin({0, Figure("gap"), 0, 0});
       units_left = kRowUnits;
     }
     auto* tile = row->Add(std::make_unique<ui::CheckBox>());
-    tile->SetFixedWidth(tile_class.width);
-    if (row->GetCount() > 1) tile->SetMargin({kRowGap, 0, 0, 0});
+    tile->SetFixedWidth(Figure(tile_class.width));
+    if (row->GetCount() > 1) tile->SetMargin({Figure("gap"), 0, 0, 0});
     tile->SetAttribute("class", episode.title.empty() ? "download_tile download_tile_number"
                                 : episode.displayClass >= 3
                                     ? "download_tile download_tile_long_title"
@@ -241,7 +259,7 @@ void CPlayerDownloadWindow::LoadMixTitleSelector() {
     tile->Attach(ui::EventType::kUnselect, [this, tile] { OnTileSelected(tile, false); });
     units_left -= tile_class.units;
   }
-  container_->SetFixedHeight(rows * (kRowHeight + kRowGap));
+  container_->SetFixedHeight(rows * (Figure("rowheight") + Figure("gap")));
 }
 
 // The store is read on the database thread, which does the download writes that wait first; the
@@ -441,8 +459,10 @@ void CPlayerDownloadWindow::ShowQualityTip() {
   if (!tip) return;
   tip->SetResolutionList(qualities_, quality_key_);
   const ui::Rect button = quality_button_->GetScreenRect();
-  const int height = 30 * static_cast<int>(qualities_.size()) + 8;
-  tip->SetRect({button.left, button.bottom, button.left + 115, button.bottom + height});
+  const int height = QualityListFigure("rowheight") * static_cast<int>(qualities_.size()) +
+                     2 * QualityListFigure("padding");
+  tip->SetRect({button.left, button.bottom, button.left + QualityListFigure("width"),
+                button.bottom + height});
   tip->Show();
 }
 
@@ -462,7 +482,7 @@ void CDownloadQualityTipWindow::SetResolutionList(const std::vector<channel::Qua
   box->RemoveAll();
   for (const channel::QualityStruct& quality : list) {
     auto* item = box->Add(std::make_unique<ui::Button>());
-    item->SetFixedHeight(30);
+    item->SetFixedHeight(QualityListFigure("rowheight"));
     item->SetAttribute("class", quality.qualityCode == current
                                     ? "download_quality download_quality_current"
                                     : "download_quality");
@@ -480,10 +500,8 @@ void CDownloadQualityTipWindow::SetResolutionList(const std::vector<channel::Qua
 void CPlayerDownloadStartedTipWindow::InitWindow() {
   if (ui::Control* close = Find("close")) close->AttachClick([this] { Finish(kDismissed); });
   if (!failure_.empty()) {
-    if (ui::Control* icon = Find("tip_icon")) {
-      icon->SetAttribute("icon", "warning");
-      icon->SetAttribute("normaltextcolor", "download_failure");
-    }
+    if (ui::Control* icon = Find("tip_icon"))
+      icon->SetAttribute("class", "download_started_failure");
     if (auto* text = Find<ui::Label>("tip_text")) text->SetText(failure_);
     if (ui::Control* link = Find("tip_link")) link->SetVisible(false);
   }
@@ -493,7 +511,7 @@ void CPlayerDownloadStartedTipWindow::InitWindow() {
       ShowDownloadingList();
     });
   }
-  SetTimer(kStartedTipTimer, std::chrono::milliseconds(2000));
+  SetTimer(kStartedTipTimer, kStartedTipLife);
 }
 
 void CPlayerDownloadStartedTipWindow::OnTimer(WPARAM id) {

@@ -5,13 +5,12 @@
 #include "QvClient/ui/card_grid.h"
 #include "QvClient/ui/catalogue/cache_card_box.h"
 #include "QvClient/ui/catalogue/empty_page_box.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 constexpr char kSourcePage[] = "首页";
 constexpr char kSlideDisplay[] = "SLIDE";
-
-constexpr ui::Insets kRowPadding = {.left = 30, .right = 30};
 
 // The list reaches under the navigator, for the banner's sake.
 ui::Insets BesideNavigator() {
@@ -80,7 +79,8 @@ void CChannelHostWindow::AddSection(const channel::SectionStruct& section) {
   row->SetSourceChannel(channel_name);
   row->SetPlaySource({kSourcePage, label, label, channel_name});
   row->SetMargin(BesideNavigator());
-  row->SetPadding(kRowPadding);
+  const int padding = ui::GetClassFigure("channel_grid", "rowpadding");
+  row->SetPadding({.left = padding, .right = padding});
   row->SetSlideMode(section.display == kSlideDisplay);
   row->SetCardData(section);
 }

@@ -306,7 +306,7 @@ void CMainFrame::DoHandleIPCMessage(const std::string& text) {
     uninstall_->OnUninstallerRequest();
   } else if (command == ipc::kCommandPlay) {
     if (play_.GetPlayModel().engine_started()) {
-      play_.PlayLocalEpisode(utility::string::s2ws(parameter), {}, {}, {});
+      play_.PlayLocalEpisode(utility::string::s2ws(parameter));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/ui/catalogue/custom_base_box.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
+#include "platform/kit/theme.h"
 #include "utility/encrypt.h"
 #include "utility/file_system.h"
 #include "utility/net/url.h"
@@ -29,7 +30,19 @@ void FollowLink(const std::string& link, const std::string& request_id) {
   }
 }
 
+int PictureFigure(std::string_view name) {
+  return ui::GetClassFigure("main_popup_picture", name);
+}
+
 }  // namespace
+
+CMainPopupWindow::Variant CMainPopupWindow::Small() {
+  return {{PictureFigure("smallwidth"), PictureFigure("smallheight")}, u"1600"};
+}
+
+CMainPopupWindow::Variant CMainPopupWindow::Large() {
+  return {{PictureFigure("largewidth"), PictureFigure("largeheight")}, u"1920"};
+}
 
 WString CMainPopupWindow::GetImagePath(const channel::PopupWindowItemStruct& item) {
   if (item.icon.empty()) return {};
@@ -80,7 +93,7 @@ void CMainPopupWindow::SetImageSize(ui::Size size) {
 
 void CMainPopupWindow::ApplySizedImage() {
   const WString full = GetImagePath(item_);
-  const Variant& variant = image_box_->GetFixedWidth() > kSmall.size.width ? kLarge : kSmall;
+  const Variant variant = image_box_->GetFixedWidth() > Small().size.width ? Large() : Small();
   const WString sized = MakeSizedImagePath(full, variant.name);
   image_->SetBkImage(FileSystem::path_file_exists(sized) ? sized : full);
 }

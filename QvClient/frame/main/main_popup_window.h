@@ -7,13 +7,13 @@
 // itself. UI thread only.
 class CMainPopupWindow : public ui::WindowImplBase {
  public:
-  // The sizes that the picture is shown in, and what their files are called.
+  // The sizes that the picture is shown in, the theme's, and what their files are called.
   struct Variant {
     ui::Size size;
     WStringView name;
   };
-  static constexpr Variant kSmall{{352, 468}, u"1600"};
-  static constexpr Variant kLarge{{424, 562}, u"1920"};
+  static Variant Small();
+  static Variant Large();
 
   // In the album cache. Empty for an item without a picture.
   static WString GetImagePath(const channel::PopupWindowItemStruct& item);

@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "QvClient/frame/main/main_popup_window.h"
 #include "QvClient/main/interface_component.h"
 #include "platform/base/thread.h"
+#include "platform/kit/theme.h"
 #include "utility/client.h"
 #include "utility/file_system.h"
 #include "utility/image.h"
@@ -23,7 +25,6 @@ namespace {
 using channel::PopupWindowItemStruct;
 using nbase::ThreadManager;
 
-constexpr ui::Size kLargeWindow{1920, 1000};
 constexpr int kPictureQuality = 100;
 
 std::optional<PopupWindowItemStruct> FindDue(const std::vector<PopupWindowItemStruct>& offered) {
@@ -38,8 +39,10 @@ std::optional<PopupWindowItemStruct> FindDue(const std::vector<PopupWindowItemSt
   return std::nullopt;
 }
 
-void WriteVariants(const WString& picture) {
-  for (const auto& [size, name] : {CMainPopupWindow::kSmall, CMainPopupWindow::kLarge}) {
+// On a worker: the variants' sizes come read from the theme.
+void WriteVariants(const WString& picture,
+                   const std::array<CMainPopupWindow::Variant, 2>& variants) {
+  for (const auto& [size, name] : variants) {
     const WString path = CMainPopupWindow::MakeSizedImagePath(picture, name);
     if (utility::fs::FileSystem::path_file_exists(path)) continue;
     if (!utility::image::ResizeAndCompress(picture, path, size.width, size.height,
@@ -80,9 +83,10 @@ void CPopupScheduler::OnPopupList(
 }
 
 void CPopupScheduler::PrepareVariants(const WString& picture) {
+  const std::array variants = {CMainPopupWindow::Small(), CMainPopupWindow::Large()};
   ThreadManager::PostTask(kThreadBannerImage,
-                          [picture, show = nbase::Bind(&CPopupScheduler::Show, this)] {
-                            WriteVariants(picture);
+                          [picture, variants, show = nbase::Bind(&CPopupScheduler::Show, this)] {
+                            WriteVariants(picture, variants);
                             ThreadManager::PostTask(kThreadUi, show);
                           });
 }
@@ -101,8 +105,10 @@ void CPopupScheduler::Show() {
 void CPopupScheduler::PlacePopup() const {
   if (!popup_) return;
   const ui::Size size = main_window_.GetSize();
-  const bool is_large = size.width >= kLargeWindow.width && size.height >= kLargeWindow.height;
-  popup_->SetImageSize((is_large ? CMainPopupWindow::kLarge : CMainPopupWindow::kSmall).size);
+  // The large picture from the theme's window size on.
+  const bool is_large = size.width >= ui::GetClassFigure("main_popup_picture", "largefromwidth") &&
+                        size.height >= ui::GetClassFigure("main_popup_picture", "largefromheight");
+  popup_->SetImageSize((is_large ? CMainPopupWindow::Large() : CMainPopupWindow::Small()).size);
   popup_->SetRect(main_window_.GetRect());
 }
 

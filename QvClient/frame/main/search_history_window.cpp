@@ -21,8 +21,6 @@ namespace {
 constexpr int kHotListSize = 15;
 constexpr std::size_t kHotTitleLength = 12;
 constexpr int kNarrowRankFrom = 10;
-// The suggestion view's frame: a one-pixel border above and below its padding.
-constexpr int kSuggestionBorders = 2;
 
 // A hot search's row, the theme's: its height and top margin, its left margin and the gap before
 // its title, narrower from the two-digit ranks on.
@@ -64,7 +62,9 @@ std::vector<ui::TextSegment> MarkInput(const WString& word, const WString& input
 int CSearchHistoryWindow::GetSuggestionHeight() const {
   if (!controls_found_) return 0;
   const ui::Insets& padding = lenovo_box_->GetPadding();
-  int height = padding.top + padding.bottom + kSuggestionBorders;
+  // The view's frame: the theme's border above and below its padding.
+  int height =
+      padding.top + padding.bottom + 2 * ui::GetClassFigure("search_history_frame", "border");
   if (album_box_->IsVisible()) height += album_box_->GetFixedHeight();
   for (int i = 0; i < lenovo_client_->GetCount(); ++i) {
     height += lenovo_client_->GetItemAt(i)->GetFixedHeight();

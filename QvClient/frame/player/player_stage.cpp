@@ -13,7 +13,6 @@
 #include "QvClient/frame/sidebar/sidebar_window.h"
 #include "QvClient/main/analytics/analytics.h"
 #include "QvClient/main/interface_component.h"
-#include "QvClient/playback/play_service.h"
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/player/player_ctrl_box.h"
 #include "platform/kit/label.h"
@@ -32,9 +31,9 @@ WString StillPath(const std::string& url) {
   return FileSystem::get_album_cache_dir() + nbase::Utf8ToWide(name);
 }
 
-PlayerViews WithWindows(PlayerViews views, CPlayService& play, CPlayerControls& controls) {
-  views.CreateWindows(controls, play.session(),
-                      [&play](const ui::Message& report) { play.OnEngineReport(report); });
+PlayerViews WithWindows(PlayerViews views, const PlaySession& session, CPlayerControls& controls,
+                        CPlayerStage::EngineReports engine_reports) {
+  views.CreateWindows(controls, session, std::move(engine_reports));
   return views;
 }
 
@@ -171,10 +170,11 @@ WString FormatPlayTime(int seconds, bool long_form) {
   return nbase::Utf8ToWide(text);
 }
 
-CPlayerStage::CPlayerStage(const PlayerViews& views, CPlayService& play, CPlayerControls& controls)
+CPlayerStage::CPlayerStage(const PlayerViews& views, const PlaySession& session,
+                           CPlayerControls& controls, EngineReports engine_reports)
     : controls_(controls),
-      views_(WithWindows(views, play, controls)),
-      session_(play.session()),
+      views_(WithWindows(views, session, controls, std::move(engine_reports))),
+      session_(session),
       layout_(views_, session_),
       overlays_(views_, layout_, controls) {
   session_.Subscribe(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "QvClient/data/http/cancelable_client.h"
 #include "QvClient/frame/player/player_layout.h"
 #include "QvClient/frame/player/player_overlays.h"
@@ -9,7 +11,6 @@
 class CCoverTips;
 class CPlayerControls;
 class CPlayerCtrlBox;
-class CPlayService;
 
 // Everything that the user sees of a play: the window with its layout and overlays, the title, the
 // cover's progress and the side panel. UI thread only.
@@ -18,9 +19,13 @@ class CPlayService;
 // player hosts acts on the player through those, never through the interface registry.
 class CPlayerStage : public CPlayPipeline::View {
  public:
-  // Makes the windows that `views` lacks, with the picture's surface reporting to `play`, which
-  // this stage shows. Throws std::runtime_error when one cannot be made.
-  CPlayerStage(const PlayerViews& views, CPlayService& play, CPlayerControls& controls);
+  using EngineReports = std::function<void(const ui::Message&)>;
+
+  // Makes the windows that `views` lacks, with the picture's surface handing the engine's reports
+  // to `engine_reports`, for the play of `session`, which this stage shows. Throws
+  // std::runtime_error when one cannot be made.
+  CPlayerStage(const PlayerViews& views, const PlaySession& session, CPlayerControls& controls,
+               EngineReports engine_reports);
 
   // For each window that the player hosts or owns.
   CPlayerControls& controls() const { return controls_; }

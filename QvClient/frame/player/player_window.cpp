@@ -29,7 +29,7 @@ void RestoreMainWindow() {
 
 }  // namespace
 
-CPlayerWindow::CPlayerWindow(CPlayService& play) : play_(play) {}
+CPlayerWindow::CPlayerWindow(CPlayService& service) : service_(service) {}
 CPlayerWindow::~CPlayerWindow() = default;
 
 std::string CPlayerWindow::GetWindowClassName() const {
@@ -46,31 +46,31 @@ void CPlayerWindow::InitWindow() {
   views.wnd_op_btn_box->Attach(ui::EventType::kBubbledClick,
                                nbase::Bind(&CPlayerWindow::OnButtonClick, this));
   SetIcon("brand/logo.svg");
-  parts_ = std::make_unique<Parts>(views, play_, *this);
-  play_.AttachView(parts_->stage);
+  parts_ = std::make_unique<Parts>(views, service_, *this);
   ThreadManager::PostDelayedTask(kThreadUi, nbase::Bind(&CPlayerWindow::InitPlayerKernel, this),
                                  kKernelDelay);
 }
 
 void CPlayerWindow::InitPlayerKernel() {
-  play_.StartEngine(GetVideoWindowHandle());
+  CAttachedPlay& play = parts_->play;
+  play.StartEngine(GetVideoWindowHandle());
 
   const auto& env = CQvClientEnvManager::GetInstance();
   const WString file = env.GetLaunchFile();
   if (env.GetLaunchMode() == LaunchMode::kOpenFile &&
       utility::fs::FileSystem::path_file_exists(file)) {
-    ThreadManager::PostTask(
-        kThreadUi, ToWeakCallback([this, file] { play_.PlayLocalEpisode(file, {}, {}, {}); }));
+    ThreadManager::PostTask(kThreadUi, ToWeakCallback([this, file] {
+                              parts_->play.PlayLocalEpisode(file, {}, {}, {});
+                            }));
   }
   registration_.emplace().Register<CPlayerInterface>(this);
-  play_registration_.emplace().Register<CPlayInterface>(&play_);
+  play_registration_.emplace().Register<CPlayInterface>(&play);
   CEventHub::GetInstance().Notify(AppEvent::kPlayerKernelInited);
 }
 
 void CPlayerWindow::OnFinalMessage() {
   play_registration_.reset();
   registration_.reset();
-  if (parts_) play_.DetachView();
   parts_.reset();
 }
 
@@ -103,7 +103,7 @@ void CPlayerWindow::OnKey(const ui::Message& message) {
     ui::SendMessage(GetCoverWindowHandle(), message);
     return;
   }
-  if (message.id == WM_KEYUP) play_.TogglePause();
+  if (message.id == WM_KEYUP) parts_->play.TogglePause();
 }
 
 // Unless the click that activated the window has gone to an edit or a dialog.
@@ -132,8 +132,8 @@ bool CPlayerWindow::OnButtonClick(const ui::EventArgs& click) {
       {"player_small_wnd_btn", [](auto& w) { w.ShowSmallWindow(true); }},
       {"small_window_restore", [](auto& w) { w.ShowSmallWindow(false); }},
       {"exit_small_window", [](auto& w) { w.ShowSmallWindow(false); }},
-      {"small_window_start", [](auto& w) { w.play_.Start(); }},
-      {"small_window_pause", [](auto& w) { w.play_.Pause(PlayState::kPaused); }},
+      {"small_window_start", [](auto& w) { w.parts_->play.Start(); }},
+      {"small_window_pause", [](auto& w) { w.parts_->play.Pause(PlayState::kPaused); }},
       {"small_window_close",
        [](auto& w) {
          w.ClosePlayer();
@@ -148,12 +148,12 @@ bool CPlayerWindow::OnButtonClick(const ui::EventArgs& click) {
 
 void CPlayerWindow::ShowSmallWindow(bool small) {
   if (small) {
-    parts_->layout.EnterSmallWindow(play_.GetResolution());
+    parts_->layout.EnterSmallWindow(parts_->play.GetResolution());
   } else {
     parts_->layout.LeaveSmallWindow();
   }
   parts_->stage.overlays().Refresh();
-  play_.RefreshPreRollTip();
+  parts_->play.RefreshPreRollTip();
 }
 
 void CPlayerWindow::OnFeedbackClick() {
@@ -162,18 +162,18 @@ void CPlayerWindow::OnFeedbackClick() {
 }
 
 void CPlayerWindow::ClosePlayer() {
-  play_.Stop(false);
+  parts_->play.Stop(false);
   parts_->layout.ExitFullScreen();
   parts_->stage.HideAll();
   parts_->layout.LeaveSmallWindow();
   parts_->layout.SetTopmost(false);
-  play_.MarkClosed();
+  parts_->play.MarkClosed();
 }
 
 // A local file may have been opened without the main window ever showing.
 void CPlayerWindow::CloseToMain() {
   ClosePlayer();
-  if (!play_.session().episode().is_online) RestoreMainWindow();
+  if (!parts_->play.session().episode().is_online) RestoreMainWindow();
 }
 
 void CPlayerWindow::EnableForModal(bool enabled) {

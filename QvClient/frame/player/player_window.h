@@ -12,8 +12,9 @@
 class CPlayService;
 
 // The one player window: the view of the client's play. It is created hidden, attaches its stage
-// to the play, starts the play's engine on its picture a moment later, registers itself as the
-// player and the play, and publishes AppEvent::kPlayerKernelInited. Closing only hides it.
+// to the play service, starts the attached play's engine on its picture a moment later, registers
+// itself as the player and the attached play as the play, and publishes
+// AppEvent::kPlayerKernelInited. Closing only hides it.
 //
 // It has the stage, the cover and the layouts, which docs/player.md describes. Windows apart from
 // the player reach it as CPlayerInterface, through the registry; the windows inside it get it as
@@ -22,7 +23,7 @@ class CPlayerWindow : public ui::WindowImplBase,
                       public CPlayerInterface,
                       public CModalParentWindow {
  public:
-  explicit CPlayerWindow(CPlayService& play);
+  explicit CPlayerWindow(CPlayService& service);
   ~CPlayerWindow() override;
 
   std::string GetWindowClassName() const override;
@@ -86,9 +87,9 @@ class CPlayerWindow : public ui::WindowImplBase,
   void OnFeedbackClick();
   void ShowSmallWindow(bool small);
 
-  CPlayService& play_;
+  CPlayService& service_;
   // Null before InitWindow and after OnFinalMessage, and so never while the player is registered.
-  // The play has the stage as its view for as long as the parts are there.
+  // The attached play has the stage as its view for as long as the parts are there.
   std::unique_ptr<Parts> parts_;
   std::optional<CInterfaceRegistration> registration_;
   std::optional<CInterfaceRegistration> play_registration_;

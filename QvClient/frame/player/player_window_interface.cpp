@@ -16,7 +16,7 @@
 #include "platform/base/thread.h"
 
 CPlayInterface& CPlayerWindow::play() const {
-  return play_;
+  return parts_->play;
 }
 
 bool CPlayerWindow::SendDanmu(const WString& text, DanmuSent sent) {
@@ -93,7 +93,7 @@ void CPlayerWindow::ShowDownloadWindow() {
     return;
   }
   // The picker asks for the drama's page itself; a drama whose page failed offers nothing.
-  const PlaySession& session = play_.session();
+  const PlaySession& session = parts_->play.session();
   if (session.page_failed() || session.episode().drama_id < 1) return;
   CPlayerDownloadWindow::Open(&session, GetPopupParentHandle(), this, session.episode().drama_id,
                               session.episode().quality);

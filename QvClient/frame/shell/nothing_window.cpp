@@ -2,12 +2,7 @@
 
 #include "QvClient/data/config/edition.h"
 #include "QvClient/ui/window_messages.h"
-
-namespace {
-
-constexpr int kPopupCornerRadius = 12;
-
-}  // namespace
+#include "platform/kit/theme.h"
 
 std::string CNothingWindow::GetWindowClassName() const {
   return EditionName("NothingWindow");
@@ -41,7 +36,8 @@ void CObscureCover::Show() {
                             .focus_on_click = false});
     if (!cover) return;
     if (owner_.GetKind() == ui::WindowKind::kPopup) {
-      cover->GetRoot()->SetBorderRound(kPopupCornerRadius);
+      // As round as the pop-up's own corners.
+      cover->GetRoot()->SetBorderRound(ui::GetClassFigure("popup_corner", "radius"));
     }
     if (!cover_) owner_.AddMessageFilter(this);
     cover_ = cover->GetHWND();

@@ -5,6 +5,7 @@
 #include "QvClient/data/config/edition.h"
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/main_interface.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
@@ -13,14 +14,14 @@ enum Timer { kTimerUnvisited = 1, kTimerExit };
 constexpr std::chrono::milliseconds kUnvisitedLife{2000};
 // Lets the menu disappear before the client gets busy with exiting.
 constexpr std::chrono::milliseconds kExitDelay{200};
-constexpr int kGapToPointer = 24;
 
-// Above the pointer, or below it where the tray is at the top of the screen.
+// Above the pointer, or below it where the tray is at the top of the screen, the theme's gap away.
 ui::Point MenuPosition(ui::Point pointer, ui::Size menu) {
   const ui::Rect area = ui::GetWorkArea(pointer);
-  const int above = pointer.y - kGapToPointer - menu.height;
+  const int gap = ui::GetClassFigure("tray_menu", "gaptopointer");
+  const int above = pointer.y - gap - menu.height;
   return {std::max(area.left, std::min(pointer.x - menu.width / 2, area.right - menu.width)),
-          above >= area.top ? above : pointer.y + kGapToPointer};
+          above >= area.top ? above : pointer.y + gap};
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ bool CPlayerSidebarWindow::LoadShortDescPage() {
   if (desc_.dramaId < 1 || !short_desc_parent_) return false;
   ui::ListBox& page = *short_desc_parent_;
   page.RemoveAll();
-  page.Emplace<CPlayerShortDescTopBox>()->SetData(desc_, detail_);
+  page.Emplace<CPlayerShortDescTopBox>()->SetData(desc_, Page());
 
   AddHeading(page, u"概述", PageFigure("overviewtop"));
   page.Emplace<ui::Control>()->SetFixedHeight(PageFigure("overviewgap"));

@@ -104,12 +104,13 @@ bool CPlayerSidebarWindow::LoadSelectorPage() {
   selector_title_->SetText({});
   selector_update_text_->SetText({});
   selector_tag_text_->SetText({});
-  drama_top_box_->SetData(desc_, detail_);
+  drama_top_box_->SetData(desc_, Page());
 
-  const bool long_layout = ClassifyEpisodes(detail_.episodeList, kSidePanelTitles);
-  BuildSelector(long_layout, FindStartIndex(detail_.episodeList, current_episode_sid_), false);
+  episodes_ = Page().episodeList;
+  const bool long_layout = ClassifyEpisodes(episodes_, kSidePanelTitles);
+  BuildSelector(long_layout, FindStartIndex(episodes_, PlayingSid()), false);
 
-  const channel::DramaInfoStruct& drama = detail_.dramaInfo;
+  const channel::DramaInfoStruct& drama = Page().dramaInfo;
   if (!drama.title.empty()) selector_title_->SetText(nbase::Utf8ToWide(drama.title));
   if (!drama.playStatus.empty())
     selector_update_text_->SetText(nbase::Utf8ToWide(drama.playStatus));
@@ -141,13 +142,7 @@ void CPlayerSidebarWindow::ClearSelectorPage() {
   selector_update_text_->SetText({});
   selector_tag_text_->SetText({});
   drama_top_box_->Clear();
-  // The description and the seasons stay until the next detail tells whether the drama is another:
-  // both come once for each drama, not for each of its episodes.
-  channel::SeasonListStruct seasons = std::move(detail_.seasonList);
-  const std::int64_t drama_id = detail_.dramaInfo.dramaId;
-  detail_ = {};
-  detail_.dramaInfo.dramaId = drama_id;
-  detail_.seasonList = std::move(seasons);
+  episodes_.clear();
 }
 
 bool CPlayerSidebarWindow::LoadFullSelector() {
@@ -155,12 +150,12 @@ bool CPlayerSidebarWindow::LoadFullSelector() {
   full_selector_cards_->RemoveAll();
   full_selector_update_text_->SetText({});
   const bool long_layout =
-      std::ranges::any_of(detail_.episodeList, [](const channel::EpisodeStruct& episode) {
+      std::ranges::any_of(episodes_, [](const channel::EpisodeStruct& episode) {
         return IsLongEpisodeClass(episode.displayClass);
       });
   BuildSelector(long_layout, 0, true);
-  if (!detail_.dramaInfo.playStatus.empty()) {
-    full_selector_update_text_->SetText(nbase::Utf8ToWide(detail_.dramaInfo.playStatus));
+  if (!Page().dramaInfo.playStatus.empty()) {
+    full_selector_update_text_->SetText(nbase::Utf8ToWide(Page().dramaInfo.playStatus));
   }
   return true;
 }
@@ -168,7 +163,7 @@ bool CPlayerSidebarWindow::LoadFullSelector() {
 void CPlayerSidebarWindow::BuildSelector(bool long_layout, int start, bool full_page) {
   ui::Box& target = full_page ? *full_selector_cards_ : *selector_cards_;
   const SelectorMetrics metrics = Metrics();
-  const std::vector<channel::EpisodeStruct>& episodes = detail_.episodeList;
+  const std::vector<channel::EpisodeStruct>& episodes = episodes_;
   const EpisodeRows plan = long_layout ? PlanLongRows(episodes, start, !full_page)
                                        : PlanShortRows(episodes, start, !full_page);
   const int row_gap = !long_layout ? metrics.short_row_gap
@@ -208,7 +203,7 @@ std::unique_ptr<ui::Button> CPlayerSidebarWindow::MakeEpisodeButton(
   auto button = std::make_unique<ui::Button>();
   button->SetUserData(std::make_unique<EpisodeData>(episode));
   button->AttachClick(nbase::Bind(&CPlayerSidebarWindow::OnEpisodeClick, this));
-  if (episode.sid == current_episode_sid_) {
+  if (episode.sid == PlayingSid()) {
     ApplyEpisodePlayingStyle(button.get(), episode);
   } else {
     ApplyEpisodeNormalStyle(button.get(), episode);
@@ -241,16 +236,8 @@ bool CPlayerSidebarWindow::OnEpisodeClick(const ui::EventArgs& event) {
   auto* button = dynamic_cast<ui::Button*>(event.sender);
   const EpisodeData* data = button ? button->GetUserData<EpisodeData>() : nullptr;
   if (!data) return false;
-  // A copy: playing fills the rows anew.
+  // A copy: playing fills the rows anew. The tile lights once the play has taken the episode.
   const channel::EpisodeStruct episode = data->episode;
-  ApplyEpisodePlayingStyle(button, episode);
-  if (selector_cards_->GetCount() == 0) return false;
-  for (ui::Box* row : selector_cards_->GetItems<ui::Box>()) {
-    for (ui::Button* other : row->GetItems<ui::Button>()) {
-      const EpisodeData* other_data = other->GetUserData<EpisodeData>();
-      if (other != button && other_data) ApplyEpisodeNormalStyle(other, other_data->episode);
-    }
-  }
   if (episode.sid.empty()) return false;
   player_.play().PlayEpisodeWithInfo(episode.dramaId, utility::uuid::GenerateGUID(), episode.sid, 0,
                                      {}, {}, ContinuousKind::kNextEpisode);
@@ -280,7 +267,7 @@ void CPlayerSidebarWindow::OnDramaSeasonResponse(
     return;
   }
   // A drama that the service will not tell the seasons of shows none.
-  detail_.seasonList = reply.record() ? *reply.record() : channel::SeasonListStruct{};
+  seasons_ = reply.record() ? *reply.record() : channel::SeasonListStruct{};
   for (const SeasonRow& row : SeasonRows()) FillSeasonRow(row);
 }
 
@@ -294,7 +281,7 @@ std::vector<CPlayerSidebarWindow::SeasonRow> CPlayerSidebarWindow::SeasonRows() 
 
 void CPlayerSidebarWindow::FillSeasonRow(const SeasonRow& row) {
   row.list->RemoveAll();
-  const std::vector<channel::SeasonTitle>& seasons = detail_.seasonList.dramaSeriesList;
+  const std::vector<channel::SeasonTitle>& seasons = seasons_.dramaSeriesList;
   row.box->SetVisible(!seasons.empty());
 
   const bool separators_between = GetSeasonLook().separators;
@@ -335,7 +322,7 @@ void CPlayerSidebarWindow::FillSeasonRow(const SeasonRow& row) {
 bool CPlayerSidebarWindow::OnMoreSeasonsClick(const ui::EventArgs& event) {
   if (!event.sender) return false;
   full_seasons_list_->RemoveAll();
-  const std::vector<channel::SeasonTitle>& seasons = detail_.seasonList.dramaSeriesList;
+  const std::vector<channel::SeasonTitle>& seasons = seasons_.dramaSeriesList;
   if (seasons.empty()) return false;
 
   const bool with_tooltips = GetEdition().has_season_tooltips;

@@ -104,14 +104,14 @@ bool CPlayerSidebarWindow::LoadTrailerPage() {
   trailer_title_->SetText({});
   trailer_update_text_->SetText({});
   trailer_tag_text_->SetText({});
-  trailer_top_box_->SetData(desc_, detail_);
+  trailer_top_box_->SetData(desc_, Page());
 
-  const channel::DramaInfoStruct& drama = detail_.dramaInfo;
+  const channel::DramaInfoStruct& drama = Page().dramaInfo;
   if (!drama.title.empty()) trailer_title_->SetText(nbase::Utf8ToWide(drama.title));
   if (!drama.playStatus.empty()) trailer_update_text_->SetText(nbase::Utf8ToWide(drama.playStatus));
   trailer_tag_text_->SetText(FormatTagLine(drama));
 
-  for (const channel::TrailerStruct& trailer : detail_.trailerList) {
+  for (const channel::TrailerStruct& trailer : Page().trailerList) {
     auto* card = trailer_cards_->Emplace<CHSmallAlbumBox>(CHSmallAlbumBox::Kind::kSidePanel);
     channel::AlbumStruct album;
     album.dramaId = static_cast<std::uint64_t>(trailer.dramaId);
@@ -121,10 +121,10 @@ bool CPlayerSidebarWindow::LoadTrailerPage() {
     album.cornerText = nbase::Utf8ToWide(trailer.duration);
     album.coverUrl = trailer.cover;
     card->SetAlbumData(album);
-    card->SetSelected(album.episodeId == current_episode_sid_);
+    card->SetSelected(album.episodeId == PlayingSid());
   }
   // The list is as tall as its cards and the gaps between them, which the skin sets.
-  trailer_title_box_->SetVisible(!detail_.trailerList.empty());
+  trailer_title_box_->SetVisible(!Page().trailerList.empty());
 
   if (CurrentDramaId() != last_loaded_drama_id_) {
     trailer_favorite_.SetDrama(

@@ -44,10 +44,17 @@ void CPlayerSidebarWindow::OnPlayChanged(PlayChange change) {
     ShowPageFailure(play_.page_failed());
   }
   if (!change.Has(PlayChange::kDrama | PlayChange::kEpisode)) return;
-  const std::string& episode_id = play_.episode().episode_id;
-  SetDramaDetail(play_.detail(), episode_id);
+  FollowDrama();
   RefreshSelectors();
-  SetPlayingEpisode(episode_id);
+  MarkPlayingEpisode();
+}
+
+const channel::DramaDetailStruct& CPlayerSidebarWindow::Page() const {
+  return play_.detail();
+}
+
+const std::string& CPlayerSidebarWindow::PlayingSid() const {
+  return play_.episode().episode_id;
 }
 
 void CPlayerSidebarWindow::ShowPageFailure(bool failed) {
@@ -265,35 +272,29 @@ void CPlayerSidebarWindow::ClearSelectors() {
   if (short_desc_parent_) short_desc_parent_->RemoveAll();
 }
 
-void CPlayerSidebarWindow::SetDramaDetail(const channel::DramaDetailStruct& detail,
-                                          const std::string& episode_sid) {
-  // The seasons and the description come in answers of their own, which stay good for the drama.
-  const bool same_drama = detail.dramaInfo.dramaId == detail_.dramaInfo.dramaId;
-  channel::SeasonListStruct seasons = std::move(detail_.seasonList);
-  detail_ = detail;
-  if (same_drama) {
-    detail_.seasonList = std::move(seasons);
-  } else {
-    desc_ = {};
-  }
-  current_episode_sid_ = episode_sid;
-  selectors_mode_ = !detail_.episodeList.empty();
+void CPlayerSidebarWindow::FollowDrama() {
+  selectors_mode_ = !Page().episodeList.empty();
+  if (CurrentDramaId() == followed_drama_) return;
+  followed_drama_ = CurrentDramaId();
+  // An answer about the drama before is not this one's.
+  season_request_.CancelTaskTokens();
+  seasons_ = {};
+  desc_ = {};
 }
 
 bool CPlayerSidebarWindow::RefreshSelectors() {
-  const int restricted = detail_.authorityInfo.playRestricted;
-  if (restricted == 1 || !detail_.episodeList.empty()) {
+  const int restricted = Page().authorityInfo.playRestricted;
+  if (restricted == 1 || !Page().episodeList.empty()) {
     selectors_mode_ = true;
     LoadSelectorPage();
-  } else if (restricted == 2 || !detail_.trailerList.empty()) {
+  } else if (restricted == 2 || !Page().trailerList.empty()) {
     LoadTrailerPage();
   }
   if (page_ == SidebarPage::kIntroduction) LoadShortDescPage();
   return true;
 }
 
-void CPlayerSidebarWindow::SetPlayingEpisode(const std::string& episode_sid) {
-  current_episode_sid_ = episode_sid;
+void CPlayerSidebarWindow::MarkPlayingEpisode() {
   if (!bound_) return;
   if (selectors_mode_) {
     if (selector_cards_->GetCount() == 0) return;
@@ -301,7 +302,7 @@ void CPlayerSidebarWindow::SetPlayingEpisode(const std::string& episode_sid) {
       for (ui::Button* button : row->GetItems<ui::Button>()) {
         const auto* data = button->GetUserData<EpisodeData>();
         if (!data) continue;
-        if (data->episode.sid == current_episode_sid_) {
+        if (data->episode.sid == PlayingSid()) {
           ApplyEpisodePlayingStyle(button, data->episode);
         } else {
           ApplyEpisodeNormalStyle(button, data->episode);
@@ -312,14 +313,14 @@ void CPlayerSidebarWindow::SetPlayingEpisode(const std::string& episode_sid) {
   } else {
     if (trailer_cards_->GetCount() == 0) return;
     for (CHSmallAlbumBox* card : trailer_cards_->GetItems<CHSmallAlbumBox>()) {
-      card->SetSelected(card->GetAlbumData().episodeId == current_episode_sid_);
+      card->SetSelected(card->GetAlbumData().episodeId == PlayingSid());
     }
     ShowPage(SidebarPage::kTrailers);
   }
 }
 
 void CPlayerSidebarWindow::OnDramaDetailLoaded() {
-  if (!detail_.episodeList.empty()) {
+  if (!Page().episodeList.empty()) {
     selectors_mode_ = true;
     LoadSelectorPage();
     ShowPage(SidebarPage::kSelector);

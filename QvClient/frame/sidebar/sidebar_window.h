@@ -52,14 +52,12 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   SidebarPage GetPage() const override { return page_; }
   SidebarPage GetPreviousPage() const override { return previous_page_; }
 
-  // For each new drama or episode the panel calls these six, in this order.
-  void ClearSelectors();
-  void SetDramaDetail(const channel::DramaDetailStruct& detail, const std::string& episode_sid);
-  bool RefreshSelectors();
+  // The drama's page and the playing episode are the model's; the panel keeps only what it asks
+  // for itself, and follows each change of them.
+  void OnPlayChanged(PlayChange change);
   // While a drama loads both look disabled, and a click only says why nothing happens.
   bool EnableDownloadButton(bool enabled);
   bool EnableFavoriteButton(bool enabled);
-  void SetPlayingEpisode(const std::string& episode_sid);
 
   // For each new drama.
   void OnEpisodeChanged(const std::string& drama_id);
@@ -79,7 +77,14 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   LRESULT HandleMessage(const ui::Message& message) override;
   HitCode HitTest(ui::Point point) override;
 
-  void OnPlayChanged(PlayChange change);
+  // For each new drama or episode, these four steps.
+  void ClearSelectors();
+  void FollowDrama();
+  bool RefreshSelectors();
+  // Lights the tile or the card of the model's episode.
+  void MarkPlayingEpisode();
+  const channel::DramaDetailStruct& Page() const;
+  const std::string& PlayingSid() const;
   // The drama's page did not come: the details give way to the failure and its retry.
   void ShowPageFailure(bool failed);
 
@@ -139,7 +144,7 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   bool OnSelectorsListScroll();
   bool OnTrailerListScroll();
 
-  std::int64_t CurrentDramaId() const { return detail_.dramaInfo.dramaId; }
+  std::int64_t CurrentDramaId() const { return Page().dramaInfo.dramaId; }
   std::int64_t GetDramaId() const override { return CurrentDramaId(); }
   ui::ListBox* CurrentRootList() const { return selectors_mode_ ? selectors_list_ : trailer_list_; }
 
@@ -149,9 +154,12 @@ class CPlayerSidebarWindow : public ui::WindowImplBase,
   bool pages_bound_ = false;
   bool bound_ = false;
 
-  channel::DramaDetailStruct detail_;
+  // Of `followed_drama_`, which they stay good for: each comes in an answer of its own.
+  std::int64_t followed_drama_ = 0;
+  channel::SeasonListStruct seasons_;
   channel::DramaDescStruct desc_;
-  std::string current_episode_sid_;
+  // The page's episodes, each with the width of tile that its title needs here.
+  std::vector<channel::EpisodeStruct> episodes_;
   SidebarPage page_ = SidebarPage::kSelector;
   SidebarPage previous_page_ = SidebarPage::kSelector;
   bool selectors_mode_ = true;

@@ -20,9 +20,15 @@ using utility::fs::FileSystem;
 // The pointer may be only passing over a thumbnail.
 constexpr nbase::Milliseconds kVideoDelay{500};
 
-// The title grows with the picture, in the steps that the theme has classes for.
+// The title grows with the picture, in the steps that the theme has classes for: a step of its
+// size for each stretch of the banner's width, between the least and the largest size.
 std::string TitleClass(int banner_width) {
-  return "cover_banner_title_" + std::to_string(std::clamp(banner_width / 120 * 4, 32, 64));
+  const auto figure = [](std::string_view name) {
+    return ui::GetClassFigure("cover_banner_titles", name);
+  };
+  const int size = banner_width / figure("widthperstep") * figure("step");
+  return "cover_banner_title_" +
+         std::to_string(std::clamp(size, figure("least"), figure("largest")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "QvClient/main/interface_component.h"
 #include "QvClient/main/interfaces/login_interface.h"
 #include "QvClient/model/account_model.h"
+#include "platform/kit/theme.h"
 #include "utility/file_system.h"
 #include "utility/time.h"
 
@@ -32,9 +33,9 @@ struct Metrics {
   int picture_top;
   int picture_bottom;
   int title_left;
-  const char* title_class;
+  std::string title_class;
   ui::Size title;
-  const char* tip_class;
+  std::string tip_class;
   int tip_top;
   ui::Insets rights_margin;
   int rights_height;
@@ -44,16 +45,33 @@ struct Metrics {
 };
 
 // By CVIPInfoCardBox::Mode.
-// clang-format off
-constexpr Metrics kMetrics[] = {
-    {"large",  {470, 343}, 48, 65, {29, 22}, 58, 3, 4, 14, "vip_card_title_large", {196, 34}, "vip_card_tip_large", 6, {29, 32}, 87, {135, 150}, 308, 163},
-    {"normal", {392, 286}, 40, 53, {24, 18}, 48, 2, 3, 12, "vip_card_title_normal", {164, 28}, "vip_card_tip_normal", 5, {24, 27}, 73, {135, 150}, 257, 136},
-    {"small",  {251, 180}, 24, 34, {16, 10}, 31, 1, 2,  8, "vip_card_title_small", {104, 18}, "vip_card_tip_small", 3, {16, 14}, 47, { 86,  96}, 163,  75},
-};
-// clang-format on
+constexpr const char* kSizeNames[] = {"large", "normal", "small"};
 
-const Metrics& MetricsOf(int mode) {
-  return kMetrics[std::clamp(mode, 0, static_cast<int>(std::size(kMetrics)) - 1)];
+// The figures of a mode are the theme's "vip_card_<size>".
+Metrics MetricsOf(int mode) {
+  const char* size = kSizeNames[std::clamp(mode, 0, static_cast<int>(std::size(kSizeNames)) - 1)];
+  const std::string figures = std::string("vip_card_") + size;
+  const auto figure = [&figures](std::string_view name) {
+    return ui::GetClassFigure(figures, name);
+  };
+  return {.size_name = size,
+          .card = {figure("width"), figure("height")},
+          .background_top = figure("backgroundtop"),
+          .header_height = figure("headerheight"),
+          .header_margin = {figure("headerleft"), figure("headertop")},
+          .picture = figure("picture"),
+          .picture_top = figure("picturetop"),
+          .picture_bottom = figure("picturebottom"),
+          .title_left = figure("titleleft"),
+          .title_class = std::string("vip_card_title_") + size,
+          .title = {figure("titlewidth"), figure("titleheight")},
+          .tip_class = std::string("vip_card_tip_") + size,
+          .tip_top = figure("tiptop"),
+          .rights_margin = {figure("rightsleft"), figure("rightstop")},
+          .rights_height = figure("rightsheight"),
+          .medal = {figure("medalwidth"), figure("medalheight")},
+          .medal_left = figure("medalleft"),
+          .medal_bottom = figure("medalbottom")};
 }
 
 }  // namespace
@@ -132,7 +150,7 @@ void CVIPInfoCardBox::SetDisplayMode(int mode) {
   CCustomBaseBox::SetDisplayMode(mode);
   if (mode < kLarge || mode > kSmall) return;
 
-  const Metrics& metrics = kMetrics[mode];
+  const Metrics metrics = MetricsOf(mode);
   SetFixedSize(metrics.card);
   background_->SetMargin({.top = metrics.background_top});
   header_->SetFixedHeight(metrics.header_height);

@@ -6,9 +6,16 @@
 
 #include "QvClient/ui/catalogue/poster_cache.h"
 #include "QvClient/ui/window_messages.h"
+#include "platform/kit/theme.h"
 #include "platform/kit/window.h"
 
 namespace {
+
+// The rows' figures, the theme's, which their skins name too: a task's or a season's height, and
+// that of one of a season's episodes.
+int Figure(std::string_view name) {
+  return ui::GetClassFigure("download_rows", name);
+}
 
 WString EpisodeTitle(const channel::DownloadTask& task) {
   return nbase::Utf8ToWide(task.title + " 第" + std::to_string(task.sort) + "集");
@@ -52,7 +59,7 @@ void CHDownloadingBox::Init() {
   start_->AttachClick([this] { Post(kDownloadCommandStart); });
   pause_->AttachClick([this] { Post(kDownloadCommandPause); });
   delete_->AttachClick([this] { Post(kDownloadCommandDelete); });
-  SetFixedHeight(90);
+  SetFixedHeight(Figure("height"));
   if (!shown_.task.episodeId.empty()) Show(shown_);
 }
 
@@ -166,7 +173,7 @@ void CHDownloadedItem::Init() {
   }
   play->AttachClick(nbase::Bind(&CHDownloadedItem::OnPlayClick, this));
   remove->AttachClick(nbase::Bind(&CHDownloadedItem::OnDeleteClick, this));
-  SetFixedHeight(CHDownloadedBox::kItemHeight);
+  SetFixedHeight(Figure("itemheight"));
   if (!task_.episodeId.empty()) SetDownloadTask(task_);
 }
 
@@ -220,7 +227,7 @@ void CHDownloadedBox::Init() {
   fold_->AttachClick([this] { ExpandEpisodes(false); });
   add->AttachClick(nbase::Bind(&CHDownloadedBox::OnAddDownloadClick, this));
   remove->AttachClick(nbase::Bind(&CHDownloadedBox::OnDeleteSeasonClick, this));
-  SetFixedHeight(kFoldedHeight);
+  SetFixedHeight(Figure("height"));
   if (!group_.seasonId.empty()) SetTaskGroup(group_);
 }
 
@@ -246,7 +253,7 @@ void CHDownloadedBox::ExpandEpisodes(bool expand) {
   if (!root_) return;
   if (!expand) {
     list_parent_->SetVisible(false);
-    SetFixedHeight(kFoldedHeight);
+    SetFixedHeight(Figure("height"));
     expand_->SetVisible(true);
     fold_->SetVisible(false);
     return;
@@ -263,8 +270,8 @@ void CHDownloadedBox::ExpandEpisodes(bool expand) {
     ++rows;
   }
   list_parent_->SetVisible(true);
-  list_parent_->SetFixedHeight(kItemHeight * rows);
-  SetFixedHeight(kFoldedHeight + kItemHeight * rows);
+  list_parent_->SetFixedHeight(Figure("itemheight") * rows);
+  SetFixedHeight(Figure("height") + Figure("itemheight") * rows);
   expand_->SetVisible(false);
   fold_->SetVisible(true);
 }
@@ -289,8 +296,8 @@ void CHDownloadedBox::ShowLeft() {
   for (const auto& left : group_.tasks) recorded += left.fileSize;
   ShowCounts(recorded);
   const int rows = IsExpanded() ? GetEpisodeItemCount() : 0;
-  list_parent_->SetFixedHeight(kItemHeight * rows);
-  SetFixedHeight(kFoldedHeight + kItemHeight * rows);
+  list_parent_->SetFixedHeight(Figure("itemheight") * rows);
+  SetFixedHeight(Figure("height") + Figure("itemheight") * rows);
 }
 
 void CHDownloadedBox::OnAddDownloadClick() {

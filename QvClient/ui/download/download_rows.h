@@ -103,9 +103,6 @@ class CHDownloadedItem : public ui::HBox {
 // expanded. Its buttons ask the list window, which deletes. UI thread only.
 class CHDownloadedBox : public ui::VBox {
  public:
-  static constexpr int kFoldedHeight = 90;
-  static constexpr int kItemHeight = 48;
-
   // Asked to add episodes of the season.
   using OpenPicker = std::function<void(const channel::DownloadTaskGroup& group)>;
   explicit CHDownloadedBox(OpenPicker open_picker) : open_picker_(std::move(open_picker)) {}

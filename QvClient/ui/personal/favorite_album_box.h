@@ -41,8 +41,7 @@ class CFavoriteModuleAlbumBox : public CHistoryModuleAlbumBox {
 
  private:
   std::string GetSkinFile() const override { return "ctx/FavoriteModuleAlbumUI.xml"; }
-  ui::Size GetDesignSize() const override { return {279, 207}; }
-  double GetPosterRatio() const override { return 0.56; }
+  const char* GetFigureClass() const override { return "favorite_card"; }
   bool InitBox() override;
   bool BindEvents() override;
   std::string GetPosterUrl() const override { return record_.horizontalUrl; }

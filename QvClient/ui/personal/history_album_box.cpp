@@ -131,6 +131,15 @@ void CHistoryModuleAlbumBox::ShowEntry() {
   desc_->SetText(percent < 1 ? u"观看进度不足1%" : PercentText(percent));
 }
 
+ui::Size CHistoryAlbumBox::GetDesignSize() const {
+  return {ui::GetClassFigure(GetFigureClass(), "width"),
+          ui::GetClassFigure(GetFigureClass(), "height")};
+}
+
+double CHistoryModuleAlbumBox::GetPosterRatio() const {
+  return ui::GetClassNumber(GetFigureClass(), "posterratio");
+}
+
 void CHistoryModuleAlbumBox::SetItemSize(ui::Size size) {
   SetFixedSize(size);
   if (!IsInitialized()) return;

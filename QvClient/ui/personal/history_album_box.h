@@ -31,7 +31,10 @@ class CHistoryAlbumBox : public CAlbumBox {
   bool InitBox() override;
   bool BindEvents() override;
 
-  virtual ui::Size GetDesignSize() const { return {225, 177}; }
+  // The theme's class of the card's figures: its size as designed, and for the grid's cards the
+  // poster's height for one unit of width.
+  virtual const char* GetFigureClass() const { return "history_full_card"; }
+  ui::Size GetDesignSize() const;
   virtual std::string GetPosterUrl() const { return entry_.coverUrl; }
   // Whether the card belongs to the full history window, which hides once a card plays.
   virtual bool IsInFullWindow() const { return true; }
@@ -52,17 +55,16 @@ class CHistoryModuleAlbumBox : public CHistoryAlbumBox {
 
  protected:
   std::string GetSkinFile() const override { return "ctx/HistoryModuleAlbumUI.xml"; }
-  ui::Size GetDesignSize() const override { return {279, 207}; }
+  const char* GetFigureClass() const override { return "history_module_card"; }
   bool IsInFullWindow() const override { return false; }
   void ShowEntry() override;
   // The poster's height for one unit of width.
-  virtual double GetPosterRatio() const { return 0.56; }
+  double GetPosterRatio() const;
 };
 
 // Edition B's card of the same grid, with a portrait poster.
 class CHistoryModuleVAlbumBox : public CHistoryModuleAlbumBox {
  protected:
   std::string GetSkinFile() const override { return "ctx/HistoryModuleVAlbumUI.xml"; }
-  ui::Size GetDesignSize() const override { return {174, 286}; }
-  double GetPosterRatio() const override { return 1.3333; }
+  const char* GetFigureClass() const override { return "history_module_portrait_card"; }
 };

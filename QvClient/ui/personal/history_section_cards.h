@@ -67,7 +67,7 @@ class CHistoryModuleCardBox : public CCustomBaseBox {
   ui::Label* title_ = nullptr;
   ui::Box* container_ = nullptr;
   channel::HistorySectionStruct section_;
-  Grid grid_{6, 12, {279, 207}};
+  Grid grid_;  // The window's, given before the card is filled.
   int shown_ = 0;
   std::vector<std::unique_ptr<CHistoryModuleAlbumBox>> cards_;
   std::vector<std::unique_ptr<CHCategoryCardBox>> rows_;

@@ -21,12 +21,14 @@ constexpr int kFoldedRows = 2;
 constexpr char kFailedLine[] = "recommend_failed";
 constexpr std::size_t kLongReason = 12;
 constexpr std::size_t kMaxRecommendations = 10;
+// The tab strip's arrows follow its size once its layout has settled.
+constexpr nbase::Milliseconds kScrollButtonsDelay{200};
 
 // The cards' figures, the theme's: their padding, the room of the precise card's and the series
 // cards' unfold buttons, the heights of the title band, the tab band and the recommendation's
 // header, the line of a recommendation page whose dramas did not come, what a long reason adds to
-// the first row, the window width up to which a page has fewer columns, and how far the tab
-// arrows scroll.
+// the first row, the window width up to which a page has fewer columns and the columns, how far
+// the tab arrows scroll, and how far a series card must have come into view to count as seen.
 int Figure(std::string_view name) {
   return ui::GetClassFigure("search_cards", name);
 }
@@ -89,7 +91,9 @@ int CSearchPreciseCardBox::ApplyDisplayMode(int mode) {
   CCustomBaseBox::SetDisplayMode(mode);
   if (!IsInitialized()) return 0;
   const int count = client_->GetCount();
-  const int row = (mode == 2 ? 147 : 220) + 48;
+  // Each row is a precise hit's card.
+  const int row =
+      ui::GetClassFigure(mode == 2 ? "search_album_narrow" : "search_album_wide", "preciseheight");
   int height = Figure("padding") + count * row;
   const bool folds = !unfolded_ && count > kFoldedRows;
   if (folds) {
@@ -137,7 +141,7 @@ void CSearchPreciseCardBox::Reset() {
 // The series card.
 
 CSearchTabsCardBox::CSearchTabsCardBox() {
-  SetExposureOffset(100);
+  SetExposureOffset(Figure("exposureoffset"));
 }
 
 bool CSearchTabsCardBox::InitBox() {
@@ -157,7 +161,7 @@ bool CSearchTabsCardBox::BindEvents() {
       nbase::Bind(&CSearchTabsCardBox::ScrollTabs, this, Figure("scrollstep")));
   tab_strip_->Attach(ui::EventType::kResize, [this] {
     nbase::ThreadManager::PostDelayedTask(
-        kThreadUi, ToWeakCallback([this] { UpdateScrollButtons(); }), nbase::Milliseconds(200));
+        kThreadUi, ToWeakCallback([this] { UpdateScrollButtons(); }), kScrollButtonsDelay);
   });
   return true;
 }
@@ -480,19 +484,13 @@ void CSearchTabsRecommendCardBox::ShowFailedPage(ui::Box& page, std::int64_t id)
   auto* line = page.Emplace<ui::HBox>();
   line->SetName(kFailedLine);
   line->SetFixedHeight(Figure("failedline"));
-  line->SetAttribute("childmargin", "12");
+  line->SetAttribute("class", "search_failed_line");
   auto* text = line->Emplace<ui::Label>();
-  text->SetAttribute("font", "system_14");
-  text->SetAttribute("normaltextcolor", "white60");
-  text->SetAttribute("width", "auto");
-  text->SetAttribute("valign", "center");
+  text->SetAttribute("class", "search_failed_text");
   text->SetText(u"相关推荐加载失败");
   auto* retry = line->Emplace<ui::Button>();
   retry->SetName("recommend_retry");
-  retry->SetAttribute("class", "secondary");
-  retry->SetAttribute("width", "80");
-  retry->SetAttribute("height", "32");
-  retry->SetAttribute("valign", "center");
+  retry->SetAttribute("class", "secondary search_failed_retry");
   retry->SetText(u"重试");
   retry->AttachClick([this, id] {
     const auto series = std::ranges::find(series_, id, &search::SearchSeriesStruct::id);

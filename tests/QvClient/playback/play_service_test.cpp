@@ -2,55 +2,87 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "QvClient/playback/attached_play.h"
 #include "QvClient/playback/play_episode_info.h"
-#include "player/player_messages.h"
 
 namespace {
 
-// The windows and the shell may ask for anything before the player's window is made: nothing
-// plays, nothing breaks, and the client can still end.
+// A view that shows nothing, and keeps the notices that it was asked to show.
+class BlankView final : public CPlayPipeline::View {
+ public:
+  std::vector<WString> notices;
+
+  void ShowNotice(const WString& text) override { notices.push_back(text); }
+  bool IsOpen() const override { return true; }
+  bool IsSmallWindow() const override { return false; }
+  bool CanSignIn() const override { return false; }
+  bool IsTipVisible(PlayerTip) const override { return false; }
+
+  void Clear() override {}
+  void ShowDramaLoading() override {}
+  void ShowSidePanel(bool) override {}
+  void SetTitle(const WString&) override {}
+  void ShowDramaPage() override {}
+  void ShowNoResource() override {}
+  void ShowNoResourceNotice() override {}
+  void ProposeQuality(const channel::QualityStruct&) override {}
+  void ShowPictureArrived() override {}
+  void HideAll() override {}
+  void ShowPlayerWindow() override {}
+  void SetOnlineFeatures(bool) override {}
+  void ShowResumeTip(int) override {}
+  void HideTips(bool) override {}
+  void ShowStreamOpening() override {}
+  void HideControlBar() override {}
+  void ExitFullScreen() override {}
+  void ShowOverlay(PlayerOverlay) override {}
+  void ShowTip(PlayerTip, const WString&, bool) override {}
+  void HideTip(PlayerTip) override {}
+  void ShowPreRollCountdown(std::optional<int>) override {}
+  void ReportExposure(const std::string&, const std::string&) override {}
+  void ShowSubtitleButton() override {}
+  void DrawSubtitles(SubtitleCues) override {}
+  void HideSubtitles() override {}
+};
+
+// The shell may ask for a local file and may quit before the player's window is made: nothing
+// plays, nothing breaks, and the client can still end. Everything else needs the attached play,
+// which there is none of without a view.
 TEST(PlayServiceTest, WithoutAViewNothingPlaysAndQuittingWaitsForNoEngine) {
   int quits = 0;
   CPlayService play({.quit = [&] { ++quits; }});
 
-  EXPECT_FALSE(play.Play(7, "request", DetailMode::kPlay, {}, ContinuousKind::kFirst));
-  EXPECT_FALSE(
-      play.PlayEpisodeWithInfo(7, "request", "70001", 0, "HD", {}, ContinuousKind::kFirst));
-  EXPECT_FALSE(play.PlayLocalEpisode(u"/tmp/film.mp4", {}, {}, {}));
-  EXPECT_FALSE(play.ShowAndPlayUrl(u"film", "http://127.0.0.1:1/film.mp4"));
-  for (bool (CPlayService::*command)() :
-       {&CPlayService::ReplayCurrentEpisode, &CPlayService::RestartEpisode,
-        &CPlayService::RetryPlay, &CPlayService::TryPlay4K, &CPlayService::Start}) {
-    EXPECT_FALSE((play.*command)());
-  }
-  EXPECT_FALSE(play.SeekToProgress(0.5f));
-  EXPECT_FALSE(play.SwitchQuality("HD", u"高清"));
-  EXPECT_FALSE(play.SetPendingQuality("4K", true));
-  EXPECT_FALSE(play.SelectSubtitle(SubtitleMode::kAppended, 0));
-  EXPECT_FALSE(play.ShowSubtitle(true));
-  play.PlayNext();
-  play.Pause(PlayState::kPaused);
-  play.SetTime(5'000);
-  play.SeekBySeconds(5);
-  play.SetRate(2);
-  play.ChangeVolumeBy(10);
-  play.SetSubtitleIndex(1);
-  play.RefreshPreRollTip();
-  play.OnEngineReport({.id = WM_PLAYER_STATE_CHANGED, .lparam = player::PlayerState_End});
-  play.OnEngineReport({.id = WM_PLAYER_TIME_CHANGED, .wparam = 1'000, .lparam = 60'000});
+  EXPECT_FALSE(play.PlayLocalEpisode(u"/tmp/film.mp4"));
 
   const CPlayModel& model = play.GetPlayModel();
   EXPECT_EQ(model.state(), PlayState::kIdle);
-  EXPECT_FALSE(play.IsPlaying());
+  EXPECT_FALSE(model.engine_started());
   EXPECT_EQ(model.position_ms(), 0);
-  EXPECT_EQ(model.rate(), 1);
   EXPECT_EQ(model.volume(), 0);
-  EXPECT_EQ(model.subtitle_track(), -1);
   EXPECT_TRUE(model.episode().episode_id.empty());
 
-  play.Stop(false);
-  EXPECT_EQ(quits, 0);
   play.StopAndQuit();
+  EXPECT_EQ(quits, 1);
+}
+
+// What the shell asks reaches the view for exactly as long as the view is attached; after that the
+// service is back to playing nothing, and quitting waits for no engine.
+TEST(PlayServiceTest, TheAttachedPlayLastsAsLongAsItsView) {
+  int quits = 0;
+  CPlayService service({.quit = [&] { ++quits; }});
+  BlankView view;
+  const CAttachedPlay& play = service.AttachView(view);
+
+  EXPECT_TRUE(service.PlayLocalEpisode(u"/nonexistent/film.mp4"));
+  EXPECT_EQ(play.GetPlayModel().state(), PlayState::kNoResource);
+  EXPECT_EQ(view.notices, std::vector<WString>{u"文件不存在"});
+
+  service.DetachView();
+  EXPECT_FALSE(service.PlayLocalEpisode(u"/nonexistent/film.mp4"));
+  EXPECT_EQ(view.notices.size(), 1u);
+  service.StopAndQuit();
   EXPECT_EQ(quits, 1);
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <limits>
 #include <random>
 
 #include "platform/os/file.h"
@@ -109,6 +110,36 @@ TEST_P(DownloadTest, StopsOnRequestAndResumesToAnIdenticalFile) {
   EXPECT_EQ(server.Requests().back().head,
             "GET /f HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: Boost.Beast/351\r\nRange: bytes=" +
                 std::to_string(kept) + "-\r\nReferer: from-here\r\n\r\n");
+}
+
+// Long enough for the file to be synced beside the transfer many times, and paused while it is.
+TEST_P(DownloadTest, ABodyOfManySyncStepsPausesAndResumesWhole) {
+  const std::string source = RandomBytes(40 << 20);
+  const std::string total = std::to_string(source.size());
+  const ScriptedServer server(
+      [&](const ReceivedRequest& request) {
+        const std::string range = request.Field("Range");
+        if (range.empty()) return Reply::Http(200, source);
+        const auto from = std::stoul(range.substr(range.find('=') + 1));
+        return Reply::Http(206, source.substr(from),
+                           {"Content-Range: bytes " + std::to_string(from) + "-" +
+                            std::to_string(source.size() - 1) + "/" + total});
+      },
+      GetParam());
+  const auto pause_after = [](std::int64_t bytes) -> DownloadCallback {
+    return [bytes](const auto&, const auto&, const auto&, auto, auto, auto, auto downloaded,
+                   const auto&, auto, auto) {
+      return downloaded >= bytes ? DOWNLOAD_CALLBACK_STOP : DOWNLOAD_CALLBACK_CONTINUE;
+    };
+  };
+
+  EXPECT_FALSE(client_.Download(server.Url("/f"), path_.u16string(), 0, pause_after(20 << 20), ""));
+  const std::string kept = File();
+  ASSERT_GE(kept.size(), std::size_t{20} << 20);
+  EXPECT_TRUE(kept == source.substr(0, kept.size()));
+  EXPECT_TRUE(client_.Download(server.Url("/f"), path_.u16string(), std::ssize(kept),
+                               pause_after(std::numeric_limits<std::int64_t>::max()), ""));
+  EXPECT_TRUE(File() == source);
 }
 
 TEST_P(DownloadTest, AFileThatChangedSinceItWasMeasuredNeverEndsUpWrong) {

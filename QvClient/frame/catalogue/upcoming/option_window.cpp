@@ -10,16 +10,17 @@ namespace {
 using Kind = CUpcomingOptionWindow::Kind;
 using enum Kind;
 
+// Each panel's height is an attribute of the theme's "upcoming_options".
 struct Panel {
   Kind kind;
   const char* box;
-  int height;
+  const char* height;
 };
 
-constexpr Panel kPanels[] = {{kOrder, "time_box", 46},
-                             {kMonth, "month_box", 80},
-                             {kCountry, "country_box", 114},
-                             {kCategory, "category_box", 114}};
+constexpr Panel kPanels[] = {{kOrder, "time_box", "orderheight"},
+                             {kMonth, "month_box", "monthheight"},
+                             {kCountry, "country_box", "countryheight"},
+                             {kCategory, "category_box", "categoryheight"}};
 
 struct Choice {
   Kind kind;
@@ -86,7 +87,8 @@ void CUpcomingOptionWindow::ShowOptions(Kind kind, ui::Point top_center) {
     if (ui::Control* box = Find(panel.box)) box->SetVisible(panel.kind == kind);
     if (panel.kind == kind) {
       const int width = ui::GetClassFigure("upcoming_options", "width");
-      SetRect(ui::Rect::At({top_center.x - width / 2, top_center.y}, {width, panel.height}));
+      SetRect(ui::Rect::At({top_center.x - width / 2, top_center.y},
+                           {width, ui::GetClassFigure("upcoming_options", panel.height)}));
     }
   }
   Show(ui::Activation::kTakeFocus);

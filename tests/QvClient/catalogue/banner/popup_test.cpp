@@ -87,7 +87,7 @@ TEST_F(PopupTest, SaysSoWhenASizeCannotBeWrittenAndLeavesNothingInItsPlace) {
   Start();
   // A link to itself can be neither read nor replaced.
   const std::filesystem::path small = nbase::WideToUtf8(CMainPopupWindow::MakeSizedImagePath(
-      CMainPopupWindow::GetImagePath(item), CMainPopupWindow::kSmall.name));
+      CMainPopupWindow::GetImagePath(item), CMainPopupWindow::Small().name));
   std::filesystem::create_directories(small.parent_path());
   std::filesystem::create_symlink(small.filename(), small);
   Restart();

@@ -324,6 +324,9 @@ TEST_F(ApiTest, ACompletionLearnsWhetherItsRequestFailedWasRefusedOrWasRead) {
       {"an HTML page", test::Reply::Http(200, "<html>Access denied</html>"), "failed"},
       {"data of the wrong shape", test::Reply::Http(200, R"({"code":"0000","data":[]})"), "failed"},
       {"a code that is no text", test::Reply::Http(200, R"({"code":0,"data":{}})"), "failed"},
+      {"a word too long to show",
+       test::Reply::Http(200, R"({"code":"2004","msg":")" + std::string(1025, 'x') + R"("})"),
+       "failed"},
   };
   for (const Case& each : cases) {
     script_ = [&](auto&) { return each.reply; };
@@ -344,6 +347,8 @@ TEST_F(ApiTest, AnAcknowledgementIsAcceptedOnlyForTheSuccessCode) {
   EXPECT_EQ(json_util::ReadAck(R"({"code":"3001","msg":"未登录"})").refusal()->msg, "未登录");
   EXPECT_TRUE(json_util::ReadAck("").IsFailed());
   EXPECT_TRUE(json_util::ReadAck(R"({"data":{}})").IsFailed());
+  EXPECT_TRUE(json_util::ReadAck(R"({"code":"3001","msg":")" + std::string(1025, 'x') + R"("})")
+                  .IsFailed());
 }
 
 TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefusedAndNamesTheAcceptedSeasons) {

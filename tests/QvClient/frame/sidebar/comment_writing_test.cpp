@@ -260,11 +260,11 @@ TEST_F(CommentWritingTest, PublishingWaitsForEveryPictureAndForTheLastPublicatio
   EXPECT_THAT(Posted("/drama/comment")[0].body, testing::HasSubstr(R"("images":[])"));
 
   // The answer comes once the player has gone on to another drama: the review it names is not
-  // that drama's, and the picture now being added to a review of it stays. (The player's own
-  // switch takes longer than the client waits for an answer.)
-  channel::DramaDetailStruct next;
-  next.dramaInfo.dramaId = kLongDrama;
-  Panel().SetDramaDetail(next, "");
+  // that drama's, and the picture now being added to a review of it stays. (The answer would not
+  // wait for the new drama's page: the client gives up on it after three seconds.)
+  service().Inject("/app/drama/page", Fault::HangUp(), 1);
+  ASSERT_TRUE(Play().Play(kLongDrama, "next", DetailMode::kPageOnly, {}, ContinuousKind::kFirst));
+  ASSERT_NE(Model().detail().dramaInfo.dramaId, kFreeDrama);
   ReopenWritingPage();
   PickPicture(PictureFile("next.png"), "comment_writing_add_img");
   service().Release();

@@ -90,6 +90,7 @@ TEST_P(SidebarTest, ThreeRowsOfEpisodesMarkThePlayingOneAndAClickPlaysAnother) {
   ASSERT_TRUE(WaitFor([] {
     return !PlayingTiles().empty() && PlayingTiles()[0] == EpisodeSid(kLongListDrama, 33);
   }));
+  ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Tiles().front()->GetText(), u"19");
   EXPECT_EQ(Tiles().size(), 18u);
   // What comes once for each drama stays for its other episodes.
@@ -106,6 +107,44 @@ TEST_P(SidebarTest, ThreeRowsOfEpisodesMarkThePlayingOneAndAClickPlaysAnother) {
   // The player shows the details again with the new episode.
   EXPECT_TRUE(WaitFor([] { return Panel().GetPage() == SidebarPage::kSelector; }));
   EXPECT_EQ(PlayingTiles(), std::vector{EpisodeSid(kLongListDrama, 2)});
+}
+
+// The lit tile is the play's episode from the moment it is asked for, whoever asked.
+TEST_P(SidebarTest, TheLitTileFollowsThePlaysEpisode) {
+  Start();
+  ASSERT_TRUE(Watch(kLongListDrama));
+  ASSERT_TRUE(WaitFor([] { return Tiles().size() == 18; }));
+  ASSERT_TRUE(WaitForPlaying());
+  const auto lit = [](int number) {
+    return PlayingTiles() == std::vector{EpisodeSid(kLongListDrama, number)};
+  };
+
+  // The next episode after the end, with its address not yet come.
+  service().Inject("/app/drama/play", Fault::Hold());
+  Play().PlayNext();
+  EXPECT_TRUE(WaitFor([&] { return lit(2); }));
+  // A click lights its tile as soon as the play takes it.
+  Click(TileOf(EpisodeSid(kLongListDrama, 5)));
+  EXPECT_TRUE(lit(5));
+  // Another play overtakes it before its answer.
+  Play().PlayEpisodeWithInfo(kLongListDrama, "id", EpisodeSid(kLongListDrama, 3), 0, "", {}, {});
+  EXPECT_TRUE(WaitFor([&] { return lit(3); }));
+  service().ClearFaults();
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_TRUE(lit(3));
+
+  // The service refuses the clicked episode: only the play's own episode is lit.
+  service().Inject("/app/drama/play", Fault::Refuse(), 1);
+  bool answered = false;
+  When([] { return FindText(u"该片暂无播放资源") != nullptr; },
+       [&] {
+         Click(u"我知道了");
+         answered = true;
+       });
+  Click(TileOf(EpisodeSid(kLongListDrama, 7)));
+  ASSERT_TRUE(WaitFor([&] { return answered; }));
+  EXPECT_EQ(Model().state(), PlayState::kNoResource);
+  EXPECT_EQ(PlayingTiles(), std::vector{Model().episode().episode_id});
 }
 
 TEST_P(SidebarTest, LongEpisodeTitlesTakeARowEach) {
