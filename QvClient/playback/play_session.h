@@ -23,10 +23,10 @@ class PlaySession : public CPlayModel {
   // Tell the followers. A speed holds for the drama that is named with it.
   void SetRate(float rate, std::int64_t drama);
   void SetVolume(int volume);
+  void SetPendingQuality(std::string code);
   // Tells the followers when it changes.
   void SetPageFailed(bool failed);
   void SetEngineStarted(bool started);
-  void SetPendingQuality(std::string code);
 
   // Writes several facts and tells the followers once, with those that it touched: at Tell or at
   // its end. Each write names its facts, so none goes untold.
@@ -54,7 +54,8 @@ class PlaySession : public CPlayModel {
     void SetPendingQuality(std::string code);
     void SetSubtitles(bool visible, std::vector<channel::SubTitleStruct> subtitles,
                       std::vector<channel::SubTitleStruct> list, int track);
-    // Facts that the caller has changed through other setters of this edit's scope.
+    // Facts that the session's own writes for this edit touched, or that a step tells again, as
+    // the page's arrival tells the episode.
     void Add(PlayChange facts) { touched_ |= facts.facts(); }
     void Tell();
 
