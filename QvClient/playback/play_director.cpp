@@ -186,9 +186,10 @@ bool CPlayDirector::RetryPlay() {
     pipeline_.Play(drama_id, play_id, DetailMode::kPlay, {}, ContinuousKind::kFirst);
     return true;
   }
+  // The episode that failed is asked for again; the history gives only where it was left.
   int position_ms = 0;
-  if (const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id)) {
-    episode_id = watched->episode_id;
+  if (const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id);
+      watched && watched->episode_id == episode_id) {
     position_ms = watched->position_ms;
   }
   pipeline_.Play(drama_id, play_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);

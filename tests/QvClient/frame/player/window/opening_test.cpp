@@ -8,6 +8,7 @@
 #include "QvClient/data/http/http_transport.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
+#include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "platform/base/text.h"
 #include "platform/kit/video_surface.h"
@@ -319,6 +320,26 @@ TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
     }));
     Play().Stop(false);
   }
+}
+
+// A retry asks again for the episode that failed, not for the one watched before it.
+TEST_F(OpeningTest, ARetryAsksAgainForTheEpisodeThatFailed) {
+  Start();
+  StartEpisode(kFreeDrama, "id", {EpisodeSid(kFreeDrama, 2), 0}, {});
+  ASSERT_TRUE(WaitForPlaying());
+  ASSERT_TRUE(WaitFor([] {
+    const auto watched = CWatchHistoryModel::GetInstance().FindDrama(kFreeDrama);
+    return watched && watched->episode_id == EpisodeSid(kFreeDrama, 2);
+  }));
+  service().Inject("/app/drama/play", Fault::HangUp(), 1);
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 4), 0, "", {}, {});
+  ASSERT_TRUE(WaitForText(kNetworkError));
+
+  ClickInPlayer("retry");
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(Episode().episode_id, EpisodeSid(kFreeDrama, 4));
+  EXPECT_EQ(service().Requests("/app/drama/play").back().Param("episodeSid"),
+            EpisodeSid(kFreeDrama, 4));
 }
 
 // The drama's page fails while its episode plays: the panel says so, and a retry fills it.
