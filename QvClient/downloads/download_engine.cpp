@@ -138,6 +138,9 @@ CDownloadEngine::~CDownloadEngine() {
 bool CDownloadEngine::Begin(const DownloadTask& task) {
   current_ = task.Key();
   last_partial_size_ = -1;
+  // Whatever an earlier start was checking belongs to the past.
+  ++check_;
+  checking_ = false;
   if (task.episodeId.empty()) return false;
   // An address that can never work, kept from before it was checked, is asked for again.
   if (task.downloadUrl.empty() || task.state == DownloadTaskState::kInit ||
@@ -146,20 +149,69 @@ bool CDownloadEngine::Begin(const DownloadTask& task) {
     FetchDownloadUrl();
     return false;
   }
-  CLocalData::DownloadTasks holders;
-  if (!CLocalData::GetInstance().LoadOtherTasksOfFile(task, holders)) {
-    // Whether the file is another row's is not known, so nothing of it is touched.
-    LOG(ERROR) << "CDownloadEngine::Begin start some download task failed:" << task.episodeId;
-    Show(task, DownloadLook::kRetry);
-    current_ = {};
-    return false;
-  }
-  if (!holders.empty()) {
-    ExamineSharedFile(task, holders, 0);
-    return true;
-  }
-  StartTransfer(task);
+  // Nothing of the file is touched before the answer says whether it is another row's.
+  ReadHolders(task, 0);
   return true;
+}
+
+void CDownloadEngine::ReadHolders(const DownloadTask& task, std::int64_t transferred) {
+  const int check = ++check_;
+  checking_ = true;
+  const auto read =
+      ToWeakCallback([this, check, key = task.Key(), transferred, since = host_.Releases()](
+                         const std::optional<CLocalData::DownloadTasks>& holders) {
+        OnHoldersRead(check, key, holders, transferred, since);
+      });
+  const auto work = [task, read] {
+    std::optional<CLocalData::DownloadTasks> holders(std::in_place);
+    if (!CLocalData::GetInstance().LoadOtherTasksOfFile(task, *holders)) holders.reset();
+    nbase::ThreadManager::PostTask(kThreadUi,
+                                   [read, holders = std::move(holders)] { read(holders); });
+  };
+  // On the database thread, which first does the writes that wait: the table may be long. Should
+  // that thread be gone, the answer still comes, so that the task is not left under way.
+  if (!nbase::ThreadManager::PostTask(kThreadDb, work)) work();
+}
+
+void CDownloadEngine::OnHoldersRead(int check, const DownloadTask& key,
+                                    const std::optional<CLocalData::DownloadTasks>& holders,
+                                    std::int64_t transferred, int since) {
+  if (check != check_) return;
+  checking_ = false;
+  const DownloadTask* task = key.IsSameTask(current_) ? Current() : nullptr;
+  if (!task) {
+    current_ = {};
+    host_.ContinueDownloadTask();
+    return;
+  }
+  if (transferred <= 0) {
+    if (!holders) {
+      // Whether the file is another row's is not known, so nothing of it is touched.
+      LOG(ERROR) << "CDownloadEngine::Begin start some download task failed:" << task->episodeId;
+      Show(*task, DownloadLook::kRetry);
+      current_ = {};
+      return;
+    }
+    if (!holders->empty()) return ExamineSharedFile(*task, *holders, 0, since);
+    return StartTransfer(*task);
+  }
+  if (!holders) {
+    // Whether the final name is another row's is not known, so nothing is put there. The partial
+    // file stays whole, and the retry finds it complete.
+    LOG(ERROR) << "CDownloadEngine::CompleteTransfer cannot tell whether another row holds "
+               << task->localPath;
+    Show(*task, DownloadLook::kRetry);
+  } else {
+    // Only a finished row holds the file at the final name.
+    CLocalData::DownloadTasks finished = *holders;
+    std::erase_if(finished, [](const DownloadTask& holder) {
+      return holder.state != DownloadTaskState::kFinished;
+    });
+    if (!finished.empty()) return ExamineSharedFile(*task, finished, transferred, since);
+    FinishDownloadTask(*task, transferred);
+  }
+  current_ = {};
+  host_.ContinueDownloadTask();
 }
 
 void CDownloadEngine::StartTransfer(const DownloadTask& task) {
@@ -172,11 +224,11 @@ void CDownloadEngine::StartTransfer(const DownloadTask& task) {
 
 void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
                                         const std::vector<DownloadTask>& holders,
-                                        std::int64_t transferred) {
+                                        std::int64_t transferred, int since) {
   if (std::ranges::any_of(holders, [](const DownloadTask& holder) {
         return holder.state != DownloadTaskState::kFinished;
       })) {
-    return HoldTask(task, DownloadLook::kStopped, "another row downloads its file");
+    return HoldTask(task, DownloadLook::kStopped, "another row downloads its file", since);
   }
   // A transfer that has ended knows the episode best: by the tag that its bytes were checked
   // against, or else by those bytes themselves.
@@ -190,10 +242,13 @@ void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
       if (utility::encrypt::etag::IsContentHash(holder.etag)) etag = holder.etag;
     }
   }
-  examining_ = true;
-  const auto examined =
-      ToWeakCallback([this, key = task.Key(), transferred](SharedFile verdict, std::int64_t size) {
-        OnSharedFileExamined(key, verdict, size, transferred);
+  const int check = ++check_;
+  checking_ = true;
+  LOG(INFO) << "CDownloadEngine::ExamineSharedFile compares the file that another row names: "
+            << task.localPath;
+  const auto examined = ToWeakCallback(
+      [this, check, key = task.Key(), transferred, since](SharedFile verdict, std::int64_t size) {
+        OnSharedFileExamined(check, key, verdict, size, transferred, since);
       });
   // The file is read whole, away from the UI thread; it is only read.
   nbase::ThreadManager::PostTask(
@@ -220,9 +275,10 @@ void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
       });
 }
 
-void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile verdict,
-                                           std::int64_t size, std::int64_t transferred) {
-  examining_ = false;
+void CDownloadEngine::OnSharedFileExamined(int check, const DownloadTask& key, SharedFile verdict,
+                                           std::int64_t size, std::int64_t transferred, int since) {
+  if (check != check_) return;
+  checking_ = false;
   if (!key.IsSameTask(current_)) return;
   const DownloadTask* task = Current();
   if (!task) return;
@@ -239,7 +295,7 @@ void CDownloadEngine::OnSharedFileExamined(const DownloadTask& key, SharedFile v
   if (transferred > 0) Remove(PartialPath(*task));
   if (verdict == SharedFile::kOther) {
     return HoldTask(*task, DownloadLook::kWrongFile,
-                    "another row's file lies at its name, and is not the episode");
+                    "another row's file lies at its name, and is not the episode", since);
   }
   if (transferred <= 0) {
     LOG(INFO) << "CDownloadEngine::Begin complete download task: episode " << task->episodeId << " "
@@ -261,26 +317,11 @@ void CDownloadEngine::ShareFile(const DownloadTask& task, std::int64_t size) {
 }
 
 void CDownloadEngine::CompleteTransfer(const DownloadTask& task, std::int64_t size) {
-  CLocalData::DownloadTasks holders;
-  if (!CLocalData::GetInstance().LoadOtherTasksOfFile(task, holders)) {
-    // Whether the final name is another row's is not known, so nothing is put there. The partial
-    // file stays whole, and the retry finds it complete.
-    LOG(ERROR) << "CDownloadEngine::CompleteTransfer cannot tell whether another row holds "
-               << task.localPath;
-    Show(task, DownloadLook::kRetry);
-  } else {
-    // Only a finished row holds the file at the final name.
-    std::erase_if(holders, [](const DownloadTask& holder) {
-      return holder.state != DownloadTaskState::kFinished;
-    });
-    if (!holders.empty()) return ExamineSharedFile(task, holders, size);
-    FinishDownloadTask(task, size);
-  }
-  current_ = {};
-  host_.ContinueDownloadTask();
+  ReadHolders(task, size);
 }
 
-void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, const char* why) {
+void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, const char* why,
+                               int since) {
   LOG(WARNING) << "CDownloadEngine::HoldTask episode " << task.episodeId << " waits: " << why;
   // Not paused: the user did not ask for it, and it goes on by itself once the file is free, also
   // after a restart.
@@ -288,7 +329,7 @@ void CDownloadEngine::HoldTask(const DownloadTask& task, DownloadLook look, cons
   held.state = DownloadTaskState::kWaiting;
   host_.ChangeTask(held, TaskWrite::kState);
   Show(held, look);
-  host_.HoldTask(held);
+  host_.HoldTask(held, since);
   current_ = {};
   host_.ContinueDownloadTask();
 }
@@ -428,6 +469,8 @@ void CDownloadEngine::Stop(const DownloadTask& key, bool remove_file) {
                            : utility::net::DOWNLOAD_CALLBACK_STOP);
   address_request_.CancelTaskTokens();
   fetching_ = false;
+  ++check_;
+  checking_ = false;
   current_ = {};
 }
 
@@ -676,7 +719,7 @@ bool CDownloadEngine::FinishDownloadTask(const DownloadTask& task, std::int64_t 
     held.state = DownloadTaskState::kWaiting;
     host_.ChangeTask(held, TaskWrite::kState);
     Show(held, DownloadLook::kWrongFile);
-    host_.HoldTask(held);
+    host_.HoldTask(held, host_.Releases());
     return false;
   }
   // The transfer vouched for the partial file; whatever else lies at the final name did not come

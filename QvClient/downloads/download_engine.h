@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,12 @@ class CDownloadEngineHost {
   virtual bool ContinueDownloadTask() = 0;
   // The task is FINISHED in the store and its file in place: it leaves the queue.
   virtual void OnTaskFinished(const channel::DownloadTask& task) = 0;
+  // How many rows have finished or gone so far; a check of a task's file counts from here.
+  virtual int Releases() const = 0;
   // Another row holds the task's file: the task waits, and is not started by itself again until a
-  // row finishes or goes, or the tasks are loaded again.
-  virtual void HoldTask(const channel::DownloadTask& key) = 0;
+  // row finishes or goes, or the tasks are loaded again. `since` is `Releases()` when the check
+  // that found the holder began: a row that went meanwhile may have been that holder.
+  virtual void HoldTask(const channel::DownloadTask& key, int since) = 0;
 
  protected:
   ~CDownloadEngineHost() = default;
@@ -74,7 +78,7 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   // The episode and quality of the task under way; invalid when there is none.
   const channel::DownloadTask& current() const { return current_; }
   // A transfer runs, or its address is being fetched.
-  bool IsBusy() const { return transfer_ || fetching_ || examining_; }
+  bool IsBusy() const { return transfer_ || fetching_ || checking_; }
 
   // Makes the task current and starts its transfer, or fetches its address first. Whether it may
   // start is for the queue to say.
@@ -137,16 +141,23 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
                          const api::Reply<channel::DownloadStruct>& reply);
   void FailAddress(const char* reason);
   bool PrepareFirstAddress(channel::DownloadTask& task, const std::string& address);
+  // Reads, on the database thread, which other rows name the task's file. `transferred` is the size
+  // of the task's complete partial file when its transfer has ended, and 0 before it begins.
+  void ReadHolders(const channel::DownloadTask& task, std::int64_t transferred);
+  void OnHoldersRead(int check, const channel::DownloadTask& key,
+                     const std::optional<std::vector<channel::DownloadTask>>& holders,
+                     std::int64_t transferred, int since);
   // Takes any file at the final name back as the partial file, and starts the transfer.
   void StartTransfer(const channel::DownloadTask& task);
   // Another row names the task's file: it is shared when it is the episode, and never touched.
   // `transferred` is the size of the task's complete partial file when its transfer has ended, and
   // 0 before it begins.
+  // `since` is the host's `Releases()` when the holders were read.
   void ExamineSharedFile(const channel::DownloadTask& task,
                          const std::vector<channel::DownloadTask>& holders,
-                         std::int64_t transferred);
-  void OnSharedFileExamined(const channel::DownloadTask& key, SharedFile verdict, std::int64_t size,
-                            std::int64_t transferred);
+                         std::int64_t transferred, int since);
+  void OnSharedFileExamined(int check, const channel::DownloadTask& key, SharedFile verdict,
+                            std::int64_t size, std::int64_t transferred, int since);
   // The partial file is whole and the service's. It takes the final name unless another row's
   // file lies there, which is shared when it is the episode too and left alone when it is not.
   void CompleteTransfer(const channel::DownloadTask& task, std::int64_t size);
@@ -154,7 +165,7 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   void ShareFile(const channel::DownloadTask& task, std::int64_t size);
   // The task cannot go on while another row holds its file; it waits for that row, or the user's
   // retry, and the next one starts.
-  void HoldTask(const channel::DownloadTask& task, DownloadLook look, const char* why);
+  void HoldTask(const channel::DownloadTask& task, DownloadLook look, const char* why, int since);
   void BeginTransfer(const channel::DownloadTask& task);
   void StopTransfer(int answer);
   void OnReport(const std::shared_ptr<Transfer>& transfer, const Report& report);
@@ -178,7 +189,10 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   std::shared_ptr<Transfer> transfer_;
   CancelableClient address_request_;
   bool fetching_ = false;
-  bool examining_ = false;               // A file that another row names is being compared.
+  // Whether another row names the current task's file is being read, or that file compared. Each
+  // check has its number; a start or a stop makes the answer of an earlier one stale.
+  bool checking_ = false;
+  int check_ = 0;
   int refetches_ = 0;                    // Fresh addresses since the last byte arrived.
   std::int64_t last_partial_size_ = -1;  // -1 until the transfer's first report.
   int slow_seconds_ = 0;

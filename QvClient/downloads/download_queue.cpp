@@ -145,15 +145,20 @@ void CDownloadQueue::Write(const DownloadTask& task, TaskWrite write) const {
 }
 
 bool CDownloadQueue::HasPaused() const {
-  return std::ranges::any_of(
-      tasks_, [](const DownloadTask& task) { return task.state == DownloadTaskState::kPaused; });
+  // The task under way is not paused, though the store may say so until its transfer begins.
+  return std::ranges::any_of(tasks_, [this](const DownloadTask& task) {
+    return task.state == DownloadTaskState::kPaused && !(IsBusy() && task.IsSameTask(current()));
+  });
 }
 
 void CDownloadQueue::Announce(Change change, const DownloadTask& task) const {
   CDownloadsModel::GetInstance().Announce(change, task);
 }
 
-void CDownloadQueue::HoldTask(const DownloadTask& key) {
+void CDownloadQueue::HoldTask(const DownloadTask& key, int since) {
+  // A row that finished or went while the file was being checked may have been the one that holds
+  // it: the task is not held then, and the next start checks again.
+  if (since != releases_) return;
   if (!IsHeld(key)) held_.push_back(key.Key());
 }
 
@@ -162,7 +167,9 @@ bool CDownloadQueue::IsHeld(const DownloadTask& key) const {
 }
 
 void CDownloadQueue::OnDownloadsChanged(Change change) {
-  if (held_.empty() || (change != Change::kFinished && change != Change::kRemoved)) return;
+  if (change != Change::kFinished && change != Change::kRemoved) return;
+  ++releases_;
+  if (held_.empty()) return;
   held_.clear();
   // After whoever announced it has done its part: the engine goes on with its own next task first.
   nbase::ThreadManager::PostTask(kThreadUi, ToWeakCallback([this] { ContinueDownloadTask(); }));

@@ -49,6 +49,7 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   // The episode and quality of the task under way; invalid when there is none.
   const channel::DownloadTask& current() const { return engine_->current(); }
   bool IsBusy() const { return engine_->IsBusy(); }
+  // Whether a task other than the one under way is paused.
   bool HasPaused() const;
 
   // The one place where starting is allowed: signed in, a member, a network, a download folder and
@@ -98,7 +99,8 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   const channel::DownloadTask* FindTask(const channel::DownloadTask& key) const override;
   bool ChangeTask(const channel::DownloadTask& changed, TaskWrite write) override;
   void OnTaskFinished(const channel::DownloadTask& task) override;
-  void HoldTask(const channel::DownloadTask& key) override;
+  int Releases() const override { return releases_; }
+  void HoldTask(const channel::DownloadTask& key, int since) override;
   bool IsHeld(const channel::DownloadTask& key) const;
   // A row finished or went: the file of a held task may be free now.
   void OnDownloadsChanged(CDownloadsModel::Change change);
@@ -125,6 +127,7 @@ class CDownloadQueue : private CDownloadEngineHost, public virtual nbase::Suppor
   bool load_failed_ = false;
   bool begun_ = false;
   bool closed_ = false;
-  int loads_ = 0;  // Loads of the tasks so far; a measurement of an earlier one is dropped.
+  int loads_ = 0;     // Loads of the tasks so far; a measurement of an earlier one is dropped.
+  int releases_ = 0;  // Rows that finished or went so far.
   std::unique_ptr<CDownloadEngine> engine_;
 };

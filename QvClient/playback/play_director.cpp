@@ -19,6 +19,7 @@
 using nbase::ThreadManager;
 using utility::uuid::GenerateGUID;
 using Upload = CWatchRecorder::Upload;
+using Edit = PlaySession::Edit;
 
 namespace {
 
@@ -37,16 +38,17 @@ void CPlayDirector::Stop() {
   LOG(INFO) << "CPlayerWindow::DoBeforeStop EnablePlayFaultCheck FALSE";
   pipeline_.CancelRequests();
   session_.ReportPreviousPlay();
-  session_.ArchiveCurrentEpisode(session_.rate());
-  session_.ReportPreviousPlay();
-  playback_.DropStream(Upload::kNow);
-  CWatchHistoryModel::GetInstance().Save(false);
-  CSettingsModel::GetInstance().Change(
-      [volume = session_.volume()](auto& settings) { settings.player.volume = volume; });
-  session_.ClearEpisode();
-  view_.Clear();
-  session_.Announce(PlayChange::kDrama | PlayChange::kEpisode | PlayChange::kQuality |
-                    PlayChange::kProgress);
+  {
+    Edit edit(session_);
+    session_.ArchiveCurrentEpisode(session_.rate(), edit);
+    session_.ReportPreviousPlay();
+    playback_.DropStream(edit, Upload::kNow);
+    CWatchHistoryModel::GetInstance().Save(false);
+    CSettingsModel::GetInstance().Change(
+        [volume = session_.volume()](auto& settings) { settings.player.volume = volume; });
+    session_.ClearEpisode(edit);
+    view_.Clear();
+  }
   session_.Publish(PlayState::kStopped);
 }
 
@@ -65,7 +67,7 @@ void CPlayDirector::OnPlayerStateChanged(int state) {
       ThreadManager::PostTask(
           kThreadPingback,
           std::bind_front(&PlayFailureProbe::OnEncounteredError,
-                          PlayFailureProbe{session_.detail, session_.episode,
+                          PlayFailureProbe{session_.detail(), session_.episode(),
                                            session_.fault_replays != 0, session_.hooks().error}));
       return DoOnMediaPlayErrorSoon();
     case player::PlayerState_SubtitleChanged:
@@ -76,22 +78,28 @@ void CPlayDirector::OnPlayerStateChanged(int state) {
 }
 
 void CPlayDirector::DoOnMediaPlayEnd() {
-  PlayEpisodeInfo& episode = session_.episode;
-  if (episode.try4k_playing) return LeaveTry4K(session_.length_ms);
+  const PlayEpisodeInfo& episode = session_.episode();
+  if (episode.try4k_playing) return LeaveTry4K(session_.length_ms());
   session_.Publish(PlayState::kEnded);
   if (const auto& completed = session_.hooks().completed) {
-    completed(session_.detail, episode, session_.length_ms, session_.rate());
+    completed(session_.detail(), episode, session_.length_ms(), session_.rate());
   }
   if (!episode.is_online) return;
-  episode.auto_played = !session_.GetNextEpisodeId().empty();
-  InternalPlayNext();
+  Edit edit(session_);
+  edit.episode(PlayChange::kUsage).auto_played = !session_.GetNextEpisodeId().empty();
+  InternalPlayNext(edit);
   LOG(INFO) << "CPlayerWindow::DoOnMediaPlayEnd on PlayerState_End, player reaches the end, jumped "
                "to next.";
 }
 
 void CPlayDirector::InternalPlayNext() {
+  Edit edit(session_);
+  InternalPlayNext(edit);
+}
+
+void CPlayDirector::InternalPlayNext(Edit& edit) {
   constexpr char kLog[] = "CPlayerWindow::InternalPlayNext cannot play next, ";
-  if (session_.detail.episodeList.empty()) {
+  if (session_.detail().episodeList.empty()) {
     LOG(ERROR) << kLog << "episode list empty.";
     return;
   }
@@ -101,11 +109,11 @@ void CPlayDirector::InternalPlayNext() {
     LOG(ERROR) << kLog << "find no available next episode id.";
     return;
   }
-  session_.ArchiveCurrentEpisode(session_.rate());
-  PlayEpisodeInfo& episode = session_.episode;
+  session_.ArchiveCurrentEpisode(session_.rate(), edit);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kUsage);
   episode.continuous_kind = ContinuousKind::kNextEpisode;
   ++episode.continuous_count;
-  pipeline_.InternalPlayId({.episode_id = next, .quality = episode.quality});
+  pipeline_.InternalPlayId(edit, {.episode_id = next, .quality = episode.quality});
 }
 
 // An error is often followed by an end. Handling the first drops the stream, and with it the
@@ -117,7 +125,7 @@ void CPlayDirector::DoOnMediaPlayErrorSoon() {
 
 void CPlayDirector::DoOnMediaPlayError() {
   constexpr char kLog[] = "CPlayerWindow::DoOnMediaPlayError media play error, ";
-  const bool online = session_.episode.is_online;
+  const bool online = session_.episode().is_online;
   if (online && utility::network::GetNetworkState() == NET_STATE_DISCONNECTED) {
     LOG(ERROR) << kLog << "network state none.";
     return GiveUp(PlayerOverlay::kNetworkError);
@@ -133,20 +141,22 @@ void CPlayDirector::DoOnMediaPlayError() {
 }
 
 void CPlayDirector::TryPlayAfterFault(bool fetch_again) {
-  PlayEpisodeInfo& episode = session_.episode;
+  Edit edit(session_);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kUsage);
   episode.auto_played = true;
   LOG(INFO) << "CPlayerWindow::TryPlayAfterFault replay :"
             << (fetch_again ? " force fetch url" : "") << " drama_id=" << episode.drama_id
             << " episode_id=" << episode.episode_id << " at " << session_.position_ms();
   // A trailer has only the one address.
   if (!fetch_again || !episode.is_full_episode) {
+    edit.Tell();
     playback_.ReplayFromOriginUrl(session_.position_ms());
     return;
   }
   episode.play_uuid = GenerateGUID();
   CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms());
   request.retry = true;
-  pipeline_.InternalPlayId(request);
+  pipeline_.InternalPlayId(edit, request);
 }
 
 void CPlayDirector::ProposeQuality(const channel::QualityStruct& lower) {
@@ -154,14 +164,17 @@ void CPlayDirector::ProposeQuality(const channel::QualityStruct& lower) {
 }
 
 void CPlayDirector::GiveUp(PlayerOverlay overlay) {
-  playback_.DropStream();
-  session_.episode.auto_played = false;
+  {
+    Edit edit(session_);
+    playback_.DropStream(edit);
+    edit.episode(PlayChange::kUsage).auto_played = false;
+  }
   session_.Publish(PlayState::kError);
   view_.ShowOverlay(overlay);
 }
 
 bool CPlayDirector::RetryPlay() {
-  const PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   if (!episode.play_url.empty() || !episode.is_online) {
     return playback_.ReplayFromOriginUrl(session_.position_ms());
   }
@@ -173,9 +186,10 @@ bool CPlayDirector::RetryPlay() {
     pipeline_.Play(drama_id, play_id, DetailMode::kPlay, {}, ContinuousKind::kFirst);
     return true;
   }
+  // The episode that failed is asked for again; the history gives only where it was left.
   int position_ms = 0;
-  if (const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id)) {
-    episode_id = watched->episode_id;
+  if (const auto watched = CWatchHistoryModel::GetInstance().FindDrama(drama_id);
+      watched && watched->episode_id == episode_id) {
     position_ms = watched->position_ms;
   }
   pipeline_.Play(drama_id, play_id, DetailMode::kPageOnly, {}, ContinuousKind::kFirst);
@@ -185,8 +199,8 @@ bool CPlayDirector::RetryPlay() {
 }
 
 bool CPlayDirector::ReplayCurrentEpisode() {
-  if (session_.episode.episode_id.empty()) return false;
-  playback_.ReplayFromPlayUrl(std::max(session_.episode.preroll_length_ms, 1));
+  if (session_.episode().episode_id.empty()) return false;
+  playback_.ReplayFromPlayUrl(std::max(session_.episode().preroll_length_ms, 1));
   return true;
 }
 
@@ -195,7 +209,7 @@ bool CPlayDirector::SeekToProgress(float fraction) {
   if (!engine_.HasMedia() || length < 1) return false;
   const auto second = static_cast<int>(length / 1000 * std::clamp(fraction, 0.0f, 1.0f));
   if (const auto& seeked = session_.hooks().seeked) seeked(second);
-  if (session_.episode.try4k_playing && second >= CPlayerTrials::GetTry4KSeconds()) {
+  if (session_.episode().try4k_playing && second >= CPlayerTrials::GetTry4KSeconds()) {
     LeaveTry4K(second * 1000);
     return true;
   }
@@ -208,50 +222,54 @@ void CPlayDirector::SeekBySeconds(int seconds) {
 }
 
 void CPlayDirector::StartTry4KPlay() {
-  PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   if (!episode.try4k_ready || episode.try4k_url.empty()) return;
-  playback_.DropStream();
-  episode.try4k_playing = true;
-  session_.Announce(PlayChange::kTrial);
+  {
+    Edit edit(session_);
+    playback_.DropStream(edit);
+    edit.episode(PlayChange::kTrial).try4k_playing = true;
+  }
   playback_.InternalPlayUrl(episode.try4k_url, StartPosition::Exactly(session_.position_ms()));
   LOG(INFO) << "CPlayerWindow::StartTry4KPlay player has switched to 4K";
 }
 
 void CPlayDirector::LeaveTry4K(int position_ms) {
-  session_.episode.try4k_ended = true;
-  session_.Announce(PlayChange::kTrial);
+  session_.EditEpisode(PlayChange::kTrial,
+                       [](PlayEpisodeInfo& episode) { episode.try4k_ended = true; });
   CPlayPipeline::Request request = pipeline_.Continue(position_ms);
-  if (CAccountModel::GetInstance().IsVip()) request.quality = session_.episode.try4k_quality;
+  if (CAccountModel::GetInstance().IsVip()) request.quality = session_.episode().try4k_quality;
   pipeline_.InternalPlayId(request);
 }
 
 bool CPlayDirector::SwitchQuality(const std::string& key, const WString& label) {
-  session_.episode.chosen_quality = key;
-  return SwitchQualityInternal(key, label);
+  Edit edit(session_);
+  edit.episode(PlayChange::kQuality).chosen_quality = key;
+  return SwitchQualityInternal(edit, key, label);
 }
 
-bool CPlayDirector::SwitchQualityInternal(const std::string& key, const WString& label) {
-  PlayEpisodeInfo& episode = session_.episode;
+bool CPlayDirector::SwitchQualityInternal(Edit& edit, const std::string& key,
+                                          const WString& label) {
+  const PlayEpisodeInfo& episode = session_.episode();
   if (episode.drama_id < 1 || episode.episode_id.empty() || !episode.is_full_episode) return false;
   if (!episode.try4k_playing && key == episode.quality) return false;
   if (episode.try4k_playing) {
-    episode.try4k_ended = true;
+    edit.episode(PlayChange::kTrial).try4k_ended = true;
     playback_.trials().RecordTry4KWatch(playback_.recorder().played_seconds());
   }
-  episode.continuous_kind = ContinuousKind::kQualitySwitch;
-  episode.quality_switching = true;
-  session_.ArchiveCurrentEpisode(session_.rate());
+  PlayEpisodeInfo& switching = edit.episode(PlayChange::kUsage);
+  switching.continuous_kind = ContinuousKind::kQualitySwitch;
+  switching.quality_switching = true;
+  session_.ArchiveCurrentEpisode(session_.rate(), edit);
   CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms());
   request.quality = key;
-  pipeline_.InternalPlayId(request);
+  pipeline_.InternalPlayId(edit, request);
   view_.ShowNotice(u"正在为您切换至" + label);
   return true;
 }
 
 bool CPlayDirector::SetPendingQuality(const std::string& key, bool needs_vip) {
-  session_.pending_quality = key;
   pending_quality_needs_vip_ = needs_vip;
-  session_.Announce(PlayChange::kQuality);
+  session_.SetPendingQuality(key);
   return !key.empty();
 }
 
@@ -261,7 +279,9 @@ WString CPlayDirector::GetQualityLabel(const std::string& key) const {
 }
 
 void CPlayDirector::SelectSubtitle(SubtitleMode mode, int index) {
-  const SubtitleMode before = std::exchange(session_.episode.subtitle_mode, mode);
+  const SubtitleMode before = session_.episode().subtitle_mode;
+  session_.EditEpisode(PlayChange::kSubtitles,
+                       [mode](PlayEpisodeInfo& episode) { episode.subtitle_mode = mode; });
   if (mode == SubtitleMode::kOff) return playback_.subtitles().ShowSubtitle(false);
   if (mode == SubtitleMode::kAppended && before == mode) return playback_.subtitles().Select(index);
   // The service has a stream for each of the two modes.
@@ -283,10 +303,12 @@ void CPlayDirector::OnLoginSucceed() {
       playback_.RestartEpisode();
       return playback_.trials().ShowTry4KTip();
     case PlayState::kPausedForVipQuality:
-      if (!session_.pending_quality.empty() &&
+      if (!session_.pending_quality().empty() &&
           (!pending_quality_needs_vip_ || CAccountModel::GetInstance().IsVip())) {
-        const std::string key = std::exchange(session_.pending_quality, {});
-        SwitchQualityInternal(key, GetQualityLabel(key));
+        const std::string key = session_.pending_quality();
+        Edit edit(session_);
+        edit.SetPendingQuality({});
+        SwitchQualityInternal(edit, key, GetQualityLabel(key));
       }
       return;
     case PlayState::kPaused:
@@ -299,11 +321,13 @@ void CPlayDirector::OnLoginSucceed() {
 void CPlayDirector::OnLogout() {
   const bool playing =
       session_.state() == PlayState::kOpening || session_.state() == PlayState::kPlaying;
-  if (!playing || !session_.episode.quality_is_vip) return;
-  const auto free = std::find_if(
-      session_.qualities.rbegin(), session_.qualities.rend(),
-      [](const auto& quality) { return !quality.canShowVip && !quality.qualityCode.empty(); });
-  if (free != session_.qualities.rend()) {
-    SwitchQualityInternal(free->qualityCode, free->qualityDescription);
+  if (!playing || !session_.episode().quality_is_vip) return;
+  const std::vector<channel::QualityStruct>& qualities = session_.qualities();
+  const auto free = std::find_if(qualities.rbegin(), qualities.rend(), [](const auto& quality) {
+    return !quality.canShowVip && !quality.qualityCode.empty();
+  });
+  if (free != qualities.rend()) {
+    Edit edit(session_);
+    SwitchQualityInternal(edit, free->qualityCode, free->qualityDescription);
   }
 }

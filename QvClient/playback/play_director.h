@@ -42,7 +42,9 @@ class CPlayDirector : public virtual nbase::SupportWeakCallback, private CPlayWa
   void DoOnMediaPlayErrorSoon();
   void DoOnMediaPlayError();
   void LeaveTry4K(int position_ms);
-  bool SwitchQualityInternal(const std::string& key, const WString& label);
+  // Tells what `edit` holds with the request.
+  void InternalPlayNext(PlaySession::Edit& edit);
+  bool SwitchQualityInternal(PlaySession::Edit& edit, const std::string& key, const WString& label);
   WString GetQualityLabel(const std::string& key) const;
 
   PlaySession& session_;

@@ -5,6 +5,6 @@ bool CPlayModel::IsPaused() const {
 }
 
 int CPlayModel::GetDisplayLength() const {
-  const bool use_episode = episode.try4k_playing || length_ms < 1;
-  return use_episode && episode.episode_length_ms > 0 ? episode.episode_length_ms : length_ms;
+  const bool use_episode = episode_.try4k_playing || length_ms_ < 1;
+  return use_episode && episode_.episode_length_ms > 0 ? episode_.episode_length_ms : length_ms_;
 }

@@ -34,6 +34,8 @@ bool HasTrailer(const channel::DramaDetailStruct& page, const std::string& id) {
                              [&](const auto& trailer) { return std::to_string(trailer.id) == id; });
 }
 
+using Edit = PlaySession::Edit;
+
 }  // namespace
 
 // A membership may have begun or ended since the user's record was fetched.
@@ -48,11 +50,11 @@ void CPlayPipeline::CancelRequests() {
   awaits_play_data_ = false;
 }
 
-void CPlayPipeline::LeaveCurrentPlay() {
+void CPlayPipeline::LeaveCurrentPlay(Edit& edit) {
   session_.Publish(PlayState::kNone);
-  session_.ArchiveCurrentEpisode(session_.rate());
-  playback_.DropStream();
-  PlayEpisodeInfo& episode = session_.episode;
+  session_.ArchiveCurrentEpisode(session_.rate(), edit);
+  playback_.DropStream(edit);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kUsage | PlayChange::kTrial);
   episode.auto_played = false;
   episode.quality_switching = false;
   episode.try4k_ended = false;
@@ -60,10 +62,10 @@ void CPlayPipeline::LeaveCurrentPlay() {
   episode.continuous_count = 0;
 }
 
-void CPlayPipeline::BeginUserPlay(const std::string& play_id, const PlaySource& source,
+void CPlayPipeline::BeginUserPlay(Edit& edit, const std::string& play_id, const PlaySource& source,
                                   ContinuousKind kind) {
-  LeaveCurrentPlay();
-  PlayEpisodeInfo& episode = session_.episode;
+  LeaveCurrentPlay(edit);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kEpisode | PlayChange::kUsage);
   episode.is_online = true;
   episode.play_uuid = play_id;
   episode.source_page = source.page;
@@ -73,26 +75,26 @@ void CPlayPipeline::BeginUserPlay(const std::string& play_id, const PlaySource& 
   episode.continuous_kind = kind;
 }
 
-void CPlayPipeline::ClearEpisode() {
-  session_.ClearEpisode();
+void CPlayPipeline::ClearEpisode(Edit& edit) {
+  session_.ClearEpisode(edit);
   session_.fault_replays = 0;
   playback_.watchdog().OnEpisodeChanged();
   view_.Clear();
-  session_.Announce(PlayChange::kDrama | PlayChange::kEpisode | PlayChange::kQuality |
-                    PlayChange::kProgress);
 }
 
 void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, DetailMode mode,
                          const PlaySource& source, ContinuousKind kind) {
   CancelRequests();
-  BeginUserPlay(play_id, source, kind);
-  PlayEpisodeInfo& episode = session_.episode;
-  const std::string quality =
-      episode.chosen_quality.empty() ? episode.quality : episode.chosen_quality;
-  ClearEpisode();
+  Edit edit(session_);
+  BeginUserPlay(edit, play_id, source, kind);
+  const PlayEpisodeInfo& was = session_.episode();
+  const std::string quality = was.chosen_quality.empty() ? was.quality : was.chosen_quality;
+  ClearEpisode(edit);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kEpisode | PlayChange::kQuality);
   episode.drama_id = drama_id;
   episode.play_uuid = play_id;
   episode.quality = quality;
+  edit.Tell();
   page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
       CAccountModel::GetInstance().GetToken(),
       {.dramaId = drama_id,
@@ -110,36 +112,41 @@ void CPlayPipeline::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string
                                         const std::string& episode_id, int position_ms,
                                         const std::string& quality, const PlaySource& source,
                                         ContinuousKind kind) {
-  PlayEpisodeInfo& episode = session_.episode;
-  const int played_in_a_row = episode.continuous_count;
-  BeginUserPlay(play_id, source, kind);
+  Edit edit(session_);
+  const int played_in_a_row = session_.episode().continuous_count;
+  BeginUserPlay(edit, play_id, source, kind);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kEpisode | PlayChange::kUsage);
   if (kind == ContinuousKind::kNextEpisode) episode.continuous_count = played_in_a_row + 1;
   if (kind == ContinuousKind::kQualitySwitch) episode.continuous_count = played_in_a_row;
   episode.drama_id = drama_id;
 
   const std::string& asked = quality.empty() ? episode.quality : quality;
   view_.ShowPlayerWindow();
-  InternalPlayId({.episode_id = episode_id,
-                  .quality = episode.chosen_quality.empty() ? asked : episode.chosen_quality,
-                  .start = {position_ms}});
+  InternalPlayId(edit, {.episode_id = episode_id,
+                        .quality = episode.chosen_quality.empty() ? asked : episode.chosen_quality,
+                        .start = {position_ms}});
 }
 
 void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,
                                      const std::string& quality, const std::string& extra) {
   CancelRequests();
-  LeaveCurrentPlay();
+  Edit edit(session_);
+  LeaveCurrentPlay(edit);
   session_.ReportPreviousPlay();
-  ClearEpisode();
-  PlayEpisodeInfo& episode = session_.episode;
+  ClearEpisode(edit);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kEpisode | PlayChange::kQuality);
   episode.is_online = false;
   episode.quality = quality;
   episode.local_extra = extra;
+  edit.Tell();
   view_.ExitFullScreen();
   view_.ShowSidePanel(false);
   view_.SetTitle(title.empty() ? path.substr(path.rfind(u'/') + 1) : title);
 
   if (utility::fs::FileSystem::path_file_exists(path)) {
-    episode.local_url = player::FileUrl(nbase::WideToUtf8(path));
+    session_.EditEpisode(PlayChange::kStream, [&](PlayEpisodeInfo& episode) {
+      episode.local_url = player::FileUrl(nbase::WideToUtf8(path));
+    });
     return playback_.DoInternalLocalPlay(0);
   }
   view_.SetOnlineFeatures(false);
@@ -150,9 +157,12 @@ void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,
 
 void CPlayPipeline::ShowAndPlayUrl(const WString& title, const std::string& url) {
   CancelRequests();
-  LeaveCurrentPlay();
+  Edit edit(session_);
+  LeaveCurrentPlay(edit);
   // The drama's page stays, since trailers are chosen from it; nothing of its episode does.
-  PlayEpisodeInfo& episode = session_.episode;
+  PlayEpisodeInfo& episode =
+      edit.episode(PlayChange::kEpisode | PlayChange::kProgress | PlayChange::kTrial |
+                   PlayChange::kSubtitles | PlayChange::kStream);
   episode.episode_id.clear();
   episode.is_full_episode = false;
   episode.fee_mode = PlayEpisodeInfo().fee_mode;
@@ -164,30 +174,35 @@ void CPlayPipeline::ShowAndPlayUrl(const WString& title, const std::string& url)
   session_.fault_replays = 0;
   view_.SetTitle(title);
   playback_.watchdog().ResetPositionTracking(true);
-  playback_.InternalPlayUrl(url, StartPosition::Exactly(0));
+  playback_.InternalPlayUrl(edit, edit, url, StartPosition::Exactly(0));
 }
 
 CPlayPipeline::Request CPlayPipeline::Continue(int position_ms) const {
-  return {session_.episode.episode_id, session_.episode.quality,
+  return {session_.episode().episode_id, session_.episode().quality,
           StartPosition::Exactly(position_ms)};
 }
 
 void CPlayPipeline::InternalPlayId(Request request) {
-  playback_.DropStream();
-  PlayEpisodeInfo& episode = session_.episode;
-  const bool other_episode =
-      std::exchange(episode.episode_id, request.episode_id) != request.episode_id;
-  if (other_episode) {
+  Edit edit(session_);
+  InternalPlayId(edit, std::move(request));
+}
+
+void CPlayPipeline::InternalPlayId(Edit& edit, Request request) {
+  playback_.DropStream(edit);
+  if (session_.episode().episode_id != request.episode_id) {
+    PlayEpisodeInfo& episode = edit.episode(PlayChange::kEpisode | PlayChange::kProgress);
+    episode.episode_id = request.episode_id;
     episode.episode_length_ms = 0;
     session_.fault_replays = 0;
     playback_.watchdog().OnEpisodeChanged();
   }
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kTrial | PlayChange::kSubtitles);
   episode.ResetTry4K();
   episode.default_subtitle_request = request.default_subtitles;
-  session_.SetPosition(request.start.ms);
+  edit.SetPosition(request.start.ms, PlayChange::kProgress);
   session_.Publish(PlayState::kRequesting);
   // The episode is the one asked for from now on, although its address is still to come.
-  if (other_episode) session_.Announce(PlayChange::kEpisode);
+  edit.Tell();
 
   play_request_.CancelTaskTokens();
   awaits_play_data_ = true;
@@ -211,17 +226,25 @@ void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode,
   if (!view_.IsOpen()) return;
   const channel::DramaDetailStruct* read = reply.record();
   if (!read) return OnDramaPageMissing(mode, reply.IsFailed());
+  // The episode's drama is the one that plays. A page that names another does not fit; one whose
+  // drama could not be read is taken for the drama that was asked for.
+  const std::int64_t named = read->dramaInfo.dramaId;
+  if (named > 0 && named != session_.episode().drama_id) {
+    LOG(ERROR) << "CPlayerWindow::OnDramaDetailDataResponse page of drama "
+               << read->dramaInfo.dramaId << " for " << session_.episode().drama_id;
+    return OnDramaPageMissing(mode, true);
+  }
 
-  const channel::DramaDetailStruct& page = session_.detail = *read;
-  session_.SetPageFailed(false);
-  session_.qualities = page.watchInfo.sortedItems;
+  Edit edit(session_);
+  edit.SetPage(*read);
+  const channel::DramaDetailStruct& page = session_.detail();
   view_.SetTitle(nbase::Utf8ToWide(page.dramaInfo.title));
   CheckRights(page.privilege);
 
   // An episode that was asked for meanwhile has the last word, also on whether it can be played.
-  const bool failed =
-      !awaits_play_data_ && (IsRefused(page) || (mode == DetailMode::kPlay && !StartPageStream()));
-  ShowDramaPage();
+  const bool failed = !awaits_play_data_ &&
+                      (IsRefused(page) || (mode == DetailMode::kPlay && !StartPageStream(edit)));
+  ShowDramaPage(edit);
   if (failed) {
     return ShowNoResource("drama detail failed: play_url=" + page.watchInfo.m3u8.url +
                           ";play_restricted=" + std::to_string(page.authorityInfo.playRestricted));
@@ -240,13 +263,13 @@ void CPlayPipeline::OnDramaPageMissing(DetailMode mode, bool failed) {
 }
 
 void CPlayPipeline::ReloadDramaPage() {
-  const std::int64_t drama_id = session_.episode.drama_id;
+  const std::int64_t drama_id = session_.episode().drama_id;
   if (drama_id < 1) return;
   page_request_.CancelTaskTokens();
   page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
       CAccountModel::GetInstance().GetToken(),
       {.dramaId = drama_id,
-       .quality = session_.episode.quality,
+       .quality = session_.episode().quality,
        .retry = IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
       CDataCenter::Parsed(channel::drama_parser::ReadDetail,
@@ -254,30 +277,32 @@ void CPlayPipeline::ReloadDramaPage() {
                                           DetailMode::kPageOnly))));
 }
 
-bool CPlayPipeline::StartPageStream() {
-  const channel::DramaDetailStruct& page = session_.detail;
+bool CPlayPipeline::StartPageStream(Edit& edit) {
+  const channel::DramaDetailStruct& page = session_.detail();
   const channel::PlayInfoStruct& stream = page.watchInfo.m3u8;
-  PlayEpisodeInfo& episode = session_.episode;
-  episode.default_subtitle_request = true;
+  edit.episode(PlayChange::kSubtitles).default_subtitle_request = true;
 
   if (page.authorityInfo.playRestricted == kTrailersOnly) {
     const channel::TrailerStruct& trailer = page.trailerList.front();
+    PlayEpisodeInfo& episode = edit.episode(PlayChange::kEpisode | PlayChange::kQuality);
     episode.episode_id = std::to_string(trailer.id);
     episode.is_full_episode = false;
     episode.quality = stream.currentQuality;
-    playback_.InternalPlayUrl(trailer.url, StartPosition::Exactly(0));
+    Edit opening(session_);
+    playback_.InternalPlayUrl(edit, opening, trailer.url, StartPosition::Exactly(0));
     return true;
   }
   if (stream.url.empty()) return true;
-  if (!StartStream(stream, page.newSign, {})) return false;
-  if (page.tria4kPlayInfo.episodeSid == episode.episode_id) {
-    playback_.trials().PrepareTry4K(page.tria4kPlayInfo, page.newSign);
+  if (!StartStream(edit, stream, page.newSign, {})) return false;
+  if (page.tria4kPlayInfo.episodeSid == session_.episode().episode_id) {
+    playback_.trials().PrepareTry4K(edit, page.tria4kPlayInfo, page.newSign);
   }
   return true;
 }
 
-void CPlayPipeline::ShowDramaPage() {
-  session_.Announce(PlayChange::kDrama | PlayChange::kEpisode);
+void CPlayPipeline::ShowDramaPage(Edit& edit) {
+  edit.Add(PlayChange::kDrama | PlayChange::kEpisode);
+  edit.Tell();
   if (const auto& loaded = session_.hooks().detail_loaded) loaded();
   view_.ShowDramaPage();
 }
@@ -296,36 +321,46 @@ void CPlayPipeline::OnDramaPlayDataResponse(const Request& request,
     return reply.IsFailed() ? ShowNetworkFailure(report) : ShowNoResource(report);
   }
   CheckRights(play->privilege);
-  if (!play->m3u8.url.empty()) session_.qualities = play->sortedItems;
+  Edit edit(session_);
+  if (!play->m3u8.url.empty()) edit.SetQualities(play->sortedItems);
 
-  const bool follows_trial = session_.episode.try4k_ended;
-  const bool started = StartStream(play->m3u8, play->newSign, request.start);
+  const bool follows_trial = session_.episode().try4k_ended;
+  const bool started = StartStream(edit, play->m3u8, play->newSign, request.start);
   if (started && !follows_trial) {
-    playback_.trials().PrepareTry4K(play->tria4kPlayInfo, play->newSign);
+    playback_.trials().PrepareTry4K(edit, play->tria4kPlayInfo, play->newSign);
   }
-  session_.Announce(PlayChange::kEpisode);
+  edit.Tell();
   if (!started) ShowNoResource("drama play failed: play_url=" + play->m3u8.url);
 }
 
-bool CPlayPipeline::StartStream(const channel::PlayInfoStruct& stream, const std::string& new_sign,
-                                StartPosition start) {
+bool CPlayPipeline::StartStream(Edit& edit, const channel::PlayInfoStruct& stream,
+                                const std::string& new_sign, StartPosition start) {
   const VodPlayUrl url = DecodeVodPlayUrl(stream.url, new_sign, stream.ptype);
   if (url.play.empty()) return false;
-  PlayEpisodeInfo& episode = session_.episode;
-  if (!stream.episodeSid.empty()) episode.episode_id = stream.episodeSid;
-  episode.is_full_episode =
-      session_.FindListedEpisode() || !HasTrailer(session_.detail, episode.episode_id);
+  // Which episode plays was told as it was asked for; the answer tells it only if it differs.
+  const PlayEpisodeInfo& asked = session_.episode();
+  if (!stream.episodeSid.empty() && stream.episodeSid != asked.episode_id) {
+    edit.episode(PlayChange::kEpisode).episode_id = stream.episodeSid;
+  }
+  const bool full =
+      session_.FindListedEpisode() || !HasTrailer(session_.detail(), asked.episode_id);
+  if (full != asked.is_full_episode) edit.episode(PlayChange::kEpisode).is_full_episode = full;
+  PlayEpisodeInfo& episode =
+      edit.episode(PlayChange::kQuality | PlayChange::kProgress | PlayChange::kStream);
   episode.quality = stream.currentQuality;
   episode.origin_url = url.origin;
   episode.preroll_length_ms = stream.openingLength;
   playback_.subtitles().SetStreamSubtitles(stream.subtitle);
-  return playback_.InternalPlayUrl(url.play, start);
+  Edit opening(session_);
+  return playback_.InternalPlayUrl(edit, opening, url.play, start);
 }
 
-void CPlayPipeline::DropFailedStream(const std::string& reason, const std::string& report) {
-  PlayEpisodeInfo& episode = session_.episode;
+void CPlayPipeline::DropFailedStream(Edit& edit, const std::string& reason,
+                                     const std::string& report) {
   // Nothing of the stream before may be offered for this one.
   playback_.subtitles().Clear();
+  PlayEpisodeInfo& episode =
+      edit.episode(PlayChange::kStream | PlayChange::kProgress | PlayChange::kTrial);
   episode.play_url.clear();
   episode.origin_url.clear();
   episode.preroll_length_ms = 0;
@@ -334,9 +369,11 @@ void CPlayPipeline::DropFailedStream(const std::string& reason, const std::strin
 }
 
 void CPlayPipeline::ShowNoResource(const std::string& report) {
-  DropFailedStream("无权播放", report);
+  Edit edit(session_);
+  DropFailedStream(edit, "无权播放", report);
   // The service refuses a request that was signed by a wrong clock.
   if (const auto& sync = session_.hooks().sync_server_time) sync();
+  edit.Tell();
   session_.Publish(PlayState::kNoResource);
   view_.ShowNoResource();
   if (!view_.IsSmallWindow()) view_.ShowNoResourceNotice();
@@ -345,8 +382,10 @@ void CPlayPipeline::ShowNoResource(const std::string& report) {
 // The service could not be reached, or its answer did not read: nothing says that the drama
 // cannot be played, so the retry overlay asks again.
 void CPlayPipeline::ShowNetworkFailure(const std::string& report) {
-  DropFailedStream("网络错误", report);
-  playback_.DropStream();
+  Edit edit(session_);
+  DropFailedStream(edit, "网络错误", report);
+  playback_.DropStream(edit);
+  edit.Tell();
   session_.Publish(PlayState::kError);
   view_.ShowPlayerWindow();
   view_.ShowOverlay(PlayerOverlay::kNetworkError);

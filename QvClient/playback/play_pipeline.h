@@ -66,6 +66,8 @@ class CPlayPipeline {
 
   // Fetches an episode of the session's drama.
   void InternalPlayId(Request request);
+  // The same, telling the followers what `edit` holds with what it changes itself.
+  void InternalPlayId(PlaySession::Edit& edit, Request request);
   // The current episode, going on from `position_ms`.
   Request Continue(int position_ms) const;
 
@@ -76,23 +78,27 @@ class CPlayPipeline {
   void CancelRequests();
 
  private:
-  void LeaveCurrentPlay();
-  void BeginUserPlay(const std::string& play_id, const PlaySource& source, ContinuousKind kind);
-  void ClearEpisode();
+  // Each writes into `edit`, which its caller tells.
+  void LeaveCurrentPlay(PlaySession::Edit& edit);
+  void BeginUserPlay(PlaySession::Edit& edit, const std::string& play_id, const PlaySource& source,
+                     ContinuousKind kind);
+  void ClearEpisode(PlaySession::Edit& edit);
 
   void OnDramaDetailDataResponse(DetailMode mode,
                                  const api::Reply<channel::DramaDetailStruct>& reply);
   // The page failed (`failed`) or was refused.
   void OnDramaPageMissing(DetailMode mode, bool failed);
   // False when the stream's address cannot be decrypted.
-  bool StartPageStream();
-  void ShowDramaPage();
+  bool StartPageStream(PlaySession::Edit& edit);
+  // Tells what `edit` holds, with the drama and the episode.
+  void ShowDramaPage(PlaySession::Edit& edit);
   void OnDramaPlayDataResponse(const Request& request,
                                const api::Reply<channel::PlayStruct>& reply);
-  bool StartStream(const channel::PlayInfoStruct& stream, const std::string& new_sign,
-                   StartPosition start);
+  bool StartStream(PlaySession::Edit& edit, const channel::PlayInfoStruct& stream,
+                   const std::string& new_sign, StartPosition start);
   // Forgets the stream that could not start, and reports why.
-  void DropFailedStream(const std::string& reason, const std::string& report);
+  void DropFailedStream(PlaySession::Edit& edit, const std::string& reason,
+                        const std::string& report);
   // The service said no: the drama's still and a word of why.
   void ShowNoResource(const std::string& report);
   void ShowNetworkFailure(const std::string& report);

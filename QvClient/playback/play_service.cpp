@@ -48,7 +48,10 @@ void CPlayService::OnAccountChanged() {
   const bool signed_in = !token.empty();
   account_token_ = std::move(token);
   // A quality that one account chose is not asked for by the next.
-  session_.episode.chosen_quality.clear();
+  if (!session_.episode().chosen_quality.empty()) {
+    session_.EditEpisode(PlayChange::kQuality,
+                         [](PlayEpisodeInfo& episode) { episode.chosen_quality.clear(); });
+  }
   nbase::ThreadManager::PostTask(kThreadUi, ToWeakCallback([this, signed_in] {
                                    if (!attached_) return;
                                    if (signed_in) {

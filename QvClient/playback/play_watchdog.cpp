@@ -34,7 +34,8 @@ constexpr milliseconds kFrequentStallsWithin{60'000};
 }  // namespace
 
 void CPlayWatchdog::OnStreamOpened() {
-  if (session_.episode.auto_played) slow_start_.Arm(kSlowStart, [this] { ProposeLowerQuality(); });
+  if (session_.episode().auto_played)
+    slow_start_.Arm(kSlowStart, [this] { ProposeLowerQuality(); });
   if (GetEdition().has_watch_from_opening) ResetPositionTracking(false);
   stall_check_.Arm(kFirstCheckAfterOpening, [this] { CheckForStall(); });
   LOG(INFO) << "CPlayerWindow::DoAfterPlayEpisode EnablePlayFaultCheck TRUE "
@@ -72,7 +73,7 @@ void CPlayWatchdog::OnStreamOver() {
 
 void CPlayWatchdog::ResetPositionTracking(bool reset_retries) {
   last_checked_position_ = -1;
-  watched_episode_ = session_.episode.episode_id;
+  watched_episode_ = session_.episode().episode_id;
   if (reset_retries) retries_ = 0;
 }
 
@@ -83,13 +84,13 @@ void CPlayWatchdog::ResetEpisodeBlockCheck() {
 
 void CPlayWatchdog::CheckForStall() {
   // A file on disk has no address to try again.
-  if (!session_.episode.is_online) return;
+  if (!session_.episode().is_online) return;
   if (session_.state() == PlayState::kError) {
     LOG(ERROR) << kLog << "player encounter error, do nothing.";
     return;
   }
   if (session_.position_ms() <= last_checked_position_ &&
-      watched_episode_ == session_.episode.episode_id) {
+      watched_episode_ == session_.episode().episode_id) {
     OnStall();
   }
   last_checked_position_ = session_.position_ms();
@@ -139,8 +140,8 @@ void CPlayWatchdog::CountRecentStall() {
 }
 
 std::string CPlayWatchdog::DescribeFailure() const {
-  return "play failed: play_url=" + session_.episode.play_url +
-         " episode=" + session_.episode.episode_id;
+  return "play failed: play_url=" + session_.episode().play_url +
+         " episode=" + session_.episode().episode_id;
 }
 
 void CPlayWatchdog::CheckVideoOutput() {
@@ -148,13 +149,13 @@ void CPlayWatchdog::CheckVideoOutput() {
     return output_check_.Arm(kVideoOutputPeriod, [this] { CheckVideoOutput(); });
   }
   LOG(WARNING) << kLog << "timer triggered, check vlc output window failed.";
-  const std::string play_url = session_.episode.play_url;
+  const std::string play_url = session_.episode().play_url;
   // A replay would lose the pause. Resuming sets the check again.
   if (play_url.empty() || session_.IsPaused()) return;
   delegate_.TryPlayAfterFault(false);
   session_.ReportError(
       ErrorStage::kPlaying, "黑屏重播",
-      "play failed: play_url=" + play_url + " replay_url=" + session_.episode.play_url);
+      "play failed: play_url=" + play_url + " replay_url=" + session_.episode().play_url);
   LOG(WARNING) << kLog << "vlc output window invalid, force reset player and do internal play:"
                << WithoutQueries(play_url);
 }

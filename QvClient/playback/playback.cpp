@@ -13,6 +13,7 @@
 
 using analytics::PlayStage;
 using Upload = CWatchRecorder::Upload;
+using Edit = PlaySession::Edit;
 
 namespace {
 
@@ -40,49 +41,59 @@ CPlayback::CPlayback(PlaySession& session, CPlayerEngine& engine, View& view,
       trials_(session, view) {}
 
 bool CPlayback::InternalPlayUrl(const std::string& url, StartPosition start) {
+  Edit edit(session_);
+  return InternalPlayUrl(edit, edit, url, start);
+}
+
+bool CPlayback::InternalPlayUrl(Edit& edit, Edit& opening, const std::string& url,
+                                StartPosition start) {
   if (url.empty()) {
     LOG(ERROR) << "CPlayerWindow::InternalPlayUrl wrong play params encountered.";
     return false;
   }
-  DropStream();
-  PlayEpisodeInfo& episode = session_.episode;
-  episode.is_online = true;
+  DropStream(opening);
+  if (!session_.episode().is_online) edit.episode(PlayChange::kEpisode).is_online = true;
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kStream | PlayChange::kQuality);
   episode.play_url = url;
   if (const auto* listed = session_.FindListedEpisode()) episode.fee_mode = listed->feeMode;
   const channel::QualityStruct* quality = session_.FindQuality(episode.quality);
   episode.quality_is_vip = quality && quality->canShowVip;
+  // The notice of a trial's end waits for the stream that follows it.
+  const bool trial_ended = std::exchange(edit.episode(PlayChange::kTrial).try4k_ended, false);
 
-  DoBeforePlayEpisode();
+  DoBeforePlayEpisode(edit);
   session_.ReportPreviousPlay();
   session_.ReportStage(PlayStage::kClick);
-  const int start_ms = ChooseStart(start);
+  const int start_ms = ChooseStart(edit, start);
   LOG(INFO) << "CPlayerWindow::InternalPlayUrl start play " << channel::WithoutQueries(url)
             << " dramd id:" << episode.drama_id << " episode_id:" << episode.episode_id
             << " quality=" << episode.quality << " start_position=" << start_ms;
-  if (std::exchange(last_drama_id_, episode.drama_id) != episode.drama_id) SetRate(1);
-  InternalPlay(url, start_ms);
+  if (session_.rate_drama_id() != episode.drama_id) SetRate(1, episode.drama_id);
+  InternalPlay(opening, url, start_ms);
   watchdog_.OnStreamOpened();
 
-  if (std::exchange(episode.try4k_ended, false) && !CAccountModel::GetInstance().IsVip() &&
-      quality) {
+  if (trial_ended && !CAccountModel::GetInstance().IsVip() && quality) {
     view_.ShowNotice(u"体验结束，已切换至" + quality->qualityDescription);
   }
   return true;
 }
 
 void CPlayback::DoInternalLocalPlay(int start_ms) {
-  DropStream();
-  DoBeforePlayEpisode();
-  InternalPlay(session_.episode.local_url, start_ms);
+  Edit edit(session_);
+  DropStream(edit);
+  DoBeforePlayEpisode(edit);
+  InternalPlay(edit, session_.episode().local_url, start_ms);
 }
 
-void CPlayback::DoBeforePlayEpisode() {
-  PlayEpisodeInfo& episode = session_.episode;
+void CPlayback::DoBeforePlayEpisode(Edit& edit) {
+  const PlayEpisodeInfo& episode = session_.episode();
   // DropStream has stopped the watchdog.
   LOG(INFO) << (episode.is_online ? "CPlayerWindow::DoBeforePlayEpisode"
                                   : "CPlayerWindow::DoBeforePlayLocalEpisode")
             << " EnablePlayFaultCheck FALSE.";
-  if (episode.play_uuid.empty()) episode.play_uuid = utility::uuid::GenerateGUID();
+  if (episode.play_uuid.empty()) {
+    edit.episode(PlayChange::kUsage).play_uuid = utility::uuid::GenerateGUID();
+  }
   view_.ShowPlayerWindow();
   // A stream that the player opened by itself follows the stall that made the proposal.
   view_.HideTips(episode.auto_played);
@@ -91,12 +102,12 @@ void CPlayback::DoBeforePlayEpisode() {
   trials_.OnStreamOpened();
 }
 
-int CPlayback::ChooseStart(StartPosition start) {
+int CPlayback::ChooseStart(Edit& edit, StartPosition start) {
   if (!start.history_wins) return start.ms;
-  PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   const std::optional<int> stored = GetHistorySeekPosition(episode.episode_id);
   if (stored > 0) {
-    episode.resumed = true;
+    edit.episode(PlayChange::kUsage).resumed = true;
     if (!episode.auto_played && !view_.IsSmallWindow()) view_.ShowResumeTip(*stored / 1000);
     return *stored;
   }
@@ -106,11 +117,11 @@ int CPlayback::ChooseStart(StartPosition start) {
                                                               : std::max(start.ms, 0);
 }
 
-void CPlayback::InternalPlay(const std::string& url, int start_ms) {
+void CPlayback::InternalPlay(Edit& opening, const std::string& url, int start_ms) {
   opened_at_ = nbase::Clock::now();
-  session_.SetPosition(start_ms);
-  const std::string& episode = session_.episode.episode_id;
-  if (session_.episode.is_online) {
+  opening.SetPosition(start_ms, PlayChange::kProgress | PlayChange::kSeek);
+  const std::string& episode = session_.episode().episode_id;
+  if (session_.episode().is_online) {
     LOG(INFO) << "CPlayerWindow::InternalPlay [PLAY] play episode " << episode
               << " start, post PLAYER task.";
     engine_.Play(url, start_ms, session_.rate(), session_.volume(),
@@ -122,12 +133,13 @@ void CPlayback::InternalPlay(const std::string& url, int start_ms) {
                  "player url=");
   }
   view_.ShowStreamOpening();
-  session_.Announce(PlayChange::kQuality | PlayChange::kProgress | PlayChange::kSeek);
+  opening.Add(PlayChange::kQuality);
+  opening.Tell();
   session_.Publish(PlayState::kOpening);
 }
 
 bool CPlayback::ReplayFromPlayUrl(int start_ms) {
-  const PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   if (episode.is_online) {
     return InternalPlayUrl(std::string(episode.play_url), StartPosition::Exactly(start_ms));
   }
@@ -136,18 +148,25 @@ bool CPlayback::ReplayFromPlayUrl(int start_ms) {
 }
 
 bool CPlayback::ReplayFromOriginUrl(int start_ms) {
-  PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   // During a 4K trial the origin is that of the regular stream.
-  if (!episode.origin_url.empty() && !episode.try4k_playing) episode.play_url = episode.origin_url;
+  if (episode.is_online && !episode.origin_url.empty() && !episode.try4k_playing) {
+    return InternalPlayUrl(std::string(episode.origin_url), StartPosition::Exactly(start_ms));
+  }
   return ReplayFromPlayUrl(start_ms);
 }
 
 void CPlayback::DropStream(Upload upload) {
+  Edit edit(session_);
+  DropStream(edit, upload);
+}
+
+void CPlayback::DropStream(Edit& edit, Upload upload) {
   recorder_.RecordHistory(upload);
   StopWatching();
   engine_.Stop();
   subtitles_.OnStreamDropped();
-  session_.length_ms = 0;
+  edit.ClearLength();
   is_playing_ = false;
   start_reported_ = false;
   ended_ = false;
@@ -189,7 +208,7 @@ void CPlayback::TogglePause() {
 }
 
 bool CPlayback::RestartEpisode() {
-  if (session_.episode.episode_id.empty()) return false;
+  if (session_.episode().episode_id.empty()) return false;
   view_.ShowPlayerWindow();
   session_.ReportStage(PlayStage::kClick);
   return Start();
@@ -198,19 +217,23 @@ bool CPlayback::RestartEpisode() {
 bool CPlayback::Seek(int position_ms, Upload upload) {
   if (!engine_.HasMedia()) return false;
   position_ms = std::max(position_ms, 0);
-  if (session_.length_ms > 0) position_ms = std::min(position_ms, session_.length_ms);
+  if (session_.length_ms() > 0) position_ms = std::min(position_ms, session_.length_ms());
   if (ended_) return ReplayFromPlayUrl(position_ms);
-  session_.SetPosition(position_ms);
+  Edit edit(session_);
+  edit.SetPosition(position_ms, PlayChange::kProgress | PlayChange::kSeek);
   engine_.SetTime(position_ms);
   watchdog_.OnSeek();
   recorder_.OnSeek(upload);
-  session_.Announce(PlayChange::kProgress | PlayChange::kSeek);
   return true;
 }
 
 void CPlayback::SetRate(float rate) {
+  SetRate(rate, session_.rate_drama_id());
+}
+
+void CPlayback::SetRate(float rate, std::int64_t drama) {
   engine_.SetRate(rate);
-  session_.SetRate(rate);
+  session_.SetRate(rate, drama);
   if (session_.hooks().rate_changed) session_.hooks().rate_changed(rate);
 }
 
@@ -226,16 +249,22 @@ void CPlayback::OnVolumeChanged(int volume) {
 
 void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
   if (length_ms < 1 || ended_) return;
-  session_.SetPosition(position_ms);
-  session_.length_ms = length_ms;
-  session_.Announce(PlayChange::kProgress);
+  const bool starts = !session_.IsPaused() && position_ms >= kPlayingFromMs && !is_playing_;
+  {
+    Edit edit(session_);
+    edit.SetProgress(position_ms, length_ms);
+    if (starts) RecordStart(edit);
+  }
   if (session_.IsPaused()) {
     // Positions go on for a moment after a pause; or it came too early for the engine.
     if (!is_playing_) engine_.Pause();
     return;
   }
 
-  if (position_ms >= kPlayingFromMs && !std::exchange(is_playing_, true)) DoOnMediaPlaying();
+  if (starts) {
+    is_playing_ = true;
+    DoOnMediaPlaying();
+  }
   if (position_ms >= kStartReportFromMs && !std::exchange(start_reported_, true)) {
     session_.ReportStage(PlayStage::kPlaying);
   }
@@ -246,17 +275,21 @@ void CPlayback::OnPlayerPositionChanged(int position_ms, int length_ms) {
   if (session_.hooks().position_changed) session_.hooks().position_changed(length_ms);
 }
 
-void CPlayback::DoOnMediaPlaying() {
-  PlayEpisodeInfo& episode = session_.episode;
+void CPlayback::RecordStart(Edit& edit) {
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kUsage | PlayChange::kProgress);
   episode.startup_cost_ms =
       static_cast<int>((nbase::Clock::now() - opened_at_) / nbase::Milliseconds(1));
-  LOG(INFO) << "CPlayerWindow::DoOnMediaPlaying [PLAY] play episode " << episode.episode_id
-            << " started, player takes " << episode.startup_cost_ms << " ms of " << episode.quality;
-  CQvClientEnvManager::GetInstance().SetPlayerStartCost(episode.startup_cost_ms);
   episode.auto_played = false;
   episode.quality_switching = false;
   (episode.try4k_playing ? episode.try4k_length_ms : episode.episode_length_ms) =
-      session_.length_ms;
+      session_.length_ms();
+}
+
+void CPlayback::DoOnMediaPlaying() {
+  const PlayEpisodeInfo& episode = session_.episode();
+  LOG(INFO) << "CPlayerWindow::DoOnMediaPlaying [PLAY] play episode " << episode.episode_id
+            << " started, player takes " << episode.startup_cost_ms << " ms of " << episode.quality;
+  CQvClientEnvManager::GetInstance().SetPlayerStartCost(episode.startup_cost_ms);
 
   KeepAwake();
   session_.Publish(PlayState::kPlaying);
@@ -279,13 +312,12 @@ void CPlayback::EndTryWatch(PlayState reason) {
 bool CPlayback::OnEndReached() {
   StopWatching();
   // A stream that is resumed at its very end reports no position at all.
-  const int length = session_.length_ms > 0 ? session_.length_ms : engine_.GetDuration();
+  const int length = session_.length_ms() > 0 ? session_.length_ms() : engine_.GetDuration();
   if (length < 1 || length - session_.position_ms() >= kEndToleranceMs) return false;
   ended_ = true;
   subtitles_.OnStreamEnded();
-  session_.length_ms = length;
-  session_.SetPosition(length);
-  session_.Announce(PlayChange::kProgress);
+  Edit edit(session_);
+  edit.SetProgress(length, length);
   return true;
 }
 

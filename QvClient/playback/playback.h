@@ -59,6 +59,10 @@ class CPlayback {
 
   // Plays `url` as the session's episode. False, with nothing changed, for an empty one.
   bool InternalPlayUrl(const std::string& url, StartPosition start);
+  // The same, writing the stream's facts into `edit` and telling `opening` as the stream opens;
+  // the two may be one. A caller that tells `edit` later keeps its followers' order.
+  bool InternalPlayUrl(PlaySession::Edit& edit, PlaySession::Edit& opening, const std::string& url,
+                       StartPosition start);
   void DoInternalLocalPlay(int start_ms);
   // The same address again, or the one before acceleration. False when there is none.
   bool ReplayFromPlayUrl(int start_ms);
@@ -66,6 +70,9 @@ class CPlayback {
 
   // Records how far the stream has come and stops it. Its late messages are ignored.
   void DropStream(CWatchRecorder::Upload upload = CWatchRecorder::Upload::kWhenDue);
+  // The same, for `edit` to tell.
+  void DropStream(PlaySession::Edit& edit,
+                  CWatchRecorder::Upload upload = CWatchRecorder::Upload::kWhenDue);
 
   // These do nothing without a stream. One that has ended is opened again.
   bool Start();
@@ -85,10 +92,14 @@ class CPlayback {
   bool OnEndReached();
 
  private:
-  void DoBeforePlayEpisode();
-  int ChooseStart(StartPosition start);
-  void InternalPlay(const std::string& url, int start_ms);
+  void DoBeforePlayEpisode(PlaySession::Edit& edit);
+  int ChooseStart(PlaySession::Edit& edit, StartPosition start);
+  void InternalPlay(PlaySession::Edit& opening, const std::string& url, int start_ms);
+  // What the stream's first position tells of its start.
+  void RecordStart(PlaySession::Edit& edit);
   void DoOnMediaPlaying();
+  // The speed, and the drama that it holds for.
+  void SetRate(float rate, std::int64_t drama);
   void EndTryWatch(PlayState reason);
   void StopWatching();
   // Once a second while the media plays.
@@ -102,7 +113,6 @@ class CPlayback {
   CPlayerSubtitles subtitles_;
   CPlayerTrials trials_;
 
-  std::int64_t last_drama_id_ = -1;  // Another drama begins at normal speed.
   nbase::Clock::time_point opened_at_;
   bool is_playing_ = false;  // The stream's first position has come.
   bool start_reported_ = false;

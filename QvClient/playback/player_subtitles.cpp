@@ -38,17 +38,19 @@ bool IsCached(const channel::SubTitleStruct& entry) {
 void CPlayerSubtitles::SetStreamSubtitles(List subtitles) {
   int track = kFirstUnloadedTrack;
   for (channel::SubTitleStruct& entry : subtitles) entry.track = track--;
-  PlayEpisodeInfo& episode = session_.episode;
+  PlaySession::Edit edit(session_);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kSubtitles);
   // Asked for without its subtitles, a stream lists none although it has them.
   if (!subtitles.empty() || episode.default_subtitle_request) {
     episode.has_subtitles = !subtitles.empty();
   }
   episode.stream_subtitles = std::move(subtitles);
-  Publish();
+  Publish(edit);
 }
 
 void CPlayerSubtitles::Clear() {
-  PlayEpisodeInfo& episode = session_.episode;
+  PlaySession::Edit edit(session_);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kSubtitles);
   episode.stream_subtitles.clear();
   episode.has_subtitles = false;
   episode.loaded_subtitles.clear();
@@ -56,22 +58,24 @@ void CPlayerSubtitles::Clear() {
   episode.subtitles_added = false;
   tracks_.clear();
   StopDrawing();
-  Publish();
+  Publish(edit);
 }
 
 void CPlayerSubtitles::OnMediaPlaying() {
   StopDrawing();
   undrawable_.clear();
-  session_.episode.subtitles_added = false;
-  session_.episode.loaded_subtitles.clear();
+  PlaySession::Edit edit(session_);
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kSubtitles);
+  episode.subtitles_added = false;
+  episode.loaded_subtitles.clear();
   tracks_.clear();
-  if (GetEdition().has_subtitles) LoadSubtitles();
+  if (GetEdition().has_subtitles) LoadSubtitles(edit);
   entrance_.Arm(5s, [this] { ShowEntrance(); });
-  Publish();
+  Publish(edit);
 }
 
-void CPlayerSubtitles::LoadSubtitles() {
-  PlayEpisodeInfo& episode = session_.episode;
+void CPlayerSubtitles::LoadSubtitles(PlaySession::Edit& edit) {
+  const PlayEpisodeInfo& episode = session_.episode();
   const List& list = episode.stream_subtitles;
   if (list.empty()) {
     LOG(INFO) << kLog << "subtitle list of " << episode.episode_id << " is empty.";
@@ -79,13 +83,13 @@ void CPlayerSubtitles::LoadSubtitles() {
   }
   LOG(INFO) << kLog << "begin load subtitle of " << episode.episode_id << " count " << list.size();
   const channel::SubTitleStruct& preferred = FindPreferred(list);
-  episode.preferred_subtitle = preferred.name;
+  edit.episode(PlayChange::kSubtitles).preferred_subtitle = preferred.name;
   downloads_left_ = list.size();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const auto done = std::bind_front(&CPlayerSubtitles::OnSubtitleDownloaded, this, list[i],
                                       &list[i] == &preferred);
     StartSubtitleDownload({kDownloadThreads[i % std::size(kDownloadThreads)], list[i],
-                           session_.detail, episode, session_.hooks().error,
+                           session_.detail(), episode, session_.hooks().error,
                            engine_.WhileThisMedia(done)});
   }
 }
@@ -94,7 +98,7 @@ void CPlayerSubtitles::OnSubtitleDownloaded(const channel::SubTitleStruct& entry
                                             bool ok) {
   LOG(INFO) << kLog << "task finished: " << entry.name << (ok ? " succeed " : " failed ")
             << channel::WithoutQueries(entry.path);
-  if (preferred && !ok && session_.episode.subtitle_mode != SubtitleMode::kEmbedded) {
+  if (preferred && !ok && session_.episode().subtitle_mode != SubtitleMode::kEmbedded) {
     nbase::ThreadManager::PostDelayedTask(kThreadUi,
                                           engine_.WhileThisMedia([this] { ShowFailureTip(); }), 1s);
   }
@@ -106,7 +110,7 @@ void CPlayerSubtitles::OnSubtitleDownloaded(const channel::SubTitleStruct& entry
 }
 
 void CPlayerSubtitles::AddDownloadedSubtitles() {
-  PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   List loaded;
   for (const channel::SubTitleStruct& entry : episode.stream_subtitles) {
     if (IsCached(entry)) {
@@ -126,13 +130,14 @@ void CPlayerSubtitles::AddDownloadedSubtitles() {
     LOG(ERROR) << kLog << "subtitles list is empty.";
     return;
   }
-  episode.loaded_subtitles = std::move(loaded);
-
-  episode.engine_tracks.clear();
+  PlaySession::Edit edit(session_);
+  PlayEpisodeInfo& adding = edit.episode(PlayChange::kSubtitles);
+  adding.loaded_subtitles = std::move(loaded);
+  adding.engine_tracks.clear();
   for (const player::Subtitle& track : engine_.GetSubtitleList()) {
-    episode.engine_tracks.push_back(track.id);
+    adding.engine_tracks.push_back(track.id);
   }
-  session_.subtitles_visible = episode.subtitle_mode == SubtitleMode::kAppended;
+  const bool visible = episode.subtitle_mode == SubtitleMode::kAppended;
   const List& added = episode.loaded_subtitles;
   const channel::SubTitleStruct& preferred = FindPreferred(added);
   for (std::size_t i = 0; i < added.size(); ++i) {
@@ -142,16 +147,16 @@ void CPlayerSubtitles::AddDownloadedSubtitles() {
     if (!IsCached(entry)) {
       LOG(ERROR) << kLog << "subtitle file not exists, stop loading any subtitle:" << entry.name
                  << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
-      return Publish();
+      return Publish(edit, visible);
     }
     // The engine shows the chosen file only when the cover cannot.
-    const bool chosen = session_.subtitles_visible && &entry == &preferred;
+    const bool chosen = visible && &entry == &preferred;
     engine_.AddSubtitle(path, chosen && !Draw(entry));
     LOG(INFO) << kLog << "subtitle added " << i << " of " << added.size() << " " << entry.name
               << " path:" << path << " url:" << channel::WithoutQueries(entry.path);
   }
-  episode.subtitles_added = true;
-  Publish();
+  adding.subtitles_added = true;
+  Publish(edit, visible);
 }
 
 void CPlayerSubtitles::OnTrackAdded() {
@@ -175,7 +180,7 @@ void CPlayerSubtitles::OnTrackAdded() {
 
 // Offers the pop-up also when the files never arrived.
 void CPlayerSubtitles::ShowEntrance() {
-  const PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   if (episode.is_full_episode && episode.has_subtitles && episode.is_online) {
     view_.ShowSubtitleButton();
   }
@@ -199,7 +204,7 @@ void CPlayerSubtitles::OnStreamDropped() {
 
 CPlayerSubtitles::List CPlayerSubtitles::GetSubtitles() const {
   if (ended_) return ended_->tracks;
-  const PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   std::vector<player::Subtitle> added = engine_.GetSubtitleList();
   std::erase_if(added, [&](const player::Subtitle& track) {
     return track.id < 0 || std::ranges::count(episode.engine_tracks, track.id) > 0 ||
@@ -221,7 +226,7 @@ CPlayerSubtitles::List CPlayerSubtitles::GetSubtitles() const {
 
 CPlayerSubtitles::List CPlayerSubtitles::GetSubtitleList() const {
   const List loaded = GetSubtitles();
-  List all = session_.episode.stream_subtitles;
+  List all = session_.episode().stream_subtitles;
   for (channel::SubTitleStruct& entry : all) {
     const auto found = std::ranges::find(loaded, entry.name, &channel::SubTitleStruct::name);
     if (found != loaded.end()) entry.track = found->track;
@@ -294,21 +299,29 @@ void CPlayerSubtitles::StopDrawing() {
 }
 
 void CPlayerSubtitles::ShowSubtitle(bool visible) {
-  session_.subtitles_visible = visible;
+  PlaySession::Edit edit(session_);
   if (ended_) {
     ended_->shown = visible && !ended_->tracks.empty() ? ended_->tracks.front().track : kNoTrack;
-    return Publish();
+    return Publish(edit, visible);
   }
   const std::vector<player::Subtitle> tracks = engine_.GetSubtitleList();
   const auto first = std::ranges::find_if(tracks, [](const auto& track) { return track.id >= 0; });
-  SetTrack(visible && first != tracks.end() ? first->id : kNoTrack);
+  ChooseTrack(visible && first != tracks.end() ? first->id : kNoTrack);
+  Publish(edit, visible);
 }
 
 void CPlayerSubtitles::Publish() {
-  session_.subtitles = GetSubtitles();
-  session_.subtitle_list = GetSubtitleList();
-  session_.subtitle_track = GetTrack();
-  session_.Announce(PlayChange::kSubtitles);
+  PlaySession::Edit edit(session_);
+  Publish(edit);
+}
+
+void CPlayerSubtitles::Publish(PlaySession::Edit& edit) {
+  Publish(edit, session_.subtitles_visible());
+}
+
+void CPlayerSubtitles::Publish(PlaySession::Edit& edit, bool visible) {
+  edit.SetSubtitles(visible, GetSubtitles(), GetSubtitleList(), GetTrack());
+  edit.Tell();
 }
 
 void CPlayerSubtitles::ShowFailureTip() {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "QvClient/data/channel/drama.h"
+#include "QvClient/playback/play_session.h"
 #include "QvClient/playback/subtitle_cues.h"
 #include "platform/base/delayed_task.h"
 #include "platform/base/text.h"
 
 class CPlayerEngine;
-class PlaySession;
 
 // Gets a stream's subtitle files into the engine, and tells their tracks from the stream's own.
 // Whatever is still under way when the media changes is dropped. UI thread only.
@@ -74,7 +74,10 @@ class CPlayerSubtitles {
   // False when the file has no cue that the cover can read.
   bool Draw(const channel::SubTitleStruct& entry);
   void StopDrawing();
-  void LoadSubtitles();
+  void LoadSubtitles(PlaySession::Edit& edit);
+  // Writes what the model shows of the subtitles into `edit`, and tells it.
+  void Publish(PlaySession::Edit& edit);
+  void Publish(PlaySession::Edit& edit, bool visible);
   void OnSubtitleDownloaded(const channel::SubTitleStruct& entry, bool preferred, bool ok);
   void AddDownloadedSubtitles();
   void ShowFailureTip();

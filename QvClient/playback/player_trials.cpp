@@ -50,11 +50,13 @@ int CPlayerTrials::GetTry4KSeconds() {
   return CQvClientEnvManager::GetInstance().GetGlobalConfig().AI4K_EXPERIENCE_DURATION_MINUTE;
 }
 
-void CPlayerTrials::PrepareTry4K(const channel::TryWatch4KPlayInfoStruct& trial,
+void CPlayerTrials::PrepareTry4K(PlaySession::Edit& edit,
+                                 const channel::TryWatch4KPlayInfoStruct& trial,
                                  const std::string& new_sign) {
-  PlayEpisodeInfo& episode = session_.episode;
-  if (trial.url.empty() || episode.quality == "AI4K" || episode.quality == "4K") return;
+  const std::string& quality = session_.episode().quality;
+  if (trial.url.empty() || quality == "AI4K" || quality == "4K") return;
   if (GetTry4KSeconds() - session_.position_ms() / 1000 < kLeastLeftToPrepare) return;
+  PlayEpisodeInfo& episode = edit.episode(PlayChange::kTrial);
   episode.try4k_url = DecodeVodPlayUrl(trial.url, new_sign, trial.ptype).play;
   episode.try4k_ready = true;
   episode.try4k_quality = trial.currentQuality;
@@ -63,20 +65,23 @@ void CPlayerTrials::PrepareTry4K(const channel::TryWatch4KPlayInfoStruct& trial,
 void CPlayerTrials::RecordTry4KWatch(int played_seconds) const {
   auto& store = CLocalData::GetInstance();
   store.InsertTryWatchRecord({.uid = store.GetOwnerId(),
-                              .title = session_.detail.dramaInfo.title,
-                              .dramaId = session_.episode.drama_id,
-                              .episodeId = session_.episode.episode_id,
+                              .title = session_.detail().dramaInfo.title,
+                              .dramaId = session_.episode().drama_id,
+                              .episodeId = session_.episode().episode_id,
                               .time = played_seconds * 1000});
   session_.ReportStage(analytics::PlayStage::kTrial4K);
 }
 
 void CPlayerTrials::ShowTry4KTip() const {
-  if (session_.episode.try4k_playing && !CAccountModel::GetInstance().IsVip())
+  if (session_.episode().try4k_playing && !CAccountModel::GetInstance().IsVip())
     view_.ShowTip(PlayerTip::kTry4K);
 }
 
 void CPlayerTrials::OnStreamOpened() {
-  session_.episode.try4k_offered = false;
+  if (session_.episode().try4k_offered) {
+    session_.EditEpisode(PlayChange::kTrial,
+                         [](PlayEpisodeInfo& episode) { episode.try4k_offered = false; });
+  }
   last_try4k_verdict_.clear();
   in_preroll_ = false;
   RefreshPreRollTip();
@@ -84,13 +89,13 @@ void CPlayerTrials::OnStreamOpened() {
 
 void CPlayerTrials::OnMediaPlaying() {
   ShowTry4KTip();
-  in_preroll_ = session_.position_ms() < session_.episode.preroll_length_ms;
+  in_preroll_ = session_.position_ms() < session_.episode().preroll_length_ms;
   RefreshPreRollTip();
 }
 
 void CPlayerTrials::RefreshPreRollTip() {
   if (in_preroll_ && !view_.IsSmallWindow()) {
-    view_.ShowPreRollCountdown((session_.episode.preroll_length_ms - session_.position_ms()) /
+    view_.ShowPreRollCountdown((session_.episode().preroll_length_ms - session_.position_ms()) /
                                1000);
   } else {
     view_.ShowPreRollCountdown(std::nullopt);
@@ -99,22 +104,22 @@ void CPlayerTrials::RefreshPreRollTip() {
 
 void CPlayerTrials::OnPositionChanged() {
   if (session_.position_ms() >= kTryWatchTipAfterMs) UpdateTryWatchTips();
-  if (session_.episode.try4k_playing && !CAccountModel::GetInstance().IsVip())
+  if (session_.episode().try4k_playing && !CAccountModel::GetInstance().IsVip())
     UpdateTry4KCountdown();
   if (in_preroll_) {
-    in_preroll_ = session_.position_ms() <= session_.episode.preroll_length_ms;
+    in_preroll_ = session_.position_ms() <= session_.episode().preroll_length_ms;
     RefreshPreRollTip();
   }
 }
 
 bool CPlayerTrials::NeedsVip() const {
-  const PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   return episode.is_online && episode.is_full_episode && episode.fee_mode == "vip" &&
          !CAccountModel::GetInstance().IsVip();
 }
 
 bool CPlayerTrials::NeedsLogin() const {
-  return session_.episode.is_online && session_.episode.fee_mode == "free" &&
+  return session_.episode().is_online && session_.episode().fee_mode == "free" &&
          !CAccountModel::GetInstance().IsSignedIn();
 }
 
@@ -137,14 +142,14 @@ std::optional<PlayState> CPlayerTrials::CheckTryWatchLimit() const {
 }
 
 void CPlayerTrials::UpdateTry4KCountdown() const {
-  const int left = RoundedSeconds(session_.length_ms) - RoundedSeconds(session_.position_ms());
+  const int left = RoundedSeconds(session_.length_ms()) - RoundedSeconds(session_.position_ms());
   if (left > kCountdown) return;
   view_.ShowTip(PlayerTip::kTry4KEnding,
                 nbase::Utf8ToWide("体验" + std::to_string(left) + "s后结束，"));
 }
 
 void CPlayerTrials::OnPlayedSeconds(int before, int now) {
-  const PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   if (now == before) return;
   if (episode.try4k_playing) {
     if (before < kCountsAsUsedAfter && now >= kCountsAsUsedAfter) RecordTry4KWatch(now);
@@ -161,9 +166,9 @@ void CPlayerTrials::LogTry4KCheck(const std::string& verdict) {
 }
 
 void CPlayerTrials::OfferTry4K() {
-  PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   const int left = GetTry4KSeconds() - session_.position_ms() / 1000;
-  if (GetTry4KSeconds() > session_.length_ms / 1000 || left < kLeastLeftToOffer) return;
+  if (GetTry4KSeconds() > session_.length_ms() / 1000 || left < kLeastLeftToOffer) return;
   if (episode.startup_cost_ms > kSlowestStartMs || episode.try4k_url.empty()) {
     return LogTry4KCheck(
         "player can not try 4k, startup latency=" + std::to_string(episode.startup_cost_ms) +
@@ -172,7 +177,8 @@ void CPlayerTrials::OfferTry4K() {
   }
   if (episode.try4k_offered) return LogTry4KCheck("can try 4k, tip showed before.");
   view_.ShowTip(PlayerTip::kCanTry4K, episode.try4k_quality == "AI4K" ? u"AI 4K" : u"4K", true);
-  episode.try4k_offered = true;
+  session_.EditEpisode(PlayChange::kTrial,
+                       [](PlayEpisodeInfo& offered) { offered.try4k_offered = true; });
   view_.ReportExposure(std::to_string(episode.drama_id) + "#@#剧集详情页", "4K试看提示");
   LogTry4KCheck("can try 4k, show tip.");
 }

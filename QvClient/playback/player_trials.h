@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "QvClient/playback/play_session.h"
 #include "QvClient/playback/play_state.h"
 #include "QvClient/playback/player_tip_kind.h"
 #include "platform/base/text.h"
 
-class PlaySession;
 namespace channel {
 struct TryWatch4KPlayInfoStruct;
 }
@@ -42,7 +42,9 @@ class CPlayerTrials {
   static int GetTry4KSeconds();
 
   // Readies the trial for its offer, if enough of it lies ahead of the stream's start.
-  void PrepareTry4K(const channel::TryWatch4KPlayInfoStruct& trial, const std::string& new_sign);
+  // Writes the trial into `edit`, which the caller tells.
+  void PrepareTry4K(PlaySession::Edit& edit, const channel::TryWatch4KPlayInfoStruct& trial,
+                    const std::string& new_sign);
   void RecordTry4KWatch(int played_seconds) const;
   void ShowTry4KTip() const;
 

@@ -54,7 +54,7 @@ void CWatchRecorder::OnStreamOpened() {
 int CWatchRecorder::LoadPlayedSeconds(const std::string& owner) const {
   channel::HistoryAlbumStruct stored;
   const bool known = CLocalData::GetInstance().LoadPlayInfoFromDB(
-      owner, session_.episode.drama_id, session_.episode.episode_id, stored);
+      owner, session_.episode().drama_id, session_.episode().episode_id, stored);
   return known ? stored.realPlayTime / 1000 : 0;
 }
 
@@ -73,9 +73,9 @@ void CWatchRecorder::FollowAccount() {
 }
 
 bool CWatchRecorder::IsRecordable() const {
-  const PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   return episode.is_online && episode.is_full_episode && episode.drama_id != -1 &&
-         !episode.episode_id.empty() && session_.length_ms > 0;
+         !episode.episode_id.empty() && session_.length_ms() > 0;
 }
 
 void CWatchRecorder::OnMediaPlaying() {
@@ -117,9 +117,9 @@ void CWatchRecorder::CountPlayedSeconds() {
 
 void CWatchRecorder::ReportFiveMinutesWatched() const {
   const Account account = CAccountModel::GetInstance().Get();
-  if (!account.IsSignedIn() || session_.episode.drama_id < 1) return;
+  if (!account.IsSignedIn() || session_.episode().drama_id < 1) return;
   CDataCenter::GetInstance().RequestCommentStatusReport(
-      account.token, account.user.id, session_.episode.drama_id,
+      account.token, account.user.id, session_.episode().drama_id,
       CDataCenter::Parsed(json_util::ReadAck, [](const api::Reply<api::Ack>& reply) {
         constexpr char kName[] = "CPlayerWindow::OnCommentStatusReportResponse ";
         LOG_IF(ERROR, !reply.IsRead()) << kName << "report comment status failed.";
@@ -144,19 +144,19 @@ void CWatchRecorder::RecordHistory(Upload upload) {
 }
 
 channel::HistoryAlbumStruct CWatchRecorder::MakeRecord() const {
-  const channel::DramaInfoStruct& drama = session_.detail.dramaInfo;
+  const channel::DramaInfoStruct& drama = session_.detail().dramaInfo;
   const channel::EpisodeStruct* listed = session_.FindListedEpisode();
   const std::uint64_t now = utility::time::GetCurrentTimestampInMS();
   const int length = session_.GetDisplayLength();
   return {.title = drama.title,
-          .seasonId = std::to_string(session_.episode.drama_id),
-          .episodeId = session_.episode.episode_id,
+          .seasonId = std::to_string(session_.episode().drama_id),
+          .episodeId = session_.episode().episode_id,
           .episode = listed ? listed->episodeNo : 1,
           .coverUrl = CoverUrl(drama),
           .totalLen = length,
           .seekToPosition = session_.position_ms(),
           .closeMovieTime = utility::time::GetDateStringOfTimestampInS(now / 1000),
-          .quality = session_.episode.quality,
+          .quality = session_.episode().quality,
           .type = drama.dramaType == "MOVIE" ? 1 : 2,
           .localTime = now,
           .finish = session_.position_ms() >= length,
@@ -188,7 +188,8 @@ void CWatchRecorder::SavePlayInfo(const channel::HistoryAlbumStruct& record) con
   constexpr char kName[] = "CPlayerWindow::RecordHistory ";
   auto& store = CLocalData::GetInstance();
   channel::HistoryAlbumStruct stored;
-  if (!store.LoadPlayInfoFromDB(record.uid, session_.episode.drama_id, record.episodeId, stored)) {
+  if (!store.LoadPlayInfoFromDB(record.uid, session_.episode().drama_id, record.episodeId,
+                                stored)) {
     const bool inserted = store.InsertPlayInfoIntoDB(record);
     LOG(INFO) << kName << "insert play info " << (inserted ? "succeed." : "failed.");
   } else if (record.realPlayTime < stored.realPlayTime) {

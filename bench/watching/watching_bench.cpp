@@ -101,7 +101,7 @@ TEST_F(Watching, SidebarFill) {
   Start();
   ASSERT_TRUE(test::Watch(local_service::demo::kLongListDrama));
   bench::Idle(kSettle);
-  ASSERT_EQ(test::Model().detail.episodeList.size(), 40u);
+  ASSERT_EQ(test::Model().detail().episodeList.size(), 40u);
   auto& panel = dynamic_cast<CPlayerSidebarWindow&>(
       *ui::Window::FromHandle(test::Controls().GetSidebarWindowHandle()));
   auto* probe = ui::Window::Create(

@@ -34,6 +34,9 @@ constexpr char kSavingPrefix[] = ".saving-";
 // Where a save is made and locked before it takes its kSavingPrefix name, on a file system that
 // has no unnamed files. The sweep never takes it.
 constexpr char kClaimPrefix[] = ".claim-";
+// Longer than any save keeps its claim, which it locks at once and renames a moment later. An
+// unlocked claim older than this was left by a process that ended in between.
+constexpr std::chrono::minutes kClaimLifetime{1};
 
 std::atomic<bool> unnamed_files_refused{false};
 std::function<void()> after_sweep_lock;  // For tests; set while no sweep runs.
@@ -279,13 +282,28 @@ bool RemoveFile(const std::string& path) {
   return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+namespace {
+
+// A claim is made before it is locked, so only an old one is known not to be a save's that is
+// just beginning.
+bool IsOldClaim(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return false;
+  const auto made = std::chrono::system_clock::from_time_t(status.st_mtime);
+  return std::chrono::system_clock::now() - made > kClaimLifetime;
+}
+
+}  // namespace
+
 void DeleteUnfinishedSaves(const std::string& folder) {
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator(folder, error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(kSavingPrefix) && it->is_regular_file(error)) {
-      DeleteUnlockedFile(it->path().string());
+    const std::string path = it->path().string();
+    if (!it->is_regular_file(error)) continue;
+    if (name.starts_with(kSavingPrefix) || (name.starts_with(kClaimPrefix) && IsOldClaim(path))) {
+      DeleteUnlockedFile(path);
     }
   }
 }

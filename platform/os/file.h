@@ -75,8 +75,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // The first save into a folder in a process also deletes what unfinished saves left there.
 bool ReplaceFile(const std::string& path, std::string_view content);
 
-// Deletes what ReplaceFile left in `folder` when its process ended while saving. A save still
-// under way keeps its file.
+// Deletes what ReplaceFile left in `folder` when its process ended while saving, also the empty
+// claims of saves that ended before they took their name. A save still under way keeps its file.
 void DeleteUnfinishedSaves(const std::string& folder);
 
 // Makes saves go as on a file system without unnamed files for as long as it lives. For tests.

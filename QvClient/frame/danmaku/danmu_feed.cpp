@@ -168,7 +168,7 @@ bool CPlayerDanmuWindow::SendDanmu(const WString& text, std::function<void(bool 
       {"fontColor", vip ? "14463824" : "16777215"},
       {"timeline", std::to_string(position > 0 ? position / 1000 : 0)},
       {"type", "EPISODE"},
-      {"typeId", model_.episode.episode_id},
+      {"typeId", model_.episode().episode_id},
   };
   upload_requests_.AddTaskToken(CDataCenter::GetInstance().UploadDanmu(
       account.token, params,

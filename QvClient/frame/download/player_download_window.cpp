@@ -289,7 +289,7 @@ void CPlayerDownloadWindow::MarkTiles(const std::string& uid, const SeasonRows& 
   ShowRowsFailure(!rows && !tiles.empty());
   if (tiles.empty() || (!rows && uid == marked_uid_)) return;
   marked_uid_ = rows ? uid : std::string();
-  const std::string playing = play_ ? play_->episode.episode_id : std::string();
+  const std::string playing = play_ ? play_->episode().episode_id : std::string();
   for (ui::CheckBox* tile : tiles) {
     const channel::EpisodeStruct* episode = EpisodeOf(*tile);
     if (!episode) continue;

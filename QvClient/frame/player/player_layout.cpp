@@ -160,9 +160,9 @@ void CPlayerLayout::LeaveSmallWindow() {
   SetLayoutMode(windowed_mode_);
 
   // The cover has brought the danmaku back, whatever is playing.
-  const PlayEpisodeInfo& episode = session_.episode;
+  const PlayEpisodeInfo& episode = session_.episode();
   if (!episode.is_online || !episode.is_full_episode ||
-      session_.detail.authorityInfo.commentRestricted) {
+      session_.detail().authorityInfo.commentRestricted) {
     views_.cover->danmu().ShowDanmu(false);
   }
 }

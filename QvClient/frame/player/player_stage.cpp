@@ -137,7 +137,7 @@ bool CPlayerStage::IsOpen() const {
 }
 
 void CPlayerStage::ShowDramaPage() {
-  sidebar().OnEpisodeChanged(std::to_string(session_.episode.drama_id));
+  sidebar().OnEpisodeChanged(std::to_string(session_.episode().drama_id));
   RequestDramaDescription();
   if (!layout_.IsSidePanelFolded()) sidebar().OnDramaDetailLoaded();
 }
@@ -197,7 +197,7 @@ void CPlayerStage::ShowPlayerWindow() {
     layout_.ShowSidePanel(!layout_.IsSidePanelFolded());
   }
   overlays_.Hide();
-  if (session_.episode.auto_played && !was_hidden) return;
+  if (session_.episode().auto_played && !was_hidden) return;
   if (window().IsMinimized()) window().Restore();
   ui::SetForegroundWindow(window().GetHWND());
   cover().SetFocus();
@@ -237,17 +237,17 @@ void CPlayerStage::ShowProgress() {
 }
 
 void CPlayerStage::EnableSkipButton() {
-  const auto& episodes = session_.detail.episodeList;
-  const auto& trailers = session_.detail.trailerList;
-  const std::string& id = session_.episode.episode_id;
-  bar().EnableSkipButton(session_.episode.is_full_episode
+  const auto& episodes = session_.detail().episodeList;
+  const auto& trailers = session_.detail().trailerList;
+  const std::string& id = session_.episode().episode_id;
+  bar().EnableSkipButton(session_.episode().is_full_episode
                              ? episodes.size() > 1 && episodes.back().sid != id
                              : trailers.size() > 1 && std::to_string(trailers.back().id) != id);
 }
 
 void CPlayerStage::RequestDramaDescription() {
-  const std::int64_t drama_id = session_.detail.dramaInfo.dramaId;
-  if (drama_id < 1) return;
+  const std::int64_t drama_id = session_.episode().drama_id;
+  if (session_.page_failed() || drama_id < 1) return;
   drama_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDesc(
       GetLoginToken(), drama_id,
       CDataCenter::Parsed(channel::drama_parser::ReadDesc,
@@ -267,7 +267,7 @@ void CPlayerStage::ShowNoResource() {
   cover().SetProgress(0);
   bar().EnableControls(false);
   cover().ResetPlaybackDisplay();
-  const auto& images = session_.detail.dramaInfo.imageList;
+  const auto& images = session_.detail().dramaInfo.imageList;
   if (!images.empty() && !images.front().url.empty()) DownloadVideoStill(images.front().url);
 }
 

@@ -173,7 +173,7 @@ void CPlayerWindow::ClosePlayer() {
 // A local file may have been opened without the main window ever showing.
 void CPlayerWindow::CloseToMain() {
   ClosePlayer();
-  if (!parts_->play.session().episode.is_online) RestoreMainWindow();
+  if (!parts_->play.session().episode().is_online) RestoreMainWindow();
 }
 
 void CPlayerWindow::EnableForModal(bool enabled) {

@@ -92,9 +92,11 @@ void CPlayerWindow::ShowDownloadWindow() {
     LOG(INFO) << "CPlayerWindow::ShowDownloadWindow downloads are for vip users only.";
     return;
   }
+  // The picker asks for the drama's page itself; a drama whose page failed offers nothing.
   const PlaySession& session = parts_->play.session();
-  CPlayerDownloadWindow::Open(&session, GetPopupParentHandle(), this,
-                              session.detail.dramaInfo.dramaId, session.episode.quality);
+  if (session.page_failed() || session.episode().drama_id < 1) return;
+  CPlayerDownloadWindow::Open(&session, GetPopupParentHandle(), this, session.episode().drama_id,
+                              session.episode().quality);
 }
 
 void CPlayerWindow::SetHotkeysBlocked(bool blocked) {

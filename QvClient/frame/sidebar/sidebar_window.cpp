@@ -50,11 +50,11 @@ void CPlayerSidebarWindow::OnPlayChanged(PlayChange change) {
 }
 
 const channel::DramaDetailStruct& CPlayerSidebarWindow::Page() const {
-  return play_.detail;
+  return play_.detail();
 }
 
 const std::string& CPlayerSidebarWindow::PlayingSid() const {
-  return play_.episode.episode_id;
+  return play_.episode().episode_id;
 }
 
 void CPlayerSidebarWindow::ShowPageFailure(bool failed) {

@@ -20,8 +20,8 @@ void AttachPlayerAction(ui::Control* button, CPlayerControls& player, Action act
 void ToggleSidePanel(CPlayerControls& player, const CPlayModel& model) {
   player.ShowSidePanel(player.IsSidePanelFolded());
   if (player.IsSidePanelFolded()) return;
-  model.episode.is_full_episode ? player.ShowSidebarSelectorPage()
-                                : player.ShowSidebarTrailerPage();
+  model.episode().is_full_episode ? player.ShowSidebarSelectorPage()
+                                  : player.ShowSidebarTrailerPage();
 }
 
 WString GetQualityLabel(const PlayEpisodeSnapshot& play) {
@@ -144,7 +144,7 @@ bool CPlayerCtrlBox::IsInUse() const {
 }
 
 void CPlayerCtrlBox::UpdateSubtitleButton() {
-  const bool showing = model_.subtitle_track >= 0;
+  const bool showing = model_.subtitle_track() >= 0;
   disable_subtitle_->SetVisible(showing);
   enable_subtitle_->SetVisible(!showing);
 }

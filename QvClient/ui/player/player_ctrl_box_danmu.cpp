@@ -40,8 +40,8 @@ bool IsLoggedIn() {
 
 // Trailers and local files have no danmaku, nor have dramas whose comments are closed.
 bool CPlayerCtrlBox::EpisodeHasDanmu() const {
-  return !model_.detail.authorityInfo.commentRestricted && model_.episode.is_full_episode &&
-         model_.episode.is_online;
+  return !model_.detail().authorityInfo.commentRestricted && model_.episode().is_full_episode &&
+         model_.episode().is_online;
 }
 
 void CPlayerCtrlBox::AskForLogin() {

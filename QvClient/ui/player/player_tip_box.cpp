@@ -44,7 +44,7 @@ const TipLayout& GetLayoutOf(PlayerTip kind) {
 }
 
 void Report4KAnswer(const CPlayModel& model, const std::string& button) {
-  const std::int64_t drama_id = model.episode.drama_id;
+  const std::int64_t drama_id = model.episode().drama_id;
   analytics::ReportModularClick(std::to_string(drama_id) + "#@#剧集详情页", button);
 }
 

@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 
@@ -19,6 +20,7 @@
 #include "QvClient/model/downloads_model.h"
 #include "QvClient/model/settings_model.h"
 #include "QvClient/ui/download/download_rows.h"
+#include "platform/base/thread.h"
 #include "platform/kit/button.h"
 #include "platform/kit/internal/control_host.h"
 #include "platform/kit/rich_edit.h"
@@ -1081,6 +1083,61 @@ TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes)
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, spoilt);
   ASSERT_TRUE(WaitForState(held[1].first, DownloadTaskState::kFinished));
   ExpectIdentical(held[1].first);
+}
+
+// The row that holds a task's file goes while that file is being compared: the task does not stay
+// held for a row that is no more, but is taken up again and checked afresh.
+TEST_F(DownloadEngineTest, ATaskWhoseHolderGoesDuringTheComparisonIsTakenUpAgain) {
+  OpenTab();
+  const DownloadTask mine = Episode(1);
+  Queue({mine});
+  ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+  DownloadTask theirs = *Stored(mine);
+  theirs.uid = "777";
+  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
+  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+  test::WriteFile(theirs.localPath, std::string(Original().size(), 'x'));
+  WriteEpisodeIdentity(theirs.localPath, theirs);
+
+  // The comparison runs on the download thread, which waits here until the holder has gone.
+  std::promise<void> compare;
+  nbase::ThreadManager::PostTask(kThreadVideoDownload,
+                                 [go = compare.get_future().share()] { go.wait(); });
+  Queue({mine});
+  const bool comparing = test::WaitFor(
+      [&] { return Log().find("compares the file that another row names") != std::string::npos; });
+  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(theirs));
+  CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, theirs);
+  compare.set_value();
+  ASSERT_TRUE(comparing);
+  ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+  ExpectIdentical(mine);
+}
+
+// Whether another row names a task's file is read on the database thread. No transfer begins before
+// the answer, and starts that come meanwhile begin the transfer once.
+TEST_F(DownloadEngineTest, ATransferBeginsOnceTheStoreSaysNoOtherRowHoldsItsFile) {
+  CDownloadingTaskWindow& tab = OpenTab();
+  const DownloadTask task = Episode(1);
+  std::promise<void> read;
+  nbase::ThreadManager::PostTask(kThreadDb, [go = read.get_future().share()] { go.wait(); });
+  Queue({task});
+  const bool addressed = test::WaitFor([&] {
+    const auto row = Stored(task);
+    return row && row->state != DownloadTaskState::kInit;
+  });
+  const auto row = Stored(task);
+  const bool waited = row && row->state == DownloadTaskState::kWaiting &&
+                      service().Requests(kVideo).empty() && tab.queue().IsBusy();
+  tab.queue().StartDownloadTask(*row);
+  tab.queue().ContinueDownloadTask();
+  tab.queue().StartByUser(*row);
+  read.set_value();
+  ASSERT_TRUE(addressed);
+  EXPECT_TRUE(waited) << "the transfer began before the store answered";
+  ASSERT_TRUE(WaitForState(task, DownloadTaskState::kFinished));
+  EXPECT_EQ(service().Requests(kVideo).size(), 1u);
+  ExpectIdentical(task);
 }
 
 // Another account's finished file comes to lie at the final name while a transfer runs. It is never

@@ -61,7 +61,7 @@ TEST(PlayServiceTest, WithoutAViewNothingPlaysAndQuittingWaitsForNoEngine) {
   EXPECT_FALSE(model.engine_started());
   EXPECT_EQ(model.position_ms(), 0);
   EXPECT_EQ(model.volume(), 0);
-  EXPECT_TRUE(model.episode.episode_id.empty());
+  EXPECT_TRUE(model.episode().episode_id.empty());
 
   play.StopAndQuit();
   EXPECT_EQ(quits, 1);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "tests/support/main/environment.h"
 
@@ -28,6 +30,39 @@ TEST(ReplaceFile, TheFirstSaveIntoAFolderDeletesWhatEndedSavesLeftThere) {
   EXPECT_TRUE(std::filesystem::exists(folder + ".saving-Ef34Gh"));
   EXPECT_EQ(test::ReadFile(folder + "a.jpg"), "picture");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+}
+
+// Where files cannot be unnamed, a save first claims a name that it locks; a process that ends
+// before the claim is renamed leaves it behind. Only an old claim that nobody holds is swept: a
+// held one is a save under way, and a new one may be about to be locked.
+TEST(ReplaceFile, TheSweepTakesOnlyOldClaimsThatNobodyHolds) {
+  namespace fs = std::filesystem;
+  const std::string folder = (test::Home() / "claims").string() + "/";
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const struct {
+    const char* name;
+    bool aged;
+    bool held;
+    bool kept;
+  } claims[] = {
+      {".claim-Ab12Cd", true, false, false},
+      {".claim-Ef34Gh", true, true, true},
+      {".claim-Ij56Kl", false, false, true},
+  };
+  std::vector<File> holds;
+  for (const auto& claim : claims) {
+    test::WriteFile(folder + claim.name, "");
+    if (claim.aged) fs::last_write_time(folder + claim.name, old);
+    if (claim.held) {
+      auto hold = File::Open(folder + claim.name, File::Mode::kRead, File::Lock::kExclusive);
+      ASSERT_TRUE(hold);
+      holds.push_back(std::move(*hold));
+    }
+  }
+  DeleteUnfinishedSaves(folder);
+  for (const auto& claim : claims) {
+    EXPECT_EQ(fs::exists(folder + claim.name), claim.kept) << claim.name;
+  }
 }
 
 // Another process sweeps whenever it makes its first save into the folder, on a file system with

@@ -52,7 +52,7 @@ const CPlayModel& Model() {
 }
 
 PlayEpisodeInfo Episode() {
-  return Model().episode;
+  return Model().episode();
 }
 
 std::string EpisodeSid(std::int64_t drama, int number) {

@@ -15,7 +15,7 @@ constexpr int kWheelVolumeStep = 5;
 constexpr float kFastForwardRate = 3;
 
 bool HasMedia(const CPlayModel& model) {
-  return !model.episode.is_online || !model.episode.play_url.empty();
+  return !model.episode().is_online || !model.episode().play_url.empty();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ struct CoverState {
   bool IsPausedForRights() const { return ::IsPausedForRights(play()); }
   // As the play's model has them.
   PlayState play() const { return model.state(); }
-  bool online() const { return model.episode.is_online; }
+  bool online() const { return model.episode().is_online; }
 
   const CPlayModel& model;
   DisplayMode mode = DisplayMode::kNormal;

@@ -216,8 +216,8 @@ void CPlayerSimplifiedCoverWindow::ShowFullScreenSidePanel(bool show) {
   if (!panel) return;
   if (show) {
     side_->Open(panel);
-    model_.episode.is_full_episode ? controls_.ShowSidebarSelectorPage()
-                                   : controls_.ShowSidebarTrailerPage();
+    model_.episode().is_full_episode ? controls_.ShowSidebarSelectorPage()
+                                     : controls_.ShowSidebarTrailerPage();
     chrome_->ShowBar(false);
     title_->SetVisible(false);
   } else {
@@ -279,7 +279,7 @@ void CPlayerSimplifiedCoverWindow::OnPlaying() {
   ShowLoading(false);
   title_->SetStyleFor(state_.mode);
   // The opening took it away; edition B offers it only before the first play.
-  title_->OfferSmallWindow(model_.episode.is_online && ByEdition(true, false));
+  title_->OfferSmallWindow(model_.episode().is_online && ByEdition(true, false));
   if (state_.online() && !state_.IsSmall()) danmu_->ApplyDanmuMode(CPlayerCtrlBox::GetDanmuMode());
   tips_->HideAll();
   if (state_.mode == DisplayMode::kNormal) chrome_->ShowBar(true);
@@ -306,7 +306,7 @@ void CPlayerSimplifiedCoverWindow::ShowLoading(bool loading) {
     return;
   }
   loading_box_->SetVisible(loading);
-  loading_4k_text_->SetVisible(loading && model_.episode.try4k_playing);
+  loading_4k_text_->SetVisible(loading && model_.episode().try4k_playing);
   danmu_->ShowLanes(!loading);
 }
 

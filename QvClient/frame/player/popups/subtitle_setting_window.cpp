@@ -66,9 +66,9 @@ void CSubtitleSettingWindow::Choose(SubtitleMode mode, int track, const std::str
 
 void CSubtitleSettingWindow::LoadSubtitles() {
   if (!no_track_) return;
-  const SubtitleMode mode = model_.episode.subtitle_mode;
-  const std::vector<channel::SubTitleStruct>& entries = model_.subtitle_list;
-  const int track = entries.empty() ? kNoTrack : model_.subtitle_track;
+  const SubtitleMode mode = model_.episode().subtitle_mode;
+  const std::vector<channel::SubTitleStruct>& entries = model_.subtitle_list();
+  const int track = entries.empty() ? kNoTrack : model_.subtitle_track();
 
   (mode == SubtitleMode::kEmbedded ? embed_ : append_)->SetSelected(true, ui::Notify::kNo);
   track_box_->SetVisible(mode != SubtitleMode::kEmbedded);
@@ -119,7 +119,7 @@ void CSubtitleSettingWindow::OnDisplayOn() {
 }
 
 void CSubtitleSettingWindow::OnDisplayOff() {
-  remembered_track_ = model_.subtitle_track;
+  remembered_track_ = model_.subtitle_track();
   MarkTrack(kNoTrack);
   player_.play().SelectSubtitle(SubtitleMode::kOff, kNoTrack);
 }

@@ -214,7 +214,7 @@ TEST_P(BannerTest, AClickPlaysTheDramaAndIsReportedOnce) {
   StartOnBanner();
   test::Click(Thumbnail(1));
   ASSERT_TRUE(test::WaitForPlaying());
-  EXPECT_EQ(test::Model().detail.dramaInfo.dramaId, demo::kFreeDrama + 1);
+  EXPECT_EQ(test::Model().detail().dramaInfo.dramaId, demo::kFreeDrama + 1);
   test::UsageEvent click = WaitForUsageEvent("UM_Event_ContentClick");
   EXPECT_EQ(click["UM_Key_SourceChannel"], "精选");
   EXPECT_EQ(click["UM_Key_SourceSection"], "焦点图");
@@ -240,7 +240,7 @@ TEST_F(BannerClickTest, FollowsTheTargetOrElseTheLink) {
   for (const os::Command& command : Launched()) opened.push_back(command.arguments.back());
   EXPECT_THAT(opened, testing::ElementsAre("https://a.test/", "https://b.test/"));
   ASSERT_TRUE(test::WaitForPlaying());
-  EXPECT_EQ(test::Model().detail.dramaInfo.dramaId, demo::kHlsDrama);
+  EXPECT_EQ(test::Model().detail().dramaInfo.dramaId, demo::kHlsDrama);
   EXPECT_TRUE(
       WaitFor([&] { return UsageEvents("UM_Event_ContentClick").size() == banners.size(); }));
 }

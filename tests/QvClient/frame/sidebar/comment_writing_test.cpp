@@ -264,7 +264,7 @@ TEST_F(CommentWritingTest, PublishingWaitsForEveryPictureAndForTheLastPublicatio
   // wait for the new drama's page: the client gives up on it after three seconds.)
   service().Inject("/app/drama/page", Fault::HangUp(), 1);
   ASSERT_TRUE(Play().Play(kLongDrama, "next", DetailMode::kPageOnly, {}, ContinuousKind::kFirst));
-  ASSERT_NE(Model().detail.dramaInfo.dramaId, kFreeDrama);
+  ASSERT_NE(Model().detail().dramaInfo.dramaId, kFreeDrama);
   ReopenWritingPage();
   PickPicture(PictureFile("next.png"), "comment_writing_add_img");
   service().Release();

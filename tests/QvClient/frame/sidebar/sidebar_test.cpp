@@ -144,7 +144,7 @@ TEST_P(SidebarTest, TheLitTileFollowsThePlaysEpisode) {
   Click(TileOf(EpisodeSid(kLongListDrama, 7)));
   ASSERT_TRUE(WaitFor([&] { return answered; }));
   EXPECT_EQ(Model().state(), PlayState::kNoResource);
-  EXPECT_EQ(PlayingTiles(), std::vector{Model().episode.episode_id});
+  EXPECT_EQ(PlayingTiles(), std::vector{Model().episode().episode_id});
 }
 
 TEST_P(SidebarTest, LongEpisodeTitlesTakeARowEach) {

@@ -110,7 +110,7 @@ TEST_F(PopupsTest, AMembersQualityWaitsForTheMembership) {
   EXPECT_FALSE(Player().IsFullScreen());
   EXPECT_EQ(Model().state(), PlayState::kPlaying);
   EXPECT_EQ(Episode().quality, quality);
-  EXPECT_EQ(Model().pending_quality, "AI4K");
+  EXPECT_EQ(Model().pending_quality(), "AI4K");
 }
 
 TEST_F(PopupsTest, SubtitlesComeBackOnTheTrackThatTheyLeft) {
@@ -118,9 +118,9 @@ TEST_F(PopupsTest, SubtitlesComeBackOnTheTrackThatTheyLeft) {
   ASSERT_TRUE(Watch(kLongDrama));
   ASSERT_TRUE(WaitForControl("disable_subtitle"));
   const auto shows_track = [](int track) {
-    return WaitFor([track] { return Model().subtitle_track == track; });
+    return WaitFor([track] { return Model().subtitle_track() == track; });
   };
-  const channel::SubTitleStruct second = Model().subtitle_list.at(1);
+  const channel::SubTitleStruct second = Model().subtitle_list().at(1);
   Hover("subtitle_box");
   Click("subtitle1");
   ASSERT_TRUE(shows_track(second.track));
@@ -145,10 +145,10 @@ TEST_F(PopupsTest, SubtitlesComeBackOnTheTrackThatTheyLeft) {
 TEST_F(PopupsTest, AfterTheLastEpisodeTheirClicksStayInThem) {
   StartSignedIn();
   ASSERT_TRUE(Watch(kFreeDrama));
-  const std::string last = Model().detail.episodeList.back().sid;
+  const std::string last = Model().detail().episodeList.back().sid;
   Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 15'000, "", {}, {});
   ASSERT_TRUE(WaitForPlaying());
-  ASSERT_TRUE(WaitFor([] { return !Model().subtitles.empty(); }));
+  ASSERT_TRUE(WaitFor([] { return !Model().subtitles().empty(); }));
   // A busy window hears of the end only after the engine has forgotten the stream's tracks.
   ASSERT_TRUE(WaitForWhileBusy([] { return !Play().IsPlaying(); }));
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));

@@ -129,8 +129,8 @@ CCoverSubtitles& Subtitles() {
 
 // The name of the file whose track the player reports on show; empty for none.
 std::string ShownSubtitle() {
-  for (const channel::SubTitleStruct& entry : Model().subtitles) {
-    if (entry.track == Model().subtitle_track) return entry.name;
+  for (const channel::SubTitleStruct& entry : Model().subtitles()) {
+    if (entry.track == Model().subtitle_track()) return entry.name;
   }
   return {};
 }
@@ -164,7 +164,7 @@ TEST_F(CoverSubtitlesTest, TheChosenFileIsDrawnAlongThePlayClock) {
       WaitFor([] { return Subtitles().GetShownLines() == Lines{u"你还记得回去的路吗？"}; }));
 
   // Another file, and then none: the pop-up's choice stays what is drawn.
-  const std::vector<channel::SubTitleStruct> files = Model().subtitles;
+  const std::vector<channel::SubTitleStruct> files = Model().subtitles();
   ASSERT_EQ(files.size(), 3u);
   Play().SetSubtitleIndex(files[2].track);
   EXPECT_EQ(ShownSubtitle(), "English");
@@ -174,7 +174,7 @@ TEST_F(CoverSubtitlesTest, TheChosenFileIsDrawnAlongThePlayClock) {
   }));
   Play().SelectSubtitle(SubtitleMode::kOff, -1);
   EXPECT_FALSE(Subtitles().IsShowing());
-  EXPECT_EQ(Model().subtitle_track, -1);
+  EXPECT_EQ(Model().subtitle_track(), -1);
   EXPECT_FALSE(Subtitles().HasPendingWake());
 }
 
@@ -182,15 +182,15 @@ TEST_F(CoverSubtitlesTest, AnotherDramaStartsWithoutTheSubtitlesOfTheOneBefore) 
   Start();
   ASSERT_TRUE(WatchPaused());
   ASSERT_TRUE(WaitFor([] { return ShownSubtitle() == "简体中文"; }));
-  ASSERT_FALSE(Model().subtitle_list.empty());
+  ASSERT_FALSE(Model().subtitle_list().empty());
 
   // While the next drama's page is on its way, nothing is known of its subtitles.
   service().Inject("/app/drama/page", Fault::Hold(), 1);
   OpenDrama(kFreeDrama);
-  ASSERT_TRUE(WaitFor([] { return Model().episode.drama_id == kFreeDrama; }));
-  EXPECT_THAT(Model().subtitle_list, testing::IsEmpty());
-  EXPECT_THAT(Model().subtitles, testing::IsEmpty());
-  EXPECT_EQ(Model().subtitle_track, -1);
+  ASSERT_TRUE(WaitFor([] { return Model().episode().drama_id == kFreeDrama; }));
+  EXPECT_THAT(Model().subtitle_list(), testing::IsEmpty());
+  EXPECT_THAT(Model().subtitles(), testing::IsEmpty());
+  EXPECT_EQ(Model().subtitle_track(), -1);
 }
 
 TEST_F(CoverSubtitlesTest, AFileThatTheCoverCannotReadIsLeftToTheEngine) {
@@ -201,7 +201,7 @@ TEST_F(CoverSubtitlesTest, AFileThatTheCoverCannotReadIsLeftToTheEngine) {
   EXPECT_TRUE(WaitFor([] { return ShownSubtitle() == "简体中文"; }));
   EXPECT_FALSE(Subtitles().IsShowing());
   // The next choice is one that the cover reads.
-  Play().SetSubtitleIndex(Model().subtitles[2].track);
+  Play().SetSubtitleIndex(Model().subtitles()[2].track);
   EXPECT_EQ(ShownSubtitle(), "English");
   EXPECT_TRUE(Subtitles().IsShowing());
 }

@@ -43,8 +43,8 @@ void ExpectPictureFillsWindow() {
 
 // The name of the subtitle file on show; empty for none.
 std::string ShownSubtitle() {
-  for (const channel::SubTitleStruct& entry : Model().subtitles) {
-    if (entry.track == Model().subtitle_track) return entry.name;
+  for (const channel::SubTitleStruct& entry : Model().subtitles()) {
+    if (entry.track == Model().subtitle_track()) return entry.name;
   }
   return {};
 }
@@ -159,7 +159,8 @@ TEST_P(ControlsInEditionsTest, SpeedAndQualityComeFromTheirPopUps) {
   EXPECT_EQ(TextOf("xspeed_ctrl"), "倍速");
 }
 
-// An id beyond 32 bits is still the same drama at its next episode.
+// An id beyond 32 bits is still the same drama at its next episode, and when it is opened again
+// after a close.
 TEST_F(ControlsTest, TheSpeedStaysForTheNextEpisodeOfADramaWithAWideId) {
   Start();
   ASSERT_TRUE(Watch(kWideIdDrama));
@@ -170,6 +171,10 @@ TEST_F(ControlsTest, TheSpeedStaysForTheNextEpisodeOfADramaWithAWideId) {
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_EQ(Model().rate(), 1.5);
   EXPECT_NE(TextOf("xspeed_ctrl"), "倍速");
+
+  Play().Stop(false);
+  ASSERT_TRUE(Watch(kWideIdDrama));
+  EXPECT_EQ(Model().rate(), 1.5);
 }
 
 TEST_F(ControlsTest, SubtitlesAreChosenAndRememberedAndFallBackToAnotherHost) {
@@ -191,8 +196,8 @@ TEST_F(ControlsTest, SubtitlesAreChosenAndRememberedAndFallBackToAnotherHost) {
   ASSERT_TRUE(WaitForPlaying());
   service().ClearFaults();
   ASSERT_TRUE(WaitFor([] { return ShownSubtitle() == "English"; }));
-  EXPECT_THAT(Model().subtitles, testing::SizeIs(3));
-  EXPECT_THAT(Model().subtitles[0].path, HasSubstr(EpisodeSid(kLongDrama, 3)));
+  EXPECT_THAT(Model().subtitles(), testing::SizeIs(3));
+  EXPECT_THAT(Model().subtitles()[0].path, HasSubstr(EpisodeSid(kLongDrama, 3)));
 
   Play().SelectSubtitle(SubtitleMode::kOff, -1);
   EXPECT_TRUE(WaitFor([] { return ShownSubtitle().empty(); }));
@@ -204,8 +209,8 @@ TEST_F(ControlsTest, ASubtitleThatCannotBeHadIsReported) {
   ASSERT_TRUE(Watch(kLongDrama));
   EXPECT_TRUE(WaitForText(u"字幕加载失败，请重试"));
   EXPECT_THAT(service().Requests("/zh.srt"), testing::SizeIs(2));
-  EXPECT_TRUE(WaitFor([] { return Model().subtitles.size() == 2; }));
-  EXPECT_EQ(Model().subtitle_list[0].track, -100);
+  EXPECT_TRUE(WaitFor([] { return Model().subtitles().size() == 2; }));
+  EXPECT_EQ(Model().subtitle_list()[0].track, -100);
 }
 
 TEST_F(ControlsTest, ADialogOverThePlayerBlocksBothWindowsWhileItIsUp) {

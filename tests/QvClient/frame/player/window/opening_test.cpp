@@ -8,6 +8,7 @@
 #include "QvClient/data/http/http_transport.h"
 #include "QvClient/data/local/local_data.h"
 #include "QvClient/frame/main/main_frame.h"
+#include "QvClient/model/watch_history_model.h"
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "platform/base/text.h"
 #include "platform/kit/video_surface.h"
@@ -263,7 +264,7 @@ TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {
   ASSERT_TRUE(WaitForText(kNetworkError));
   EXPECT_FALSE(Episode().has_subtitles);
   EXPECT_THAT(Episode().stream_subtitles, testing::IsEmpty());
-  EXPECT_THAT(Model().subtitle_list, testing::IsEmpty());
+  EXPECT_THAT(Model().subtitle_list(), testing::IsEmpty());
 }
 
 // A service that is down, stalls or answers what does not read is no word on the drama: the
@@ -321,6 +322,26 @@ TEST_P(OpeningInEditionsTest, WhatDidNotComeIsOfferedAgain) {
   }
 }
 
+// A retry asks again for the episode that failed, not for the one watched before it.
+TEST_F(OpeningTest, ARetryAsksAgainForTheEpisodeThatFailed) {
+  Start();
+  StartEpisode(kFreeDrama, "id", {EpisodeSid(kFreeDrama, 2), 0}, {});
+  ASSERT_TRUE(WaitForPlaying());
+  ASSERT_TRUE(WaitFor([] {
+    const auto watched = CWatchHistoryModel::GetInstance().FindDrama(kFreeDrama);
+    return watched && watched->episode_id == EpisodeSid(kFreeDrama, 2);
+  }));
+  service().Inject("/app/drama/play", Fault::HangUp(), 1);
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 4), 0, "", {}, {});
+  ASSERT_TRUE(WaitForText(kNetworkError));
+
+  ClickInPlayer("retry");
+  ASSERT_TRUE(WaitForPlaying());
+  EXPECT_EQ(Episode().episode_id, EpisodeSid(kFreeDrama, 4));
+  EXPECT_EQ(service().Requests("/app/drama/play").back().Param("episodeSid"),
+            EpisodeSid(kFreeDrama, 4));
+}
+
 // The drama's page fails while its episode plays: the panel says so, and a retry fills it.
 TEST_F(OpeningTest, APanelWithoutItsPageOffersToAskAgain) {
   Start();
@@ -337,6 +358,27 @@ TEST_F(OpeningTest, APanelWithoutItsPageOffersToAskAgain) {
   EXPECT_EQ(TextOf("caption"), service().DramaTitle(kFreeDrama));
   EXPECT_EQ(Episode().episode_id, EpisodeSid(kFreeDrama, 2));
   EXPECT_EQ(Model().state(), PlayState::kPlaying);
+}
+
+// A page that was on its way when an episode of another drama was asked for is not that drama's:
+// the panel offers to ask for the right one.
+TEST_F(OpeningTest, APageOfTheDramaLeftIsNotTakenForTheOneThatPlays) {
+  Start();
+  service().Inject("/app/drama/page", Fault::Hold(), 1);
+  OpenDrama(kFreeDrama);
+  ASSERT_TRUE(WaitFor([&] { return !service().Requests("/app/drama/page").empty(); }));
+  Play().PlayEpisodeWithInfo(kLongDrama, "id", EpisodeSid(kLongDrama, 1), 0, "", {}, {});
+  service().Release();
+  ASSERT_TRUE(WaitForPlaying());
+  ASSERT_TRUE(WaitFor([] { return Find("load_failure") && Find("retry_btn"); }));
+  EXPECT_NE(TextOf("caption"), service().DramaTitle(kFreeDrama));
+  EXPECT_TRUE(Model().detail().episodeList.empty());
+
+  Click("retry_btn");
+  ASSERT_TRUE(WaitFor([] { return Find("selector_side_bar_box") != nullptr; }));
+  EXPECT_EQ(TextOf("caption"), service().DramaTitle(kLongDrama));
+  EXPECT_EQ(Model().detail().dramaInfo.dramaId, kLongDrama);
+  EXPECT_EQ(Episode().episode_id, EpisodeSid(kLongDrama, 1));
 }
 
 TEST_F(OpeningTest, ALocalFileWithAnOddNamePlaysFolded) {

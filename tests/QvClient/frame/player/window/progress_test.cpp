@@ -46,7 +46,7 @@ TEST_F(ProgressTest, TheNextEpisodeFollowsUntilTheLast) {
   EXPECT_TRUE(PlayerWindow().IsMinimized());
   EXPECT_THAT(service().Requests(kSaveHistory), testing::IsEmpty());
 
-  const std::string last = Model().detail.episodeList.back().sid;
+  const std::string last = Model().detail().episodeList.back().sid;
   Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 18'000, "", {}, {});
   ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
   EXPECT_FALSE(Find("skip_ctrl")->IsEnabled());
@@ -59,7 +59,7 @@ TEST_F(ProgressTest, TheNextEpisodeFollowsUntilTheLast) {
 TEST_F(ProgressTest, AnEpisodeWatchedToItsEndBeginsAgain) {
   Start();
   ASSERT_TRUE(Watch(kFreeDrama));
-  const std::string last = Model().detail.episodeList.back().sid;
+  const std::string last = Model().detail().episodeList.back().sid;
   const std::function<void()> starts[] = {
       [&] { Play().PlayEpisodeWithInfo(kFreeDrama, "id", last, 0, "", {}, {}); },
       // As a card does, with the position that the history holds.
