@@ -103,7 +103,7 @@ struct Placed {
 // live window's size and speed, with the widths that it measured. Those that find no lane are lost.
 std::vector<Placed> PlaceAsTheWindowDoes(const DanmuLanes& live,
                                          const std::map<WString, int>& widths) {
-  DanmuLanes lanes;
+  DanmuLanes lanes(live.spacing());
   lanes.SetBoxRect(live.box());
   lanes.SetLanes(live.lane_count(), live.lane_height(), 0);
   lanes.SetSpeed(live.speed(), 0);
@@ -155,7 +155,7 @@ int WriteAss(const std::filesystem::path& file, const std::vector<Placed>& items
   const int right = live.box().right;
   int on_screen = 0;
   for (const Placed& item : items) {
-    const int left = -item.width - DanmuLanes::kExitRoom;
+    const int left = -item.width - live.spacing().exit_room;
     const double end_ms = item.enter_ms + (right - left) / live.speed();
     DanmuDisplayItem in_lane;
     in_lane.lane = item.lane;

@@ -6,13 +6,25 @@
 #include "platform/base/message_loop.h"
 #include "platform/kit/canvas.h"
 #include "platform/kit/text_metrics.h"
+#include "platform/kit/theme.h"
 
 namespace {
 
 // Beside the text, inside the item's rectangle.
 constexpr ui::Insets kItemInsets{16, 0, 16, 4};
 
+DanmuLanes::Spacing ThemeSpacing() {
+  const auto figure = [](std::string_view name) { return ui::GetClassFigure("danmu_lanes", name); };
+  return {.gap = figure("gap"),
+          .entry_room = figure("entryroom"),
+          .exit_room = figure("exitroom"),
+          .reserved_height = figure("reservedheight"),
+          .lane_spacing = figure("lanespacing")};
+}
+
 }  // namespace
+
+CDanmuBox::CDanmuBox() : lanes_(ThemeSpacing()) {}
 
 void CDanmuBox::SetPos(const ui::Rect& rect) {
   Control::SetPos(rect);

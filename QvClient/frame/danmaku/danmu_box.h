@@ -21,6 +21,9 @@ class CDanmuBox : public ui::Control {
     int outline_width = 1;
   };
 
+  // With the theme's spacing of the lanes.
+  CDanmuBox();
+
   DanmuLanes& lanes() { return lanes_; }
   const DanmuLanes& lanes() const { return lanes_; }
   // Null for the kit's own painting. The renderer outlives the box.

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kLaneSpacing = 4;
-
 int StepOf(double elapsed_ms, double speed) {
   return static_cast<int>(std::round(std::trunc(elapsed_ms) * speed));
 }
@@ -38,7 +36,7 @@ int DanmuLanes::ReserveCount() const {
   int height = lane_height_;
   if (scale_percent_ > 100) height = static_cast<int>(height / (scale_percent_ / 100.0f));
   if (height <= 0) return 0;
-  return kReservedHeight / height + (kReservedHeight % height > 10 ? 1 : 0);
+  return spacing_.reserved_height / height + (spacing_.reserved_height % height > 10 ? 1 : 0);
 }
 
 void DanmuLanes::ReserveTopLanes() {
@@ -57,7 +55,8 @@ int DanmuLanes::FindFreeLane() const {
     const auto& lane = lanes_[i];
     if (lane.empty()) return i;
     const DanmuDisplayItem& last = lane.back();
-    if (last.IsPlaced() && (last.x <= 0 || last.x + last.width < box_.right - kEntryRoom)) return i;
+    if (last.IsPlaced() && (last.x <= 0 || last.x + last.width < box_.right - spacing_.entry_room))
+      return i;
   }
   return -1;
 }
@@ -106,8 +105,8 @@ void DanmuLanes::Advance(double now_ms, const Measure& measure) {
         const int moved = item.start_x - StepOf(now_ms - item.start_ms, speed_);
         item.x = std::min(item.x, moved);
         if (previous && previous->IsPlaced() && previous->width > 0 &&
-            item.x < previous->x + previous->width + kGap) {
-          item.x = previous->x + previous->width + kGap;
+            item.x < previous->x + previous->width + spacing_.gap) {
+          item.x = previous->x + previous->width + spacing_.gap;
           item.start_x = item.x;
           item.start_ms = now_ms;
         }
@@ -117,8 +116,8 @@ void DanmuLanes::Advance(double now_ms, const Measure& measure) {
     }
     // One that still waits to enter a lane that went out of use never will.
     const bool in_use = index < usable;
-    std::erase_if(lane, [in_use](const DanmuDisplayItem& item) {
-      return (item.IsPlaced() && item.width > 0 && item.x + item.width < -kExitRoom) ||
+    std::erase_if(lane, [in_use, exit = spacing_.exit_room](const DanmuDisplayItem& item) {
+      return (item.IsPlaced() && item.width > 0 && item.x + item.width < -exit) ||
              (!item.IsPlaced() && !in_use) || IsBlankDanmu(item.text);
     });
   }
@@ -155,6 +154,6 @@ void DanmuLanes::ForEachItem(const std::function<void(DanmuDisplayItem&)>& chang
 }
 
 ui::Rect DanmuLanes::ItemRect(const DanmuDisplayItem& item) const {
-  const int top = box_.top + (lane_height_ + kLaneSpacing) * item.lane;
+  const int top = box_.top + (lane_height_ + spacing_.lane_spacing) * item.lane;
   return {item.x, top, item.x + item.width, top + lane_height_};
 }

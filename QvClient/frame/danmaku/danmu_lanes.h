@@ -36,14 +36,17 @@ struct DanmuDisplayItem {
 // stand while the play does and no late frame slows them. UI thread only.
 class DanmuLanes {
  public:
-  // Between an item and the one before it in a lane.
-  static constexpr int kGap = 80;
-  // A lane takes a new item once its last one is this far inside the right edge.
-  static constexpr int kEntryRoom = 100;
-  // An item is dropped once its right edge is this far past the left edge.
-  static constexpr int kExitRoom = 40;
-  // The height that a tip over the top of the picture covers, before scaling.
-  static constexpr int kReservedHeight = 52;
+  // The distances that the lanes keep, in pixels.
+  struct Spacing {
+    int gap = 0;         // Between an item and the one before it in a lane.
+    int entry_room = 0;  // A lane takes a new item once its last one is this far inside the right.
+    int exit_room = 0;   // An item is dropped once its right edge is this far past the left edge.
+    int reserved_height = 0;  // That a tip over the top of the picture covers, before scaling.
+    int lane_spacing = 0;     // Between two lanes.
+  };
+
+  explicit DanmuLanes(Spacing spacing) : spacing_(spacing) {}
+  const Spacing& spacing() const { return spacing_; }
 
   // The width and height an item takes, or nothing while it cannot be measured yet.
   using Measure = std::function<std::optional<ui::Size>(DanmuDisplayItem&)>;
@@ -87,6 +90,7 @@ class DanmuLanes {
   int ReserveCount() const;
   void Place(DanmuDisplayItem& item, double now_ms) const;
 
+  Spacing spacing_;
   std::vector<std::vector<DanmuDisplayItem>> lanes_;
   int lane_count_ = 0;
   int lane_height_ = 0;

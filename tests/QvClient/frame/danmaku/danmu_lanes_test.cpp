@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kRight = 1000;
 constexpr int kWidth = 100;
+// The test's own distances; the window takes the theme's.
+constexpr DanmuLanes::Spacing kSpacing{
+    .gap = 80, .entry_room = 100, .exit_room = 40, .reserved_height = 52, .lane_spacing = 4};
 
 // Every item measures kWidth by 30 at once.
 std::optional<ui::Size> FixedSize(DanmuDisplayItem&) {
@@ -35,7 +38,7 @@ class DanmuLanesTest : public testing::Test {
   void AdvanceTo(double ms) { lanes_.Advance(ms, FixedSize); }
   const DanmuDisplayItem& At(int lane, int index = 0) const { return lanes_.lanes()[lane][index]; }
 
-  DanmuLanes lanes_;
+  DanmuLanes lanes_{kSpacing};
 };
 
 TEST_F(DanmuLanesTest, AnItemEntersAtTheRightEdgeAndMovesByTheTimePassed) {
@@ -86,9 +89,9 @@ TEST_F(DanmuLanesTest, ItemsWithoutAFreeLaneAreDroppedAndTheUsersOwnQueueBehind)
   ASSERT_EQ(lanes_.lanes()[0].size(), 2u);
   AdvanceTo(100);
   // Behind the one on screen, with the gap between them, and not drawn before it has room.
-  EXPECT_EQ(At(0, 1).x, At(0, 0).x + kWidth + DanmuLanes::kGap);
+  EXPECT_EQ(At(0, 1).x, At(0, 0).x + kWidth + kSpacing.gap);
   EXPECT_FALSE(At(0, 1).shown);
-  AdvanceTo(100 + (kWidth + DanmuLanes::kGap) * 10);
+  AdvanceTo(100 + (kWidth + kSpacing.gap) * 10);
   EXPECT_LE(At(0, 1).x, kRight);
   EXPECT_TRUE(At(0, 1).shown);
 }
@@ -117,7 +120,7 @@ TEST_F(DanmuLanesTest, TheReservationCoversTheTopFiftyTwoPixels) {
     int reserved;
   } cases[] = {{32, 100, 2}, {38, 100, 2}, {44, 100, 1}, {50, 100, 1}, {56, 100, 1}, {66, 150, 1}};
   for (const auto& c : cases) {
-    DanmuLanes lanes;
+    DanmuLanes lanes(kSpacing);
     lanes.SetLanes(5, c.lane_height, 0, c.scale);
     lanes.ReserveTopLanes();
     EXPECT_EQ(lanes.reserved_lanes(), c.reserved) << c.lane_height;
