@@ -53,6 +53,10 @@ bool CDanmuRenderer::Init(ui::Window& window, std::function<void()> ready) {
   // A picture that cannot be drawn now will not be drawn later either.
   if (!window.GetHWND() || ui::RasterizeText({.text = u"弹幕"}).IsNull()) return false;
   ready_ = std::move(ready);
+  room_ = {.text_left = ItemFigure("textleft"),
+           .bubble_side = ItemFigure("bubbleside"),
+           .after = ItemFigure("room")};
+  outline_color_ = ui::ParseColor("danmu_outline");
   size_ = window.GetSize();
   return true;
 }
@@ -80,19 +84,18 @@ CDanmuRenderer::Key CDanmuRenderer::KeyOf(const DanmuDisplayItem& item, int lane
 
 ui::TextImageRequest CDanmuRenderer::RequestOf(const DanmuDisplayItem& item,
                                                int lane_height) const {
-  ui::TextImageRequest request{
-      .text = item.text,
-      .style = {.font_size = font_size_,
-                .bold = false,
-                .color = color_.value_or(0),
-                .outline_color = outline_ ? ui::ParseColor("danmu_outline") : 0,
-                .outline_offset = outline_ ? kOutlineOffset : 0}};
+  ui::TextImageRequest request{.text = item.text,
+                               .style = {.font_size = font_size_,
+                                         .bold = false,
+                                         .color = color_.value_or(0),
+                                         .outline_color = outline_ ? outline_color_ : 0,
+                                         .outline_offset = outline_ ? kOutlineOffset : 0}};
   if (item.own) {
     const Bubble bubble = BubbleFor(font_size_);
     request.backdrop = ui::TextBackdrop{.picture = bubble.picture,
                                         .corner = bubble.corner,
-                                        .left = ItemFigure("bubbleside"),
-                                        .right = ItemFigure("bubbleside"),
+                                        .left = room_.bubble_side,
+                                        .right = room_.bubble_side,
                                         .height = lane_height};
   }
   return request;
@@ -110,7 +113,7 @@ std::optional<ui::Size> CDanmuRenderer::MeasureText(DanmuDisplayItem& item, int 
     item.image = *image;
   }
   const ui::Size size = item.image.size();
-  return ui::Size{item.own ? size.width : size.width + ItemFigure("room"), size.height};
+  return ui::Size{item.own ? size.width : size.width + room_.after, size.height};
 }
 
 void CDanmuRenderer::DrawItem(ui::Canvas& canvas, const DanmuDisplayItem& item,
@@ -124,7 +127,7 @@ ui::Rect CDanmuRenderer::ItemBounds(const DanmuDisplayItem& item, const ui::Rect
   if (!IsReady() || item.image.IsNull()) return {};
   const ui::Size size = item.image.size();
   const int top = lane_rect.top + (lane_rect.Height() - size.height) / 2;
-  return ui::Rect::At({item.own ? item.x : item.x + ItemFigure("textleft"), top}, size);
+  return ui::Rect::At({item.own ? item.x : item.x + room_.text_left, top}, size);
 }
 
 void CDanmuRenderer::ReleaseAll() {

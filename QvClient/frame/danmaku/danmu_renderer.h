@@ -62,7 +62,17 @@ class CDanmuRenderer {
   Key KeyOf(const DanmuDisplayItem& item, int lane_height) const;
   ui::TextImageRequest RequestOf(const DanmuDisplayItem& item, int lane_height) const;
 
+  // The theme's room around an item, read at Init rather than for each item of each frame: before
+  // a plain item's text, beside the text on the user's own bubble, and after a plain item.
+  struct Room {
+    int text_left = 0;
+    int bubble_side = 0;
+    int after = 0;
+  };
+
   std::function<void()> ready_;
+  Room room_;
+  ui::Color outline_color_ = 0;
   ui::Size size_;
   int font_size_ = 0;
   std::optional<ui::Color> color_;
