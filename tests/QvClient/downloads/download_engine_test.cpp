@@ -100,6 +100,19 @@ class DownloadEngineTest : public test::ClientTest {
     return tab;
   }
 
+  // This account's row of `mine` goes and another account's takes its place, in `state`, as if
+  // that one had downloaded the file.
+  void HandToAnotherAccount(const DownloadTask& mine, DownloadTaskState state,
+                            DownloadTask& theirs) const {
+    const auto row = Stored(mine);
+    ASSERT_TRUE(row);
+    theirs = *row;
+    theirs.uid = "777";
+    theirs.state = state;
+    ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
+    ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+  }
+
   std::optional<DownloadTask> Stored(const DownloadTask& task) const {
     std::vector<DownloadTask> all;
     for (const auto state : {DownloadTaskState::kFinished}) {
@@ -996,10 +1009,8 @@ TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
   Queue({mine});
   ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
   // The file becomes another account's, as if that one had downloaded it.
-  DownloadTask theirs = *Stored(mine);
-  theirs.uid = "777";
-  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
-  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+  DownloadTask theirs;
+  ASSERT_NO_FATAL_FAILURE(HandToAnotherAccount(mine, DownloadTaskState::kFinished, theirs));
   const auto before = fs::last_write_time(theirs.localPath);
 
   const auto downloads = service().Requests(kVideo).size();
@@ -1038,11 +1049,8 @@ TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes)
     const DownloadTask mine = Episode(number++);
     Queue({mine});
     ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
-    DownloadTask theirs = *Stored(mine);
-    theirs.uid = "777";
-    theirs.state = c.state;
-    ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
-    ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+    DownloadTask theirs;
+    ASSERT_NO_FATAL_FAILURE(HandToAnotherAccount(mine, c.state, theirs));
     fs::remove(theirs.localPath);
     if (!c.file.empty()) {
       test::WriteFile(theirs.localPath, c.file);
@@ -1092,10 +1100,8 @@ TEST_F(DownloadEngineTest, ATaskWhoseHolderGoesDuringTheComparisonIsTakenUpAgain
   const DownloadTask mine = Episode(1);
   Queue({mine});
   ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
-  DownloadTask theirs = *Stored(mine);
-  theirs.uid = "777";
-  ASSERT_TRUE(CLocalData::GetInstance().InsertDownloadTask(theirs));
-  ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(mine));
+  DownloadTask theirs;
+  ASSERT_NO_FATAL_FAILURE(HandToAnotherAccount(mine, DownloadTaskState::kFinished, theirs));
   test::WriteFile(theirs.localPath, std::string(Original().size(), 'x'));
   WriteEpisodeIdentity(theirs.localPath, theirs);
 
