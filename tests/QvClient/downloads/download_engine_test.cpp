@@ -575,6 +575,8 @@ TEST_F(DownloadEngineTest, TheOtherEditionsFilesAreNeverTaken) {
     EXPECT_NE(Stored(task)->state, DownloadTaskState::kFinished);
     if (c.partial) {
       EXPECT_EQ(service().Requests(kVideo).size(), requests);
+      // Nor does deleting the task take it.
+      ASSERT_TRUE(tab.queue().DeleteDownloadTask(task));
     }
     taken.emplace_back(stored, theirs);
   }
