@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -150,6 +151,8 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
     EXPECT_EQ(os::RunProgram({"cmp", {"--silent", file, copy}}, [](std::string_view) {}), 0);
     fs::remove(copy);
     fs::remove(file);
+    // Each round starts on a quiet disk: what the removals leave to write is written now.
+    sync();
     if (round <= kWarmUp) continue;
     ours.push_back(client_seconds);
     theirs.push_back(curl_seconds);
