@@ -57,7 +57,7 @@ std::optional<WString> CSettingsDownloadPathWindow::CheckFolder(const WString& t
   std::error_code error;
   const fs::path path = nbase::WideToUtf8(text);
   // A relative path would mean whatever folder the program was started in.
-  if (!text.empty() && !path.is_absolute()) return u"请填写完整的目录路径，如 /home/用户/视频";
+  if (!text.empty() && !path.is_absolute()) return u"请填写以 / 开头的完整目录路径";
   if (text.empty() || !fs::exists(path, error)) return u"所选目录不存在，请换个目录";
   if (!fs::is_directory(path, error)) return u"请选择一个目录";
   // Only writing tells: permissions, a read-only mount and the kernel's own folders all refuse.

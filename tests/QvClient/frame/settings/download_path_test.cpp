@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "QvClient/data/config/edition.h"
+#include "platform/kit/label.h"
 #include "platform/kit/rich_edit.h"
 #include "tests/QvClient/frame/settings/settings_test.h"
 
@@ -34,6 +35,9 @@ class DownloadPathTest : public test::SettingsTest {
     test::When([] { return test::Find("msg_box_text") != nullptr; },
                scope.ToWeakCallback([message] {
                  *message = test::TextOf("msg_box_text");
+                 // The box has one line: a text cut short by its ellipsis says only half of why.
+                 const auto* text = test::Find<ui::Label>("msg_box_text");
+                 EXPECT_LE(text->GetContentWidth(), text->GetWidth()) << *message;
                  test::Click("msg_box_btn_ok");
                }));
     test::Click("ok");
@@ -56,8 +60,8 @@ TEST_P(DownloadPathTest, AFolderIsCheckedBeforeItIsStored) {
     EXPECT_EQ(TryFolder(chosen / "missing"), "所选目录不存在，请换个目录");
     EXPECT_EQ(TryFolder(chosen / "a.mp4"), "请选择一个目录");
     // Relative to wherever the program happened to start.
-    EXPECT_EQ(TryFolder("dl"), "请填写完整的目录路径，如 /home/用户/视频");
-    EXPECT_EQ(TryFolder("."), "请填写完整的目录路径，如 /home/用户/视频");
+    EXPECT_EQ(TryFolder("dl"), "请填写以 / 开头的完整目录路径");
+    EXPECT_EQ(TryFolder("."), "请填写以 / 开头的完整目录路径");
     EXPECT_EQ(TryFolder("/proc/self"), "所选目录无法写入，请换个目录");
     EXPECT_EQ(Stored(), before);
     // Browsing only fills the edit.
