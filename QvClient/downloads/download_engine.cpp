@@ -94,6 +94,12 @@ bool IsNamedFile(const std::string& partial, const std::string& task_etag,
   return HasContentHash(partial, etag);
 }
 
+CLocalData::DownloadTasks Finished(CLocalData::DownloadTasks tasks) {
+  std::erase_if(
+      tasks, [](const DownloadTask& task) { return task.state != DownloadTaskState::kFinished; });
+  return tasks;
+}
+
 void Show(const DownloadTask& task, DownloadLook look) {
   CDownloadsModel::GetInstance().Show(task, look);
 }
@@ -201,7 +207,10 @@ void CDownloadEngine::OnHoldersRead(int check, const DownloadTask& key,
       current_ = {};
       return;
     }
-    if (!holders->empty()) return ExamineSharedFile(*task, *holders, 0, since);
+    // Only the account signed in downloads: another account's row that is not finished is not
+    // under way, and waiting for it would wait for ever. What it left is resumed and checked.
+    const CLocalData::DownloadTasks finished = Finished(*holders);
+    if (!finished.empty()) return ExamineSharedFile(*task, finished, 0, since);
     return StartTransfer(*task);
   }
   if (!holders) {
@@ -212,10 +221,7 @@ void CDownloadEngine::OnHoldersRead(int check, const DownloadTask& key,
     Show(*task, DownloadLook::kRetry);
   } else {
     // Only a finished row holds the file at the final name.
-    CLocalData::DownloadTasks finished = *holders;
-    std::erase_if(finished, [](const DownloadTask& holder) {
-      return holder.state != DownloadTaskState::kFinished;
-    });
+    const CLocalData::DownloadTasks finished = Finished(*holders);
     if (!finished.empty()) return ExamineSharedFile(*task, finished, transferred, since);
     FinishDownloadTask(*task, transferred);
   }
@@ -256,11 +262,6 @@ void CDownloadEngine::OnFilesTakenBack(int check, const DownloadTask& key, bool 
 void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
                                         const std::vector<DownloadTask>& holders,
                                         std::int64_t transferred, int since) {
-  if (std::ranges::any_of(holders, [](const DownloadTask& holder) {
-        return holder.state != DownloadTaskState::kFinished;
-      })) {
-    return HoldTask(task, DownloadLook::kStopped, "another row downloads its file", since);
-  }
   // A transfer that has ended knows the episode best: by the tag that its bytes were checked
   // against, or else by those bytes themselves.
   std::string etag;

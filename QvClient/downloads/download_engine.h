@@ -151,7 +151,8 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   // partial file there is not this edition's.
   void StartTransfer(const channel::DownloadTask& task);
   void OnFilesTakenBack(int check, const channel::DownloadTask& key, bool ours);
-  // Another row names the task's file: it is shared when it is the episode, and never touched.
+  // Another account's finished row names the task's file: it is shared when it is the episode,
+  // and never touched.
   // `transferred` is the size of the task's complete partial file when its transfer has ended, and
   // 0 before it begins.
   // `since` is the host's `Releases()` when the holders were read.

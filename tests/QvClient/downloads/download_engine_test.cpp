@@ -1093,8 +1093,8 @@ TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
 }
 
 // A task whose file another account's row holds waits for that row, and is not paused: it goes on
-// by itself once that row has finished, after a restart, and once that row is deleted.
-TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes) {
+// by itself once that row is deleted, also after a restart.
+TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowsWrongFileGoesOnOnceThatRowGoes) {
   OpenTab();
   const std::string original = Original();
   struct Case {
@@ -1104,7 +1104,6 @@ TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes)
     DownloadLook look;        // How the held row looks.
   };
   const Case cases[] = {
-      {"it downloads the file", DownloadTaskState::kDownloading, "", DownloadLook::kStopped},
       {"its file is not the episode", DownloadTaskState::kFinished,
        std::string(original.size(), 'x'), DownloadLook::kWrongFile},
   };
@@ -1134,29 +1133,46 @@ TEST_F(DownloadEngineTest, ATaskHeldByAnotherRowGoesOnOnceThatRowFinishesOrGoes)
     held.emplace_back(mine, theirs);
   }
 
-  // The other account's transfer ends while this one is away.
-  DownloadTask& downloading = held[0].second;
-  downloading.state = DownloadTaskState::kFinished;
-  downloading.downloadedSize = std::ssize(original);
-  CLocalData::GetInstance().UpdateDownloadTask(downloading);
-  test::WriteFile(downloading.localPath, original);
   Restart();
   SignIn(demo::kVipPhone);
   OpenTab();
-  ASSERT_TRUE(WaitForState(held[0].first, DownloadTaskState::kFinished));
-  EXPECT_EQ(Stored(held[0].first)->localPath, downloading.localPath);
-  EXPECT_TRUE(test::ReadFile(downloading.localPath) == original);
 
   // The row whose file is not the episode goes; what it leaves is taken back and checked.
   ASSERT_TRUE(test::WaitFor([&] {
-    const auto shown = CDownloadsModel::GetInstance().Shown(held[1].first);
+    const auto shown = CDownloadsModel::GetInstance().Shown(held[0].first);
     return shown && shown->look == DownloadLook::kWrongFile;
   }));
-  const DownloadTask& spoilt = held[1].second;
+  const DownloadTask& spoilt = held[0].second;
   ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(spoilt));
   CDownloadsModel::GetInstance().Announce(CDownloadsModel::Change::kRemoved, spoilt);
-  ASSERT_TRUE(WaitForState(held[1].first, DownloadTaskState::kFinished));
-  ExpectIdentical(held[1].first);
+  ASSERT_TRUE(WaitForState(held[0].first, DownloadTaskState::kFinished));
+  ExpectIdentical(held[0].first);
+}
+
+// Only the account signed in downloads, so another account's row left half way is not under way:
+// waiting for it would wait for ever, and that row waits in turn for this one once its account
+// signs in. This row resumes the partial file and finishes; the other row shares the file later.
+TEST_F(DownloadEngineTest, AnotherAccountsRowLeftHalfWayDoesNotHoldThisOne) {
+  OpenTab();
+  const std::string original = Original();
+  const DownloadTask mine = Episode(1);
+  Queue({mine});
+  ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+  DownloadTask theirs;
+  ASSERT_NO_FATAL_FAILURE(HandToAnotherAccount(mine, DownloadTaskState::kWaiting, theirs));
+  // What the other account's transfer wrote before its account signed out.
+  const std::string partial = theirs.localPath + ".jzdownload";
+  fs::rename(theirs.localPath, partial);
+  fs::resize_file(partial, original.size() / 2);
+
+  Queue({mine});
+  ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
+  EXPECT_EQ(Stored(mine)->localPath, theirs.localPath);
+  ExpectIdentical(mine);
+  EXPECT_FALSE(fs::exists(partial));
+  // The other row still names the file, so deleting this one leaves it.
+  ASSERT_TRUE(CDownloadsModel::GetInstance().DeleteFinished(*Stored(mine)));
+  EXPECT_TRUE(test::ReadFile(theirs.localPath) == original);
 }
 
 // The row that holds a task's file goes while that file is being compared: the task does not stay
