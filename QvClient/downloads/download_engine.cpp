@@ -125,7 +125,7 @@ void TakeBackFinalFile(const DownloadTask& task) {
     }
   }
   LOG(INFO) << "CDownloadEngine::Begin " << (Exists(partial) ? "continue" : "start")
-            << " download task: episode " << task.episodeId;
+            << " download task: episode " << task.episodeId << " " << task.localPath;
 }
 
 }  // namespace
