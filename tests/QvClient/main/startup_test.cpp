@@ -37,9 +37,9 @@ TEST_P(StartupTest, AFirstStartSetsUpWhatLaterOnesFind) {
   Environment().ChangeSettings([&](auto& all) { all.app.video_cache_dir = chosen.u16string(); });
   // What a download that did not end left in the poster, subtitle and search folders goes.
   std::vector<fs::path> leftovers;
-  for (const WString& folder : {FileSystem::get_album_cache_dir(),
-                                FileSystem::get_subtitle_cache_dir(),
-                                FileSystem::get_search_cache_dir()}) {
+  for (const WString& folder :
+       {FileSystem::get_album_cache_dir(), FileSystem::get_subtitle_cache_dir(),
+        FileSystem::get_search_cache_dir()}) {
     leftovers.push_back(folder + ByEdition(u"a.qvclient.tmp", u"a.jzclient.tmp"));
     test::WriteFile(leftovers.back(), "half");
   }
