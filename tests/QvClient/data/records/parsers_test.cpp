@@ -14,6 +14,7 @@
 #include "QvClient/data/channel/page.h"
 #include "QvClient/data/channel/popup.h"
 #include "QvClient/data/channel/schedule.h"
+#include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/channel/top.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/json/envelope.h"
@@ -398,6 +399,14 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
       Got(drama_parser::ReadDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"')));
   EXPECT_EQ(pictured.dramaInfo.title, "长夜");
   EXPECT_EQ(pictured.dramaInfo.imageList.at(0).url, "");
+  // Nor an address that would go to the log whole, nor its query, which grants access.
+  const DramaDetailStruct trailed = Got(drama_parser::ReadDetail(
+      Edited(sample::kDetail, R"("duration":"01:30")", R"("url":")" + huge + '"')));
+  EXPECT_EQ(trailed.trailerList.at(0).id, 0);
+  EXPECT_EQ(trailed.trailerList.at(0).url, "");
+  const std::string logged = channel::WithoutQueries("https://h/" + huge + "?key=secret");
+  EXPECT_LT(logged.size(), 1100u);
+  EXPECT_EQ(channel::WithoutQueries("a https://h/v.mp4?key=secret b"), "a https://h/v.mp4 b");
 }
 
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
@@ -482,6 +491,14 @@ TEST_F(Parsers, SchedulesAndPopups) {
       Got(upcoming_parser::ReadUpcomingPage(Reply(sample::kUpcoming))).content.at(0);
   EXPECT_THAT(upcoming.horizontalImageList, ElementsAre("h.jpg"));
   EXPECT_EQ(upcoming.previewInfo.url, "p.mp4");
+  const std::string huge = std::string(100'000, 'p');
+  for (const char* from : {R"("p.mp4")", R"("h.jpg")"}) {
+    const auto card =
+        Got(upcoming_parser::ReadUpcomingPage(Edited(sample::kUpcoming, from, '"' + huge + '"')))
+            .content.at(0);
+    EXPECT_EQ(card.previewInfo.url, "") << from;
+    EXPECT_THAT(card.horizontalImageList, testing::Each(testing::SizeIs(testing::Lt(100u))));
+  }
   EXPECT_THAT(Got(upcoming_parser::ReadUpcomingDramaInfo(Reply(sample::kShareReward))).dramaDetails,
               ElementsAre(Field(&UpcomingScheduleStruct::favoriteNum, 1.5)));
   EXPECT_EQ(Got(popup_parser::ReadPopupList(Reply(sample::kPopups))).at(0).id, 5000000000);
