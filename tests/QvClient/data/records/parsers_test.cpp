@@ -181,9 +181,10 @@ TEST_F(Parsers, ChannelPage) {
   };
   EXPECT_EQ(banner("wide.jpg", "").cover, "tall.jpg");
   // One record of the wrong shape spoils the page, which would otherwise show a blank tile.
-  for (const auto& [from, to] :
-       {std::pair{R"("v.mp4")", "1"}, std::pair{"\"dramaId\":8,", "\"dramaId\":\"8\","}}) {
-    EXPECT_TRUE(page_parser::Read(Edited(sample::kPage, from, to)).IsFailed()) << to;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("v.mp4")", "1"},
+                                 {"\"dramaId\":8,", "\"dramaId\":\"8\","},
+                                 {"wide.jpg", std::string(100'000, 'w')}}) {
+    EXPECT_TRUE(page_parser::Read(Edited(sample::kPage, from, to)).IsFailed()) << to.substr(0, 9);
   }
 
   const AlbumStruct card = Got(drama_filter_parser::ReadFilteredDrama(Reply(sample::kCards))).at(0);
