@@ -76,7 +76,9 @@ TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
            R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
            R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
            R"("imageList":{})", R"("score":")" + std::string(100'000, '9') + '"',
-           R"("coverUrl":"https://)" + std::string(100'000, 'c') + '"'}) {
+           R"("coverUrl":"https://)" + std::string(100'000, 'c') + '"',
+           R"("subTitle":")" + std::string(100'000, 's') + '"',
+           R"("icon":")" + std::string(100'000, 'i') + '"'}) {
     EXPECT_EQ(Card(bad).title, u"") << bad.substr(0, 40);
   }
   EXPECT_EQ(Card(R"("episodeCount":5.0)").episodeCount, 5);
@@ -223,6 +225,11 @@ TEST_F(Parsers, RankLists) {
   EXPECT_EQ(ranked.at(0).coverUrl, "c.jpg");
   EXPECT_EQ(ranked.at(0).sortType, SortType::kHot);
   EXPECT_EQ(ranked.at(1).dramaId, 0) << "it has no year";
+  // A picture address too long to be one, which would go to the log whole.
+  const std::string huge(100'000, 'c');
+  const auto pictured =
+      top_parser::ReadTopDramaData(Edited(sample::kTopDramas, R"("c.jpg")", '"' + huge + '"'));
+  EXPECT_TRUE(!pictured.record() || pictured.record()->at(0).coverUrl.empty());
 }
 
 TEST_F(Parsers, Filters) {
@@ -288,7 +295,9 @@ TEST_F(Parsers, Comments) {
       {[](auto body) { return comment_parser::ReadCommentScore(body).IsFailed(); },
        Reply(R"({"levelUserCountDtos":{}})")},
   };
-  for (const auto& failure : kFailures) EXPECT_TRUE(failure.failed(failure.body)) << failure.body;
+  for (const auto& failure : kFailures) {
+    EXPECT_TRUE(failure.failed(failure.body)) << failure.body.substr(0, 80);
+  }
 }
 
 TEST_F(Parsers, DanmuIsGroupedBySecondAndOneBadItemEmptiesIt) {
@@ -582,6 +591,11 @@ TEST_F(Parsers, Search) {
        Reply(R"({"content":[{"dramaId":"x"}]})")},
       {[](auto body) { return ReadSearchLenovo(body).IsFailed(); },
        Reply(R"({"searchTips":{"a":1}})")},
+      // Texts too long to be a title or an address, which would be drawn and logged whole.
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":[{"id":3,"title":")" + std::string(100'000, 't') + "\"}]}")},
+      {[](auto body) { return ReadHotSearchList(body).IsFailed(); },
+       Reply(R"({"content":[{"dramaId":1,"cover":")" + std::string(100'000, 'c') + "\"}]}")},
   };
   for (const auto& failure : kFailures) EXPECT_TRUE(failure.failed(failure.body)) << failure.body;
   EXPECT_EQ(ReadSearchResult(R"({"code":"0001","msg":"no"})").refusal()->msg, "no");
