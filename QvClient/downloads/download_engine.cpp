@@ -111,8 +111,16 @@ bool IsOwnFile(const std::string& path, const DownloadTask& task) {
          mark->quality == task.quality;
 }
 
-void TakeBackFinalFile(const DownloadTask& task) {
+// False when the partial file there carries another mark than this edition's for this episode:
+// the other edition's, which names its files alike and may share the folder. That one is left as
+// it is, and the transfer does not begin.
+bool TakeBackFinalFile(const DownloadTask& task) {
   const std::string partial = PartialPath(task);
+  if (HasEpisodeIdentity(partial) && !IsOwnFile(partial, task)) {
+    LOG(WARNING) << "CDownloadEngine::Begin leaves a partial file it cannot call its own: "
+                 << partial;
+    return false;
+  }
   if (!task.localPath.empty() && Exists(task.localPath)) {
     LOG(INFO) << "CDownloadEngine::Begin video file already exists: episode " << task.episodeId
               << " " << task.localPath;
@@ -126,6 +134,7 @@ void TakeBackFinalFile(const DownloadTask& task) {
   }
   LOG(INFO) << "CDownloadEngine::Begin " << (Exists(partial) ? "continue" : "start")
             << " download task: episode " << task.episodeId;
+  return true;
 }
 
 }  // namespace
@@ -215,11 +224,33 @@ void CDownloadEngine::OnHoldersRead(int check, const DownloadTask& key,
 }
 
 void CDownloadEngine::StartTransfer(const DownloadTask& task) {
+  const int check = ++check_;
+  checking_ = true;
+  const auto taken = ToWeakCallback(
+      [this, check, key = task.Key()](bool ours) { OnFilesTakenBack(check, key, ours); });
   // On the download thread, where it runs after any earlier transfer of the file has stopped
-  // writing and before the one that resumes it measures the partial file.
-  nbase::ThreadManager::PostTask(kThreadVideoDownload, [task] { TakeBackFinalFile(task); });
+  // writing, and the transfer that resumes the partial file begins only on its answer.
+  nbase::ThreadManager::PostTask(kThreadVideoDownload, [task, taken] {
+    const bool ours = TakeBackFinalFile(task);
+    nbase::ThreadManager::PostTask(kThreadUi, [taken, ours] { taken(ours); });
+  });
   Show(task, DownloadLook::kWaiting);
-  BeginTransfer(task);
+}
+
+void CDownloadEngine::OnFilesTakenBack(int check, const DownloadTask& key, bool ours) {
+  if (check != check_) return;
+  checking_ = false;
+  const DownloadTask* task = key.IsSameTask(current_) ? Current() : nullptr;
+  if (!task) {
+    current_ = {};
+    host_.ContinueDownloadTask();
+    return;
+  }
+  if (!ours) {
+    return HoldTask(*task, DownloadLook::kWrongFile,
+                    "a partial file it cannot call its own lies at its name", host_.Releases());
+  }
+  BeginTransfer(*task);
 }
 
 void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,

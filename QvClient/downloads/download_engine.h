@@ -147,8 +147,10 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   void OnHoldersRead(int check, const channel::DownloadTask& key,
                      const std::optional<std::vector<channel::DownloadTask>>& holders,
                      std::int64_t transferred, int since);
-  // Takes any file at the final name back as the partial file, and starts the transfer.
+  // Takes any file at the final name back as the partial file, and starts the transfer unless the
+  // partial file there is not this edition's.
   void StartTransfer(const channel::DownloadTask& task);
+  void OnFilesTakenBack(int check, const channel::DownloadTask& key, bool ours);
   // Another row names the task's file: it is shared when it is the episode, and never touched.
   // `transferred` is the size of the task's complete partial file when its transfer has ended, and
   // 0 before it begins.
@@ -189,8 +191,9 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
   std::shared_ptr<Transfer> transfer_;
   CancelableClient address_request_;
   bool fetching_ = false;
-  // Whether another row names the current task's file is being read, or that file compared. Each
-  // check has its number; a start or a stop makes the answer of an earlier one stale.
+  // Whether another row names the current task's file is being read, that file compared, or the
+  // files at its name taken back. Each check has its number; a start or a stop makes the answer of
+  // an earlier one stale.
   bool checking_ = false;
   int check_ = 0;
   int refetches_ = 0;                    // Fresh addresses since the last byte arrived.

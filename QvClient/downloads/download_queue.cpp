@@ -350,8 +350,13 @@ bool CDownloadQueue::DeleteDownloadTask(const DownloadTask& key) {
   }
   StopDownloadTask(key, true, true);
   const DownloadTask task = *Find(key);
-  if (!CLocalData::GetInstance().DeleteDownloadTaskAndFile(
-          task, task.localPath.empty() ? std::string() : PartialPath(task))) {
+  std::string partial = task.localPath.empty() ? std::string() : PartialPath(task);
+  // A partial file that the other edition marked as its own is not this row's to delete.
+  if (!partial.empty() && HasEpisodeIdentity(partial) && !ReadEpisodeIdentity(partial)) {
+    LOG(INFO) << "CDownloadQueue::DeleteDownloadTask keeps " << partial << ", which is not its own";
+    partial.clear();
+  }
+  if (!CLocalData::GetInstance().DeleteDownloadTaskAndFile(task, partial)) {
     LOG(ERROR) << "CDownloadQueue::DeleteDownloadTask delete download task failed: episode:"
                << task.episodeId;
     return false;

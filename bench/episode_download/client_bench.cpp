@@ -1,7 +1,8 @@
 // A 200 MiB episode through the running client program, against curl on the same address into the
 // same folder, in turns over five rounds after one that warms both up, so that a change in the
 // machine's load falls on both.
-// Prints "episode_download_vs_curl:" and its "_spread:", of the rounds' ratios.
+// Prints "episode_download_vs_curl:" and its "_spread:", of the rounds' ratios; then the same
+// against curl followed by a sync of its copy, "episode_download_vs_curl_synced:".
 //
 // In each round a client inside this process queues one episode for a signed-in member, as the
 // picker would, and ends. Then the real client starts on the display that DISPLAY names, with the
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "QvClient/model/downloads_model.h"
 #include "bench/episode_download/episode.h"
 #include "bench/support/rounds.h"
+#include "platform/os/file.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/main/environment.h"
 #include "tests/support/program/program.h"
@@ -76,6 +79,7 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
   const fs::path log_path =
       nbase::WideToUtf8(utility::fs::FileSystem::get_log_dir()) + "QvClient-INFO.log";
   std::vector<double> ratios;
+  std::vector<double> synced_ratios;
   std::vector<double> ours;
   std::vector<double> theirs;
   std::string window;
@@ -135,15 +139,28 @@ TEST_F(ClientDownloadBench, AgainstCurl) {
                    [](std::string_view) {});
     const double curl_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The client calls an episode finished only once its file is on the disk; curl makes no such
+    // promise, so the same is asked of its copy, after it has ended.
+    const auto sync_start = std::chrono::steady_clock::now();
+    {
+      auto copied = os::File::Open(copy, os::File::Mode::kRead, os::File::Lock::kNone);
+      ASSERT_TRUE(copied && copied->SyncToDisk());
+    }
+    const double sync_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sync_start).count();
     EXPECT_EQ(os::RunProgram({"cmp", {"--silent", file, copy}}, [](std::string_view) {}), 0);
     fs::remove(copy);
     fs::remove(file);
+    // Each round starts on a quiet disk: what the removals leave to write is written now.
+    sync();
     if (round <= kWarmUp) continue;
     ours.push_back(client_seconds);
     theirs.push_back(curl_seconds);
     ratios.push_back(client_seconds / curl_seconds);
+    synced_ratios.push_back(client_seconds / (curl_seconds + sync_seconds));
   }
   bench::PrintWithSpread("episode_download_vs_curl", ratios);
+  bench::PrintWithSpread("episode_download_vs_curl_synced", synced_ratios);
   std::fprintf(stderr, "ours %.3f s, curl %.3f s (medians), window %s\n", bench::Median(ours),
                bench::Median(theirs), window.c_str());
 }

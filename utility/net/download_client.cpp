@@ -26,8 +26,10 @@ using namespace std::chrono_literals;
 using Step = TransferError::Step;
 
 constexpr Timeouts kTimeouts{.send = 2000ms, .receive = 3000ms};
+// A fast line's bytes are written to the file a megabyte at a time, which the disk takes faster.
 constexpr ResponseLimits kLimits{.head = 64 * 1024,
-                                 .body = std::numeric_limits<std::int64_t>::max()};
+                                 .body = std::numeric_limits<std::int64_t>::max(),
+                                 .read = std::size_t{1} << 20};
 constexpr std::int64_t kProgressStep = 200 * 1024;
 // Every so many bytes the disk is asked to start writing them, and what has been written is synced
 // beside the transfer (FollowingSync): the sync at the end then finds little left to do, and a long

@@ -21,7 +21,6 @@ using Step = TransferError::Step;
 
 // The service knows the client by this text, whichever version of the library is linked.
 constexpr char kUserAgent[] = "Boost.Beast/351";
-constexpr std::size_t kReadSize = 64 * 1024;
 constexpr std::size_t kMaxFieldSize = 65533;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kHeadEnd = "\r\n\r\n";
@@ -108,7 +107,9 @@ std::vector<std::string> ResponseHead::Values(std::string_view name) const {
 
 HttpExchange::HttpExchange(const HttpRequest& request, Timeouts timeouts, ResponseLimits limits,
                            std::chrono::steady_clock::time_point deadline)
-    : parser_(std::make_unique<Parser>()), buffer_(limits.head + kReadSize) {
+    : parser_(std::make_unique<Parser>()),
+      read_size_(limits.read),
+      buffer_(limits.head + limits.read) {
   const std::string wire = Serialize(request);
   connection_.emplace(request.endpoint, timeouts, deadline).Write(wire);
   parser_->header_limit(static_cast<std::uint32_t>(buffer_.size()));
@@ -169,9 +170,9 @@ std::string_view HttpExchange::ReadBody() {
 
 bool HttpExchange::Receive() {
   const std::size_t kept = unparsed_.size();
-  if (kept + kReadSize > buffer_.size()) throw TransferError(Step::kRead, "chunk header too long");
+  if (kept + read_size_ > buffer_.size()) throw TransferError(Step::kRead, "chunk header too long");
   if (kept > 0) std::memmove(buffer_.data(), unparsed_.data(), kept);
-  const std::size_t count = connection_->ReadSome({buffer_.data() + kept, kReadSize});
+  const std::size_t count = connection_->ReadSome({buffer_.data() + kept, read_size_});
   unparsed_ = {buffer_.data(), kept + count};
   return count > 0;
 }

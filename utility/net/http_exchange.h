@@ -41,6 +41,9 @@ struct ResponseHead {
 struct ResponseLimits {
   std::size_t head;
   std::uint64_t body;
+  // The most that one read of the connection takes. A large file is stored faster in large pieces,
+  // and a read takes only what has arrived, so a slow line still gets its bytes at once.
+  std::size_t read = 64 * 1024;
 };
 
 // One request and its response, on a connection of their own. Throws TransferError.
@@ -69,6 +72,7 @@ class HttpExchange {
   std::optional<Connection> connection_;
   ResponseHead head_;
   std::unique_ptr<Parser> parser_;
+  std::size_t read_size_;
   std::vector<char> buffer_;
   std::string_view unparsed_;
 };

@@ -25,6 +25,7 @@
 #include "platform/kit/internal/control_host.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/os/file.h"
+#include "platform/os/folders.h"
 #include "tests/support/client/client_test.h"
 #include "tools/local_service/api/state.h"
 #include "tools/local_service/catalogue/media.h"
@@ -42,6 +43,21 @@ using local_service::Fault;
 constexpr int kDrama = demo::kLongDrama;
 constexpr char kAddress[] = "/app/drama/download";
 constexpr char kVideo[] = "long-HD.mp4";
+
+// Marks the file as the other edition's own for that episode, as that edition would.
+void MarkAsOtherEditions(const std::string& file, const DownloadTask& task) {
+  WriteEpisodeIdentity(file, task);
+  constexpr char kAttribute[] = "user.download.episode";
+  std::string mark(4096, '\0');
+  const ssize_t size = getxattr(file.c_str(), kAttribute, mark.data(), mark.size());
+  ASSERT_GT(size, 0);
+  mark.resize(size);
+  const std::string ours = "\"product\":\"" + os::ProductWord() + "\"";
+  const std::size_t at = mark.find(ours);
+  ASSERT_NE(at, std::string::npos);
+  mark.replace(at, ours.size(), "\"product\":\"" + os::ProductWord() + "-other\"");
+  ASSERT_EQ(setxattr(file.c_str(), kAttribute, mark.data(), mark.size(), 0), 0);
+}
 
 // Stands in for the personal centre, which hosts the tab.
 class HostWindow : public ui::Window {
@@ -527,6 +543,56 @@ TEST_F(DownloadEngineTest, AFileAtTheFinalNameThatIsNotOursStaysAsItIs) {
   }));
   EXPECT_NE(Stored(task)->state, DownloadTaskState::kFinished);
   EXPECT_TRUE(test::ReadFile(final_path) == users);
+}
+
+// The other edition names its files alike and may share the folder. What it marked as its own is
+// never taken: not at the final name, not as a partial file, and no row is given to it at the
+// start.
+TEST_F(DownloadEngineTest, TheOtherEditionsFilesAreNeverTaken) {
+  CDownloadingTaskWindow& tab = OpenTab();
+  const std::string original = Original();
+  const struct {
+    const char* name;
+    bool partial;
+  } cases[] = {{"its episode at the final name", false}, {"its partial file", true}};
+  std::vector<std::pair<DownloadTask, std::string>> taken;  // Each row, and the file it met.
+  int number = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DownloadTask task = Episode(number++);
+    ASSERT_TRUE(CutFirstTransfer(tab, task));
+    const DownloadTask stored = *Stored(task);
+    const std::string theirs = c.partial ? PartialPath(stored) : stored.localPath;
+    const std::string content = c.partial ? original.substr(0, original.size() / 2) : original;
+    test::WriteFile(theirs, content);
+    ASSERT_NO_FATAL_FAILURE(MarkAsOtherEditions(theirs, stored));
+    const auto requests = service().Requests(kVideo).size();
+    test::Click(Row(tab, task)->Find<ui::Control>("start_download"));
+    ASSERT_TRUE(test::WaitFor([&] {
+      const auto shown = CDownloadsModel::GetInstance().Shown(task);
+      return shown && shown->look == DownloadLook::kWrongFile;
+    }));
+    EXPECT_NE(Stored(task)->state, DownloadTaskState::kFinished);
+    if (c.partial) {
+      EXPECT_EQ(service().Requests(kVideo).size(), requests);
+      // Nor does deleting the task take it.
+      ASSERT_TRUE(tab.queue().DeleteDownloadTask(task));
+    }
+    taken.emplace_back(stored, theirs);
+  }
+  for (const auto& [task, file] : taken)
+    ASSERT_TRUE(CLocalData::GetInstance().DeleteDownloadTask(task));
+
+  Restart();
+  for (const auto& [task, file] : taken) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(Stored(task));
+    EXPECT_TRUE(
+        test::ReadFile(file) ==
+        (file.ends_with(kPartialSuffix) ? original.substr(0, original.size() / 2) : original));
+    EXPECT_TRUE(HasEpisodeIdentity(file));
+    EXPECT_FALSE(ReadEpisodeIdentity(file));
+  }
 }
 
 // A partial file begun with another version of the episode, at a server that answers the resume
@@ -1313,6 +1379,19 @@ TEST_F(DownloadEngineTest, AnAddressThatCanNeverWorkIsAskedForAgain) {
   ASSERT_TRUE(WaitForState(kept, DownloadTaskState::kFinished));
   EXPECT_EQ(service().Requests(kAddress).size(), 3u);
   EXPECT_THAT(Stored(kept)->downloadUrl, testing::StartsWith("http"));
+}
+
+// Only a web address that names a host can ever be fetched; any other is not stored.
+TEST(DownloadAddressTest, OnlyAWebAddressWithAHostIsTaken) {
+  const std::pair<const char*, bool> addresses[] = {
+      {"http://h/a.mp4?x=1", true},   {"HTTPS://127.0.0.1:8/a", true},
+      {"https://u@h/a", true},        {"file:///etc/passwd", false},
+      {"file://h/etc/passwd", false}, {"ftp://h/a.mp4", false},
+      {"http:///a.mp4", false},       {"http://:80/a", false},
+      {"http://h/a b", false},        {"h/a.mp4", false},
+  };
+  for (const auto& [address, taken] : addresses)
+    EXPECT_EQ(IsDownloadAddress(address), taken) << address;
 }
 
 TEST(DownloadFileNameTest, TakesOnlyAPlainExtension) {

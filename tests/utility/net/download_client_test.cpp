@@ -76,8 +76,9 @@ class DownloadTest : public testing::TestWithParam<Transport> {
 INSTANTIATE_TEST_SUITE_P(, DownloadTest, testing::Values(Transport::kPlain, Transport::kTls),
                          [](const auto& info) { return info.index == 0 ? "Plain" : "Tls"; });
 
+// Some megabytes: the rest then takes more than one read, even where a read takes a megabyte.
 TEST_P(DownloadTest, StopsOnRequestAndResumesToAnIdenticalFile) {
-  const std::string source = RandomBytes(1'000'000);
+  const std::string source = RandomBytes(3'000'000);
   const ScriptedServer server(
       [&](const ReceivedRequest& request) {
         const std::string range = request.Field("Range");
@@ -85,7 +86,7 @@ TEST_P(DownloadTest, StopsOnRequestAndResumesToAnIdenticalFile) {
         const auto from = std::stoul(range.substr(range.find('=') + 1));
         return Reply::Http(
             206, source.substr(from),
-            {"Content-Range: bytes " + std::to_string(from) + "-999999/1000000", "etag: \"abc\""});
+            {"Content-Range: bytes " + std::to_string(from) + "-2999999/3000000", "etag: \"abc\""});
       },
       GetParam());
 
@@ -97,12 +98,12 @@ TEST_P(DownloadTest, StopsOnRequestAndResumesToAnIdenticalFile) {
   EXPECT_FALSE(Download(server.Url("/f")));
   const std::int64_t kept = std::ssize(File());
   EXPECT_THAT(reports_,
-              ElementsAre(FieldsAre(DOWNLOAD_STATE_DOWNLOADING, 0, 1'000'000, kept, 0, 200)));
+              ElementsAre(FieldsAre(DOWNLOAD_STATE_DOWNLOADING, 0, 3'000'000, kept, 0, 200)));
 
   answer_ = DOWNLOAD_CALLBACK_CONTINUE;
   EXPECT_TRUE(Download(server.Url("/f"), kept, "from-here"));
   EXPECT_TRUE(File() == source);
-  const std::int64_t rest = 1'000'000 - kept;
+  const std::int64_t rest = 3'000'000 - kept;
   EXPECT_THAT(Last(), FieldsAre(DOWNLOAD_STATE_FINISHED, kept, rest, rest, 0, 206));
   EXPECT_EQ(etag_, "abc");
   ASSERT_GE(reports_.size(), 3u);
