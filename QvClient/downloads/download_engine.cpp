@@ -133,7 +133,7 @@ bool TakeBackFinalFile(const DownloadTask& task) {
     }
   }
   LOG(INFO) << "CDownloadEngine::Begin " << (Exists(partial) ? "continue" : "start")
-            << " download task: episode " << task.episodeId;
+            << " download task: episode " << task.episodeId << " " << task.localPath;
   return true;
 }
 

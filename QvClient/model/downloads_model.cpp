@@ -61,7 +61,7 @@ std::optional<std::vector<DownloadTask>> CDownloadsModel::ReadFinished(
     const std::string& uid) const {
   std::vector<DownloadTask> tasks;
   if (!CLocalData::GetInstance().LoadDownloadTasks(uid, DownloadTaskState::kFinished, tasks)) {
-    LOG(ERROR) << "CDownloadsModel::ReadFinished load downloaded task of" << uid << "failed.";
+    LOG(ERROR) << "CDownloadsModel::ReadFinished load downloaded task of " << uid << " failed.";
     return std::nullopt;
   }
   return tasks;

@@ -113,7 +113,7 @@ void CPlayDirector::InternalPlayNext(Edit& edit) {
   PlayEpisodeInfo& episode = edit.episode(PlayChange::kUsage);
   episode.continuous_kind = ContinuousKind::kNextEpisode;
   ++episode.continuous_count;
-  pipeline_.InternalPlayId(edit, {.episode_id = next, .quality = episode.quality});
+  pipeline_.InternalPlayId(edit, {.episode_id = next, .quality = episode.OwnQuality()});
 }
 
 // An error is often followed by an end. Handling the first drops the stream, and with it the
@@ -259,6 +259,7 @@ bool CPlayDirector::SwitchQualityInternal(Edit& edit, const std::string& key,
   PlayEpisodeInfo& switching = edit.episode(PlayChange::kUsage);
   switching.continuous_kind = ContinuousKind::kQualitySwitch;
   switching.quality_switching = true;
+  switching.quality_of_earlier_account = false;
   session_.ArchiveCurrentEpisode(session_.rate(), edit);
   CPlayPipeline::Request request = pipeline_.Continue(session_.position_ms());
   request.quality = key;

@@ -34,6 +34,10 @@ struct PlayEpisodeInfo {
 
   std::string quality;
   std::string chosen_quality;  // The user's pick, which later plays ask for.
+  // The quality on show was picked by an account that has gone: later plays do not ask for it.
+  bool quality_of_earlier_account = false;
+  // The quality on show, for a later play to ask for; nothing when it is not this account's.
+  std::string OwnQuality() const { return quality_of_earlier_account ? std::string() : quality; }
   bool quality_is_vip = false;
   bool quality_switching = false;
 

@@ -16,6 +16,13 @@ constexpr char kDefaultQuality[] = "HD";
 // The service's value for "list the subtitle files".
 constexpr int kWithSubtitles = 3;
 
+// What the next play asks for, unless it names a quality: the user's pick, else the quality on
+// show, unless an account that has gone picked that.
+std::string CarriedQuality(const PlayEpisodeInfo& episode) {
+  if (!episode.chosen_quality.empty()) return episode.chosen_quality;
+  return episode.OwnQuality();
+}
+
 // The values of playRestricted.
 constexpr int kPlayable = 1;
 constexpr int kTrailersOnly = 2;
@@ -88,7 +95,7 @@ void CPlayPipeline::Play(std::int64_t drama_id, const std::string& play_id, Deta
   Edit edit(session_);
   BeginUserPlay(edit, play_id, source, kind);
   const PlayEpisodeInfo& was = session_.episode();
-  const std::string quality = was.chosen_quality.empty() ? was.quality : was.chosen_quality;
+  const std::string quality = CarriedQuality(was);
   ClearEpisode(edit);
   PlayEpisodeInfo& episode = edit.episode(PlayChange::kEpisode | PlayChange::kQuality);
   episode.drama_id = drama_id;
@@ -120,7 +127,7 @@ void CPlayPipeline::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string
   if (kind == ContinuousKind::kQualitySwitch) episode.continuous_count = played_in_a_row;
   episode.drama_id = drama_id;
 
-  const std::string& asked = quality.empty() ? episode.quality : quality;
+  const std::string asked = quality.empty() ? CarriedQuality(episode) : quality;
   view_.ShowPlayerWindow();
   InternalPlayId(edit, {.episode_id = episode_id,
                         .quality = episode.chosen_quality.empty() ? asked : episode.chosen_quality,
@@ -276,7 +283,7 @@ void CPlayPipeline::ReloadDramaPage() {
   page_request_.AddTaskToken(CDataCenter::GetInstance().RequestDramaDetail(
       CAccountModel::GetInstance().GetToken(),
       {.dramaId = drama_id,
-       .quality = session_.episode().quality,
+       .quality = session_.episode().OwnQuality(),
        .retry = IsCdnRetryDay(),
        .tria4k = CPlayerTrials::MayTry4K()},
       CDataCenter::Parsed(channel::drama_parser::ReadDetail,
@@ -295,6 +302,7 @@ bool CPlayPipeline::StartPageStream(Edit& edit) {
     episode.episode_id = std::to_string(trailer.id);
     episode.is_full_episode = false;
     episode.quality = stream.currentQuality;
+    episode.quality_of_earlier_account = false;
     Edit opening(session_);
     playback_.InternalPlayUrl(edit, opening, trailer.url, StartPosition::Exactly(0));
     return true;
@@ -355,6 +363,7 @@ bool CPlayPipeline::StartStream(Edit& edit, const channel::PlayInfoStruct& strea
   PlayEpisodeInfo& episode =
       edit.episode(PlayChange::kQuality | PlayChange::kProgress | PlayChange::kStream);
   episode.quality = stream.currentQuality;
+  episode.quality_of_earlier_account = false;
   episode.origin_url = url.origin;
   episode.preroll_length_ms = stream.openingLength;
   playback_.subtitles().SetStreamSubtitles(stream.subtitle);

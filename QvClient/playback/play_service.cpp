@@ -49,8 +49,10 @@ void CPlayService::OnAccountChanged() {
   account_token_ = std::move(token);
   // A quality that one account chose is not asked for by the next.
   if (!session_.episode().chosen_quality.empty()) {
-    session_.EditEpisode(PlayChange::kQuality,
-                         [](PlayEpisodeInfo& episode) { episode.chosen_quality.clear(); });
+    session_.EditEpisode(PlayChange::kQuality, [](PlayEpisodeInfo& episode) {
+      episode.chosen_quality.clear();
+      episode.quality_of_earlier_account = true;
+    });
   }
   nbase::ThreadManager::PostTask(kThreadUi, ToWeakCallback([this, signed_in] {
                                    if (!attached_) return;

@@ -136,6 +136,7 @@ void PlaySession::ClearEpisode(Edit& edit) {
   episode_.episode_id.clear();
   episode_.play_uuid.clear();
   episode_.quality.clear();
+  episode_.quality_of_earlier_account = false;
   episode_.fee_mode = "vip";
   episode_.loaded_subtitles.clear();
   episode_.engine_tracks.clear();

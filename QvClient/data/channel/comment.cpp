@@ -28,7 +28,7 @@ CommentUserStruct ReadUser(const Json& json) {
 CommentImageStruct ReadPicture(const Json& json) {
   using R = CommentImageStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::url>("url"),
+      Value<&R::url, AsAddress>("url"),
       Value<&R::height>("height"),
       Value<&R::width>("width"),
   };

@@ -127,8 +127,12 @@ EpisodeStruct ReadEpisode(const Json& json) {
 TrailerStruct ReadTrailer(const Json& json) {
   using R = TrailerStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::id>("id"),       Value<&R::videoType>("videoType"), Value<&R::url>("url"),
-      Value<&R::cover>("cover"), Value<&R::duration>("duration"),   Value<&R::title>("title"),
+      Value<&R::id>("id"),
+      Value<&R::videoType, AsShortText>("videoType"),
+      Value<&R::url, AsAddress>("url"),
+      Value<&R::cover, AsAddress>("cover"),
+      Value<&R::duration, AsShortText>("duration"),
+      Value<&R::title, AsShortText>("title"),
   };
   return ReadOrDefault(json, kFields);
 }

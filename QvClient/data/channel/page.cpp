@@ -27,7 +27,7 @@ VideoStruct ReadVideo(const Json& json) {
   static constexpr Field<R> kFields[] = {
       Value<&R::id>("id"),
       Value<&R::videoDurationStr>("videoDurationStr"),
-      Value<&R::videoPlayLink>("videoPlayLink"),
+      Value<&R::videoPlayLink, AsAddress>("videoPlayLink"),
   };
   return Read(json, kFields);
 }
@@ -38,12 +38,12 @@ BannerAlbumStruct ReadBanner(const Json& json) {
       Value<&R::id>("id"),
       Value<&R::name>("name"),
       Value<&R::title>("title"),
-      Value<&R::imgUrl>("imgUrl"),
-      Value<&R::cover>("cover3", SentTo::kEditionB),
-      Fallback<&R::cover>("cover"),
-      Value<&R::targetUrl>("targetUrl"),
-      Value<&R::type>("type"),
-      Value<&R::redirectUrl>("redirectUrl"),
+      Value<&R::imgUrl, AsAddress>("imgUrl"),
+      Value<&R::cover, AsAddress>("cover3", SentTo::kEditionB),
+      Fallback<&R::cover, AsAddress>("cover"),
+      Value<&R::targetUrl, AsAddress>("targetUrl"),
+      Value<&R::type, AsShortText>("type"),
+      Value<&R::redirectUrl, AsAddress>("redirectUrl"),
       Value<&R::position>("position"),
       Value<&R::filmSubtitle>("filmSubtitle"),
       Value<&R::filmTitle>("filmTitle"),

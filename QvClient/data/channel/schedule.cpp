@@ -42,8 +42,11 @@ PlayDatePageStruct ReadPlayDatePage(const Json& json) {
 UpcomingVideoStruct ReadPreview(const Json& json) {
   using R = UpcomingVideoStruct;
   static constexpr Field<R> kFields[] = {
-      Value<&R::videoId>("videoId"), Value<&R::title>("title"),       Value<&R::cover>("cover"),
-      Value<&R::url>("url"),         Value<&R::duration>("duration"),
+      Value<&R::videoId>("videoId"),
+      Value<&R::title, AsShortText>("title"),
+      Value<&R::cover, AsAddress>("cover"),
+      Value<&R::url, AsAddress>("url"),
+      Value<&R::duration, AsShortText>("duration"),
   };
   return ReadOrDefault(json, kFields);
 }
@@ -51,9 +54,10 @@ UpcomingVideoStruct ReadPreview(const Json& json) {
 std::vector<std::string> ReadPictureUrls(const Json& json) {
   std::vector<std::string> urls;
   for (const Json& picture : json.as_array()) {
-    std::string url;
-    GetValue(picture.as_object(), "url", url);
-    if (!url.empty()) urls.push_back(url);
+    const Json* url = picture.as_object().if_contains("url");
+    if (!url || url->is_null()) continue;
+    std::string text = AsAddress(*url);
+    if (!text.empty()) urls.push_back(std::move(text));
   }
   return urls;
 }
@@ -64,15 +68,15 @@ UpcomingAlbumStruct ReadUpcomingAlbum(const Json& json) {
       Value<&R::dramaId>("dramaId"),
       Value<&R::year>("year"),
       Value<&R::favoriteStatus>("favoriteStatus"),
-      Value<&R::title>("title"),
-      Value<&R::firstPlayDesc>("firstPlayDesc"),
-      Value<&R::plotType>("plotType"),
-      Value<&R::cover>("cover"),
+      Value<&R::title, AsShortText>("title"),
+      Value<&R::firstPlayDesc, AsShortText>("firstPlayDesc"),
+      Value<&R::plotType, AsShortText>("plotType"),
+      Value<&R::cover, AsAddress>("cover"),
       Value<&R::intro>("intro"),
-      Value<&R::area>("area"),
-      Value<&R::dramaType>("dramaType"),
-      Value<&R::dramaTypeDesc>("dramaTypeDesc"),
-      Value<&R::cover3Url>("cover3Url"),
+      Value<&R::area, AsShortText>("area"),
+      Value<&R::dramaType, AsShortText>("dramaType"),
+      Value<&R::dramaTypeDesc, AsShortText>("dramaTypeDesc"),
+      Value<&R::cover3Url, AsAddress>("cover3Url"),
       Guarded<&R::specialTagList>("specialTagList"),
       Guarded<&R::horizontalImageList, ReadPictureUrls>("horizontalImageList"),
       Guarded<&R::previewInfo, ReadPreview>("previewInfo"),

@@ -1,5 +1,6 @@
 #include "QvClient/data/channel/stream_url.h"
 
+#include "QvClient/data/json/reply.h"
 #include "utility/encrypt.h"
 #include "utility/service_config.h"
 
@@ -21,7 +22,7 @@ std::string WithoutQueries(std::string_view text) {
     in_query = c == '?' || (in_query && c != ' ');
     if (!in_query) kept += c;
   }
-  return kept;
+  return json_util::Quote(kept);
 }
 
 }  // namespace channel

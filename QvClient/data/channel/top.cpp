@@ -49,11 +49,11 @@ TopAlbumStruct ReadRankedDrama(const Json& json) {
   using R = TopAlbumStruct;
   static constexpr Field<R> kFields[] = {
       Value<&R::dramaId>("dramaId"),
-      Value<&R::title>("title"),
-      Value<&R::subTitle>("subTitle"),
-      Fallback<&R::subTitle>("shortDesc"),
+      Value<&R::title, AsShownText>("title"),
+      Value<&R::subTitle, AsShownText>("subTitle"),
+      Fallback<&R::subTitle, AsShownText>("shortDesc"),
       Value<&R::shortDesc>("description", SentTo::kEditionB),
-      Value<&R::coverUrl>("cover"),
+      Value<&R::coverUrl, AsAddress>("cover"),
       Guarded<&R::cornerMark>("cornerMark"),
       Guarded<&R::imageList, ListOf<ReadImage>>("imageList"),
       Guarded<&R::specialTagList>("specialTagList"),

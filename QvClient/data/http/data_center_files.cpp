@@ -9,6 +9,7 @@
 #include "QvClient/data/http/data_center.h"
 #include "QvClient/data/http/http_transport.h"
 #include "QvClient/data/http/worker.h"
+#include "QvClient/data/json/reply.h"
 #include "utility/service_config.h"
 #include "utility/upload/cloud_upload.h"
 
@@ -36,7 +37,7 @@ FileResult DownloadPosterImageOnPoster(const std::string& url, const WString& pa
   result.ok = CHttpTransport::GetInstance().Download(url, path, result.bytes);
   LOG(INFO) << "CDataCenter::DownloadPosterImageOnPoster download poster image "
             << (result.ok ? "succeed" : "failed") << " and takes " << stopwatch.ElapsedMs()
-            << " ms :" << api::MaskSecrets(url);
+            << " ms :" << json_util::Quote(api::MaskSecrets(url));
   return result;
 }
 

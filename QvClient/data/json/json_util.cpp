@@ -40,6 +40,10 @@ std::string AsBoundedText(const Json& json, std::size_t max_bytes) {
   return std::string(text);
 }
 
+WString AsShownText(const Json& json) {
+  return nbase::Utf8ToWide(AsShortText(json));
+}
+
 float AsScore(const Json& json) {
   // "9.5", or a few characters more; anything longer is no score.
   constexpr std::size_t kMaxScoreBytes = 32;

@@ -87,6 +87,8 @@ std::string AsBounded(const Json& json) {
 }
 inline constexpr auto AsAddress = AsBounded<kMaxAddressBytes>;
 inline constexpr auto AsShortText = AsBounded<kMaxShortTextBytes>;
+// A short text as windows show it; a longer one throws.
+WString AsShownText(const Json& json);
 
 // A number, or a text that begins with one. An empty text or another kind gives 0.
 float AsScore(const Json& json);

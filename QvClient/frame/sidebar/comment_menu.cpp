@@ -21,6 +21,9 @@ namespace {
 constexpr std::chrono::milliseconds kMenuCheckDelay{3000};
 constexpr char16_t kTryLater[] = u"请稍后再试";
 
+// The answers' handlers log under the side panel's name, as its other lines do.
+constexpr char kLogClass[] = "CPlayerSidebarWindow::";
+
 // The handlers of the answers to the deletes, and what each logs when no answer came.
 constexpr CCommentMenu::Handler kDeletedReview{"OnDeleteDramaCommentResponse",
                                                "delete drama commment returns empty json."};
@@ -147,13 +150,13 @@ bool CCommentMenu::Succeeded(Handler handler, const api::Reply<api::Ack>& answer
   return answer.Match(
       [](api::Ack) { return true; },
       [&](const api::Refusal& refusal) {
-        LOG(WARNING) << "CCommentMenu::" << handler.name << " refused: " << refusal.code << " "
+        LOG(WARNING) << kLogClass << handler.name << " refused: " << refusal.code << " "
                      << refusal.msg;
         host_.ShowTip(refusal.msg.empty() ? WString(kTryLater) : nbase::Utf8ToWide(refusal.msg));
         return false;
       },
       [&] {
-        LOG(ERROR) << "CCommentMenu::" << handler.name << " " << handler.no_answer;
+        LOG(ERROR) << kLogClass << handler.name << " " << handler.no_answer;
         host_.ShowTip(kTryLater);
         return false;
       });

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "QvClient/data/json/reply.h"
 #include "QvClient/ui/catalogue/vip_info_card_box.h"
 #include "platform/kit/theme.h"
 #include "platform/kit/window.h"
@@ -108,8 +109,8 @@ void CVIPBannerBox::OnBannerSelected(const channel::BannerAlbumStruct& banner) {
 void CVIPBannerBox::OnPosterClicked() {
   const std::string link = current().redirectUrl;
   if (HandleJumpUrl(link, {})) {
-    LOG(INFO) << "CVIPBannerBox::OnPosterClicked play succeed:" << link;
+    LOG(INFO) << "CVIPBannerBox::OnPosterClicked play succeed:" << json_util::Quote(link);
   } else {
-    LOG(ERROR) << "CVIPBannerBox::OnPosterClicked play failed:" << link;
+    LOG(ERROR) << "CVIPBannerBox::OnPosterClicked play failed:" << json_util::Quote(link);
   }
 }

@@ -115,7 +115,13 @@ void BoxLayout::ArrangeRow(const Rect& area, Result& result) const {
   for (std::size_t i = 0; i < flow_.size(); ++i) {
     const Rect cell{x, area.top, x + widths[i].length + flow_[i]->margin_.Horizontal(),
                     area.bottom};
-    result.placements.push_back({flow_[i], PlaceIn(*flow_[i], cell)});
+    Rect placed = PlaceIn(*flow_[i], cell);
+    // One that gave up room to the others keeps to what it has left, not to its own width.
+    if (widths[i].shrinks && placed.Width() > widths[i].length) {
+      placed.left = cell.left + flow_[i]->margin_.left;
+      placed.right = placed.left + widths[i].length;
+    }
+    result.placements.push_back({flow_[i], placed});
     x = cell.right + box_.child_margin_;
   }
   result.extent = {total, area.Height()};

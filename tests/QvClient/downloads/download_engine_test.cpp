@@ -258,6 +258,16 @@ TEST_F(DownloadEngineTest, FaultsEndInTheServicesOwnFile) {
     ExpectIdentical(task);
     service().ClearFaults();
   }
+  // The first began from nothing, the cut one went on from its partial file.
+  const auto said = [&](const char* what, int number) {
+    const DownloadTask task = *Stored(Episode(number));
+    return " " + std::string(what) + " download task: episode " + task.episodeId + " " +
+           task.localPath + "\n";
+  };
+  EXPECT_THAT(Log(), testing::HasSubstr(said("start", 1)));
+  EXPECT_THAT(Log(), testing::HasSubstr(said("continue", 4)));
+  EXPECT_THAT(
+      Log(), testing::HasSubstr("OnDownloadAddress request video quality priority list failed.\n"));
 }
 
 // A resume that the server answers whole starts the file over; one whose range it refuses, though
@@ -1084,6 +1094,8 @@ TEST_F(DownloadEngineTest, AnotherAccountsFileIsSharedAndNeverTakenOver) {
   ASSERT_TRUE(WaitForState(mine, DownloadTaskState::kFinished));
   EXPECT_EQ(Stored(mine)->localPath, theirs.localPath);
   EXPECT_EQ(service().Requests(kVideo).size(), downloads);
+  EXPECT_THAT(Log(), testing::HasSubstr(" complete download task: episode " + mine.episodeId + " " +
+                                        theirs.localPath + "\n"));
   EXPECT_EQ(fs::last_write_time(theirs.localPath), before);
   EXPECT_FALSE(fs::exists(theirs.localPath + ".jzdownload"));
 

@@ -35,17 +35,22 @@ TEST_P(StartupTest, AFirstStartSetsUpWhatLaterOnesFind) {
   const fs::path chosen = test::Home() / "downloads/";
   fs::create_directory(chosen);
   Environment().ChangeSettings([&](auto& all) { all.app.video_cache_dir = chosen.u16string(); });
-  const fs::path leftover =
-      FileSystem::get_album_cache_dir() + ByEdition(u"a.qvclient.tmp", u"a.jzclient.tmp");
+  // What a download that did not end left in the poster, subtitle and search folders goes.
+  std::vector<fs::path> leftovers;
+  for (const WString& folder :
+       {FileSystem::get_album_cache_dir(), FileSystem::get_subtitle_cache_dir(),
+        FileSystem::get_search_cache_dir()}) {
+    leftovers.push_back(folder + ByEdition(u"a.qvclient.tmp", u"a.jzclient.tmp"));
+    test::WriteFile(leftovers.back(), "half");
+  }
   const fs::path poster = FileSystem::get_album_cache_dir() + u"b.jpg";
-  test::WriteFile(leftover, "half");
   test::WriteFile(poster, "whole");
 
   Restart();
   EXPECT_EQ(utility::client::ReadAppState(), utility::client::APP_STATE_LATER_START);
   EXPECT_THAT(Log(), HasSubstr("Client ID=" + id + ",."));
   EXPECT_EQ(Environment().GetSettings().app.video_cache_dir, chosen.u16string());
-  EXPECT_FALSE(exists(leftover));
+  for (const fs::path& leftover : leftovers) EXPECT_FALSE(exists(leftover)) << leftover;
   EXPECT_TRUE(exists(poster));
 
   // A chosen folder that is gone stays the user's choice; the downloads say that it is missing.

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ranges>
 
 #include "tests/support/main/environment.h"
 
@@ -59,7 +60,7 @@ std::string OutputOf(const os::Command& command) {
   return output;
 }
 
-Display::Display() {
+Display::Display(const Options& options) {
   // The server picks a free number, and writes it there once it is ready.
   const auto number_file = Home() / "display";
   const int descriptor = open(number_file.c_str(), O_WRONLY | O_CREAT, 0600);
@@ -68,13 +69,21 @@ Display::Display() {
       {"-displayfd", std::to_string(descriptor), "-screen", "0", "1600x900x24", "-noreset"}});
   close(descriptor);
   CHECK(WaitFor([&] { return ReadFile(number_file).ends_with('\n'); })) << "Xvfb did not start.";
-  setenv("DISPLAY", (":" + std::to_string(std::stoi(ReadFile(number_file)))).c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  Set("DISPLAY", ":" + std::to_string(std::stoi(ReadFile(number_file))));
+  Set("QT_QPA_PLATFORM", "xcb");
   // The user's own session must not get a tray icon.
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
   const auto ready_file = Home() / "window_manager";
-  window_manager_.emplace(os::Command{"openbox", {"--startup", "touch " + ready_file.string()}});
+  std::vector<std::string> arguments = {"--startup", "touch " + ready_file.string()};
+  if (options.panel_height > 0) {
+    const auto config = Home() / "openbox.xml";
+    WriteFile(config, R"(<openbox_config xmlns="http://openbox.org/3.4/rc"><margins><bottom>)" +
+                          std::to_string(options.panel_height) +
+                          "</bottom></margins></openbox_config>");
+    arguments.insert(arguments.end(), {"--config-file", config.string()});
+  }
+  window_manager_.emplace(os::Command{"openbox", std::move(arguments)});
   CHECK(WaitFor([&] { return exists(ready_file); })) << "openbox did not start.";
 }
 
@@ -83,6 +92,20 @@ Display::~Display() {
   // Asked politely, it removes its socket and lock file.
   server_->Signal(SIGTERM);
   server_->Wait();
+  // The tests that follow in the same process find the environment as it was.
+  for (const auto& [name, value] : replaced_ | std::views::reverse) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+}
+
+void Display::Set(const char* name, const std::string& value) {
+  const char* before = std::getenv(name);
+  replaced_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+  setenv(name, value.c_str(), 1);
 }
 
 std::string Display::FindWindow(const std::string& title) {

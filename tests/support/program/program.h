@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/launcher.h"
@@ -39,7 +40,13 @@ std::string OutputOf(const os::Command& command);
 // An X server with a window manager. DISPLAY names it for the programs that the test starts.
 class Display {
  public:
-  Display();
+  struct Options {
+    // The window manager keeps so much of the screen's bottom for a panel, out of the work area.
+    int panel_height = 0;
+  };
+
+  Display() : Display(Options{}) {}
+  explicit Display(const Options& options);
   ~Display();
 
   // The id of the window with exactly this title that is on the screen; empty when there is none.
@@ -48,8 +55,12 @@ class Display {
   static std::string WaitForWindow(const std::string& title);
 
  private:
+  // Sets a variable of the environment until the display goes.
+  void Set(const char* name, const std::string& value);
+
   std::optional<Program> server_;
   std::optional<Program> window_manager_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> replaced_;
 };
 
 }  // namespace test

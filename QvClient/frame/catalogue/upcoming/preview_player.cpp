@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/env/env_manager.h"
 #include "QvClient/frame/catalogue/upcoming/cover_window.h"
@@ -69,7 +70,8 @@ bool CUpcomingPreviewPlayer::PlayPreview(const std::string& drama_id, const std:
   if (cover_) cover_->SetDurationText(nbase::Utf8ToWide(duration));
   if (!url.empty()) {
     clip_.Play(url);
-    LOG(INFO) << "CUpcomingPreviewPlayer::PlayPreview [UPCOMING PLAY] play " << url;
+    LOG(INFO) << "CUpcomingPreviewPlayer::PlayPreview [UPCOMING PLAY] play "
+              << channel::WithoutQueries(url);
   }
   return true;
 }

@@ -1,9 +1,11 @@
 #include <atomic>
 #include <future>
+#include <sstream>
 
 #include "QvClient/data/env/env_manager.h"
 #include "platform/os/folders.h"
 #include "tests/support/api/api_fixture.h"
+#include "tests/support/main/log_text.h"
 
 namespace {
 
@@ -106,6 +108,14 @@ TEST_F(FileTest, PicturesArriveWithoutTheApisHeadersAndErrorPagesDoNot) {
   api_.RequestPlainBody(server_.Url("/b.jpg"), Keep());
   EXPECT_EQ(Answer(), "");
   for (const auto& request : server_.Requests()) EXPECT_EQ(request.Field("aliId"), "");
+
+  // An address of any length is quoted only in part.
+  LogText log;
+  api_.DownloadPosterImage(server_.Url("/" + std::string(100'000, 'p') + ".jpg"), Wide(file_),
+                           KeepFile());
+  Answer();
+  std::istringstream lines(log.Get());
+  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 1200u);
 }
 
 TEST_F(FileTest, APictureWhoseOwnerWentWhileItWasQueuedIsNotFetched) {

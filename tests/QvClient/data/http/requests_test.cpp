@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 #include "QvClient/data/channel/drama.h"
 #include "QvClient/data/channel/history.h"
@@ -349,6 +350,30 @@ TEST_F(ApiTest, AnAcknowledgementIsAcceptedOnlyForTheSuccessCode) {
   EXPECT_TRUE(json_util::ReadAck(R"({"data":{}})").IsFailed());
   EXPECT_TRUE(json_util::ReadAck(R"({"code":"3001","msg":")" + std::string(1025, 'x') + R"("})")
                   .IsFailed());
+}
+
+// However long the reply, its log line quotes only its beginning, and cuts no character in two.
+TEST_F(ApiTest, ALogLineQuotesAtMostAKibibyteOfAReply) {
+  std::string huge(1023, 'x');
+  while (huge.size() < 100'000) huge += "长";
+  huge += "长夜";
+  const std::string lines[] = {
+      R"({"code":"3001","msg":")" + huge + R"("})",
+      R"({"code":")" + huge + R"(","msg":"无"})",
+  };
+  for (const std::string& reply : lines) {
+    LogText log;
+    EXPECT_FALSE(channel::drama_parser::ReadDesc(reply).IsRead());
+    std::istringstream text(log.Get());
+    int quoted = 0;
+    for (std::string line; std::getline(text, line);) {
+      EXPECT_LT(line.size(), 1200u) << line.substr(0, 80);
+      EXPECT_THAT(line, Not(HasSubstr("长夜")));
+      quoted += line.find("xxx") != std::string::npos;
+    }
+    EXPECT_EQ(quoted, 1) << reply.substr(0, 40);
+  }
+  EXPECT_EQ(json_util::Quote(std::string(1023, 'x') + "长"), std::string(1023, 'x') + "...");
 }
 
 TEST_F(ApiTest, HistoryGoesOutInBatchesUntilOneIsRefusedAndNamesTheAcceptedSeasons) {

@@ -14,6 +14,7 @@
 #include "QvClient/data/channel/page.h"
 #include "QvClient/data/channel/popup.h"
 #include "QvClient/data/channel/schedule.h"
+#include "QvClient/data/channel/stream_url.h"
 #include "QvClient/data/channel/top.h"
 #include "QvClient/data/config/edition.h"
 #include "QvClient/data/json/envelope.h"
@@ -75,7 +76,9 @@ TEST_F(Parsers, OneMemberThatDoesNotFitResetsItsCard) {
            R"("dramaId":-1)", R"("dramaId":9223372036854775808)", R"("icon":1)", R"("score":"abc")",
            R"("score":"1e99")", R"("plotTypeList":[1])", R"("imageList":[{"width":"1"}])",
            R"("imageList":{})", R"("score":")" + std::string(100'000, '9') + '"',
-           R"("coverUrl":"https://)" + std::string(100'000, 'c') + '"'}) {
+           R"("coverUrl":"https://)" + std::string(100'000, 'c') + '"',
+           R"("subTitle":")" + std::string(100'000, 's') + '"',
+           R"("icon":")" + std::string(100'000, 'i') + '"'}) {
     EXPECT_EQ(Card(bad).title, u"") << bad.substr(0, 40);
   }
   EXPECT_EQ(Card(R"("episodeCount":5.0)").episodeCount, 5);
@@ -180,9 +183,10 @@ TEST_F(Parsers, ChannelPage) {
   };
   EXPECT_EQ(banner("wide.jpg", "").cover, "tall.jpg");
   // One record of the wrong shape spoils the page, which would otherwise show a blank tile.
-  for (const auto& [from, to] :
-       {std::pair{R"("v.mp4")", "1"}, std::pair{"\"dramaId\":8,", "\"dramaId\":\"8\","}}) {
-    EXPECT_TRUE(page_parser::Read(Edited(sample::kPage, from, to)).IsFailed()) << to;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("v.mp4")", "1"},
+                                 {"\"dramaId\":8,", "\"dramaId\":\"8\","},
+                                 {"wide.jpg", std::string(100'000, 'w')}}) {
+    EXPECT_TRUE(page_parser::Read(Edited(sample::kPage, from, to)).IsFailed()) << to.substr(0, 9);
   }
 
   const AlbumStruct card = Got(drama_filter_parser::ReadFilteredDrama(Reply(sample::kCards))).at(0);
@@ -221,6 +225,11 @@ TEST_F(Parsers, RankLists) {
   EXPECT_EQ(ranked.at(0).coverUrl, "c.jpg");
   EXPECT_EQ(ranked.at(0).sortType, SortType::kHot);
   EXPECT_EQ(ranked.at(1).dramaId, 0) << "it has no year";
+  // A picture address too long to be one, which would go to the log whole.
+  const std::string huge(100'000, 'c');
+  const auto pictured =
+      top_parser::ReadTopDramaData(Edited(sample::kTopDramas, R"("c.jpg")", '"' + huge + '"'));
+  EXPECT_TRUE(!pictured.record() || pictured.record()->at(0).coverUrl.empty());
 }
 
 TEST_F(Parsers, Filters) {
@@ -286,7 +295,9 @@ TEST_F(Parsers, Comments) {
       {[](auto body) { return comment_parser::ReadCommentScore(body).IsFailed(); },
        Reply(R"({"levelUserCountDtos":{}})")},
   };
-  for (const auto& failure : kFailures) EXPECT_TRUE(failure.failed(failure.body)) << failure.body;
+  for (const auto& failure : kFailures) {
+    EXPECT_TRUE(failure.failed(failure.body)) << failure.body.substr(0, 80);
+  }
 }
 
 TEST_F(Parsers, DanmuIsGroupedBySecondAndOneBadItemEmptiesIt) {
@@ -398,6 +409,14 @@ TEST_F(Parsers, APlayAnswerWithAnOddIdOrAHugeTextIsNotRead) {
       Got(drama_parser::ReadDetail(Edited(sample::kDetail, R"("i.jpg")", '"' + huge + '"')));
   EXPECT_EQ(pictured.dramaInfo.title, "长夜");
   EXPECT_EQ(pictured.dramaInfo.imageList.at(0).url, "");
+  // Nor an address that would go to the log whole, nor its query, which grants access.
+  const DramaDetailStruct trailed = Got(drama_parser::ReadDetail(
+      Edited(sample::kDetail, R"("duration":"01:30")", R"("url":")" + huge + '"')));
+  EXPECT_EQ(trailed.trailerList.at(0).id, 0);
+  EXPECT_EQ(trailed.trailerList.at(0).url, "");
+  const std::string logged = channel::WithoutQueries("https://h/" + huge + "?key=secret");
+  EXPECT_LT(logged.size(), 1100u);
+  EXPECT_EQ(channel::WithoutQueries("a https://h/v.mp4?key=secret b"), "a https://h/v.mp4 b");
 }
 
 TEST_F(Parsers, SeasonsRecommendationsAndDescription) {
@@ -482,6 +501,14 @@ TEST_F(Parsers, SchedulesAndPopups) {
       Got(upcoming_parser::ReadUpcomingPage(Reply(sample::kUpcoming))).content.at(0);
   EXPECT_THAT(upcoming.horizontalImageList, ElementsAre("h.jpg"));
   EXPECT_EQ(upcoming.previewInfo.url, "p.mp4");
+  const std::string huge = std::string(100'000, 'p');
+  for (const char* from : {R"("p.mp4")", R"("h.jpg")"}) {
+    const auto card =
+        Got(upcoming_parser::ReadUpcomingPage(Edited(sample::kUpcoming, from, '"' + huge + '"')))
+            .content.at(0);
+    EXPECT_EQ(card.previewInfo.url, "") << from;
+    EXPECT_THAT(card.horizontalImageList, testing::Each(testing::SizeIs(testing::Lt(100u))));
+  }
   EXPECT_THAT(Got(upcoming_parser::ReadUpcomingDramaInfo(Reply(sample::kShareReward))).dramaDetails,
               ElementsAre(Field(&UpcomingScheduleStruct::favoriteNum, 1.5)));
   EXPECT_EQ(Got(popup_parser::ReadPopupList(Reply(sample::kPopups))).at(0).id, 5000000000);
@@ -564,6 +591,11 @@ TEST_F(Parsers, Search) {
        Reply(R"({"content":[{"dramaId":"x"}]})")},
       {[](auto body) { return ReadSearchLenovo(body).IsFailed(); },
        Reply(R"({"searchTips":{"a":1}})")},
+      // Texts too long to be a title or an address, which would be drawn and logged whole.
+      {[](auto body) { return ReadSearchResult(body).IsFailed(); },
+       Reply(R"({"searchDramaList":[{"id":3,"title":")" + std::string(100'000, 't') + "\"}]}")},
+      {[](auto body) { return ReadHotSearchList(body).IsFailed(); },
+       Reply(R"({"content":[{"dramaId":1,"cover":")" + std::string(100'000, 'c') + "\"}]}")},
   };
   for (const auto& failure : kFailures) EXPECT_TRUE(failure.failed(failure.body)) << failure.body;
   EXPECT_EQ(ReadSearchResult(R"({"code":"0001","msg":"no"})").refusal()->msg, "no");

@@ -344,7 +344,10 @@ TEST_P(DownloadWindowsTest, ThePickerSaysItsRowsCouldNotBeReadAndReadsThemAgain)
   Screenshot("picker_rows_failed");
 
   ReopenStore();
-  // The retry reads the rows again; a read that the store's opening set going may be first.
+  // The retry reads the rows again; a read that the store's opening set going may be first, and
+  // is let end before the retry is looked for.
+  test::Settle();
+  ASSERT_TRUE(test::WaitForThreads({kThreadDb}));
   test::Settle();
   if (Tiles().empty()) test::Click("retry_btn");
   ASSERT_TRUE(test::WaitFor([] { return Tiles().size() > 3 && Tiles()[1]->IsEnabled(); }));

@@ -6,7 +6,9 @@
 #include "QvClient/frame/shell/message_box.h"
 #include "QvClient/main/event_hub.h"
 #include "QvClient/main/interfaces/history_interface.h"
+#include "platform/base/message_loop.h"
 #include "tests/support/player/player_test.h"
+#include "tests/support/program/program.h"
 
 namespace {
 
@@ -107,6 +109,21 @@ TEST_F(MainWindowTest, TheStartUpWindowTakesFiveSixthsOfTheMonitorAndShowsItsCon
   EXPECT_TRUE(test::WaitFor([] { return test::Find("app_start") != nullptr; }));
   test::Click(test::Find("main_closebtn"));
   EXPECT_FALSE(ui::IsWindowVisible(handle));
+  ui::DestroyWindow(handle);
+}
+
+// Beside a panel, the monitor is larger than its work area; the offscreen screen has no panel.
+TEST(StartUpWindow, TakesItsShareOfTheWholeMonitorPanelsIncluded) {
+  const test::Display display({.panel_height = 100});  // Of 1600 x 900.
+  SetEdition(kEditionA);
+  nbase::MessageLoop loop;
+  ui::KitOptions options = test::DefaultKitOptions();
+  options.edition = std::string(GetEdition().theme_variant);
+  const ui::Kit kit(options);
+  ASSERT_EQ(ui::GetWorkArea({800, 450}).Height(), 800);
+  const HWND handle = CAppLoadingWindow::Open();
+  ASSERT_TRUE(ui::Window::FromHandle(handle));
+  EXPECT_EQ(ui::Window::FromHandle(handle)->GetSize(), (ui::Size{1333, 750}));
   ui::DestroyWindow(handle);
 }
 

@@ -629,10 +629,10 @@ TEST_F(CommentsTest, DeletingAndReportingSucceedOnlyWhenTheServiceSaysSo) {
   }
   // An answer that did not come is logged by the handler that waited for it.
   EXPECT_THAT(Log(),
-              testing::HasSubstr("OnDeleteDramaCommentResponse delete drama commment returns "
-                                 "empty json."));
-  EXPECT_THAT(Log(), testing::HasSubstr("OnReportACommentResponse report a commment returns empty "
-                                        "json."));
+              testing::HasSubstr("CPlayerSidebarWindow::OnDeleteDramaCommentResponse delete drama "
+                                 "commment returns empty json.\n"));
+  EXPECT_THAT(Log(), testing::HasSubstr("CPlayerSidebarWindow::OnReportACommentResponse report a "
+                                        "commment returns empty json.\n"));
   OpenMenu({.commentId = Items(Reviews())[1]->GetCommentData().id,
             .secondId = user + 1,
             .actionKind = 7});

@@ -61,6 +61,9 @@ TEST_F(LayoutTest, PlacesChildren) {
       {"a shrinking child makes room",
        "<HBox><Control width='500' shrink='true'/><Control name='x' width='60'/></HBox>",
        {340, 0, 400, 300}},
+      {"and is only as wide as the room it kept",
+       "<HBox><Control name='x' width='500' shrink='true'/><Control width='60'/></HBox>",
+       {0, 0, 340, 300}},
       {"wrapped text gets its height, up to the limit",
        "<VBox><Label name='x' width='28' singleline='false' maxlines='3' "
        "text='一二三四五六七八九十'/></VBox>",

@@ -254,6 +254,13 @@ TEST_F(OpeningTest, WhatCannotBePlayedSaysSoAndLeavesTheEngineAlone) {
   ASSERT_TRUE(WaitForPlaying());
   EXPECT_FALSE(FindText(kNoResource));
   EXPECT_TRUE(WaitFor([] { return ui::IsWindowEnabled(Player().GetCoverWindowHandle()); }));
+
+  // A file that is gone has nothing a small window could show.
+  ASSERT_TRUE(OffersSmallWindow());
+  Play().PlayLocalEpisode(u"/nowhere/film.mp4", {}, {}, {});
+  EXPECT_TRUE(WaitForText(u"文件不存在"));
+  EXPECT_EQ(Model().state(), PlayState::kNoResource);
+  EXPECT_FALSE(OffersSmallWindow());
 }
 
 TEST_F(OpeningTest, AnEpisodeWithoutPlayDataOffersNoSubtitlesOfTheOneBefore) {

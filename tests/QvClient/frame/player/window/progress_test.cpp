@@ -282,6 +282,36 @@ TEST_F(ProgressTest, AMemberHasNoPreRollNoLimitAnd4KUntilSigningOut) {
   EXPECT_EQ(Episode().quality, "HD");
 }
 
+// Nor when the member's stream was paused or stopped as the account went: nothing switched it then.
+TEST_F(ProgressTest, AQualityAMemberChoseStaysWithTheMemberWhateverThePlayWasDoing) {
+  const std::function<void()> leave_off[] = {
+      [] { Play().Pause(PlayState::kPaused); },
+      [] { Play().Stop(false); },
+  };
+  StartSignedIn(kVipPhone);
+  ASSERT_TRUE(WaitFor(IsUserVip));
+  for (const auto& leave : leave_off) {
+    ASSERT_TRUE(Watch(kVipDrama));
+    ASSERT_TRUE(Play().SwitchQuality("AI4K", u"AI 4K"));
+    ASSERT_TRUE(WaitForPlaying());
+    leave();
+    CInterfaceComponent::GetLoginInterface()->Logout();
+    ASSERT_TRUE(WaitFor([] { return !CAccountModel::GetInstance().IsSignedIn(); }));
+
+    SignIn();
+    ASSERT_TRUE(Watch(kFreeDrama));
+    for (const auto& request : service().Requests()) {
+      if (request.Header("token") != CAccountModel::GetInstance().GetToken()) continue;
+      EXPECT_NE(request.Param("quality"), "AI4K") << request.path;
+    }
+    EXPECT_EQ(Episode().quality, "HD");
+    CInterfaceComponent::GetLoginInterface()->Logout();
+    ASSERT_TRUE(WaitFor([] { return !CAccountModel::GetInstance().IsSignedIn(); }));
+    SignIn(kVipPhone);
+    ASSERT_TRUE(WaitFor(IsUserVip));
+  }
+}
+
 // What the account watched last is sent with its token, before that is given up.
 TEST_F(ProgressTest, SigningOutSendsTheAccountsLastPositionFirst) {
   StartSignedIn();
