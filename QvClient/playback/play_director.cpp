@@ -294,6 +294,7 @@ void CPlayDirector::SelectSubtitle(SubtitleMode mode, int index) {
 }
 
 void CPlayDirector::OnLoginSucceed() {
+  playback_.trials().RefreshTryWatchTips();
   switch (session_.state()) {
     case PlayState::kPausedForLoginTrial:
     case PlayState::kPausedForLogin:

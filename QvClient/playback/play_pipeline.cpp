@@ -245,6 +245,13 @@ void CPlayPipeline::OnDramaDetailDataResponse(DetailMode mode,
   Edit edit(session_);
   edit.SetPage(*read);
   const channel::DramaDetailStruct& page = session_.detail();
+  // A page that comes after its episode's stream, asked for again once it had failed, is the first
+  // word on what that episode costs.
+  if (const auto* listed = session_.FindListedEpisode()) {
+    if (listed->feeMode != session_.episode().fee_mode) {
+      edit.episode(PlayChange::kEpisode).fee_mode = listed->feeMode;
+    }
+  }
   view_.SetTitle(nbase::Utf8ToWide(page.dramaInfo.title));
   CheckRights(page.privilege);
 

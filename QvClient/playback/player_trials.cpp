@@ -103,7 +103,7 @@ void CPlayerTrials::RefreshPreRollTip() {
 }
 
 void CPlayerTrials::OnPositionChanged() {
-  if (session_.position_ms() >= kTryWatchTipAfterMs) UpdateTryWatchTips();
+  RefreshTryWatchTips();
   if (session_.episode().try4k_playing && !CAccountModel::GetInstance().IsVip())
     UpdateTry4KCountdown();
   if (in_preroll_) {
@@ -121,6 +121,10 @@ bool CPlayerTrials::NeedsVip() const {
 bool CPlayerTrials::NeedsLogin() const {
   return session_.episode().is_online && session_.episode().fee_mode == "free" &&
          !CAccountModel::GetInstance().IsSignedIn();
+}
+
+void CPlayerTrials::RefreshTryWatchTips() const {
+  if (session_.position_ms() >= kTryWatchTipAfterMs) UpdateTryWatchTips();
 }
 
 void CPlayerTrials::UpdateTryWatchTips() const {

@@ -58,6 +58,9 @@ class CPlayerTrials {
   // The pause that is due because the try-watch is over.
   std::optional<PlayState> CheckTryWatchLimit() const;
 
+  // The try-watch notices as the account now stands, also while nothing plays to move them.
+  void RefreshTryWatchTips() const;
+
  private:
   bool NeedsVip() const;
   bool NeedsLogin() const;

@@ -55,6 +55,21 @@ TEST_F(TitleBandTest, WithoutALoginServiceATryWatchEndsUnannounced) {
   EXPECT_TRUE(WaitForState(PlayState::kPausedForLoginTrial));
 }
 
+// A sign-in while nothing plays, here at the end of the last episode, takes the login notice away.
+TEST_F(TitleBandTest, ASignInAtTheEndOfTheLastEpisodeTakesTheLoginNoticeAway) {
+  Start();
+  ASSERT_TRUE(Watch(kFreeDrama));
+  Play().PlayEpisodeWithInfo(kFreeDrama, "id", EpisodeSid(kFreeDrama, 12), 0, "", {}, {});
+  ASSERT_TRUE(WaitFor([] { return Episode().episode_id == EpisodeSid(kFreeDrama, 12); }));
+  ASSERT_TRUE(WaitForPosition(2000));
+  ASSERT_TRUE(WaitFor([] { return Cover().tips().IsTipVisible(PlayerTip::kTryWatchLogin); }));
+  Play().SetTime(19'500);
+  ASSERT_TRUE(WaitForState(PlayState::kNoNextEpisode));
+
+  SignIn();
+  EXPECT_TRUE(WaitFor([] { return !Cover().tips().IsTipVisible(PlayerTip::kTryWatchLogin); }));
+}
+
 TEST_F(TitleBandTest, AFileThatFailsKeepsTheWindowButtons) {
   Start();
   const std::filesystem::path file = Home() / "broken.mp4";

@@ -12,6 +12,7 @@
 #include "QvClient/ui/catalogue/drama_launch.h"
 #include "platform/base/text.h"
 #include "platform/kit/video_surface.h"
+#include "tests/QvClient/frame/player/cover/cover_test.h"
 #include "tests/support/player/player_test.h"
 #include "utility/file_system.h"
 
@@ -359,12 +360,18 @@ TEST_F(OpeningTest, APanelWithoutItsPageOffersToAskAgain) {
   EXPECT_FALSE(Find("selector_side_bar_box"));
   ScreenshotPlayer("panel-without-page");
 
+  // Until the page lists the episode, what it costs is not known; once it does, the try-watch
+  // notice is the one for that cost.
+  EXPECT_EQ(Episode().fee_mode, "vip");
   Click("retry_btn");
   ASSERT_TRUE(WaitFor([] { return Find("selector_side_bar_box") != nullptr; }));
   EXPECT_FALSE(Find("load_failure"));
   EXPECT_EQ(TextOf("caption"), service().DramaTitle(kFreeDrama));
   EXPECT_EQ(Episode().episode_id, EpisodeSid(kFreeDrama, 2));
   EXPECT_EQ(Model().state(), PlayState::kPlaying);
+  EXPECT_EQ(Episode().fee_mode, "free");
+  EXPECT_TRUE(WaitFor([] { return Cover().tips().IsTipVisible(PlayerTip::kTryWatchLogin); }));
+  EXPECT_FALSE(Cover().tips().IsTipVisible(PlayerTip::kTryWatchVip));
 }
 
 // A page that was on its way when an episode of another drama was asked for is not that drama's:
