@@ -26,10 +26,12 @@ using namespace std::chrono_literals;
 using Step = TransferError::Step;
 
 constexpr Timeouts kTimeouts{.send = 2000ms, .receive = 3000ms};
-// A fast line's bytes are written to the file a megabyte at a time, which the disk takes faster.
 constexpr ResponseLimits kLimits{.head = 64 * 1024,
-                                 .body = std::numeric_limits<std::int64_t>::max(),
-                                 .read = std::size_t{1} << 20};
+                                 .body = std::numeric_limits<std::int64_t>::max()};
+// A large file that is resumed in steps, such as an episode: on a fast line its bytes reach the
+// file a megabyte at a time, which the disk takes faster than small writes.
+constexpr ResponseLimits kLargeFileLimits{
+    .head = kLimits.head, .body = kLimits.body, .read = std::size_t{1} << 20};
 constexpr std::int64_t kProgressStep = 200 * 1024;
 // Every so many bytes the disk is asked to start writing them, and what has been written is synced
 // beside the transfer (FollowingSync): the sync at the end then finds little left to do, and a long
@@ -156,13 +158,15 @@ class Transfer {
  public:
   Transfer(const std::string& url, const WString& file_path, std::int64_t offset,
            const DownloadCallback& callback, const std::string& referer,
-           const RedirectCheck& may_follow, const BodyObserver& observe)
+           const RedirectCheck& may_follow, const BodyObserver& observe,
+           const ResponseLimits& limits)
       : requested_url_(url),
         file_path_(file_path),
         callback_(callback),
         referer_(referer),
         may_follow_(may_follow),
         observe_(observe),
+        limits_(limits),
         url_(url),
         offset_(offset) {}
 
@@ -197,7 +201,7 @@ class Transfer {
           if (!validator_.empty()) fields.emplace_back("If-Range", validator_);
         }
         if (!referer_.empty()) fields.emplace_back("Referer", referer_);
-        return std::make_unique<HttpExchange>(*request, kTimeouts, kLimits);
+        return std::make_unique<HttpExchange>(*request, kTimeouts, limits_);
       }
     } catch (const std::exception& error) {
       if (const auto* failure = dynamic_cast<const TransferError*>(&error)) {
@@ -346,6 +350,7 @@ class Transfer {
   const std::string referer_;
   const RedirectCheck& may_follow_;
   const BodyObserver& observe_;
+  const ResponseLimits limits_;
 
   std::string url_;
   std::int64_t offset_;
@@ -382,7 +387,7 @@ bool CDownloadClient::Download(const std::string& url, const WString& file_path,
   const DownloadCallback no_callback;
   const RedirectCheck any_target;
   const BodyObserver no_observer;
-  Transfer transfer(url, file_path, 0, no_callback, referer, any_target, no_observer);
+  Transfer transfer(url, file_path, 0, no_callback, referer, any_target, no_observer, kLimits);
   const bool complete = RunCaught([&] { return transfer.Run(kWholeFileRedirects); });
   size = transfer.downloaded();
   return complete;
@@ -392,7 +397,8 @@ bool CDownloadClient::Download(const std::string& url, const WString& file_path,
                                std::int64_t offset, const DownloadCallback& callback,
                                const std::string& referer, const RedirectCheck& may_follow,
                                const BodyObserver& observe) const {
-  Transfer transfer(url, file_path, offset, callback, referer, may_follow, observe);
+  Transfer transfer(url, file_path, offset, callback, referer, may_follow, observe,
+                    kLargeFileLimits);
   return RunCaught([&] { return transfer.Run(kResumableRedirects); });
 }
 
