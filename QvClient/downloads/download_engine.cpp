@@ -169,9 +169,27 @@ bool CDownloadEngine::Begin(const DownloadTask& task) {
   return true;
 }
 
-void CDownloadEngine::ReadHolders(const DownloadTask& task, std::int64_t transferred) {
-  const int check = ++check_;
+int CDownloadEngine::BeginCheck() {
   checking_ = true;
+  return ++check_;
+}
+
+bool CDownloadEngine::EndCheck(int check) {
+  if (check != check_) return false;
+  checking_ = false;
+  return true;
+}
+
+const DownloadTask* CDownloadEngine::AnsweredTask(int check, const DownloadTask& key) {
+  if (!EndCheck(check)) return nullptr;
+  if (const DownloadTask* task = key.IsSameTask(current_) ? Current() : nullptr) return task;
+  current_ = {};
+  host_.ContinueDownloadTask();
+  return nullptr;
+}
+
+void CDownloadEngine::ReadHolders(const DownloadTask& task, std::int64_t transferred) {
+  const int check = BeginCheck();
   const auto read =
       ToWeakCallback([this, check, key = task.Key(), transferred, since = host_.Releases()](
                          const std::optional<CLocalData::DownloadTasks>& holders) {
@@ -191,14 +209,8 @@ void CDownloadEngine::ReadHolders(const DownloadTask& task, std::int64_t transfe
 void CDownloadEngine::OnHoldersRead(int check, const DownloadTask& key,
                                     const std::optional<CLocalData::DownloadTasks>& holders,
                                     std::int64_t transferred, int since) {
-  if (check != check_) return;
-  checking_ = false;
-  const DownloadTask* task = key.IsSameTask(current_) ? Current() : nullptr;
-  if (!task) {
-    current_ = {};
-    host_.ContinueDownloadTask();
-    return;
-  }
+  const DownloadTask* task = AnsweredTask(check, key);
+  if (!task) return;
   if (transferred <= 0) {
     if (!holders) {
       // Whether the file is another row's is not known, so nothing of it is touched.
@@ -230,8 +242,7 @@ void CDownloadEngine::OnHoldersRead(int check, const DownloadTask& key,
 }
 
 void CDownloadEngine::StartTransfer(const DownloadTask& task) {
-  const int check = ++check_;
-  checking_ = true;
+  const int check = BeginCheck();
   const auto taken = ToWeakCallback(
       [this, check, key = task.Key()](bool ours) { OnFilesTakenBack(check, key, ours); });
   // On the download thread, where it runs after any earlier transfer of the file has stopped
@@ -244,14 +255,8 @@ void CDownloadEngine::StartTransfer(const DownloadTask& task) {
 }
 
 void CDownloadEngine::OnFilesTakenBack(int check, const DownloadTask& key, bool ours) {
-  if (check != check_) return;
-  checking_ = false;
-  const DownloadTask* task = key.IsSameTask(current_) ? Current() : nullptr;
-  if (!task) {
-    current_ = {};
-    host_.ContinueDownloadTask();
-    return;
-  }
+  const DownloadTask* task = AnsweredTask(check, key);
+  if (!task) return;
   if (!ours) {
     return HoldTask(*task, DownloadLook::kWrongFile,
                     "a partial file it cannot call its own lies at its name", host_.Releases());
@@ -274,8 +279,7 @@ void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
       if (utility::encrypt::etag::IsContentHash(holder.etag)) etag = holder.etag;
     }
   }
-  const int check = ++check_;
-  checking_ = true;
+  const int check = BeginCheck();
   LOG(INFO) << "CDownloadEngine::ExamineSharedFile compares the file that another row names: "
             << task.localPath;
   const auto examined = ToWeakCallback(
@@ -309,8 +313,7 @@ void CDownloadEngine::ExamineSharedFile(const DownloadTask& task,
 
 void CDownloadEngine::OnSharedFileExamined(int check, const DownloadTask& key, SharedFile verdict,
                                            std::int64_t size, std::int64_t transferred, int since) {
-  if (check != check_) return;
-  checking_ = false;
+  if (!EndCheck(check)) return;
   if (!key.IsSameTask(current_)) return;
   const DownloadTask* task = Current();
   if (!task) return;

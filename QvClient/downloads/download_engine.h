@@ -141,6 +141,15 @@ class CDownloadEngine : public virtual nbase::SupportWeakCallback {
                          const api::Reply<channel::DownloadStruct>& reply);
   void FailAddress(const char* reason);
   bool PrepareFirstAddress(channel::DownloadTask& task, const std::string& address);
+  // Begins a check of the current task's file, away from the UI thread; the number names its
+  // answer.
+  int BeginCheck();
+  // Whether the answer of `check` still counts: no later check began, and no start or stop came.
+  // The check ends with it.
+  bool EndCheck(int check);
+  // The task that the answer of `check` is for. Null when the answer no longer counts, or when the
+  // task has gone meanwhile; the queue then goes on.
+  const channel::DownloadTask* AnsweredTask(int check, const channel::DownloadTask& key);
   // Reads, on the database thread, which other rows name the task's file. `transferred` is the size
   // of the task's complete partial file when its transfer has ended, and 0 before it begins.
   void ReadHolders(const channel::DownloadTask& task, std::int64_t transferred);
