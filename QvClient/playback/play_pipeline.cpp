@@ -127,11 +127,11 @@ void CPlayPipeline::PlayEpisodeWithInfo(std::int64_t drama_id, const std::string
   if (kind == ContinuousKind::kQualitySwitch) episode.continuous_count = played_in_a_row;
   episode.drama_id = drama_id;
 
-  const std::string asked = quality.empty() ? CarriedQuality(episode) : quality;
+  // The user's pick wins over the quality asked for, which wins over the one carried on.
+  const std::string asked =
+      episode.chosen_quality.empty() && !quality.empty() ? quality : CarriedQuality(episode);
   view_.ShowPlayerWindow();
-  InternalPlayId(edit, {.episode_id = episode_id,
-                        .quality = episode.chosen_quality.empty() ? asked : episode.chosen_quality,
-                        .start = {position_ms}});
+  InternalPlayId(edit, {.episode_id = episode_id, .quality = asked, .start = {position_ms}});
 }
 
 void CPlayPipeline::PlayLocalEpisode(const WString& path, const WString& title,

@@ -156,11 +156,6 @@ bool CPlayback::ReplayFromOriginUrl(int start_ms) {
   return ReplayFromPlayUrl(start_ms);
 }
 
-void CPlayback::DropStream(Upload upload) {
-  Edit edit(session_);
-  DropStream(edit, upload);
-}
-
 void CPlayback::DropStream(Edit& edit, Upload upload) {
   recorder_.RecordHistory(upload);
   StopWatching();

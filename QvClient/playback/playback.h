@@ -68,9 +68,8 @@ class CPlayback {
   bool ReplayFromPlayUrl(int start_ms);
   bool ReplayFromOriginUrl(int start_ms);
 
-  // Records how far the stream has come and stops it. Its late messages are ignored.
-  void DropStream(CWatchRecorder::Upload upload = CWatchRecorder::Upload::kWhenDue);
-  // The same, for `edit` to tell.
+  // Records how far the stream has come and stops it, for `edit` to tell. Its late messages are
+  // ignored.
   void DropStream(PlaySession::Edit& edit,
                   CWatchRecorder::Upload upload = CWatchRecorder::Upload::kWhenDue);
 
