@@ -52,6 +52,8 @@ void CPlayerWindow::InitWindow() {
 }
 
 void CPlayerWindow::InitPlayerKernel() {
+  // The window may have gone before its delayed start came.
+  if (!parts_) return;
   CAttachedPlay& play = parts_->play;
   play.StartEngine(GetVideoWindowHandle());
 
@@ -60,7 +62,7 @@ void CPlayerWindow::InitPlayerKernel() {
   if (env.GetLaunchMode() == LaunchMode::kOpenFile &&
       utility::fs::FileSystem::path_file_exists(file)) {
     ThreadManager::PostTask(kThreadUi, ToWeakCallback([this, file] {
-                              parts_->play.PlayLocalEpisode(file, {}, {}, {});
+                              if (parts_) parts_->play.PlayLocalEpisode(file, {}, {}, {});
                             }));
   }
   registration_.emplace().Register<CPlayerInterface>(this);
